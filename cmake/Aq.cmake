@@ -1,0 +1,58 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+set(AQ_WARNINGS -Wall -Wextra)
+
+function(aq_add_leaf_folders root)
+  file(GLOB_RECURSE lists RELATIVE ${CMAKE_SOURCE_DIR}
+       ${CMAKE_SOURCE_DIR}/${root}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(l IN LISTS lists)
+    get_filename_component(dir ${l} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
+
+# aq_library(name SOURCES ... LIBS ...): a static library whose headers are
+# included by path from the programs/ root (e.g. "aquon32/core/x.h").
+function(aq_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/programs)
+  target_compile_options(${name} PRIVATE ${AQ_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# aq_program(name SOURCES ... LIBS ... [CONSOLE]): an executable in build/bin.
+function(aq_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/programs)
+  target_compile_options(${name} PRIVATE ${AQ_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
+
+# aq_test(name SOURCES ... LIBS ...): one GoogleTest executable per folder,
+# registered with ctest. Tests run with the test folder's build dir as cwd.
+function(aq_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/programs ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${AQ_WARNINGS})
+  target_compile_definitions(${name} PRIVATE
+    AQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" AQ_BIN_DIR="${AQ_BIN_DIR}")
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# aq_bench(name SOURCES ... LIBS ...): a Google Benchmark program, built but
+# not run by the tests.
+function(aq_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/programs)
+  target_compile_options(${name} PRIVATE ${AQ_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,16 @@
+#include "aquon32/core/program_identity.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace aq {
+
+std::string Main_Window_Caption(const std::string& modelFileTitle) {
+  if (modelFileTitle.empty()) return "Aquiverse";
+  std::string upper = modelFileTitle;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return "Aquiverse - [" + upper + "]";
+}
+
+}  // namespace aq
