@@ -1,0 +1,83 @@
+#include "aqrun/batch_launch.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "aqrun/batch_runner.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+bool has_display() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+bool spawn_detached(const std::vector<std::string>& args, const fs::path& folder, const fs::path& log) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (!log.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, copy[0].c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return rc == 0;
+}
+
+}  // namespace
+
+fs::path Batch_Log_Path(const fs::path& batchFile) {
+  fs::path log = batchFile;
+  log += ".log";
+  return log;
+}
+
+BatchLaunch Launch_Batch_Runner(const fs::path& runner, const fs::path& batchFile, const fs::path& folder) {
+  BatchLaunch result;
+  if (!fs::exists(runner)) {
+    result.message = "The batch runner " + runner.string() + " is missing.";
+    return result;
+  }
+  fs::path batch = batchFile.is_absolute() ? batchFile : folder / batchFile;
+  std::vector<std::string> run{runner.string(), "--folder", folder.string(), batch.string()};
+  if (has_display()) {
+    BatchRunOptions search;
+    for (const char* terminal : {"x-terminal-emulator", "xterm", "konsole", "gnome-terminal"}) {
+      auto found = Resolve_Batch_Program(terminal, search);
+      if (!found) continue;
+      std::vector<std::string> args{found->string(), "-e"};
+      if (std::string(terminal) == "gnome-terminal") args.back() = "--";
+      args.insert(args.end(), run.begin(), run.end());
+      if (spawn_detached(args, folder, {})) {
+        result.started = true;
+        return result;
+      }
+    }
+  }
+  result.started = spawn_detached(run, folder, Batch_Log_Path(batch));
+  if (!result.started) result.message = "The batch file " + batch.string() + " cannot be started.";
+  return result;
+}
+
+}  // namespace platform

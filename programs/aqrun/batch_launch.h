@@ -1,0 +1,24 @@
+#pragma once
+// Starts the batch runner on a batch file without waiting for it: in a
+// terminal window when the desktop has one, so the user sees the engine's
+// console and answers its PAUSE; otherwise in the background with its console
+// output kept in a log beside the batch file.
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+struct BatchLaunch {
+  bool started = false;
+  std::string message;  // why it could not start
+};
+
+// runner: the aqrun program; folder: the folder the batch file runs in.
+BatchLaunch Launch_Batch_Runner(const std::filesystem::path& runner,
+                                const std::filesystem::path& batchFile,
+                                const std::filesystem::path& folder);
+
+// The log kept beside a batch file run in the background: "X.BAT" -> "X.BAT.log".
+std::filesystem::path Batch_Log_Path(const std::filesystem::path& batchFile);
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// The batch files that the system writes into a model folder keep their
+// DOS text, because they are part of what a model folder holds and PEST or
+// UCODE call them directly. On Linux they are run by this small interpreter of
+// exactly the commands those files use. No line is ever handed to a shell:
+// program calls are spawned with an argument vector, ECHO prints its text as
+// it stands.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct BatchRunOptions {
+  // The folder the batch file runs in (the model folder).
+  std::filesystem::path folder;
+  // Console output: ECHO text and the output of programs not redirected.
+  int out_fd = 1;
+  // Console input of programs without "<" redirection and of PAUSE.
+  int in_fd = 0;
+  // PAUSE waits for a line on the console input only when this is set.
+  bool interactive = false;
+  // Echo command lines that carry no "@" while ECHO is on.
+  bool echo_default = true;
+  // Folders searched, in order, for programs named without a folder
+  // (before PATH): the program folder, engine folders from the settings.
+  std::vector<std::filesystem::path> program_folders;
+  // Opens a text file for the user to read (NOTEPAD). When empty, the file's
+  // text is copied to the console output.
+  std::function<void(const std::filesystem::path&)> open_text_viewer;
+  // Replacement parameters %1..%9.
+  std::vector<std::string> arguments;
+};
+
+// Runs the batch file; returns the final ERRORLEVEL (or the EXIT code).
+// A batch file that cannot be read gives 1 and a message on the console.
+int Run_Batch_File(const std::filesystem::path& batchFile, const BatchRunOptions& options);
+
+// Resolves a program named in a batch file: "\" is read as "/", a relative
+// path is taken from the batch folder, the last name is matched without
+// regard to case and with or without ".exe". Empty when nothing fits.
+std::optional<std::filesystem::path> Resolve_Batch_Program(const std::string& name,
+                                                           const BatchRunOptions& options);
+
+// Finds a file of a folder by name without regard to case ("FLAGFILE" finds
+// "flagfile"); the path as given when no entry matches.
+std::filesystem::path Find_File_No_Case(const std::filesystem::path& path);
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include "aqrun/batch_runner.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BatchRunner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/aqrun_testXXXXXX";
+    root_ = mkdtemp(tmpl);
+    folder_ = root_ / "model folder";
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // A stand-in engine: records its folder and standard input, exits with `code`.
+  fs::path stand_in(const fs::path& where, const std::string& name, int code) {
+    fs::path p = where / name;
+    write(p, "#!/bin/sh\npwd > where.txt\ncat > got.txt\necho engine output\nexit " +
+                 std::to_string(code) + "\n");
+    ::chmod(p.c_str(), 0755);
+    return p;
+  }
+
+  // Runs a batch text in the model folder; returns the console output.
+  std::string run(const std::string& text, int* level = nullptr) {
+    fs::path bat = folder_ / "TEST.BAT";
+    write(bat, text);
+    fs::path console = root_ / "console.txt";
+    int fd = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    platform::BatchRunOptions options;
+    options.folder = folder_;
+    options.out_fd = fd;
+    options.program_folders = {root_ / "bin"};
+    int rc = platform::Run_Batch_File(bat, options);
+    ::close(fd);
+    if (level) *level = rc;
+    return read(console);
+  }
+
+  fs::path root_, folder_;
+};
+
+TEST_F(BatchRunner, ProgramGetsItsStandardInputAndRunsInTheModelFolder) {
+  fs::create_directories(root_ / "bin");
+  fs::path engine = stand_in(root_ / "bin", "mf96", 0);
+  write(folder_ / "startit", "model.nam\noutput.dat\n");
+  int level = -1;
+  // The program path is followed directly by "<", as in MODFLOW.BAT.
+  std::string out = run("@" + engine.string() + "<startit\r\n", &level);
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(read(folder_ / "got.txt"), "model.nam\noutput.dat\n");
+  EXPECT_EQ(read(folder_ / "where.txt"), folder_.string() + "\n");
+  EXPECT_EQ(out, "engine output\n");
+}
+
+TEST_F(BatchRunner, ProgramNamesResolveWithoutRegardToCaseAndExe) {
+  fs::create_directories(root_ / "bin");
+  stand_in(root_ / "bin", "aqubud", 0);
+  write(folder_ / "WBLFILE", "answers\n");
+  struct Case { std::string name; int level; } cases[] = {
+      {"AQUBUD.EXE", 0}, {"aqubud", 0}, {"AqUbUd.exe", 0}, {"nosuchprog.exe", 9009}};
+  for (const auto& c : cases) {
+    int level = -1;
+    std::string out = run("@" + c.name + " <WBLFILE\n", &level);
+    EXPECT_EQ(level, c.level) << c.name;
+    if (c.level == 9009) EXPECT_NE(out.find("is not recognized"), std::string::npos);
+  }
+  // A Windows-style relative path with backslashes.
+  fs::create_directories(folder_ / "tools");
+  stand_in(folder_ / "tools", "Run.exe", 4);
+  int level = -1;
+  run("@tools\\RUN.EXE <NUL\n", &level);
+  EXPECT_EQ(level, 4);
+}
+
+TEST_F(BatchRunner, ErrorlevelGotoAndIfExistBranch) {
+  fs::create_directories(root_ / "bin");
+  stand_in(root_ / "bin", "fails", 3);
+  std::string text =
+      "@ECHO OFF\n"
+      "fails <NUL >NUL\n"
+      "IF ERRORLEVEL 4 GOTO four\n"
+      "IF ERRORLEVEL 3 GOTO three\n"
+      "ECHO none\n"
+      "GOTO end\n"
+      ":four\n"
+      "ECHO four\n"
+      "GOTO end\n"
+      ":THREE\n"
+      "ECHO three\n"
+      "IF NOT ERRORLEVEL 4 ECHO below four\n"
+      "IF EXIST MODEL.AQ5 ECHO model there\n"
+      "IF NOT EXIST missing.dat ECHO missing absent\n"
+      ":end\n"
+      "ECHO done\n";
+  write(folder_ / "model.aq5", "[VERSION]\r\n");
+  EXPECT_EQ(run(text), "three\nbelow four\nmodel there\nmissing absent\ndone\n");
+}
+
+TEST_F(BatchRunner, EchoPrintsShellCharactersAsTheyStand) {
+  std::string text =
+      "@ECHO a & b | c ; d $(touch pwned) `touch pwned2` > notafile\n"
+      "@ECHO.\n"
+      "@ECHO C:\\A&B\\x;rm -rf\n";
+  EXPECT_EQ(run(text), "a & b | c ; d $(touch pwned) `touch pwned2` > notafile\n\nC:\\A&B\\x;rm -rf\n");
+  EXPECT_FALSE(fs::exists(folder_ / "pwned"));
+  EXPECT_FALSE(fs::exists(folder_ / "pwned2"));
+  EXPECT_FALSE(fs::exists(folder_ / "notafile"));
+}
+
+TEST_F(BatchRunner, CopyAndDelMakeAndRemoveTheLock) {
+  write(folder_ / "Demo Model.aq5", "[VERSION]\r\nNUMBER=5000\r\n");
+  std::string out = run("@COPY \"Demo Model.aq5\" flagfile>NUL\n");
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(read(folder_ / "flagfile"), "[VERSION]\r\nNUMBER=5000\r\n");
+  // DOS names do not distinguish case: FLAGFILE removes flagfile.
+  run("@DEL FLAGFILE>NUL\n");
+  EXPECT_FALSE(fs::exists(folder_ / "flagfile"));
+  int level = -1;
+  out = run("@COPY nothere.dat x.dat\n", &level);
+  EXPECT_EQ(level, 1);
+  EXPECT_NE(out.find("cannot find"), std::string::npos);
+}
+
+TEST_F(BatchRunner, SetExpandsVariablesAndDelTakesWildcards) {
+  write(folder_ / "a.ucn", "");
+  write(folder_ / "B.UCN", "");
+  write(folder_ / "keep.dat", "");
+  std::string out = run("@SET NAME=mt3d\n@ECHO %name% 100%%\n@DEL *.ucn\n");
+  EXPECT_EQ(out, "mt3d 100%\n");
+  EXPECT_FALSE(fs::exists(folder_ / "a.ucn"));
+  EXPECT_FALSE(fs::exists(folder_ / "B.UCN"));
+  EXPECT_TRUE(fs::exists(folder_ / "keep.dat"));
+}
+
+TEST_F(BatchRunner, OutputRedirectionWritesAFileAndEchoOnShowsCommands) {
+  fs::create_directories(root_ / "bin");
+  stand_in(root_ / "bin", "prog", 0);
+  std::string out = run("prog <NUL >run.log\nREM nothing\n@PAUSE>NUL\n");
+  EXPECT_EQ(read(folder_ / "run.log"), "engine output\n");
+  EXPECT_NE(out.find(">prog <NUL >run.log"), std::string::npos);
+  EXPECT_EQ(out.find("Press any key"), std::string::npos);
+}
+
+TEST_F(BatchRunner, MissingInputFileIsReportedAndNothingRuns) {
+  fs::create_directories(root_ / "bin");
+  stand_in(root_ / "bin", "prog", 0);
+  int level = 0;
+  std::string out = run("@prog <nofile\n", &level);
+  EXPECT_EQ(level, 1);
+  EXPECT_FALSE(fs::exists(folder_ / "where.txt"));
+}
+
+}  // namespace
