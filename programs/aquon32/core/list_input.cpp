@@ -1,0 +1,58 @@
+#include "aquon32/core/list_input.h"
+
+#include "aquon32/core/number_forms.h"
+
+namespace aq {
+
+namespace {
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+}  // namespace
+
+bool ListInput::seek_item() {
+  while (pos_ < text_.size() && (is_blank(text_[pos_]) || is_line_end(text_[pos_]))) ++pos_;
+  return pos_ < text_.size();
+}
+
+void ListInput::skip_separator() {
+  while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
+  if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+}
+
+bool ListInput::at_end() const {
+  for (std::size_t i = pos_; i < text_.size(); ++i)
+    if (!is_blank(text_[i]) && !is_line_end(text_[i])) return false;
+  return true;
+}
+
+std::optional<double> ListInput::next_number() {
+  if (!seek_item()) return std::nullopt;
+  const std::size_t start = pos_;
+  while (pos_ < text_.size() && text_[pos_] != ',' && !is_blank(text_[pos_]) &&
+         !is_line_end(text_[pos_]))
+    ++pos_;
+  const std::string_view item = text_.substr(start, pos_ - start);
+  skip_separator();
+  return leading_number(item);
+}
+
+std::optional<std::string> ListInput::next_text() {
+  if (!seek_item()) return std::nullopt;
+  std::string item;
+  if (text_[pos_] == '"') {
+    const std::size_t close = text_.find('"', pos_ + 1);
+    const std::size_t end = close == std::string_view::npos ? text_.size() : close;
+    item = std::string(text_.substr(pos_ + 1, end - pos_ - 1));
+    pos_ = close == std::string_view::npos ? end : close + 1;
+  } else {
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !is_line_end(text_[pos_])) ++pos_;
+    std::string_view s = text_.substr(start, pos_ - start);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    item = std::string(s);
+  }
+  skip_separator();
+  return item;
+}
+
+}  // namespace aq

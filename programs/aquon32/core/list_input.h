@@ -1,0 +1,39 @@
+#pragma once
+// List input of the text side files: values separated by blanks, commas or
+// line ends, so the exact spacing of the writer does not matter.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace aq {
+
+class ListInput {
+ public:
+  explicit ListInput(std::string_view text) : text_(text) {}
+
+  // The next item read as a number by the leading-number rule (an empty
+  // item between two commas reads 0). Empty when no item is left or the
+  // number lies beyond the double range.
+  std::optional<double> next_number();
+
+  // The next item as text: a quoted item up to its closing quote, otherwise
+  // up to the next comma or line end, blanks around it removed. Empty when
+  // no item is left.
+  std::optional<std::string> next_text();
+
+  // True when only blanks and line ends are left.
+  bool at_end() const;
+
+ private:
+  // Skips to the start of the next item; false when none is left.
+  bool seek_item();
+  // Moves past the separator that ends an item.
+  void skip_separator();
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace aq

@@ -1,0 +1,416 @@
+#include "aquon32/core/number_forms.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace aq {
+
+namespace {
+
+// A decimal number as significant digits (no trailing zeros; "0" for zero)
+// and the power of ten of the first digit: value = d1.d2d3... x 10^exp10.
+struct Decimal {
+  std::string digits = "0";
+  int exp10 = 0;
+  bool zero() const { return digits == "0"; }
+};
+
+// Parses the output of std::to_chars in scientific form ("1.5e+07", "3e-05").
+Decimal parse_scientific(const char* first, const char* last) {
+  Decimal d;
+  d.digits.clear();
+  const char* p = first;
+  for (; p != last && *p != 'e'; ++p)
+    if (*p != '.') d.digits.push_back(*p);
+  if (p != last) {
+    ++p;
+    if (*p == '+') ++p;
+    std::from_chars(p, last, d.exp10);
+  }
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits == "0") d.exp10 = 0;
+  return d;
+}
+
+// |value| correctly rounded to `significant` digits.
+Decimal rounded_decimal(double value, int significant) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                         std::chars_format::scientific, significant - 1);
+  return parse_scientific(buf, r.ptr);
+}
+
+// |value| in its shortest round-trip digits.
+Decimal shortest_decimal(double value) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                         std::chars_format::scientific);
+  return parse_scientific(buf, r.ptr);
+}
+
+// Keeps the first `keep` significant digits, halves rounded away from zero.
+void round_half_away(Decimal& d, int keep) {
+  if (d.zero() || static_cast<int>(d.digits.size()) <= keep) return;
+  if (keep < 0) {
+    d = Decimal{};
+    return;
+  }
+  const bool up = d.digits[keep] >= '5';
+  d.digits.resize(keep);
+  if (up) {
+    int i = keep - 1;
+    for (; i >= 0 && d.digits[i] == '9'; --i) d.digits[i] = '0';
+    if (i < 0) {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.exp10;
+    } else {
+      ++d.digits[i];
+    }
+  }
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty() || d.digits == "0") d = Decimal{};
+}
+
+std::string exponent_text(int exp10, std::size_t min_digits, bool plus_sign) {
+  std::string s = exp10 < 0 ? "-" : (plus_sign ? "+" : "");
+  std::string digits = std::to_string(exp10 < 0 ? -exp10 : exp10);
+  if (digits.size() < min_digits) s.append(min_digits - digits.size(), '0');
+  return s + digits;
+}
+
+// The general form of a magnitude: plain between 1E-04 and 10^significant,
+// exponent form outside. `zero_before_point` writes 0.5 rather than .5.
+std::string general_magnitude(const Decimal& d, int significant, bool zero_before_point) {
+  if (d.zero()) return "0";
+  const int e = d.exp10;
+  const std::string& g = d.digits;
+  if (e >= significant || e < -4) {
+    std::string s(1, g[0]);
+    if (g.size() > 1) s += "." + g.substr(1);
+    return s + "E" + exponent_text(e, 2, true);
+  }
+  if (e < 0) return (zero_before_point ? "0." : ".") + std::string(-e - 1, '0') + g;
+  const std::size_t whole = static_cast<std::size_t>(e) + 1;
+  if (g.size() <= whole) return g + std::string(whole - g.size(), '0');
+  return g.substr(0, whole) + "." + g.substr(whole);
+}
+
+std::string non_finite_text(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value < 0 ? "-Inf" : "Inf";
+}
+
+std::string general_text(double value, int significant, bool zero_before_point) {
+  if (!std::isfinite(value)) return non_finite_text(value);
+  const Decimal d = rounded_decimal(value, significant);
+  const std::string magnitude = general_magnitude(d, significant, zero_before_point);
+  return (value < 0 && !d.zero()) ? "-" + magnitude : magnitude;
+}
+
+std::string with_sign_blank(std::string text) {
+  return text.front() == '-' ? text : " " + text;
+}
+
+constexpr int kSingleDigits = 7;
+constexpr int kDoubleDigits = 15;
+
+bool ignored_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trim_blanks(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// ---- picture formats
+
+struct Picture {
+  std::string prefix, suffix;
+  int int_places = 0;      // "#" and "0" before the point (or the exponent)
+  int int_zeros = 0;       // of which "0"
+  bool point = false;
+  std::string fraction;    // the placeholders after the point, in order
+  bool exponent = false;
+  char exponent_letter = 'E';
+  bool exponent_plus = false;
+  int exponent_zeros = 0;
+};
+
+Picture parse_picture(std::string_view pic) {
+  Picture p;
+  std::size_t i = pic.find_first_of("#0.");
+  if (i == std::string_view::npos) {
+    p.prefix = std::string(pic);
+    return p;
+  }
+  p.prefix = std::string(pic.substr(0, i));
+  for (; i < pic.size(); ++i) {
+    const char c = pic[i];
+    if (c == '#' || c == '0') {
+      if (p.exponent) {
+        if (c == '0') ++p.exponent_zeros;
+      } else if (p.point) {
+        p.fraction.push_back(c);
+      } else {
+        ++p.int_places;
+        if (c == '0') ++p.int_zeros;
+      }
+    } else if (c == '.' && !p.point && !p.exponent) {
+      p.point = true;
+    } else if ((c == 'E' || c == 'e') && !p.exponent && i + 1 < pic.size() &&
+               (pic[i + 1] == '+' || pic[i + 1] == '-')) {
+      p.exponent = true;
+      p.exponent_letter = c;
+      p.exponent_plus = pic[i + 1] == '+';
+      ++i;
+    } else {
+      break;
+    }
+  }
+  p.suffix = std::string(pic.substr(i));
+  return p;
+}
+
+// Fraction digits shown for the placeholders: "0" places always, trailing
+// "#" places only when not zero.
+std::string fraction_shown(std::string digits, const std::string& places) {
+  digits.resize(places.size(), '0');
+  std::size_t n = places.size();
+  while (n > 0 && places[n - 1] == '#' && digits[n - 1] == '0') --n;
+  digits.resize(n);
+  return digits;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- writing
+
+std::string number_text(float value) { return general_text(value, kSingleDigits, false); }
+std::string number_text(double value) { return general_text(value, kDoubleDigits, false); }
+std::string integer_text(std::int64_t value) { return std::to_string(value); }
+
+std::string signed_text(float value) { return with_sign_blank(number_text(value)); }
+std::string signed_text(double value) { return with_sign_blank(number_text(value)); }
+std::string signed_integer_text(std::int64_t value) {
+  return with_sign_blank(integer_text(value));
+}
+
+std::string printed_integer(std::int64_t value) { return signed_integer_text(value) + " "; }
+
+std::string plain_form(float value) { return general_text(value, kSingleDigits, true); }
+
+std::string print_zones(std::span<const std::string> items) {
+  constexpr std::size_t zone = 14;
+  std::string line;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) {
+      const std::size_t start = (line.size() + zone - 1) / zone * zone;
+      line.append(start - line.size(), ' ');
+    }
+    line += items[k];
+  }
+  return line;
+}
+
+std::string right_align(std::string_view text, std::size_t width) {
+  std::string s;
+  if (text.size() < width) s.assign(width - text.size(), ' ');
+  s += text;
+  return s;
+}
+
+std::string format_picture(double value, std::string_view picture) {
+  const Picture p = parse_picture(picture);
+  if (!std::isfinite(value)) return non_finite_text(value);
+  Decimal d = shortest_decimal(value);
+  const int frac_places = static_cast<int>(p.fraction.size());
+  std::string whole, fraction, exponent;
+  if (p.exponent) {
+    const int lead = std::max(p.int_places, 1);
+    round_half_away(d, lead + frac_places);
+    std::string g = d.digits;
+    g.resize(std::max<std::size_t>(g.size(), lead), '0');
+    whole = g.substr(0, lead);
+    fraction = g.substr(lead);
+    const int e = d.zero() ? 0 : d.exp10 - (lead - 1);
+    exponent = p.exponent_letter +
+               exponent_text(e, std::max(p.exponent_zeros, 1), p.exponent_plus);
+  } else {
+    round_half_away(d, d.exp10 + 1 + frac_places);
+    if (!d.zero() && d.exp10 >= 0) {
+      const std::size_t n = static_cast<std::size_t>(d.exp10) + 1;
+      std::string g = d.digits;
+      g.resize(std::max(g.size(), n), '0');
+      whole = g.substr(0, n);
+      fraction = g.substr(n);
+    } else if (!d.zero()) {
+      fraction = std::string(-d.exp10 - 1, '0') + d.digits;
+    }
+    if (static_cast<int>(whole.size()) < p.int_zeros)
+      whole.insert(0, p.int_zeros - whole.size(), '0');
+  }
+  std::string s = (value < 0 && !d.zero()) ? "-" : "";
+  s += p.prefix + whole;
+  if (p.point) s += ".";
+  s += fraction_shown(fraction, p.fraction) + exponent + p.suffix;
+  return s;
+}
+
+std::string format_text_picture(std::string_view text, std::string_view picture) {
+  std::string s(picture);
+  std::size_t left = text.size();
+  std::size_t first_at = std::string::npos;
+  for (std::size_t i = s.size(); i-- > 0;) {
+    if (s[i] != '@') continue;
+    first_at = i;
+    s[i] = left > 0 ? text[--left] : ' ';
+  }
+  if (first_at != std::string::npos && left > 0) s.insert(first_at, text.substr(0, left));
+  return s;
+}
+
+// ---------------------------------------------------------------- reading
+
+std::int64_t leading_integer(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+  std::int64_t v = 0;
+  for (; i < text.size() && is_digit(text[i]); ++i) {
+    const int digit = text[i] - '0';
+    v = v > (limit - digit) / 10 ? limit : v * 10 + digit;
+  }
+  return negative ? -v : v;
+}
+
+std::optional<double> leading_number(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  for (char c : text)
+    if (!ignored_blank(c)) s.push_back(c);
+
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::string number;  // what std::from_chars gets: digits, ".", "e", exponent
+  int int_digits = 0, first_fraction_nonzero = -1, fraction_digits = 0;
+  bool point = false, int_nonzero = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (is_digit(c)) {
+      number.push_back(c);
+      if (point) {
+        if (c != '0' && first_fraction_nonzero < 0) first_fraction_nonzero = fraction_digits;
+        ++fraction_digits;
+      } else if (int_nonzero || c != '0') {
+        int_nonzero = true;
+        ++int_digits;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+      number.push_back(c);
+    } else {
+      break;
+    }
+  }
+  if (number.find_first_of("0123456789") == std::string::npos) return 0.0;
+
+  std::int64_t exp10 = 0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && is_digit(s[j])) {
+      std::size_t k = j;
+      while (k < s.size() && is_digit(s[k])) ++k;
+      const std::string_view exponent(s.data() + i + 1, k - i - 1);
+      exp10 = leading_integer(exponent);
+      number += "e";
+      number += exponent.front() == '+' ? exponent.substr(1) : exponent;
+    }
+  }
+
+  double value = 0;
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (r.ec == std::errc::result_out_of_range) {
+    if (!int_nonzero && first_fraction_nonzero < 0) return negative ? -0.0 : 0.0;
+    // The power of ten of the first significant digit tells underflow (which
+    // reads as 0) from overflow.
+    const std::int64_t lead = int_nonzero ? int_digits - 1 : -(first_fraction_nonzero + 1);
+    if (lead < -exp10) return negative ? -0.0 : 0.0;
+    return std::nullopt;
+  }
+  if (!std::isfinite(value)) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::optional<double> grid_table_number(std::string_view text) {
+  std::string s(text);
+  std::replace(s.begin(), s.end(), ',', '.');
+  return leading_number(s);
+}
+
+std::string text_read(std::string_view value, std::size_t buffer) {
+  if (buffer == 0) return {};
+  std::string_view s = trim_blanks(value);
+  if (s.size() > buffer - 1) s = s.substr(0, buffer - 1);
+  return std::string(trim_blanks(s));
+}
+
+std::optional<double> number_read(std::string_view value, std::size_t buffer) {
+  return leading_number(text_read(value, buffer));
+}
+
+// ---------------------------------------------------------------- storing
+
+double round_half_even(double value) {
+  const double below = std::floor(value);
+  const double diff = value - below;
+  if (diff > 0.5) return below + 1;
+  if (diff < 0.5) return below;
+  return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
+namespace {
+template <typename Int>
+std::optional<Int> rounded_to(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const double r = round_half_even(value);
+  if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
+      r > static_cast<double>(std::numeric_limits<Int>::max()))
+    return std::nullopt;
+  return static_cast<Int>(r);
+}
+
+template <typename Int>
+std::optional<Int> integer_to(std::int64_t value) {
+  if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
+    return std::nullopt;
+  return static_cast<Int>(value);
+}
+}  // namespace
+
+std::optional<std::int16_t> to_int16(double value) { return rounded_to<std::int16_t>(value); }
+std::optional<std::int32_t> to_int32(double value) { return rounded_to<std::int32_t>(value); }
+
+std::optional<float> to_single(double value) {
+  // Halfway between the largest single and the next power of two rounds up
+  // to infinity: from there on the number does not fit.
+  constexpr double overflow = 0x1.ffffffp127;
+  if (!std::isfinite(value) || std::fabs(value) >= overflow) return std::nullopt;
+  return static_cast<float>(value);
+}
+
+std::optional<std::int16_t> integer_to_int16(std::int64_t value) {
+  return integer_to<std::int16_t>(value);
+}
+std::optional<std::int32_t> integer_to_int32(std::int64_t value) {
+  return integer_to<std::int32_t>(value);
+}
+
+}  // namespace aq

@@ -1,0 +1,245 @@
+#include "aquon32/core/number_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace aq;
+
+namespace {
+
+struct SingleCase {
+  float value;
+  const char* model_text;  // model file: no blank, no 0 before the point
+  const char* signed_form; // with the sign position
+  const char* plain;       // engine files' plain form
+};
+
+const SingleCase kSingles[] = {
+    {0.05f, ".05", " .05", "0.05"},
+    {-0.5f, "-.5", "-.5", "-0.5"},
+    {1e30f, "1E+30", " 1E+30", "1E+30"},
+    {16711680.0f, "1.671168E+07", " 1.671168E+07", "1.671168E+07"},
+    {-999.99f, "-999.99", "-999.99", "-999.99"},
+    {1234.5678f, "1234.568", " 1234.568", "1234.568"},
+    {0.0f, "0", " 0", "0"},
+    {-0.0f, "0", " 0", "0"},
+    {100.0f, "100", " 100", "100"},
+    {-3.0f, "-3", "-3", "-3"},
+    {9999999.0f, "9999999", " 9999999", "9999999"},
+    {10000000.0f, "1E+07", " 1E+07", "1E+07"},
+    {0.0001f, ".0001", " .0001", "0.0001"},
+    {1.234568e-05f, "1.234568E-05", " 1.234568E-05", "1.234568E-05"},
+    {-1e-5f, "-1E-05", "-1E-05", "-1E-05"},
+    {-0.25f, "-.25", "-.25", "-0.25"},
+    {3.4028235e38f, "3.402823E+38", " 3.402823E+38", "3.402823E+38"},
+    {123456789.0f, "1.234568E+08", " 1.234568E+08", "1.234568E+08"},
+};
+
+}  // namespace
+
+TEST(NumberText, SinglesInTheirThreeForms) {
+  for (const auto& c : kSingles) {
+    SCOPED_TRACE(c.model_text);
+    EXPECT_EQ(number_text(c.value), c.model_text);
+    EXPECT_EQ(signed_text(c.value), c.signed_form);
+    EXPECT_EQ(plain_form(c.value), c.plain);
+  }
+}
+
+TEST(NumberText, SingleKeepsSevenDigitsThroughTheFile) {
+  // What is written reads back as the same single.
+  for (float v : {1234.5678f, 0.1f, 1.0f / 3.0f, -2.7182817f, 6.02e23f, 1.5e-7f}) {
+    const auto back = to_single(*number_read(number_text(v)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(number_text(*back), number_text(v));
+    EXPECT_NEAR(*back, v, std::fabs(v) * 1e-6);
+  }
+}
+
+TEST(NumberText, DoublesKeepFifteenDigits) {
+  EXPECT_EQ(number_text(0.1), ".1");
+  EXPECT_EQ(number_text(1.0 / 3.0), ".333333333333333");
+  EXPECT_EQ(number_text(123456789012345.0), "123456789012345");
+  EXPECT_EQ(number_text(1e15), "1E+15");
+  EXPECT_EQ(number_text(-2.5e-300), "-2.5E-300");
+  EXPECT_EQ(signed_text(86400.0), " 86400");
+}
+
+TEST(NumberText, Integers) {
+  EXPECT_EQ(integer_text(-1), "-1");
+  EXPECT_EQ(integer_text(0), "0");
+  EXPECT_EQ(integer_text(12632256), "12632256");
+  EXPECT_EQ(signed_integer_text(30), " 30");
+  EXPECT_EQ(signed_integer_text(-30), "-30");
+  EXPECT_EQ(printed_integer(2), " 2 ");
+  EXPECT_EQ(printed_integer(-32768), "-32768 ");
+}
+
+TEST(PrintZones, ItemsStartEveryFourteenColumns) {
+  const std::vector<std::string> grid_dims{printed_integer(2), printed_integer(3),
+                                           printed_integer(1)};
+  EXPECT_EQ(print_zones(grid_dims), " 2            " " 3            " " 1 ");
+  // An item longer than its zone pushes the next to the following zone.
+  const std::vector<std::string> wide{"123456789012345", "x"};
+  EXPECT_EQ(print_zones(wide), "123456789012345" + std::string(13, ' ') + "x");
+  // An item that fills its zone exactly lets the next start right after it.
+  const std::vector<std::string> exact{"12345678901234", "x"};
+  EXPECT_EQ(print_zones(exact), "12345678901234x");
+  EXPECT_EQ(print_zones({}), "");
+}
+
+TEST(PictureFormat, NumericPictures) {
+  struct Case {
+    double value;
+    const char* picture;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "###", ""},
+      {7, "###", "7"},
+      {123, "###", "123"},
+      {4567, "###", "4567"},
+      {2.5, "###", "3"},
+      {-2.5, "###", "-3"},
+      {12345, "#####", "12345"},
+      {1234.567, "#.###E+##", "1.235E+3"},
+      {1234.567, "0.000E+00", "1.235E+03"},
+      {-1234.567, "0.000E+00", "-1.235E+03"},
+      {0.000123456, "0.000E+00", "1.235E-04"},
+      {9.9996, "0.000E+00", "1.000E+01"},
+      {0, "0.000E+00", "0.000E+00"},
+      {1.5e4, "#.###E+##", "1.5E+4"},
+      {1e4, "#.##E+##", "1.E+4"},
+      {123456.789, "#.##E+##", "1.23E+5"},
+      {3.14159, "0.00", "3.14"},
+      {0.5, "0.00", "0.50"},
+      {0.5, "#.##", ".5"},
+      {1.005, "000", "001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.value));
+    EXPECT_EQ(format_picture(c.value, c.picture), c.text);
+  }
+}
+
+TEST(PictureFormat, TextPicturesFillFromTheRight) {
+  EXPECT_EQ(format_text_picture("12", "@@@@"), "  12");
+  EXPECT_EQ(format_text_picture("12.5", " @@@@@@@@"), "     12.5");
+  EXPECT_EQ(format_text_picture("", "@@@@"), "    ");
+  EXPECT_EQ(format_text_picture("123456", "@@@@"), "123456");
+  EXPECT_EQ(format_text_picture("1234567890", " @@@@@@@@"), " 1234567890");
+}
+
+TEST(IntegerRead, LeadingSignAndDigits) {
+  struct Case {
+    const char* text;
+    std::int64_t value;
+  };
+  const Case cases[] = {{"12abc", 12}, {"abc", 0},   {"", 0},       {"-7", -7},
+                        {"+7", 7},     {"  42", 42}, {"3.9", 3},    {"1E5", 1},
+                        {"- 5", 0},    {"007", 7},   {"-32768", -32768}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(leading_integer(c.text), c.value);
+  }
+  EXPECT_EQ(leading_integer("99999999999999999999999"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_FALSE(integer_to_int16(leading_integer("40000")));
+  EXPECT_FALSE(integer_to_int16(leading_integer("-32769")));
+  EXPECT_EQ(integer_to_int16(leading_integer("-32768")), -32768);
+  EXPECT_EQ(integer_to_int32(leading_integer("12632256")), 12632256);
+  EXPECT_FALSE(integer_to_int32(leading_integer("99999999999999999999999")));
+}
+
+TEST(LeadingNumber, DialogAndModelFileRule) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"1,5", 1},       {"12.5m", 12.5},  {"abc", 0},        {"", 0},
+      {"1 000", 1000},  {" \t-2.5\n", -2.5}, {"7.5E+2", 750}, {"7.5D+2", 750},
+      {"7.5e-1", 0.75}, {"1d3", 1000},    {"1E", 1},         {"1E+", 1},
+      {"1Ex", 1},       {"-.5", -0.5},    {"+.25", 0.25},    {".", 0},
+      {"-", 0},         {"1.2.3", 1.2},   {"E5", 0},         {"12abc", 12},
+      {"1 E 2", 100},   {"- 3", -3},      {"1E-400", 0},     {"0.0", 0},
+      {"2,5", 2},       {"1.5\r", 1.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto v = leading_number(c.text);
+    ASSERT_TRUE(v);
+    EXPECT_DOUBLE_EQ(*v, c.value);
+  }
+  for (const char* beyond : {"1E400", "-1E309", "1D999999999999999999999"}) {
+    SCOPED_TRACE(beyond);
+    EXPECT_FALSE(leading_number(beyond));
+  }
+  // Long digit strings are fine while the number stays in range.
+  EXPECT_DOUBLE_EQ(*leading_number("1" + std::string(300, '0')), 1e300);
+  EXPECT_DOUBLE_EQ(*leading_number("0." + std::string(400, '0') + "1"), 0);
+}
+
+TEST(LeadingNumber, GridTablesTakeACommaForThePoint) {
+  EXPECT_DOUBLE_EQ(*grid_table_number("1,5"), 1.5);
+  EXPECT_DOUBLE_EQ(*grid_table_number(" 86400,25 "), 86400.25);
+  EXPECT_DOUBLE_EQ(*grid_table_number("1.5"), 1.5);
+  EXPECT_DOUBLE_EQ(*grid_table_number("1,000,5"), 1.0);
+}
+
+TEST(TextRead, TrimsAndCutsToTheBuffer) {
+  EXPECT_EQ(text_read("  a path  ", 120), "a path");
+  EXPECT_EQ(text_read("abcdefghij", 5), "abcd");
+  EXPECT_EQ(text_read("abc   defg", 5), "abc");
+  EXPECT_EQ(text_read("", 20), "");
+  EXPECT_EQ(text_read("abc", 0), "");
+}
+
+TEST(NumberRead, OnlyTheBufferCounts) {
+  // 25 characters: the first 19 count.
+  EXPECT_DOUBLE_EQ(*number_read("1234567890123456789012345"), 1234567890123456789.0);
+  EXPECT_DOUBLE_EQ(*number_read("1234567890123456789012345", 120), 1234567890123456789012345.0);
+  EXPECT_DOUBLE_EQ(*number_read("000000000000000001.5"), 1.0);
+  EXPECT_DOUBLE_EQ(*number_read("  7.5E+2  "), 750);
+  EXPECT_DOUBLE_EQ(*number_read("12abc"), 12);
+  EXPECT_FALSE(number_read("1E999"));
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour) {
+  struct Case {
+    double value;
+    double rounded;
+  };
+  const Case cases[] = {{2.5, 2},   {3.5, 4},   {-2.5, -2}, {-3.5, -4}, {0.5, 0},
+                        {1.5, 2},   {2.4, 2},   {2.6, 3},   {-0.4, 0},  {12.5, 12},
+                        {13.5, 14}, {1e17, 1e17}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(round_half_even(c.value), c.rounded);
+  }
+}
+
+TEST(Rounding, StoringIntoIntegerSettingsDetectsOverflow) {
+  EXPECT_EQ(to_int16(32767.4), 32767);
+  EXPECT_FALSE(to_int16(32767.5));  // rounds to 32768
+  EXPECT_EQ(to_int16(-32768.5), -32768);
+  EXPECT_FALSE(to_int16(-32769.0));
+  EXPECT_FALSE(to_int16(40000.0));
+  EXPECT_FALSE(to_int16(std::nan("")));
+  EXPECT_FALSE(to_int16(std::numeric_limits<double>::infinity()));
+  EXPECT_EQ(to_int16(2.5), 2);
+  EXPECT_EQ(to_int32(2147483647.0), 2147483647);
+  EXPECT_FALSE(to_int32(2147483647.5));
+  EXPECT_EQ(to_int32(-2147483648.5), -2147483647 - 1);
+}
+
+TEST(Rounding, StoringIntoSingleSettingsDetectsOverflow) {
+  EXPECT_EQ(to_single(3.4028234e38), 3.4028234e38f);
+  EXPECT_EQ(to_single(-3.4028235e38), -3.4028235e38f);
+  EXPECT_FALSE(to_single(3.5e38));
+  EXPECT_FALSE(to_single(-1e39));
+  EXPECT_EQ(to_single(1e-50), 0.0f);
+  EXPECT_EQ(to_single(1234.5678), 1234.5678f);
+}
