@@ -1,0 +1,135 @@
+#include "aquon32/AQFLD/engine_common/index_sort.h"
+
+#include <cmath>
+
+namespace engine {
+
+void qsort(std::int32_t n, const float* x, std::int32_t* ind) {
+  if (n <= 0) return;
+  // Positions count from 1 as in the algorithm's published form; IND(k) is
+  // ind[k - 1] and holds a 0-based point number.
+  auto IND = [ind](std::int32_t k) -> std::int32_t& { return ind[k - 1]; };
+  auto X = [x](std::int32_t p) { return x[p]; };
+  std::int32_t il[21], iu[21];
+  for (std::int32_t k = 1; k <= n; ++k) IND(k) = k - 1;
+  float r = 0.375f;
+  std::int32_t m = 1, i = 1, j = n, k = 0, l = 0, ij = 0, it = 0, itt = 0;
+  float t = 0;
+
+  enum Step { s2, s4, s10, s11 } step = s2;
+  for (;;) {
+    switch (step) {
+      case s2:
+        if (i >= j) {
+          step = s10;
+          break;
+        }
+        if (r <= 0.5898437f) r += 0.0390625f;
+        else r -= 0.21875f;
+        [[fallthrough]];
+      case s4: {
+        k = i;
+        ij = i + static_cast<std::int32_t>(static_cast<double>(r) * (j - i));
+        it = IND(ij);
+        t = X(it);
+        if (X(IND(i)) > t) {
+          IND(ij) = IND(i);
+          IND(i) = it;
+          it = IND(ij);
+          t = X(it);
+        }
+        l = j;
+        if (X(IND(j)) < t) {
+          IND(ij) = IND(j);
+          IND(j) = it;
+          it = IND(ij);
+          t = X(it);
+          if (X(IND(i)) > t) {
+            IND(ij) = IND(i);
+            IND(i) = it;
+            t = X(IND(ij));
+          }
+        }
+        for (;;) {
+          do --l;
+          while (X(IND(l)) > t);
+          itt = IND(l);
+          do ++k;
+          while (X(IND(k)) < t);
+          if (k > l) break;
+          IND(l) = IND(k);
+          IND(k) = itt;
+        }
+        if (l - i > j - k) {
+          il[m - 1] = i;
+          iu[m - 1] = l;
+          i = k;
+        } else {
+          il[m - 1] = k;
+          iu[m - 1] = j;
+          j = l;
+        }
+        ++m;
+        step = s11;
+        break;
+      }
+      case s10:
+        --m;
+        if (m == 0) return;
+        i = il[m - 1];
+        j = iu[m - 1];
+        [[fallthrough]];
+      case s11:
+        if (j - i >= 11) {
+          step = s4;
+          break;
+        }
+        if (i == 1) {
+          step = s2;
+          break;
+        }
+        --i;
+        for (;;) {
+          ++i;
+          if (i == j) break;
+          it = IND(i + 1);
+          t = X(it);
+          if (X(IND(i)) > t) {
+            k = i;
+            do {
+              IND(k + 1) = IND(k);
+              --k;
+            } while (t < X(IND(k)));
+            IND(k + 1) = it;
+          }
+        }
+        step = s10;
+        break;
+    }
+  }
+}
+
+int quadrant_of(float px, float py, float xn, float yn) {
+  if (px > xn) return py > yn ? 1 : 4;
+  return py > yn ? 2 : 3;
+}
+
+int octant_of(float theta) {
+  // Bounds as 32-bit floats; octant 7's are one step inside its neighbours'
+  // bounds, which puts 135 degrees into octant 7 rather than 8.
+  static constexpr float kLow[8] = {-3.14159298f, -2.35619473f, -1.57079649f, -0.785398245f,
+                                    0.0f,         0.785398245f, 1.57079625f,  2.35619473f};
+  static constexpr float kHigh[8] = {-2.35619473f, -1.57079649f, -0.785398245f, 0.0f,
+                                     0.785398245f, 1.57079649f,  2.3561945f,    3.14159298f};
+  for (int o = 0; o < 8; ++o)
+    if (theta >= kLow[o] && theta <= kHigh[o]) return o + 1;
+  return 0;  // NaN only
+}
+
+int octant_of_point(float px, float py, float xn, float yn) {
+  float dx = static_cast<float>(static_cast<double>(px) - xn);
+  float dy = static_cast<float>(static_cast<double>(py) - yn);
+  return octant_of(static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx))));
+}
+
+}  // namespace engine
