@@ -1,0 +1,35 @@
+#include "platform/files.h"
+
+#include <fstream>
+
+#include "platform/text_case.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+fs::path find_ignoring_case(const fs::path& folder, const std::string& name) {
+  const fs::path exact = folder / name;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+  std::string best;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (equal_ignoring_case(entry, name) && (best.empty() || entry < best)) best = std::move(entry);
+  }
+  return best.empty() ? exact : folder / best;
+}
+
+fs::path find_ignoring_case(const fs::path& path) {
+  return find_ignoring_case(path.parent_path(), path.filename().string());
+}
+
+bool file_exists(const fs::path& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// File names that the system spells in more than one case (".TRN" and
+// ".trn", "MT3D.BAT" and "mt3d.bat") name one file, as on the system the
+// models come from.
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+// The existing entry of folder whose name equals name without regard to
+// case (the exact spelling first; among several others the first in byte
+// order), or folder / name when there is none.
+std::filesystem::path find_ignoring_case(const std::filesystem::path& folder,
+                                         const std::string& name);
+// The same for a full path: its file name is looked up in its folder.
+std::filesystem::path find_ignoring_case(const std::filesystem::path& path);
+
+// True when path names a file that can be opened for reading; an empty path
+// and a folder are false.
+bool file_exists(const std::filesystem::path& path);
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// Starting programs and batch files without waiting for them.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Starts program with these arguments (never through a shell), detached, in
+// folder (the current folder when empty). False, with the reason in *error,
+// when it could not be started.
+bool start_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& folder, std::string* error = nullptr);
+
+// Runs a batch file that the system wrote, with folder as the current
+// folder, without waiting. The runner returns false (and says why) when it
+// cannot run the file.
+using BatchRunner = std::function<bool(const std::filesystem::path& batchFile,
+                                       const std::filesystem::path& folder, std::string* error)>;
+// Replaces the runner; an empty function removes it.
+void set_batch_runner(BatchRunner runner);
+// False, with the reason in *error, when no runner is registered, the file is
+// missing or the runner fails.
+bool open_batch_file(const std::filesystem::path& batchFile, const std::filesystem::path& folder,
+                     std::string* error = nullptr);
+
+// The name of path to write into batch and answer files. Paths are used as
+// they are here, so it is the path itself; empty when nothing exists at path.
+// With createIfMissing an empty file is created first; when that fails the
+// result is empty and error is set.
+std::filesystem::path short_path_name(const std::filesystem::path& path, bool createIfMissing,
+                                      std::error_code& error);
+
+}  // namespace platform
