@@ -1,0 +1,100 @@
+#include "aquon32/core/grid_file.h"
+
+#include "aquon32/core/engine_fields.h"
+#include "aquon32/core/list_input.h"
+#include "aquon32/core/number_forms.h"
+#include "aquon32/core/side_file_io.h"
+
+namespace aq {
+
+std::string Grid_File_Text(const GridGeometry& grid, int nlay) {
+  const int ncol = grid.columns(), nrow = grid.rows();
+  const std::string dims[] = {printed_integer(ncol), printed_integer(nrow), printed_integer(nlay)};
+  std::string s = print_zones(dims) + kLineEnd;
+  s.reserve(s.size() + static_cast<std::size_t>(ncol + nrow) * 16);
+  for (int i = 1; i <= ncol; ++i) s += signed_text(grid.DELR[i]) + kLineEnd;
+  for (int j = 1; j <= nrow; ++j) s += signed_text(grid.DELC[j]) + kLineEnd;
+  return s;
+}
+
+namespace {
+
+std::string damaged(const std::filesystem::path& path, const std::string& what) {
+  return "The grid file " + path.string() + " cannot be read: " + what;
+}
+
+std::string dimension_words(int ncol, int nrow, int nlay) {
+  return std::to_string(ncol) + " columns, " + std::to_string(nrow) + " rows and " +
+         std::to_string(nlay) + " layers";
+}
+
+bool read_widths(ListInput& in, std::vector<float>& widths, int n) {
+  widths.assign(n + 1, 0.0f);
+  for (int i = 1; i <= n; ++i) {
+    const auto v = in.next_number();
+    const auto f = v ? to_single(*v) : std::nullopt;
+    if (!f) return false;
+    widths[i] = *f;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Parse_Grid_File(std::string_view text, const std::filesystem::path& path,
+                            GridFileData& data) {
+  ListInput in(text);
+  int dims[3];
+  for (int& d : dims) {
+    const auto v = in.next_number();
+    const auto n = v ? to_int16(*v) : std::nullopt;
+    if (!n) return damaged(path, "its first line does not hold the numbers of columns, rows and layers.");
+    d = *n;
+  }
+  const int ncol = dims[0], nrow = dims[1], nlay = dims[2];
+  if (ncol < 1 || nrow < 1 || nlay < 1 || nlay > kMaxLayers ||
+      static_cast<long>(ncol) * nrow > kMaxLayerCells)
+    return damaged(path, "it holds a grid of " + dimension_words(ncol, nrow, nlay) +
+                             ", which is not a possible grid (at most " +
+                             std::to_string(kMaxLayerCells) + " cells a layer and " +
+                             std::to_string(kMaxLayers) + " layers).");
+  GridFileData read;
+  read.NCOL = ncol;
+  read.NROW = nrow;
+  read.NLAY = nlay;
+  if (!read_widths(in, read.DELR, ncol) || !read_widths(in, read.DELC, nrow))
+    return damaged(path, "it ends before all " + std::to_string(ncol) + " column widths and " +
+                             std::to_string(nrow) + " row widths, or one of them is not a number.");
+  data = std::move(read);
+  return {};
+}
+
+std::string Grid_Mismatch_Message(const std::filesystem::path& path, const GridFileData& data,
+                                  int ncol, int nrow, int nlay) {
+  if (data.NCOL == ncol && data.NROW == nrow && data.NLAY == nlay) return {};
+  return "The grid file " + path.string() + " does not belong to this model: it holds " +
+         dimension_words(data.NCOL, data.NROW, data.NLAY) + ", the model file " +
+         dimension_words(ncol, nrow, nlay) + ". The grid was not read.";
+}
+
+std::string Grid_Specification_Text(const GridGeometry& grid, const GridSpecification& spec) {
+  const int ncol = grid.columns(), nrow = grid.rows();
+  std::string s = signed_integer_text(nrow) + " " + signed_integer_text(ncol) + kLineEnd;
+  s += signed_text(spec.LEFT) + " " + signed_text(spec.TOP) + " " + signed_text(spec.ANGLE) +
+       kLineEnd;
+  int first = 1;
+  Print_Vector_Free(s, ncol, grid.DELR, first);
+  first = 1;
+  Print_Vector_Free(s, nrow, grid.DELC, first);
+  s += signed_text(spec.SHEET_X1) + " " + signed_text(spec.SHEET_Y1) + kLineEnd;
+  s += signed_text(spec.SHEET_X2) + " " + signed_text(spec.SHEET_Y2) + kLineEnd;
+  s += signed_integer_text(spec.NLAY) + kLineEnd;
+  return s;
+}
+
+std::string Write_Grid_File_Data(const std::filesystem::path& xyPath, const GridGeometry& grid,
+                                 int nlay) {
+  return Replace_File(xyPath, Grid_File_Text(grid, nlay));
+}
+
+}  // namespace aq

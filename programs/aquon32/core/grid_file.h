@@ -1,0 +1,56 @@
+#pragma once
+// The grid file <model>.xy (dimensions and widths) and the grid
+// specification file <model>.grd (a text summary of the grid that the matrix
+// loader and the calibration programs read).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aquon32/core/grid_geometry.h"
+
+namespace aq {
+
+// Largest grid the program handles: cells of one layer and layers.
+inline constexpr long kMaxLayerCells = 250000;
+inline constexpr int kMaxLayers = 80;
+
+// What a grid file holds; widths indexed from 1 (element 0 unused).
+struct GridFileData {
+  int NCOL = 0, NROW = 0, NLAY = 0;
+  std::vector<float> DELR, DELC;
+};
+
+// The grid file's text: NCOL, NROW, NLAY as printed integers in print zones,
+// then one width a line (DELR, then DELC) in plain number text, CR LF ends.
+std::string Grid_File_Text(const GridGeometry& grid, int nlay);
+
+// Reads a grid file's text by list input. Empty on success, otherwise the
+// message that says what is wrong with the file named by path; data is then
+// unchanged. The counts are checked before anything is sized.
+std::string Parse_Grid_File(std::string_view text, const std::filesystem::path& path,
+                            GridFileData& data);
+
+// The message for a grid file whose counts are not the model file's, empty
+// when they agree.
+std::string Grid_Mismatch_Message(const std::filesystem::path& path, const GridFileData& data,
+                                  int ncol, int nrow, int nlay);
+
+// What the grid specification file states besides the widths.
+struct GridSpecification {
+  float LEFT = 0, TOP = 0, ANGLE = 0;  // grid position, ANGLE in degrees
+  float SHEET_X1 = 0, SHEET_Y1 = 0, SHEET_X2 = 0, SHEET_Y2 = 0;
+  int NLAY = 0;
+};
+
+// The grid specification file's text: NROW and NCOL, the position, the widths
+// in 14-column fields 20 a line, the sheet extent and NLAY.
+std::string Grid_Specification_Text(const GridGeometry& grid, const GridSpecification& spec);
+
+// Writes <model>.xy for the grid and nlay, replacing it. Empty on success,
+// otherwise the message.
+std::string Write_Grid_File_Data(const std::filesystem::path& xyPath, const GridGeometry& grid,
+                                 int nlay);
+
+}  // namespace aq

@@ -1,0 +1,73 @@
+#pragma once
+// Whole-file reads and replacements, and packed little-endian records, for
+// the model's side files. Binary records are (de)serialised field by field
+// with explicit widths, never as a C++ struct block.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace aq {
+
+// The whole content of a file; empty when it does not exist or cannot be read.
+std::optional<std::string> Read_Whole_Text(const std::filesystem::path& path);
+
+// Replaces a file's content through a temporary file and a rename, so a
+// failed write leaves the old file in place. Empty on success, otherwise the
+// message that tells the user which file could not be written.
+std::string Replace_File(const std::filesystem::path& path, std::string_view bytes);
+
+// The message of a side file that could not be written.
+std::string Write_Failed_Message(const std::filesystem::path& path);
+
+// Appends packed little-endian fields to a byte string.
+class ByteWriter {
+ public:
+  void i16(std::int16_t v);
+  void i32(std::int32_t v);
+  void u32(std::uint32_t v);
+  void f32(float v);
+  // An 8-bit text field: cut to width, blank-padded.
+  void text(std::string_view s, std::size_t width);
+  const std::string& bytes() const { return bytes_; }
+  std::string& bytes() { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// Reads packed little-endian fields from a byte string. Past the end every
+// read gives 0 (texts: blanks) and ok() turns false.
+class ByteReader {
+ public:
+  explicit ByteReader(std::string_view bytes, std::size_t offset = 0)
+      : bytes_(bytes), pos_(offset) {}
+  std::int16_t i16();
+  std::int32_t i32();
+  std::uint32_t u32();
+  float f32();
+  std::string text(std::size_t width);
+  void skip(std::size_t n) { pos_ += n; }
+  std::size_t position() const { return pos_; }
+  // True while every field read so far lay inside the bytes.
+  bool ok() const { return ok_; }
+  // True when n more bytes are there.
+  bool has(std::size_t n) const { return pos_ <= bytes_.size() && bytes_.size() - pos_ >= n; }
+
+ private:
+  std::uint32_t raw(std::size_t width);
+  std::string_view bytes_;
+  std::size_t pos_;
+  bool ok_ = true;
+};
+
+// A fixed-length text field as the files hold it: cut to width, blank-padded.
+std::string Fixed_Text(std::string_view s, std::size_t width);
+
+// A text without the blanks at both ends.
+std::string_view Trim_Blanks(std::string_view s);
+
+}  // namespace aq

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "aquon32/core/layer_options.h"
+#include "aquon32/core/side_file_io.h"
+#include "aquon32/core/time_table.h"
+#include "programs/aquon32/core/temp_dir.h"
+
+using namespace aq;
+
+TEST(LayerOptions, DefaultsWhenTheFileIsMissing) {
+  aq_test::TempDir dir;
+  LayerOptions o;
+  o.LAYCON[2] = 3;
+  o.TRPY[80] = 7;
+  o.DensityLayer[5] = -1;
+  o.ConfiningBedCount = 4;
+  EXPECT_EQ(Read_Layer_Options(o, dir / "m.l"), "");
+  EXPECT_EQ(o.LAYCON[2], 0);
+  EXPECT_EQ(o.TRPY[80], 1);
+  EXPECT_EQ(o.DensityLayer[5], 0);
+  EXPECT_EQ(o.ConfiningBedCount, 0);
+  EXPECT_EQ(o.TransmissivityMode[1], -1);
+  EXPECT_EQ(o.LeakanceMode[1], -1);
+  EXPECT_EQ(o.StorageMode[1], -1);
+}
+
+TEST(LayerOptions, TextLayoutAndRoundTrip) {
+  LayerOptions o;
+  o.LAYCON[1] = 1;
+  o.LAYCON[2] = 5;
+  o.TRPY[2] = 0.5f;
+  o.InterbedLayer[3] = -1;
+  o.StorageMode[3] = 0;
+  const std::string text = Layer_Options_Text(o, 3);
+  EXPECT_EQ(text,
+            " 3 \r\n"
+            " 1 \r\n 5 \r\n 0 \r\n"
+            " 1\r\n .5\r\n 1\r\n"
+            " 0 -1 -1 -1  0  0  0\r\n"
+            " 0 -1 -1 -1  0  0  0\r\n"
+            "-1 -1 -1  0  0  0  0\r\n");
+  LayerOptions back;
+  ASSERT_EQ(Parse_Layer_Options(text, "m.l", back), "");
+  EXPECT_EQ(back.ConfiningBedCount, 1);
+  EXPECT_EQ(Layer_Options_Text(back, 3), text);
+}
+
+TEST(LayerOptions, ShortAndOversizedFiles) {
+  LayerOptions o;
+  // Ends inside the TRPY list: the rest keeps the defaults.
+  ASSERT_EQ(Parse_Layer_Options("2\r\n 4\r\n 2\r\n 3.5\r\n", "m.l", o), "");
+  EXPECT_EQ(o.LAYCON[1], 4);
+  EXPECT_EQ(o.ConfiningBedCount, 1);
+  EXPECT_EQ(o.TRPY[1], 3.5f);
+  EXPECT_EQ(o.TRPY[2], 1);
+  EXPECT_EQ(o.StorageMode[2], -1);
+
+  // 81 layers: the 81st is read past, not stored.
+  std::string text = "81\r\n";
+  for (int k = 1; k <= 81; ++k) text += " 1\r\n";
+  for (int k = 1; k <= 81; ++k) text += " 2\r\n";
+  for (int k = 1; k <= 81; ++k) text += " 0 0 0 0 0 0 0\r\n";
+  ASSERT_EQ(Parse_Layer_Options(text, "m.l", o), "");
+  EXPECT_EQ(o.LAYCON[80], 1);
+  EXPECT_EQ(o.TRPY[80], 2);
+  EXPECT_EQ(o.StorageMode[80], 0);
+
+  EXPECT_NE(Parse_Layer_Options("", "m.l", o), "");
+  EXPECT_NE(Parse_Layer_Options("-3", "m.l", o), "");
+  const std::string bad = Parse_Layer_Options("1\r\n 99999\r\n 1\r\n", "m.l", o);
+  EXPECT_NE(bad.find("m.l"), std::string::npos);
+  EXPECT_EQ(o.LAYCON[1], 0);
+}
+
+TEST(TimeTable, DefaultsWhenTheFileIsMissing) {
+  aq_test::TempDir dir;
+  TimeTable t;
+  t.PERIOD_ACTIVE[5] = -1;
+  t.PERLEN[1] = 10;
+  t.ITMUNI = 4;
+  EXPECT_EQ(Read_Time_File(t, dir / "m.TRN"), "");
+  EXPECT_EQ(t.NPER, 1);
+  EXPECT_EQ(t.TOTAL_TIME, 1);
+  EXPECT_EQ(t.PERIOD_INDEX[1], 1);
+  EXPECT_EQ(t.PERIOD_ACTIVE[5], 0);
+  EXPECT_EQ(t.NSTP[1], 1);
+  EXPECT_EQ(t.MXSTRN[7], 50000);
+  EXPECT_EQ(t.ITMUNI, 1);
+}
+
+TEST(TimeTable, ActivePeriodsGiveCountIndexAndTotalTime) {
+  TimeTable t;
+  t.PERIOD_ACTIVE[1] = -1;
+  t.PERLEN[1] = 10;
+  t.PERIOD_ACTIVE[2] = 0;
+  t.PERLEN[2] = 100;
+  t.PERIOD_ACTIVE[3] = -1;
+  t.PERLEN[3] = 5;
+  TimeTable back;
+  ASSERT_EQ(Parse_Time_File(Time_File_Text(t), "m.TRN", back), "");
+  EXPECT_EQ(back.NPER, 2);
+  EXPECT_EQ(back.PERIOD_INDEX[1], 1);
+  EXPECT_EQ(back.PERIOD_INDEX[2], 0);
+  EXPECT_EQ(back.PERIOD_INDEX[3], 2);
+  EXPECT_EQ(back.PERIOD_INDEX[4], 0);
+  EXPECT_EQ(back.TOTAL_TIME, 15);
+  EXPECT_EQ(back.PERLEN[2], 100);
+}
+
+TEST(TimeTable, TextLayoutAndRoundTrip) {
+  aq_test::TempDir dir;
+  TimeTable t;
+  t.ITMUNI = 4;
+  t.PERLEN[1] = 86400.5f;
+  t.TSMULT[1] = 1.2f;
+  t.DT0[2] = 0.001f;
+  t.MXSTRN[2] = 123456;
+  t.TTSMULT[2] = 1.5f;
+  const auto path = dir / "m.TRN";
+  ASSERT_EQ(Write_Time_File(t, path), "");
+  const std::string text = *Read_Whole_Text(path);
+  EXPECT_EQ(text.substr(0, 68),
+            "1000          " " 4 \r\n"
+            "-1  86400.5  1  1.2\r\n"
+            " 0  50000\r\n"
+            " 1\r\n"
+            " 0  1  1  1\r\n");
+  EXPECT_EQ(text.substr(68, 21), " .001  123456\r\n 1.5\r\n");
+
+  TimeTable back;
+  ASSERT_EQ(Read_Time_File(back, path), "");
+  ASSERT_EQ(Write_Time_File(back, path), "");
+  EXPECT_EQ(*Read_Whole_Text(path), text);
+}
+
+TEST(TimeTable, DamagedFilesKeepDefaultsAndSaySo) {
+  TimeTable t;
+  // Two periods announced, one and a half given.
+  const std::string m = Parse_Time_File("2 1\r\n-1 10 2 1\r\n0 100\r\n1\r\n-1 5", "m.TRN", t);
+  EXPECT_EQ(m, "");
+  EXPECT_EQ(t.PERLEN[2], 5);
+  EXPECT_EQ(t.NSTP[2], 1);
+  EXPECT_EQ(t.NPER, 2);
+  EXPECT_EQ(t.TOTAL_TIME, 15);
+  EXPECT_NE(Parse_Time_File("", "m.TRN", t), "");
+  EXPECT_NE(Parse_Time_File("1 1\r\n-1 1 1 1 0 99999999999 1", "m.TRN", t), "");
+  EXPECT_EQ(t.MXSTRN[1], 50000);
+}
