@@ -1,27 +1,8 @@
 #include "aquon32/results/laheyin95.h"
 
-#include <charconv>
-#include <cmath>
+#include "aquon32/core/number_forms.h"
 
 namespace aq {
-
-std::string Result_Number_Text(double value) {
-  const float v = static_cast<float>(value);
-  char digits[32];
-  auto end = std::to_chars(digits, digits + sizeof digits, std::fabs(v), std::chars_format::general, 7);
-  std::string text(digits, end.ptr);
-  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-  const auto e = text.find('e');
-  if (e != std::string::npos) {
-    std::string mantissa = text.substr(0, e);
-    std::string exponent = text.substr(e + 1);
-    const char sign = exponent[0] == '-' ? '-' : '+';
-    if (exponent[0] == '-' || exponent[0] == '+') exponent.erase(0, 1);
-    while (exponent.size() < 2) exponent.insert(0, "0");
-    text = mantissa + "E" + sign + exponent;
-  }
-  return (v < 0 ? "-" : " ") + text;
-}
 
 namespace {
 
@@ -73,7 +54,7 @@ std::string lower(std::string text) {
 }
 
 std::string step_and_period(int32_t KSTP, int32_t KPER) {
-  return " of time step" + Result_Number_Text(KSTP) + ", stress period" + Result_Number_Text(KPER);
+  return " of time step" + signed_integer_text(KSTP) + ", stress period" + signed_integer_text(KPER);
 }
 
 }  // namespace
@@ -88,7 +69,7 @@ ResultRead Read_Head_Drawdown(int32_t KSTP, int32_t KPER, int32_t layer,
       "Could not find the " + name + " file " + p,
       "The " + name + " file " + p + " is saved in an unsupported binary format.",
       "Model dimensions specified in the " + lower(name) + " file mismatch",
-      "Could not find " + name + " data in layer" + Result_Number_Text(layer) +
+      "Could not find " + name + " data in layer" + signed_integer_text(layer) +
           step_and_period(KSTP, KPER)};
   RecordQuery query;
   query.KSTP = KSTP;
@@ -107,7 +88,7 @@ ResultRead Read_Concentration(float TIME, int32_t layer, const std::filesystem::
       "Could not find the concentration file " + p,
       "The concentration file " + p + " is saved in an unsupported binary format.",
       "Model dimensions specified in the concentration file mismatch",
-      "Could not find the concentration data at the elapsed time " + Result_Number_Text(TIME)};
+      "Could not find the concentration data at the elapsed time " + signed_text(TIME)};
   RecordQuery query;
   query.TIME = TIME;
   query.layer = layer;
@@ -129,9 +110,8 @@ ResultRead Read_Budget_Term(int32_t KSTP, int32_t KPER, int32_t layer, const std
   query.KSTP = KSTP;
   query.KPER = KPER;
   query.text = label;
-  ResultRead read = read_record_layer(ResultKind::Budget, path, NCOL, NROW, NLAY, query, layer,
-                                      layer_array, show_messages, text_conversion, texts, open_file);
-  return read;
+  return read_record_layer(ResultKind::Budget, path, NCOL, NROW, NLAY, query, layer, layer_array,
+                           show_messages, text_conversion, texts, open_file);
 }
 
 ResultRead Read_Interbed_Result(int32_t KSTP, int32_t KPER, int32_t layer,
@@ -145,7 +125,7 @@ ResultRead Read_Interbed_Result(int32_t KSTP, int32_t KPER, int32_t layer,
       "The result file of the Interbed Storage Package " + p +
           " is saved in an unsupported binary format.",
       "Model dimensions specified in the Interbed Storage file mismatch",
-      "Could not find " + name + " in layer" + Result_Number_Text(layer) +
+      "Could not find " + name + " in layer" + signed_integer_text(layer) +
           step_and_period(KSTP, KPER)};
   RecordQuery query;
   query.KSTP = KSTP;
@@ -164,7 +144,7 @@ ResultRead Read_Mass_Term(float TIME, int32_t layer, const std::filesystem::path
       Mass_File_Missing_Text(p, true),
       "The cell-by-cell mass file " + p + " is saved in an unsupported binary format.",
       "Model dimensions specified in the cell-by-cell mass file mismatch",
-      "Could not find the cell-by-cell mass data at the elapsed time " + Result_Number_Text(TIME)};
+      "Could not find the cell-by-cell mass data at the elapsed time " + signed_text(TIME)};
   RecordQuery query;
   query.TIME = TIME;
   query.text = label;

@@ -63,10 +63,6 @@ ResultRead Read_Mass_Term(float TIME, int32_t layer, const std::filesystem::path
                           const std::string& label, bool text_conversion,
                           ResultFile* open_file = nullptr);
 
-// The signed form of a number as the result messages show it (" 3", "-2",
-// " .5").
-std::string Result_Number_Text(double value);
-
 // "Could not find the cell-by-cell mass file ..." with its second line; the
 // time listing's copy ends without the final point.
 std::string Mass_File_Missing_Text(const std::string& path, bool final_point);

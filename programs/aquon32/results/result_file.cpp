@@ -4,6 +4,9 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <string>
+
+#include "aquon32/core/number_forms.h"
 
 namespace aq {
 
@@ -79,10 +82,10 @@ bool Holds_All_Layers(ResultKind kind) {
 }
 
 float Through_Text(float value) {
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 6);
+  const std::string text = signed_text(value);
+  const size_t first = text.find_first_not_of(' ');
   float back = value;
-  std::from_chars(text, written.ptr, back, std::chars_format::scientific);
+  if (first != std::string::npos) std::from_chars(text.data() + first, text.data() + text.size(), back);
   return back;
 }
 

@@ -128,7 +128,8 @@ class ResultFile {
   std::vector<ResultRecord> records_;
 };
 
-// The value a 32-bit float reads back as from its 7-significant-digit text.
+// The value a 32-bit float reads back as from its signed text form (7
+// significant digits).
 float Through_Text(float value);
 
 }  // namespace aq

@@ -359,12 +359,4 @@ TEST_F(ReaderTest, AnOpenFileIsIndexedOnceAndReusedForEveryLayer) {
   EXPECT_FALSE(aq::Read_Head_Drawdown(1, 1, 1, path, NCOL + 1, NROW, array_, false, 1, false, &open_file).success);
 }
 
-TEST(ResultNumberText, SignedFormOfMessages) {
-  EXPECT_EQ(aq::Result_Number_Text(3), " 3");
-  EXPECT_EQ(aq::Result_Number_Text(-12), "-12");
-  EXPECT_EQ(aq::Result_Number_Text(0.5), " .5");
-  EXPECT_EQ(aq::Result_Number_Text(1.5), " 1.5");
-  EXPECT_EQ(aq::Result_Number_Text(0), " 0");
-}
-
 }  // namespace
