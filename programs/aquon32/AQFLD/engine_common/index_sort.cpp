@@ -126,10 +126,27 @@ int octant_of(float theta) {
   return 0;  // NaN only
 }
 
-int octant_of_point(float px, float py, float xn, float yn) {
-  float dx = static_cast<float>(static_cast<double>(px) - xn);
-  float dy = static_cast<float>(static_cast<double>(py) - yn);
+int octant_of_offsets(float dx, float dy) {
+  // Away from the axes and diagonals the octant follows from the signs and
+  // the larger of |dx| and |dy|; the margin is far wider than the rounding
+  // of the angle, so the result is the angle's own. Near a boundary (and for
+  // NaN or infinite offsets) the rounded angle decides.
+  double a = std::fabs(static_cast<double>(dx));
+  double b = std::fabs(static_cast<double>(dy));
+  if (a > 0 && b > 0 && std::fabs(a - b) > 1e-4 * (a + b) && std::isfinite(a + b)) {
+    if (dy > 0) {
+      if (dx > 0) return a > b ? 5 : 6;
+      return b > a ? 7 : 8;
+    }
+    if (dx > 0) return a > b ? 4 : 3;
+    return b > a ? 2 : 1;
+  }
   return octant_of(static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx))));
+}
+
+int octant_of_point(float px, float py, float xn, float yn) {
+  return octant_of_offsets(static_cast<float>(static_cast<double>(px) - xn),
+                           static_cast<float>(static_cast<double>(py) - yn));
 }
 
 }  // namespace engine

@@ -25,6 +25,10 @@ int quadrant_of(float px, float py, float xn, float yn);
 // octant 3, 180 octant 8.
 int octant_of(float theta);
 
+// Octant of the direction of (dx, dy): octant_of(atan2(dy, dx) rounded to a
+// 32-bit float), without the arc tangent where the octant is plain.
+int octant_of_offsets(float dx, float dy);
+
 // Octant of a point: the direction atan2(dy, dx) of the 32-bit differences
 // dx = px - xn, dy = py - yn, rounded to a 32-bit float.
 int octant_of_point(float px, float py, float xn, float yn);

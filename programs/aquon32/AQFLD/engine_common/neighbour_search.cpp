@@ -1,0 +1,144 @@
+#include "aquon32/AQFLD/engine_common/neighbour_search.h"
+
+#include <algorithm>
+
+#include "aquon32/AQFLD/engine_common/index_sort.h"
+
+namespace engine {
+namespace {
+
+// Largest count the partial selection keeps per sector; beyond it, or when
+// the kept entries would be a large part of all points, the full sort is as
+// quick.
+constexpr std::int32_t kMaxKept = 64;
+
+// Keeps the `keep` smallest distances seen, sorted; equal distances keep the
+// order of arrival (any tie that matters sends the node to the full sort).
+inline void keep_smallest(SearchEntry* buf, std::int32_t& count, std::int32_t keep, float d, std::int32_t p) {
+  std::int32_t pos;
+  if (count == keep) {
+    if (!(d < buf[keep - 1].d)) return;
+    pos = keep - 1;
+  } else {
+    pos = count++;
+  }
+  while (pos > 0 && buf[pos - 1].d > d) {
+    buf[pos] = buf[pos - 1];
+    --pos;
+  }
+  buf[pos] = {d, p};
+}
+
+bool strictly_increasing(const SearchEntry* buf, std::int32_t count) {
+  for (std::int32_t k = 1; k < count; ++k)
+    if (!(buf[k - 1].d < buf[k].d)) return false;
+  return true;
+}
+
+}  // namespace
+
+void NeighbourSearch::select(std::int32_t n, const float* distances, const std::int8_t* sectors,
+                             const SearchRequest& request, std::vector<std::int32_t>& taken) {
+  if (fast_select(n, distances, sectors, request, taken)) return;
+  ++full_sorts_;
+  select_by_full_sort(n, distances, sectors, request, taken);
+}
+
+void NeighbourSearch::select_by_full_sort(std::int32_t n, const float* distances,
+                                          const std::int8_t* sectors, const SearchRequest& request,
+                                          std::vector<std::int32_t>& taken) {
+  taken.clear();
+  if (n <= 0) return;
+  order_.resize(static_cast<std::size_t>(n));
+  qsort(n, distances, order_.data());
+  if (!request.by_sector) {
+    std::int32_t m = std::min(request.per_sector, n);
+    for (std::int32_t k = 0; k < m; ++k) taken.push_back(order_[static_cast<std::size_t>(k)]);
+    return;
+  }
+  std::int32_t counts[9] = {};
+  chosen_.assign(static_cast<std::size_t>(n), 0);
+  for (std::int32_t k = 0; k < n; ++k) {
+    if (request.fill_to > 0 && static_cast<std::int32_t>(taken.size()) >= request.fill_to) break;
+    std::int32_t p = order_[static_cast<std::size_t>(k)];
+    int s = sectors[p];
+    if (s >= 1 && s <= 8 && counts[s] < request.per_sector) {
+      ++counts[s];
+      taken.push_back(p);
+      chosen_[static_cast<std::size_t>(p)] = 1;
+    }
+  }
+  for (std::int32_t k = 0; k < n && static_cast<std::int32_t>(taken.size()) < request.fill_to; ++k) {
+    std::int32_t p = order_[static_cast<std::size_t>(k)];
+    if (!chosen_[static_cast<std::size_t>(p)]) taken.push_back(p);
+  }
+}
+
+bool NeighbourSearch::fast_select(std::int32_t n, const float* distances, const std::int8_t* sectors,
+                                  const SearchRequest& request, std::vector<std::int32_t>& taken) {
+  const std::int32_t per = request.per_sector;
+  if (per <= 0 || per > kMaxKept) return false;
+  taken.clear();
+  if (!request.by_sector) {
+    std::int32_t m = std::min(per, n);
+    std::int32_t keep = m + 1;
+    if (4 * keep > n) return false;
+    buffers_.resize(static_cast<std::size_t>(keep));
+    SearchEntry* buf = buffers_.data();
+    std::int32_t count = 0;
+    for (std::int32_t p = 0; p < n; ++p) {
+      float d = distances[p];
+      if (d != d) return false;
+      keep_smallest(buf, count, keep, d, p);
+    }
+    if (!strictly_increasing(buf, keep)) return false;
+    for (std::int32_t k = 0; k < m; ++k) taken.push_back(buf[k].p);
+    return true;
+  }
+
+  const std::int32_t keep = per + 1;
+  if (16 * keep > n) return false;
+  buffers_.resize(static_cast<std::size_t>(8 * keep));
+  SearchEntry* bufs = buffers_.data();
+  std::int32_t counts[8] = {};
+  for (std::int32_t p = 0; p < n; ++p) {
+    float d = distances[p];
+    if (d != d) return false;
+    int s = sectors[p];
+    if (s < 1 || s > 8) continue;  // never taken by its sector
+    keep_smallest(bufs + (s - 1) * keep, counts[s - 1], keep, d, p);
+  }
+  merged_.clear();
+  for (int s = 0; s < 8; ++s) {
+    const SearchEntry* buf = bufs + s * keep;
+    if (counts[s] == keep && !(buf[per - 1].d < buf[per].d)) return false;
+    for (std::int32_t k = 0; k < std::min(counts[s], per); ++k) merged_.push_back({buf[k].d, buf[k].p});
+  }
+  std::sort(merged_.begin(), merged_.end(), [](const SearchEntry& a, const SearchEntry& b) { return a.d < b.d; });
+  for (std::size_t k = 1; k < merged_.size(); ++k)
+    if (!(merged_[k - 1].d < merged_[k].d)) return false;
+  std::size_t chosen = merged_.size();
+  if (request.fill_to > 0) chosen = std::min(chosen, static_cast<std::size_t>(request.fill_to));
+  for (std::size_t k = 0; k < chosen; ++k) taken.push_back(merged_[k].p);
+
+  std::int32_t t = std::min(request.fill_to, n);
+  if (static_cast<std::int32_t>(taken.size()) >= t) return true;
+  // Fill-up: the points it adds are all among the t nearest overall.
+  std::int32_t keep_all = t < n ? t + 1 : t;
+  if (keep_all > kMaxKept || 4 * keep_all > n) return false;
+  buffers_.resize(static_cast<std::size_t>(keep_all));
+  SearchEntry* buf = buffers_.data();
+  std::int32_t count = 0;
+  for (std::int32_t p = 0; p < n; ++p) keep_smallest(buf, count, keep_all, distances[p], p);
+  if (!strictly_increasing(buf, keep_all)) return false;
+  const std::size_t before = taken.size();
+  for (std::int32_t k = 0; k < t && static_cast<std::int32_t>(taken.size()) < t; ++k) {
+    std::int32_t p = buf[k].p;
+    if (std::find(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(before), p) ==
+        taken.begin() + static_cast<std::ptrdiff_t>(before))
+      taken.push_back(p);
+  }
+  return true;
+}
+
+}  // namespace engine

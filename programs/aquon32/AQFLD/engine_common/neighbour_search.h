@@ -1,0 +1,62 @@
+// Choice of the data points around a grid node, as the idwint and kriging
+// searches define it: order all points by distance with engine::qsort, then
+// walk that order taking points, either the first few (simple search) or a
+// number per sector (quadrant and octant searches), optionally filling up
+// from the nearest points not yet taken.
+//
+// The full sort of every point at every node costs N log N per node. Where
+// the outcome cannot depend on how qsort orders equal distances (no tie
+// among the points taken, nor at the edge of any count), the same points in
+// the same order follow from a partial selection of the nearest few per
+// sector; only nodes with such ties pay for the full sort.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct SearchRequest {
+  // Simple search: take the first min(per_sector, n) points of the order.
+  // Sector search: visit the whole order, taking a point when its sector
+  // (sectors[p], 1..8) has taken fewer than per_sector points.
+  bool by_sector = false;
+  std::int32_t per_sector = 0;
+  // Sector search only: when fewer points were taken, add the nearest points
+  // not taken yet, in order, until fill_to are taken (0: no fill-up).
+  std::int32_t fill_to = 0;
+};
+
+// A point number with its distance, as the partial selection keeps them.
+struct SearchEntry {
+  float d;
+  std::int32_t p;
+};
+
+class NeighbourSearch {
+ public:
+  // distances and sectors: n entries (sectors only for a sector search).
+  // taken receives the point numbers (0-based) in the order of taking.
+  void select(std::int32_t n, const float* distances, const std::int8_t* sectors,
+              const SearchRequest& request, std::vector<std::int32_t>& taken);
+
+  // The same by the full sort, always: the definition the fast path keeps.
+  void select_by_full_sort(std::int32_t n, const float* distances, const std::int8_t* sectors,
+                           const SearchRequest& request, std::vector<std::int32_t>& taken);
+
+  // Nodes that needed the full sort since construction (for the benchmark).
+  std::int64_t full_sorts() const { return full_sorts_; }
+
+ private:
+  // The partial selection; false when ties (or sizes) call for the full sort.
+  bool fast_select(std::int32_t n, const float* distances, const std::int8_t* sectors,
+                   const SearchRequest& request, std::vector<std::int32_t>& taken);
+
+  std::vector<std::int32_t> order_;
+  std::vector<char> chosen_;
+  std::vector<SearchEntry> buffers_;
+  std::vector<SearchEntry> merged_;
+  std::int64_t full_sorts_ = 0;
+};
+
+}  // namespace engine

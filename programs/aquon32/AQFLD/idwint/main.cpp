@@ -1,0 +1,10 @@
+// idwint: inverse-distance interpolation of scattered points onto a grid;
+// answers on standard input (see engine_common/engine_driver.h).
+#include <iostream>
+
+#include "aquon32/AQFLD/idwint/shepard.h"
+
+int main() {
+  return engine::run_engine("idwint", engine::AnswerSet::sector_search, std::cin, std::cout, std::cerr,
+                            idwint::compute_idwint);
+}
