@@ -2,40 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "programs/aquon32/AQFLD/engine_common/engine_fixture.h"
 
 namespace engine {
 namespace {
 
-namespace fs = std::filesystem;
-
-class EngineDriver : public ::testing::Test {
+class EngineDriver : public engine_test::EngineFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("engine_driver_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::string answers(const std::string& rest) const {
     return path("pts") + "\r\n" + path("grid") + "\r\n" + path("out") + "\r\n" + rest;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(EngineDriver, ReadsTheAnswersOfEachEngine) {
