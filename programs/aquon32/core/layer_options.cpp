@@ -1,6 +1,7 @@
 #include "aquon32/core/layer_options.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "aquon32/core/engine_fields.h"
 #include "aquon32/core/list_input.h"
@@ -39,54 +40,36 @@ std::string Layer_Options_Text(const LayerOptions& o, int nlay) {
   return s;
 }
 
-namespace {
-
-// One 16-bit value; false when the file has no more values.
-bool read_int16(ListInput& in, std::int16_t& target, bool& bad) {
-  const auto v = in.next_number();
-  if (!v) return false;
-  if (const auto n = to_int16(*v)) target = *n;
-  else bad = true;
-  return true;
-}
-
-}  // namespace
-
 std::string Parse_Layer_Options(std::string_view text, const std::filesystem::path& path,
                                 LayerOptions& o) {
   Reset_Layer_Options(o);
   ListInput in(text);
   bool bad = false;
   std::int16_t count = 0;
-  if (!read_int16(in, count, bad) || count < 0 || bad)
+  if (!in.next_into(count, bad) || count < 0 || bad)
     return "The layer options file " + path.string() +
            " does not begin with a number of layers; every layer keeps its default options.";
-  const int n = std::min<int>(count, LayerOptions::kLayers);
   // Values of layers beyond 80 are read past and not stored.
-  auto slot = [&](auto& array, int k) -> std::int16_t* {
-    static std::int16_t discard;
-    return k <= n ? &array[k] : &discard;
+  const int n = std::min<int>(count, LayerOptions::kLayers);
+  std::int16_t skip16 = 0;
+  float skip = 0;
+  auto at = [&](auto& array, int k) -> auto& {
+    using T = std::remove_reference_t<decltype(array[0])>;
+    if constexpr (std::is_same_v<T, float>) return k <= n ? array[k] : skip;
+    else return k <= n ? array[k] : skip16;
   };
   bool more = true;
   for (int k = 1; more && k <= count; ++k) {
-    more = read_int16(in, *slot(o.LAYCON, k), bad);
+    more = in.next_into(at(o.LAYCON, k), bad);
     if (more && k <= n && o.LAYCON[k] > 3) ++o.ConfiningBedCount;
   }
+  for (int k = 1; more && k <= count; ++k) more = in.next_into(at(o.TRPY, k), bad);
   for (int k = 1; more && k <= count; ++k) {
-    const auto v = in.next_number();
-    more = v.has_value();
-    if (!more) break;
-    const auto f = to_single(*v);
-    if (!f) bad = true;
-    else if (k <= n) o.TRPY[k] = *f;
-  }
-  for (int k = 1; more && k <= count; ++k) {
-    more = read_int16(in, *slot(o.InterbedLayer, k), bad) &&
-           read_int16(in, *slot(o.TransmissivityMode, k), bad) &&
-           read_int16(in, *slot(o.LeakanceMode, k), bad) &&
-           read_int16(in, *slot(o.StorageMode, k), bad) &&
-           read_int16(in, *slot(o.DensityLayer, k), bad);
-    for (int r = 0; more && r < 2; ++r) more = in.next_number().has_value();
+    more = in.next_into(at(o.InterbedLayer, k), bad) &&
+           in.next_into(at(o.TransmissivityMode, k), bad) &&
+           in.next_into(at(o.LeakanceMode, k), bad) && in.next_into(at(o.StorageMode, k), bad) &&
+           in.next_into(at(o.DensityLayer, k), bad) && in.next_into(skip, bad) &&
+           in.next_into(skip, bad);
   }
   if (bad)
     return "The layer options file " + path.string() +
@@ -95,12 +78,8 @@ std::string Parse_Layer_Options(std::string_view text, const std::filesystem::pa
 }
 
 std::string Read_Layer_Options(LayerOptions& o, const std::filesystem::path& path) {
-  const auto text = Read_Whole_Text(path);
-  if (!text) {
-    Reset_Layer_Options(o);
-    return {};
-  }
-  return Parse_Layer_Options(*text, path, o);
+  return Read_Or_Reset(path, [&] { Reset_Layer_Options(o); },
+                       [&](std::string_view text) { return Parse_Layer_Options(text, path, o); });
 }
 
 std::string Write_Layer_Options(const LayerOptions& o, int nlay, const std::filesystem::path& path) {

@@ -2,6 +2,9 @@
 
 #include "aquon32/core/number_forms.h"
 
+#include <cstdint>
+#include <type_traits>
+
 namespace aq {
 
 namespace {
@@ -54,5 +57,22 @@ std::optional<std::string> ListInput::next_text() {
   skip_separator();
   return item;
 }
+
+template <typename T>
+bool ListInput::next_into(T& target, bool& bad) {
+  const auto v = next_number();
+  if (!v) return false;
+  std::optional<T> stored;
+  if constexpr (std::is_same_v<T, float>) stored = to_single(*v);
+  else if constexpr (std::is_same_v<T, std::int16_t>) stored = to_int16(*v);
+  else stored = to_int32(*v);
+  if (stored) target = *stored;
+  else bad = true;
+  return true;
+}
+
+template bool ListInput::next_into(std::int16_t&, bool&);
+template bool ListInput::next_into(std::int32_t&, bool&);
+template bool ListInput::next_into(float&, bool&);
 
 }  // namespace aq

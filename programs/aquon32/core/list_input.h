@@ -23,6 +23,13 @@ class ListInput {
   // no item is left.
   std::optional<std::string> next_text();
 
+  // The next item stored into a setting of type T (std::int16_t,
+  // std::int32_t or float) by the store rules: integers rounded with halves
+  // to even. False when no item is left; a number that does not fit the
+  // setting leaves target as it was and sets bad.
+  template <typename T>
+  bool next_into(T& target, bool& bad);
+
   // True when only blanks and line ends are left.
   bool at_end() const;
 

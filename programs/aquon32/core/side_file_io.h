@@ -15,6 +15,18 @@ namespace aq {
 // The whole content of a file; empty when it does not exist or cannot be read.
 std::optional<std::string> Read_Whole_Text(const std::filesystem::path& path);
 
+// A side file read by parse (which returns a message or empty), or the
+// defaults set by reset when the file does not exist.
+template <typename Reset, typename Parse>
+std::string Read_Or_Reset(const std::filesystem::path& path, Reset reset, Parse parse) {
+  const auto bytes = Read_Whole_Text(path);
+  if (!bytes) {
+    reset();
+    return {};
+  }
+  return parse(std::string_view(*bytes));
+}
+
 // Replaces a file's content through a temporary file and a rename, so a
 // failed write leaves the old file in place. Empty on success, otherwise the
 // message that tells the user which file could not be written.

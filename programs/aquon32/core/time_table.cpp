@@ -42,24 +42,6 @@ std::string Time_File_Text(const TimeTable& t) {
   return s;
 }
 
-namespace {
-
-// Reads one value into target when it fits; false at the end of the data.
-template <typename T>
-bool read_value(ListInput& in, T& target, bool& bad) {
-  const auto v = in.next_number();
-  if (!v) return false;
-  std::optional<T> stored;
-  if constexpr (std::is_same_v<T, float>) stored = to_single(*v);
-  else if constexpr (std::is_same_v<T, std::int16_t>) stored = to_int16(*v);
-  else stored = to_int32(*v);
-  if (stored) target = *stored;
-  else bad = true;
-  return true;
-}
-
-}  // namespace
-
 std::string Parse_Time_File(std::string_view text, const std::filesystem::path& path,
                             TimeTable& t) {
   Reset_Time_Table(t);
@@ -67,7 +49,7 @@ std::string Parse_Time_File(std::string_view text, const std::filesystem::path& 
   bool bad = false;
   std::int32_t count = 0;
   std::int16_t itmuni = t.ITMUNI;
-  const bool head = read_value(in, count, bad) && read_value(in, itmuni, bad);
+  const bool head = in.next_into(count, bad) && in.next_into(itmuni, bad);
   t.ITMUNI = itmuni;
   t.NPER = 0;
   t.TOTAL_TIME = 0;
@@ -75,10 +57,10 @@ std::string Parse_Time_File(std::string_view text, const std::filesystem::path& 
   const int periods = std::clamp<std::int32_t>(count, 0, TimeTable::kPeriods);
   bool more = head;
   for (int p = 1; more && p <= periods; ++p) {
-    more = read_value(in, t.PERIOD_ACTIVE[p], bad) && read_value(in, t.PERLEN[p], bad) &&
-           read_value(in, t.NSTP[p], bad) && read_value(in, t.TSMULT[p], bad) &&
-           read_value(in, t.DT0[p], bad) && read_value(in, t.MXSTRN[p], bad) &&
-           read_value(in, t.TTSMULT[p], bad);
+    more = in.next_into(t.PERIOD_ACTIVE[p], bad) && in.next_into(t.PERLEN[p], bad) &&
+           in.next_into(t.NSTP[p], bad) && in.next_into(t.TSMULT[p], bad) &&
+           in.next_into(t.DT0[p], bad) && in.next_into(t.MXSTRN[p], bad) &&
+           in.next_into(t.TTSMULT[p], bad);
   }
   for (int p = 1; p <= TimeTable::kPeriods; ++p) {
     if (t.PERIOD_ACTIVE[p] == 0) continue;
@@ -93,12 +75,8 @@ std::string Parse_Time_File(std::string_view text, const std::filesystem::path& 
 }
 
 std::string Read_Time_File(TimeTable& t, const std::filesystem::path& path) {
-  const auto text = Read_Whole_Text(path);
-  if (!text) {
-    Reset_Time_Table(t);
-    return {};
-  }
-  return Parse_Time_File(*text, path, t);
+  return Read_Or_Reset(path, [&] { Reset_Time_Table(t); },
+                       [&](std::string_view text) { return Parse_Time_File(text, path, t); });
 }
 
 std::string Write_Time_File(const TimeTable& t, const std::filesystem::path& path) {
