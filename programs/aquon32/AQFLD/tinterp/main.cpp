@@ -1,0 +1,11 @@
+// tinterp: interpolates scattered data onto a grid by Delaunay triangulation
+// and smooth (C1) surface fitting. Answers on standard input.
+#include "aquon32/AQFLD/engine_common/engine_driver.h"
+#include "aquon32/AQFLD/tinterp/tinterp_run.h"
+
+#include <iostream>
+
+int main() {
+  return engine::run_engine("tinterp", engine::AnswerSet::paths_only, std::cin, std::cout, std::cerr,
+                            tinterp::compute_grid);
+}

@@ -1,0 +1,48 @@
+#include "aquon32/AQFLD/tinterp/tinterp_run.h"
+
+#include "aquon32/AQFLD/tinterp/smooth_interpolation.h"
+#include "aquon32/AQFLD/tinterp/triangulation.h"
+
+#include "aquon32/AQFLD/engine_common/fortran_format.h"
+
+#include <string>
+#include <vector>
+
+namespace tinterp {
+
+engine::RunOutcome compute_grid(engine::EngineRun& run, std::ostream& console) {
+  engine::DataPoints& pts = run.points;
+  const engine::GridNodes& grid = run.grid;
+  const int n = pts.n;
+  if (n < 3) {
+    throw engine::InputError("the data file gives " + std::to_string(n) +
+                             " data points; a triangulation needs at least 3");
+  }
+  engine::check_capacity("the number of grid columns", grid.nx, kMaxGridColumns);
+
+  TriangulationLists t(n);
+  reordr(n, 3, pts.x, pts.y, pts.z, t.ILAST);
+  // Two points at one place would make every gradient, and so every node
+  // value, NaN. After the ordering by x, equal points lie in one run of
+  // equal x.
+  for (int k = 0; k < n; ++k) {
+    for (int m = k + 1; m < n && pts.x[m] == pts.x[k]; ++m) {
+      if (pts.y[m] == pts.y[k]) {
+        throw engine::InputError("two data points lie at the same place (" +
+                                 engine::list_real(pts.x[k]) + ", " +
+                                 engine::list_real(pts.y[k]) + ")");
+      }
+    }
+  }
+  if (trmesh(n, pts.x, pts.y, t) == 2) {
+    throw engine::InputError("all " + std::to_string(n) +
+                             " data points lie on one line, so no triangle can be formed");
+  }
+  std::vector<float> gradients(2 * static_cast<size_t>(n), 0.0f);
+  GridProgress progress{0, &console};
+  unif(n, pts.x, pts.y, pts.z, t, kMaxGridColumns, grid.nx, grid.ny, grid.xg, grid.yg, 2, gradients,
+       run.values, progress);
+  return {};
+}
+
+}  // namespace tinterp
