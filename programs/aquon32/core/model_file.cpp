@@ -1,12 +1,16 @@
 #include "aquon32/core/model_file.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 
+#include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/number_forms.h"
+#include "aquon32/core/program_identity.h"
 #include "platform/profile.h"
 #include "platform/text_case.h"
+#include "platform/ui.h"
 
 namespace aq {
 
@@ -111,6 +115,27 @@ const ModelFileKey& Key_Or_Throw(std::string_view section, std::string_view key)
   return *k;
 }
 
+// A grid larger than any model can hold (the mesh dialog allows 2000
+// columns and rows, 250000 cells a layer and 80 layers) comes only from a
+// damaged file, and sizing the grid arrays by it would exhaust the memory.
+// Those counts get their defaults; the keys reset are returned.
+std::vector<const ModelFileKey*> Reset_Impossible_Grid_Size(ModelSettings& s) {
+  const ModelFileKey& nx = Key_Or_Throw("DIMENSION", "NX");
+  const ModelFileKey& ny = Key_Or_Throw("DIMENSION", "NY");
+  const ModelFileKey& nz = Key_Or_Throw("DIMENSION", "NZ");
+  const ModelRecord& r = s.Record;
+  std::vector<const ModelFileKey*> reset;
+  if (r.NCOL > 2000) reset.push_back(&nx);
+  if (r.NROW > 2000) reset.push_back(&ny);
+  if (reset.empty() && static_cast<long>(r.NCOL) * r.NROW > 250000) {
+    reset.push_back(&nx);
+    reset.push_back(&ny);
+  }
+  if (r.NLAY > 80) reset.push_back(&nz);
+  for (const ModelFileKey* key : reset) Store_Default(*key, s);
+  return reset;
+}
+
 bool Write_Key(const ModelFileKey& key, const ModelSettings& s, const std::filesystem::path& path) {
   return platform::Profile_Write_String(key.section, key.key, Model_Key_Text(key, s), path);
 }
@@ -181,16 +206,32 @@ ModelFileReadResult Read_Model_File(ModelSettings& settings, const std::filesyst
   platform::ProfileBatch batch(iniPath);
   if (checkVersion && platform::Profile_Get_Int("VERSION", "NUMBER", 5000, iniPath) < 5000) {
     result.ok = false;
+    platform::ui().message_box({Version_Refused_Message(iniPath), kProgramTitle,
+                                platform::Icon::Critical, platform::Buttons::Ok});
     return result;
   }
-  for (const ModelFileKey& key : Model_File_Keys()) {
-    if (Read_Model_Key(key, settings, iniPath)) continue;
+  auto bad = [&](const ModelFileKey& key) {
     result.bad_keys.push_back("[" + key.section + "] " + key.key + "=" +
                               platform::Profile_Get_String(key.section, key.key, "", kWholeValue,
                                                            iniPath));
-  }
+  };
+  for (const ModelFileKey& key : Model_File_Keys())
+    if (!Read_Model_Key(key, settings, iniPath)) bad(key);
+  for (const ModelFileKey* key : Reset_Impossible_Grid_Size(settings)) bad(*key);
   Apply_Read_Rules(settings);
+  if (!result.bad_keys.empty())
+    platform::ui().message_box({Bad_Keys_Message(iniPath, result.bad_keys), kProgramTitle,
+                                platform::Icon::Exclamation, platform::Buttons::Ok});
   return result;
+}
+
+bool Read_Model_File(const std::filesystem::path& iniPath, bool checkVersion) {
+  if (!Read_Model_File(Model, iniPath, checkVersion).ok) return false;
+  const float rad = Model.GRIDPOSITION.RAD;
+  Grid.COS_ANGLE = static_cast<float>(std::cos(rad));
+  Grid.SIN_ANGLE = static_cast<float>(std::sin(rad));
+  Dimension_Grid(Grid, Model.Record.NCOL, Model.Record.NROW);
+  return true;
 }
 
 std::string Version_Refused_Message(const std::filesystem::path& iniPath) {

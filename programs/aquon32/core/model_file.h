@@ -30,9 +30,17 @@ struct ModelFileReadResult {
 // Reads every key into its setting, each missing key taking its default (a
 // missing file gives every default). With checkVersion, a [VERSION] NUMBER
 // below 5000 (or not a number) refuses the file and leaves every setting as
-// it was. Shows the refusal and the bad keys in a message box.
+// it was. A value that does not fit its setting, or a grid larger than a
+// model can hold (over 2000 columns or rows, 250000 cells a layer, 80
+// layers), gives that key its default and reading goes on. Shows the refusal
+// and the bad keys in a message box.
 ModelFileReadResult Read_Model_File(ModelSettings& settings, const std::filesystem::path& iniPath,
                                     bool checkVersion);
+
+// The open model's read: the file into Model, then the grid arrays of Grid
+// created anew for its columns and rows and the sine and cosine of its
+// rotation taken. False when the version check refused the file.
+bool Read_Model_File(const std::filesystem::path& iniPath, bool checkVersion);
 
 // The texts of the message boxes of Read_Model_File.
 std::string Version_Refused_Message(const std::filesystem::path& iniPath);

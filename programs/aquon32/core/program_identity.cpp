@@ -6,11 +6,11 @@
 namespace aq {
 
 std::string Main_Window_Caption(const std::string& modelFileTitle) {
-  if (modelFileTitle.empty()) return "Aquiverse";
+  if (modelFileTitle.empty()) return kProgramTitle;
   std::string upper = modelFileTitle;
   std::transform(upper.begin(), upper.end(), upper.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return "Aquiverse - [" + upper + "]";
+  return std::string(kProgramTitle) + " - [" + upper + "]";
 }
 
 }  // namespace aq

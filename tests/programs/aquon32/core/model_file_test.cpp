@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
+#include "aquon32/core/grid_geometry.h"
 #include "platform/profile.h"
+#include "platform/scripted_ui.h"
 #include "platform/text_case.h"
 #include "programs/platform/temp_folder.h"
 
@@ -64,6 +67,9 @@ ModelSettings Distinct_Settings() {
         key.Field_Of(s));
   }
   s.GRIDPOSITION.MOVED = -1;  // the reader always sets it
+  s.Record.NCOL = 40;          // a grid a model can hold
+  s.Record.NROW = 50;
+  s.Record.NLAY = 7;
   for (auto [i, j] : {std::pair{7, 10}, {8, 4}, {15, 15}}) s.Record.MenuState(i, j) = 2;
   return s;
 }
@@ -81,6 +87,10 @@ std::vector<std::string> Section_Lines(const std::string& bytes, const std::stri
 
 class ModelFileTest : public ::testing::Test {
  protected:
+  void SetUp() override { platform::set_ui(&ui); }
+  void TearDown() override { platform::set_ui(nullptr); }
+
+  platform::ScriptedUi ui;
   TempFolder folder;
   std::filesystem::path ini = folder / "model.aq5";
 
@@ -377,6 +387,12 @@ TEST_F(ModelFileTest, VersionCheckRefusesOldOrNonNumericVersionsOnlyWhenAsked) {
     }
   }
   EXPECT_EQ(aq::Version_Refused_Message("/m/old.aq5"), "/m/old.aq5 is not a model file of AQ 5.");
+  // One box per refusal, with the critical icon.
+  const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text, aq::Version_Refused_Message(ini));
+  EXPECT_EQ(boxes[0].icon, platform::Icon::Critical);
+  EXPECT_EQ(boxes[0].buttons, platform::Buttons::Ok);
 }
 
 TEST_F(ModelFileTest, ValuesReadInTheirReadModes) {
@@ -476,9 +492,59 @@ TEST_F(ModelFileTest, OutOfRangeValueGetsItsDefaultAndReadingGoesOn) {
     EXPECT_TRUE(s == other) << c.key;
     EXPECT_EQ(s.Curve.Plot_Calculated, full.Curve.Plot_Calculated);
   }
+  // Each read with a bad key told the user once.
+  const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(boxes.size(), std::size(cases));
+  EXPECT_EQ(boxes[0].icon, platform::Icon::Exclamation);
+  EXPECT_EQ(boxes[0].text, aq::Bad_Keys_Message(ini, {"[DIMENSION] NX=40000"}));
   EXPECT_EQ(aq::Bad_Keys_Message("/m/a.aq5", {"[DIMENSION] NX=40000"}),
             "These values in /m/a.aq5 are out of range; their defaults are used instead:\n"
             "[DIMENSION] NX=40000");
+}
+
+TEST_F(ModelFileTest, GridTooLargeForAnyModelGetsItsDefaultSize) {
+  struct Case {
+    const char* dimension;
+    int ncol, nrow, nlay;
+    std::vector<std::string> bad;
+  };
+  const Case cases[] = {
+      {"NX=2000\r\nNY=125\r\nNZ=80", 2000, 125, 80, {}},
+      {"NX=0\r\nNY=0\r\nNZ=0", 0, 0, 0, {}},
+      {"NX=2001\r\nNY=10", 30, 10, 1, {"[DIMENSION] NX=2001"}},
+      {"NX=10\r\nNY=32767", 10, 30, 1, {"[DIMENSION] NY=32767"}},
+      {"NX=1000\r\nNY=1000", 30, 30, 1, {"[DIMENSION] NX=1000", "[DIMENSION] NY=1000"}},
+      {"NZ=81", 30, 30, 1, {"[DIMENSION] NZ=81"}},
+  };
+  for (const Case& c : cases) {
+    write_bytes(ini, std::string("[DIMENSION]\r\n") + c.dimension + "\r\n");
+    aq::ModelFileReadResult r;
+    ModelSettings s = Read(false, &r);
+    EXPECT_EQ(s.Record.NCOL, c.ncol) << c.dimension;
+    EXPECT_EQ(s.Record.NROW, c.nrow) << c.dimension;
+    EXPECT_EQ(s.Record.NLAY, c.nlay) << c.dimension;
+    EXPECT_EQ(r.bad_keys, c.bad) << c.dimension;
+  }
+}
+
+TEST_F(ModelFileTest, OpenModelReadDimensionsTheGridAndTakesTheRotation) {
+  write_bytes(ini, "[DIMENSION]\r\nNX=4\r\nNY=3\r\n[GRIDPOSITION]\r\nRAD=.5\r\n");
+  aq::Grid.DELR.assign(100, 7.0f);
+  ASSERT_TRUE(aq::Read_Model_File(ini, true));
+  EXPECT_EQ(aq::Model.Record.NCOL, 4);
+  EXPECT_EQ(aq::Grid.columns(), 4);
+  EXPECT_EQ(aq::Grid.rows(), 3);
+  EXPECT_EQ(aq::Grid.DELR, std::vector<float>(5, 0.0f));
+  EXPECT_EQ(aq::Grid.x_world.size(), 5u * 4u);
+  EXPECT_FLOAT_EQ(aq::Grid.COS_ANGLE, std::cos(0.5f));
+  EXPECT_FLOAT_EQ(aq::Grid.SIN_ANGLE, std::sin(0.5f));
+
+  // A refused file changes neither the model nor the grid.
+  write_bytes(ini, "[VERSION]\r\nNUMBER=4000\r\n[DIMENSION]\r\nNX=9\r\n");
+  EXPECT_FALSE(aq::Read_Model_File(ini, true));
+  EXPECT_EQ(aq::Model.Record.NCOL, 4);
+  EXPECT_EQ(aq::Grid.columns(), 4);
+  aq::Model = aq::Model_File_Defaults();
 }
 
 // ---------------------------------------------------------------- single keys
