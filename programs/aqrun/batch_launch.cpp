@@ -4,10 +4,13 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "aqrun/batch_runner.h"
+#include "platform/settings_store.h"
+#include "platform/shell.h"
 
 extern char** environ;
 
@@ -78,6 +81,33 @@ BatchLaunch Launch_Batch_Runner(const fs::path& runner, const fs::path& batchFil
   result.started = spawn_detached(run, folder, Batch_Log_Path(batch));
   if (!result.started) result.message = "The batch file " + batch.string() + " cannot be started.";
   return result;
+}
+
+void Install_Batch_Runner(const fs::path& programFolder) {
+  fs::path runner = programFolder / "aqrun";
+  set_batch_runner([runner](const fs::path& batchFile, const fs::path& folder, std::string* error) {
+    BatchLaunch launch = Launch_Batch_Runner(runner, batchFile, folder);
+    if (!launch.started && error) *error = launch.message;
+    return launch.started;
+  });
+}
+
+std::vector<fs::path> Settings_Program_Folders() {
+  static const char* const kKeys[] = {"PEST",           "AQTRAK",         "MT3D",        "MT3DMS",
+                                      "MOC3D",          "InverseCode",    "AQUON_MODFLOW1",
+                                      "AQUON_MODFLOW2", "MODF_MT3DMS",    "KIWA",        "MODFLOW96",
+                                      "AQUON4X",        "USER_MODFLOW"};
+  SettingsStore store("AQ5.1");
+  std::vector<fs::path> folders;
+  for (const char* key : kKeys) {
+    std::string path = store.get("PATH", key, "");
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.empty()) continue;
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  }
+  return folders;
 }
 
 }  // namespace platform

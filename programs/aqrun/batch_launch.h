@@ -5,6 +5,7 @@
 // output kept in a log beside the batch file.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,13 @@ struct BatchLaunch {
 BatchLaunch Launch_Batch_Runner(const std::filesystem::path& runner,
                                 const std::filesystem::path& batchFile,
                                 const std::filesystem::path& folder);
+
+// Registers aqrun of programFolder as the runner of platform::open_batch_file.
+void Install_Batch_Runner(const std::filesystem::path& programFolder);
+
+// The folders of the engine programs named in the user settings, searched
+// for programs that a batch file names without a folder.
+std::vector<std::filesystem::path> Settings_Program_Folders();
 
 // The log kept beside a batch file run in the background: "X.BAT" -> "X.BAT.log".
 std::filesystem::path Batch_Log_Path(const std::filesystem::path& batchFile);

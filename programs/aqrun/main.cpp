@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "aqrun/batch_launch.h"
 #include "aqrun/batch_runner.h"
 
 extern char** environ;
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) options.program_folders.push_back(self.parent_path());
+  for (const auto& folder : platform::Settings_Program_Folders()) options.program_folders.push_back(folder);
   options.open_text_viewer = open_in_viewer;
   return platform::Run_Batch_File(batch, options);
 }

@@ -83,7 +83,9 @@ TEST_F(BatchRunner, ProgramNamesResolveWithoutRegardToCaseAndExe) {
     int level = -1;
     std::string out = run("@" + c.name + " <WBLFILE\n", &level);
     EXPECT_EQ(level, c.level) << c.name;
-    if (c.level == 9009) EXPECT_NE(out.find("is not recognized"), std::string::npos);
+    if (c.level == 9009) {
+      EXPECT_NE(out.find("is not recognized"), std::string::npos);
+    }
   }
   // A Windows-style relative path with backslashes.
   fs::create_directories(folder_ / "tools");
@@ -169,6 +171,35 @@ TEST_F(BatchRunner, MissingInputFileIsReportedAndNothingRuns) {
   std::string out = run("@prog <nofile\n", &level);
   EXPECT_EQ(level, 1);
   EXPECT_FALSE(fs::exists(folder_ / "where.txt"));
+}
+
+}  // namespace
+
+#include "aqrun/batch_launch.h"
+#include "platform/shell.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+TEST_F(BatchRunner, OpenedBatchFileRunsDetachedWithItsLogBesideIt) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  platform::Install_Batch_Runner(AQ_BIN_DIR);
+  write(folder_ / "model.aq5", "x");
+  write(folder_ / "RUN.BAT", "@COPY model.aq5 flagfile>NUL\r\n@ECHO run & done\r\n@DEL flagfile>NUL\r\n@PAUSE\r\n");
+  std::string error;
+  ASSERT_TRUE(platform::open_batch_file(folder_ / "RUN.BAT", folder_, &error)) << error;
+  fs::path log = platform::Batch_Log_Path(folder_ / "RUN.BAT");
+  std::string text;
+  for (int i = 0; i < 100 && text.find("Press any key") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    text = read(log);
+  }
+  EXPECT_EQ(text, "run & done\nPress any key to continue . . . \n");
+  EXPECT_FALSE(fs::exists(folder_ / "flagfile"));
+  platform::set_batch_runner({});
 }
 
 }  // namespace
