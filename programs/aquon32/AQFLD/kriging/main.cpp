@@ -1,0 +1,10 @@
+// kriging: ordinary kriging of scattered points onto a grid; answers on
+// standard input (see engine_common/engine_driver.h).
+#include <iostream>
+
+#include "aquon32/AQFLD/kriging/kriging.h"
+
+int main() {
+  return engine::run_engine("kriging", engine::AnswerSet::kriging, std::cin, std::cout, std::cerr,
+                            kriging::compute_kriging);
+}
