@@ -1,0 +1,107 @@
+#pragma once
+// Random access to the model's binary files (data type files, zone files):
+// 64-bit offsets, little-endian fields, and writes that can be undone so a
+// failed write leaves a file as it was.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace aq {
+
+// Little-endian fields, packed, with explicit widths.
+inline std::int16_t get_i16(const std::uint8_t* p) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+inline void put_i16(std::uint8_t* p, std::int16_t v) {
+  const auto u = static_cast<std::uint16_t>(v);
+  p[0] = static_cast<std::uint8_t>(u & 0xFF);
+  p[1] = static_cast<std::uint8_t>(u >> 8);
+}
+inline float get_f32(const std::uint8_t* p) {
+  const std::uint32_t u = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                          (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+  return std::bit_cast<float>(u);
+}
+inline void put_f32(std::uint8_t* p, float v) {
+  const auto u = std::bit_cast<std::uint32_t>(v);
+  p[0] = static_cast<std::uint8_t>(u);
+  p[1] = static_cast<std::uint8_t>(u >> 8);
+  p[2] = static_cast<std::uint8_t>(u >> 16);
+  p[3] = static_cast<std::uint8_t>(u >> 24);
+}
+
+// One open file. Every call reports failure through its result; the text of
+// the last failure is in error().
+class BinaryFile {
+ public:
+  BinaryFile() = default;
+  ~BinaryFile();
+  BinaryFile(BinaryFile&& other) noexcept;
+  BinaryFile& operator=(BinaryFile&& other) noexcept;
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+
+  bool open_read(const std::filesystem::path& path);
+  // Read and write; the file is created empty when missing and create is set.
+  bool open_update(const std::filesystem::path& path, bool create);
+  bool is_open() const { return fd_ >= 0; }
+  void close();
+
+  // Size in bytes, -1 on failure.
+  std::int64_t size();
+  // Reads up to n bytes at offset; returns the count read (short at the end
+  // of the file), -1 on failure.
+  std::int64_t read_at(std::int64_t offset, void* data, std::size_t n);
+  bool write_at(std::int64_t offset, const void* data, std::size_t n);
+  bool truncate(std::int64_t size);
+
+  // Floats stored little-endian. read_floats_at returns the count of whole
+  // floats read, -1 on failure.
+  std::int64_t read_floats_at(std::int64_t offset, std::span<float> values);
+  bool write_floats_at(std::int64_t offset, std::span<const float> values);
+
+  const std::string& error() const { return error_; }
+  // The errno of the last failure (ENOENT: no such file).
+  int error_number() const { return errno_; }
+
+ private:
+  bool fail();
+  int fd_ = -1;
+  int errno_ = 0;
+  std::string error_;
+};
+
+// Writes into an open file that can be taken back: the bytes a write covers
+// below the file's original size are kept first, and rollback() puts them
+// back and cuts the file to its original size.
+class UndoableWrites {
+ public:
+  explicit UndoableWrites(BinaryFile& file);
+  bool ok() const { return original_size_ >= 0; }
+  // keep_old = false for regions that nothing in the file refers to yet.
+  bool write(std::int64_t offset, const void* data, std::size_t n, bool keep_old = true);
+  bool write_floats(std::int64_t offset, std::span<const float> values, bool keep_old = true);
+  // Takes every write back. Read the file's error() before: this may
+  // replace it.
+  void rollback();
+
+ private:
+  bool keep(std::int64_t offset, std::size_t n);
+  BinaryFile& file_;
+  std::int64_t original_size_;
+  std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> kept_;
+};
+
+// Replaces a file's whole content through a temporary file and a rename, so
+// a failure leaves the old file (or none) in place. Empty result on success,
+// otherwise the reason.
+std::string Write_Whole_File(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Copies a file the same way.
+std::string Copy_Whole_File(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace aq

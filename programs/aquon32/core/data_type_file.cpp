@@ -1,0 +1,445 @@
+#include "aquon32/core/data_type_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "aquon32/core/binary_file.h"
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/zones.h"
+
+namespace aq {
+namespace {
+
+constexpr std::int64_t kRecordTableOffset = 2 * kMaxPeriods;
+
+struct PeriodTables {
+  std::array<std::int16_t, kMaxPeriods + 1> map{};      // index 1..1000
+  std::array<std::int16_t, kMaxPeriods + 1> records{};  // index 1..1000
+};
+
+// Entries read from a file are checked before use: a period or record
+// number outside 1..1000 means no data.
+int checked(int entry) { return entry >= 1 && entry <= kMaxPeriods ? entry : 0; }
+
+int own_record(const PeriodTables& t, int period) { return checked(t.records[period]); }
+
+// The record that holds the data period p uses, 0 for none.
+int record_used_by(const PeriodTables& t, int period) {
+  const int q = checked(t.map[period]);
+  return q ? own_record(t, q) : 0;
+}
+
+int largest_record(const PeriodTables& t) {
+  int largest = 0;
+  for (int p = 1; p <= kMaxPeriods; ++p) largest = std::max(largest, own_record(t, p));
+  return largest;
+}
+
+std::string data_file_text(const std::filesystem::path& path) { return "The data file " + path.string(); }
+
+std::string damaged(const std::filesystem::path& path, const std::string& detail) {
+  return data_file_text(path) + " is damaged: " + detail + ".";
+}
+
+std::string read_failed(const std::filesystem::path& path, const std::string& reason) {
+  return "Could not read the data file " + path.string() + ":\n" + reason;
+}
+
+std::string write_failed(const std::filesystem::path& path, const std::string& reason) {
+  return "Could not write the data file " + path.string() + ":\n" + reason + "\nThe file was left as it was.";
+}
+
+FileResult failure(std::string message) { return FileResult{false, std::move(message)}; }
+
+std::string layer_place(int layer, int period) {
+  return "layer " + std::to_string(layer) + " of stress period " + std::to_string(period);
+}
+
+std::int64_t layer_cells(const FileContext& ctx) { return std::int64_t(ctx.NROW) * ctx.NCOL; }
+
+// Byte offset of a layer (from 1) of a record (from 1).
+std::int64_t layer_offset(const FileContext& ctx, int lc, int record, int layer) {
+  return kDataHeaderBytes + 4 * ((std::int64_t(record - 1) * lc + (layer - 1)) * layer_cells(ctx));
+}
+
+// Checks what the caller passes in; a fault here is the program's, not the
+// file's, but it must not reach the file.
+std::string argument_problem(const FileContext& ctx, int code, int period, int layer, std::size_t values) {
+  if (DataTypeExt(code).empty() || !Is_Array_Code(code))
+    return "Data type " + std::to_string(code) + " has no data file.";
+  if (ctx.NCOL < 1 || ctx.NROW < 1 || ctx.NLAY < 1) return "The model has no grid.";
+  if (period < 1 || period > kMaxPeriods)
+    return "Stress period " + std::to_string(period) + " is outside 1 to 1000.";
+  if (layer < 1 || layer > Layers_Per_Record(ctx, code))
+    return "Layer " + std::to_string(layer) + " is outside the layers of data type " + std::to_string(code) + ".";
+  if (values != std::size_t(layer_cells(ctx))) return "The layer does not match the grid.";
+  return {};
+}
+
+// An open data file with its period tables.
+struct OpenDataFile {
+  BinaryFile file;
+  PeriodTables tables;
+  bool missing = false;
+  std::string problem;  // set when it could not be opened or is damaged
+
+  // read_only = false opens for update; the file is never created here.
+  OpenDataFile(const std::filesystem::path& path, bool read_only) {
+    const bool opened = read_only ? file.open_read(path) : file.open_update(path, false);
+    if (!opened) {
+      missing = file.error_number() == ENOENT;
+      problem = read_failed(path, file.error());
+      return;
+    }
+    std::array<std::uint8_t, kDataHeaderBytes> bytes{};
+    const std::int64_t got = file.read_at(0, bytes.data(), bytes.size());
+    if (got < 0) {
+      problem = read_failed(path, file.error());
+    } else if (got < kDataHeaderBytes) {
+      problem = damaged(path, "it is too short to hold its period tables");
+    } else {
+      for (int p = 1; p <= kMaxPeriods; ++p) {
+        tables.map[p] = get_i16(&bytes[2 * (p - 1)]);
+        tables.records[p] = get_i16(&bytes[kRecordTableOffset + 2 * (p - 1)]);
+      }
+    }
+  }
+  bool ok() const { return problem.empty(); }
+};
+
+// Reads a layer at offset. A layer past the end of the file has not been
+// written yet and reads as 0; one that ends inside the file's last bytes was
+// cut short.
+FileResult read_layer_at(OpenDataFile& df, const std::filesystem::path& path, std::int64_t offset,
+                         std::span<float> values, const std::string& place) {
+  const std::int64_t got = df.file.read_floats_at(offset, values);
+  if (got < 0) return failure(read_failed(path, df.file.error()));
+  if (got < std::int64_t(values.size())) {
+    std::fill(values.begin() + got, values.end(), 0.0f);
+    if (got > 0) return failure(damaged(path, place + " is cut short"));
+  }
+  return {};
+}
+
+void fill(std::span<float> values, float v) { std::fill(values.begin(), values.end(), v); }
+
+std::filesystem::path backup_path(const FileContext& ctx, int code) {
+  return With_Suffix(ctx.model_base, ".T" + std::to_string(code));
+}
+
+}  // namespace
+
+int Layers_Per_Record(const FileContext& ctx, int code) {
+  return ctx.RefineSingleLayer || Is_Single_Layer_Type(code) ? 1 : ctx.NLAY;
+}
+
+FileResult Read_Layer_Data(const FileContext& ctx, int code, int period, int layer,
+                           std::span<float> values, float default_value) {
+  if (std::string problem = argument_problem(ctx, code, period, layer, values.size()); !problem.empty()) {
+    fill(values, default_value);
+    return failure(problem);
+  }
+  // The reservoir numbers do not change with the stress period.
+  const int p = code == 85 ? 1 : period;
+  const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
+  OpenDataFile df(path, true);
+  if (!df.ok()) {
+    fill(values, default_value);
+    return df.missing ? FileResult{} : failure(df.problem);
+  }
+  const int n = record_used_by(df.tables, p);
+  if (n == 0) {
+    fill(values, default_value);
+    return {};
+  }
+  return read_layer_at(df, path, layer_offset(ctx, Layers_Per_Record(ctx, code), n, layer), values,
+                       layer_place(layer, period));
+}
+
+CellResult Read_Cell_Value(const FileContext& ctx, int code, int period, int column, int row, int layer,
+                           float default_value) {
+  CellResult result;
+  result.value = default_value;
+  std::string problem = argument_problem(ctx, code, period, layer, std::size_t(layer_cells(ctx)));
+  if (problem.empty() && (column < 1 || column > ctx.NCOL || row < 1 || row > ctx.NROW))
+    problem = "The cell lies outside the grid.";
+  if (!problem.empty()) {
+    result.ok = false;
+    result.message = problem;
+    return result;
+  }
+  const int p = code == 85 ? 1 : period;
+  const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
+  OpenDataFile df(path, true);
+  if (df.missing) return result;
+  result.found = true;
+  if (!df.ok()) {
+    result.ok = false;
+    result.message = df.problem;
+    return result;
+  }
+  const int n = record_used_by(df.tables, p);
+  if (n == 0) return result;
+  const std::int64_t offset = layer_offset(ctx, Layers_Per_Record(ctx, code), n, layer) +
+                              4 * (std::int64_t(row - 1) * ctx.NCOL + (column - 1));
+  float v = 0.0f;
+  const std::int64_t got = df.file.read_floats_at(offset, std::span<float>(&v, 1));
+  if (got < 0) {
+    result.ok = false;
+    result.message = read_failed(path, df.file.error());
+  }
+  result.value = got == 1 ? v : 0.0f;
+  return result;
+}
+
+CreateResult Create_Data_File(const FileContext& ctx, int code, float value) {
+  CreateResult result;
+  const int lc = Is_Single_Layer_Type(code) ? 1 : ctx.NLAY;
+  std::string problem = argument_problem(ctx, code, 1, 1, std::size_t(layer_cells(ctx)));
+  if (!problem.empty()) {
+    result.ok = false;
+    result.message = problem;
+    return result;
+  }
+  const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) || ec) {
+    if (ec) {
+      result.ok = false;
+      result.message = read_failed(path, ec.message());
+    }
+    return result;
+  }
+  // Every period uses period 1, whose data are record 1.
+  std::vector<std::uint8_t> header(kDataHeaderBytes, 0);
+  for (int p = 1; p <= kMaxPeriods; ++p) put_i16(&header[2 * (p - 1)], 1);
+  put_i16(&header[kRecordTableOffset], 1);
+  const std::vector<float> layer(std::size_t(layer_cells(ctx)), value);
+
+  std::filesystem::path temp = path;
+  temp += ".new~";
+  BinaryFile f;
+  bool written = f.open_update(temp, true) && f.truncate(0) && f.write_at(0, header.data(), header.size());
+  for (int k = 1; written && k <= lc; ++k) written = f.write_floats_at(layer_offset(ctx, lc, 1, k), layer);
+  std::string reason = f.error();
+  f.close();
+  if (written) {
+    std::filesystem::rename(temp, path, ec);
+    if (ec) reason = ec.message();
+    written = !ec;
+  }
+  if (!written) {
+    std::filesystem::remove(temp, ec);
+    result.ok = false;
+    result.message = write_failed(path, reason);
+    return result;
+  }
+  result.created = true;
+  return result;
+}
+
+FileResult Write_Layer_Data(const FileContext& ctx, int code, int period, int layer,
+                            std::span<const float> values) {
+  if (std::string problem = argument_problem(ctx, code, period, layer, values.size()); !problem.empty())
+    return failure(problem);
+  const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
+  OpenDataFile df(path, false);
+  if (df.missing) {
+    CreateResult created = Create_Data_File(ctx, code, 0.0f);
+    if (!created.ok) return created;
+    df = OpenDataFile(path, false);
+  }
+  if (!df.ok()) return failure(df.problem);
+
+  const int lc = Layers_Per_Record(ctx, code);
+  UndoableWrites writes(df.file);
+  if (!writes.ok()) return failure(write_failed(path, df.file.error()));
+  bool written = true;
+  int n = own_record(df.tables, period);
+  if (n != 0) {
+    written = writes.write_floats(layer_offset(ctx, lc, n, layer), values);
+  } else {
+    // The period gets a record of its own. It starts as a copy of the data
+    // the period used so far, so the layers not written now keep their values.
+    n = largest_record(df.tables) + 1;
+    const int used = record_used_by(df.tables, period);
+    std::vector<float> scratch(values.size());
+    for (int k = 1; written && k <= lc; ++k) {
+      std::span<const float> out = values;
+      if (k != layer) {
+        fill(scratch, 0.0f);
+        if (used != 0) {
+          FileResult r = read_layer_at(df, path, layer_offset(ctx, lc, used, k), scratch, layer_place(k, period));
+          if (!r.ok) return r;
+        }
+        out = scratch;
+      }
+      // No entry names record n yet: what it overwrites is unused.
+      written = writes.write_floats(layer_offset(ctx, lc, n, k), out, false);
+    }
+  }
+  std::array<std::uint8_t, 2> entry{};
+  if (written) {
+    put_i16(entry.data(), static_cast<std::int16_t>(period));
+    written = writes.write(2 * (period - 1), entry.data(), entry.size());
+  }
+  if (written) {
+    put_i16(entry.data(), static_cast<std::int16_t>(n));
+    written = writes.write(kRecordTableOffset + 2 * (period - 1), entry.data(), entry.size());
+  }
+  if (!written) {
+    const std::string reason = df.file.error();
+    writes.rollback();
+    return failure(write_failed(path, reason));
+  }
+  return {};
+}
+
+std::vector<std::string> Normalize_Period_Maps(const FileContext& ctx) {
+  std::vector<std::string> problems;
+  for (int code = 1; code <= kMaxDataTypeCode; ++code) {
+    if (!Is_Array_Code(code) || DataTypeExt(code).empty()) continue;
+    const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
+    OpenDataFile df(path, false);
+    if (df.missing) continue;
+    if (!df.ok()) {
+      problems.push_back(df.problem);
+      continue;
+    }
+    // Every period that does not name itself takes the latest earlier period
+    // that does, or entry 1's value. Entry 1 stays.
+    PeriodTables t = df.tables;
+    int v = t.map[1];
+    for (int p = 2; p <= kMaxPeriods; ++p) {
+      if (t.map[p] == p)
+        v = p;
+      else
+        t.map[p] = static_cast<std::int16_t>(v);
+    }
+    if (Is_Time_Independent_Code(code))
+      for (int p = 2; p <= kMaxPeriods; ++p) t.records[p] = 0;
+    if (t.map == df.tables.map && t.records == df.tables.records) continue;
+
+    std::vector<std::uint8_t> bytes(kDataHeaderBytes);
+    for (int p = 1; p <= kMaxPeriods; ++p) {
+      put_i16(&bytes[2 * (p - 1)], t.map[p]);
+      put_i16(&bytes[kRecordTableOffset + 2 * (p - 1)], t.records[p]);
+    }
+    UndoableWrites writes(df.file);
+    if (!writes.ok() || !writes.write(0, bytes.data(), bytes.size())) {
+      const std::string reason = df.file.error();
+      writes.rollback();
+      problems.push_back(write_failed(path, reason));
+    }
+  }
+  return problems;
+}
+
+FileResult Backup_Data_File(const FileContext& ctx, int code, float value) {
+  if (!Is_Array_Code(code)) return Backup_Zone_File(ctx, code);
+  CreateResult created = Create_Data_File(ctx, code, value);
+  if (!created.ok) return created;
+  const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
+  const std::filesystem::path backup = backup_path(ctx, code);
+  if (std::string reason = Copy_Whole_File(path, backup); !reason.empty())
+    return failure("Could not make the backup " + backup.string() + " of " + path.string() + ":\n" + reason);
+  return {};
+}
+
+FileResult Restore_Data_File(const FileContext& ctx, int code) {
+  const std::filesystem::path backup = backup_path(ctx, code);
+  std::error_code ec;
+  if (!std::filesystem::exists(backup, ec)) return {};
+  const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
+  if (std::string reason = Copy_Whole_File(backup, path); !reason.empty())
+    return failure("Could not put back " + path.string() + " from its backup " + backup.string() + ":\n" +
+                   reason + "\nThe changes of the edit session are still in the file.");
+  std::filesystem::remove(backup, ec);
+  return {};
+}
+
+FileResult Copy_Period_Data(const FileContext& ctx, std::span<const int> codes, int from, int to) {
+  if (codes.empty()) return {};
+  const int lc = Layers_Per_Record(ctx, codes.front());
+  std::vector<float> layer(std::size_t(std::max<std::int64_t>(layer_cells(ctx), 0)));
+  for (int code : codes) {
+    for (int k = 1; k <= lc; ++k) {
+      FileResult r = Read_Layer_Data(ctx, code, from, k, layer, 0.0f);
+      if (!r.ok) return r;
+      r = Write_Layer_Data(ctx, code, to, k, layer);
+      if (!r.ok) return r;
+    }
+  }
+  // A table of its own, so the zones on the worksheet stay as they are.
+  ZoneTable scratch;
+  for (int k = 1; k <= lc; ++k) {
+    ZoneLoadResult loaded = Load_Zones(ctx, scratch, from, k, 0, true);
+    if (!loaded.ok) return loaded;
+    FileResult saved = Save_Zones(ctx, scratch, to, k, 0);
+    if (!saved.ok) return saved;
+  }
+  return {};
+}
+
+FileResult Load_Period_Map(const FileContext& ctx, int code, PeriodChoices& choices) {
+  choices = PeriodChoices{};
+  const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
+  OpenDataFile df(path, true);
+  if (df.missing) return {};
+  if (!df.ok()) return failure(df.problem);
+  for (int p = 1; p <= kMaxPeriods; ++p) {
+    if (own_record(df.tables, p) != 0) {
+      choices.PeriodHasData[p] = -1;
+      choices.PeriodUse[p] = df.tables.map[p] == p ? -1 : -2;
+    }
+  }
+  return {};
+}
+
+FileResult Save_Period_Maps(const FileContext& ctx, std::span<const int> codes, const PeriodChoices& choices) {
+  std::vector<std::uint8_t> bytes(2 * kMaxPeriods);
+  std::int16_t v = 1;
+  for (int p = 1; p <= kMaxPeriods; ++p) {
+    if (choices.PeriodUse[p] == -1) v = static_cast<std::int16_t>(p);
+    put_i16(&bytes[2 * (p - 1)], v);
+  }
+  for (int code : codes) {
+    const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
+    OpenDataFile df(path, false);
+    if (df.missing) continue;
+    if (!df.ok()) return failure(df.problem);
+    UndoableWrites writes(df.file);
+    if (!writes.ok() || !writes.write(0, bytes.data(), bytes.size())) {
+      const std::string reason = df.file.error();
+      writes.rollback();
+      return failure(write_failed(path, reason));
+    }
+  }
+  return {};
+}
+
+BoundaryLayers Load_Boundary_Layers(const FileContext& ctx, int current_layer, int current_data_type,
+                                    bool ibound_shown, bool icbund_shown) {
+  BoundaryLayers b;
+  b.NCOL = std::max(ctx.NCOL, 0);
+  b.NROW = std::max(ctx.NROW, 0);
+  const std::size_t bordered = std::size_t(b.NROW + 2) * std::size_t(b.NCOL + 2);
+  b.LayerIbound.assign(bordered, 0.0f);
+  b.LayerIcbund.assign(bordered, 0.0f);
+  std::vector<float> layer(std::size_t(b.NROW) * std::size_t(b.NCOL));
+  const auto load = [&](int code, bool shown, std::vector<float>& target) {
+    // A failing read leaves its default values, and the next step runs.
+    if (shown || current_data_type == code)
+      Read_Layer_Data(ctx, code, 1, current_layer, layer, 1.0f);
+    else
+      fill(layer, 1.0f);
+    for (int r = 1; r <= b.NROW; ++r)
+      std::copy_n(layer.begin() + std::ptrdiff_t(r - 1) * b.NCOL, b.NCOL, target.begin() + std::ptrdiff_t(b.index(r, 1)));
+  };
+  load(5, ibound_shown, b.LayerIbound);
+  load(40, icbund_shown, b.LayerIcbund);
+  return b;
+}
+
+}  // namespace aq

@@ -1,0 +1,123 @@
+#pragma once
+// Data type files: one binary file per data type code with the cell values of
+// up to 1000 stress periods. Layout (little-endian, offsets from 0):
+//   0..1999     period map: entry p names the period whose data period p uses
+//   2000..3999  record table: entry p is the record (from 1) of period p's own
+//               data, 0 when it has none
+//   4000..      records in the order they were first written; a record is
+//               Lc layers of NROW x NCOL floats, rows then columns.
+// The grid dimensions are the model's; the file holds none. Only one layer of
+// one code is read or written at a time.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace aq {
+
+constexpr int kMaxPeriods = 1000;
+constexpr std::int64_t kDataHeaderBytes = 4000;
+
+// What the file routines need of the open model and the data editor.
+struct FileContext {
+  std::filesystem::path model_base;  // the model file path without ".aq5"
+  int NCOL = 0;
+  int NROW = 0;
+  int NLAY = 0;
+  bool RefineSingleLayer = false;  // grid refinement: every code holds one layer
+  bool ZonesAllowed = true;        // the edited data set takes zones
+};
+
+// Outcome of a file routine. When ok is false, message says in the program's
+// words what went wrong; the files are as they were before the call.
+struct FileResult {
+  bool ok = true;
+  std::string message;
+};
+
+struct CreateResult : FileResult {
+  bool created = false;
+};
+
+struct CellResult : FileResult {
+  float value = 0.0f;
+  bool found = false;  // the file exists
+};
+
+// The transient-data editor's view of one file, indexed by period 1..1000
+// (entry 0 unused).
+struct PeriodChoices {
+  // -1 when the period has a record of its own, else 0.
+  std::array<std::int16_t, kMaxPeriods + 1> PeriodHasData{};
+  // -1 the period uses its own data, -2 it has its own but uses an earlier
+  // period's, 0 it has none. Anything but -1 uses the latest earlier period
+  // with -1, or period 1.
+  std::array<std::int16_t, kMaxPeriods + 1> PeriodUse{};
+};
+
+// IBOUND and ICBUND of one layer in stress period 1, with a border of
+// inactive cells: index (row 0..NROW+1, column 0..NCOL+1).
+struct BoundaryLayers {
+  int NCOL = 0;
+  int NROW = 0;
+  std::vector<float> LayerIbound;
+  std::vector<float> LayerIcbund;
+  float ibound(int row, int column) const { return LayerIbound[index(row, column)]; }
+  float icbund(int row, int column) const { return LayerIcbund[index(row, column)]; }
+  std::size_t index(int row, int column) const { return std::size_t(row) * std::size_t(NCOL + 2) + std::size_t(column); }
+};
+
+// Layers per record of a code: 1 for a single-layer code or while
+// RefineSingleLayer is set, NLAY otherwise.
+int Layers_Per_Record(const FileContext& ctx, int code);
+
+// Fills values (NROW x NCOL, row by row) with a layer of a stress period, or
+// with default_value when the file does not exist or the period has no data.
+// A damaged file gives a message and the default values.
+FileResult Read_Layer_Data(const FileContext& ctx, int code, int period, int layer,
+                           std::span<float> values, float default_value);
+
+FileResult Write_Layer_Data(const FileContext& ctx, int code, int period, int layer,
+                            std::span<const float> values);
+
+// One cell (column, row, layer from 1).
+CellResult Read_Cell_Value(const FileContext& ctx, int code, int period, int column, int row,
+                           int layer, float default_value);
+
+// Creates a missing file with every cell of stress period 1 equal to value;
+// an existing file is left alone (created = false).
+CreateResult Create_Data_File(const FileContext& ctx, int code, float value);
+
+// Repairs the period maps of every existing array file; called when a model
+// is opened. Returns one message per file it could not repair.
+std::vector<std::string> Normalize_Period_Maps(const FileContext& ctx);
+
+// The edit backup of a code before an edit session: an array code's file
+// (created with value when missing) is copied to model base + ".T" + code; a
+// zone code's file goes to the zone working copy ".{Z}".
+FileResult Backup_Data_File(const FileContext& ctx, int code, float value);
+
+// Puts the edit backup of an array code back and deletes it. A missing
+// backup is no failure.
+FileResult Restore_Data_File(const FileContext& ctx, int code);
+
+// Copies every layer of the codes, and the zones of the zone working copy,
+// from one stress period to another.
+FileResult Copy_Period_Data(const FileContext& ctx, std::span<const int> codes, int from, int to);
+
+FileResult Load_Period_Map(const FileContext& ctx, int code, PeriodChoices& choices);
+
+// Writes the period map of every code from PeriodUse; record tables stay.
+FileResult Save_Period_Maps(const FileContext& ctx, std::span<const int> codes,
+                            const PeriodChoices& choices);
+
+// The boundary layers of layer current_layer. A boundary that is not shown
+// (its Grid menu item unchecked) reads as all 1 unless it is the data being
+// edited. The caller copies the edited one into its value set when
+// current_data_type is 5 or 40.
+BoundaryLayers Load_Boundary_Layers(const FileContext& ctx, int current_layer, int current_data_type,
+                                    bool ibound_shown, bool icbund_shown);
+
+}  // namespace aq

@@ -1,0 +1,377 @@
+#include "aquon32/core/data_type_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <numeric>
+
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/zones.h"
+#include "programs/aquon32/core/model_folder.h"
+
+namespace aq {
+namespace {
+
+using test::f32_at;
+using test::i16_at;
+using test::read_bytes;
+using test::set_i16;
+using test::write_bytes;
+
+// A model of 2 columns, 3 rows and 4 layers.
+class DataTypeFile : public ::testing::Test {
+ protected:
+  DataTypeFile() : ctx(folder.context(2, 3, 4)) {}
+  std::filesystem::path path(int code) const { return Data_Type_File_Path(ctx.model_base, code); }
+  std::vector<float> layer(float first, float step = 1.0f) const {
+    std::vector<float> v(6);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = first + step * float(i);
+    return v;
+  }
+  std::vector<float> read(int code, int period, int layer_no, float def = -1.0f) const {
+    std::vector<float> v(6);
+    FileResult r = Read_Layer_Data(ctx, code, period, layer_no, v, def);
+    EXPECT_TRUE(r.ok) << r.message;
+    return v;
+  }
+  std::vector<float> uniform(float v) const { return std::vector<float>(6, v); }
+
+  test::ModelFolder folder;
+  FileContext ctx;
+};
+
+TEST_F(DataTypeFile, NewFileHoldsPeriodOneAsRecordOne) {
+  CreateResult r = Create_Data_File(ctx, 8, 7.0f);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_TRUE(r.created);
+  const auto b = read_bytes(path(8));
+  ASSERT_EQ(b.size(), 4096u);
+  for (int p = 1; p <= 1000; ++p) ASSERT_EQ(i16_at(b, 2 * (p - 1)), 1) << p;
+  EXPECT_EQ(i16_at(b, 2000), 1);
+  for (int p = 2; p <= 1000; ++p) ASSERT_EQ(i16_at(b, 2000 + 2 * (p - 1)), 0) << p;
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(f32_at(b, 4000 + 4 * i), 7.0f);
+
+  // A second call leaves the file alone.
+  write_bytes(path(8), b);
+  EXPECT_FALSE(Create_Data_File(ctx, 8, 9.0f).created);
+  EXPECT_EQ(read_bytes(path(8)), b);
+}
+
+TEST_F(DataTypeFile, WritingAPeriodGivesItARecordOfItsOwn) {
+  ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
+  FileResult w = Write_Layer_Data(ctx, 8, 5, 2, layer(1.0f));
+  ASSERT_TRUE(w.ok) << w.message;
+
+  const auto b = read_bytes(path(8));
+  EXPECT_EQ(i16_at(b, 2 * 4), 5);
+  EXPECT_EQ(i16_at(b, 2000 + 2 * 4), 2);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(f32_at(b, 4096 + 24 + 4 * i), 1.0f + float(i));
+
+  EXPECT_EQ(read(8, 5, 2), layer(1.0f));
+  for (int p : {1, 2, 4, 6, 1000}) EXPECT_EQ(read(8, p, 2), uniform(7.0f)) << p;
+  // The layers not written keep the values the period used before.
+  for (int k : {1, 3, 4}) EXPECT_EQ(read(8, 5, k), uniform(7.0f)) << k;
+
+  // A second write goes into the same record.
+  ASSERT_TRUE(Write_Layer_Data(ctx, 8, 5, 4, layer(20.0f)).ok);
+  EXPECT_EQ(read_bytes(path(8)).size(), 4000u + 2 * 96);
+  EXPECT_EQ(read(8, 5, 4), layer(20.0f));
+  EXPECT_EQ(read(8, 5, 2), layer(1.0f));
+}
+
+TEST_F(DataTypeFile, NewRecordCopiesTheRecordThePeriodUsed) {
+  ASSERT_TRUE(Create_Data_File(ctx, 11, 0.0f).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 11, 3, 1, layer(-500.0f, 0.0f)).ok);  // wells in layer 1
+  ASSERT_TRUE(Write_Layer_Data(ctx, 11, 3, 4, layer(-80.0f, 0.0f)).ok);   // and layer 4
+  std::vector<std::int16_t> map = {0, 1, 1, 3, 3, 3};  // periods 4, 5 use period 3
+  std::vector<std::uint8_t> b = read_bytes(path(11));
+  for (int p = 4; p <= 5; ++p) set_i16(b, 2 * (p - 1), map[p]);
+  write_bytes(path(11), b);
+
+  // Editing layer 2 of period 5 keeps its inherited wells in layers 1 and 4.
+  ASSERT_TRUE(Write_Layer_Data(ctx, 11, 5, 2, layer(-1.0f, 0.0f)).ok);
+  EXPECT_EQ(read(11, 5, 1), uniform(-500.0f));
+  EXPECT_EQ(read(11, 5, 2), uniform(-1.0f));
+  EXPECT_EQ(read(11, 5, 4), uniform(-80.0f));
+  EXPECT_EQ(read(11, 4, 2), uniform(0.0f));
+}
+
+TEST_F(DataTypeFile, MissingFileReadsTheDefaultAndIsNotCreated) {
+  EXPECT_EQ(read(8, 1, 1, 3.5f), uniform(3.5f));
+  EXPECT_FALSE(std::filesystem::exists(path(8)));
+  CellResult c = Read_Cell_Value(ctx, 8, 1, 1, 1, 1, 2.5f);
+  EXPECT_TRUE(c.ok);
+  EXPECT_FALSE(c.found);
+  EXPECT_EQ(c.value, 2.5f);
+}
+
+TEST_F(DataTypeFile, WriteCreatesAMissingFileWithZeros) {
+  ASSERT_TRUE(Write_Layer_Data(ctx, 10, 1, 3, layer(1.0f)).ok);
+  EXPECT_EQ(read(10, 1, 3), layer(1.0f));
+  EXPECT_EQ(read(10, 1, 1), uniform(0.0f));
+  EXPECT_EQ(read_bytes(path(10)).size(), 4096u);
+}
+
+TEST_F(DataTypeFile, CellValueIsTheCellOfTheLayerThePeriodUses) {
+  ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 8, 2, 3, layer(10.0f)).ok);
+  // Cell (column 2, row 3) is the last of the layer.
+  const struct {
+    int period, column, row, layer;
+    float value;
+  } cases[] = {{2, 1, 1, 3, 10.0f}, {2, 2, 1, 3, 11.0f}, {2, 1, 2, 3, 12.0f}, {2, 2, 3, 3, 15.0f},
+               {2, 2, 3, 1, 7.0f},  {1, 2, 3, 3, 7.0f},  {9, 2, 3, 3, 7.0f}};
+  for (const auto& c : cases) {
+    CellResult r = Read_Cell_Value(ctx, 8, c.period, c.column, c.row, c.layer, -1.0f);
+    EXPECT_TRUE(r.ok && r.found);
+    EXPECT_EQ(r.value, c.value) << c.period << " " << c.column << " " << c.row << " " << c.layer;
+  }
+}
+
+TEST_F(DataTypeFile, ReservoirNumbersAreAlwaysReadForPeriodOne) {
+  ASSERT_TRUE(Write_Layer_Data(ctx, 85, 1, 1, layer(1.0f)).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 85, 3, 1, layer(50.0f)).ok);
+  EXPECT_EQ(read(85, 3, 1), layer(1.0f));
+  EXPECT_EQ(Read_Cell_Value(ctx, 85, 3, 1, 1, 1, 0.0f).value, 1.0f);
+  EXPECT_EQ(read(86, 3, 1, 4.0f), uniform(4.0f));
+}
+
+TEST_F(DataTypeFile, SingleLayerCodesHoldOneLayerPerRecord) {
+  ASSERT_TRUE(Create_Data_File(ctx, 23, 0.001f).ok);
+  EXPECT_EQ(read_bytes(path(23)).size(), 4024u);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 23, 2, 1, layer(1.0f)).ok);
+  EXPECT_EQ(read_bytes(path(23)).size(), 4048u);
+  EXPECT_FALSE(Write_Layer_Data(ctx, 23, 2, 2, layer(1.0f)).ok);
+
+  // While refining, every code is read and written as one layer per record.
+  FileContext refining = ctx;
+  refining.RefineSingleLayer = true;
+  ASSERT_TRUE(Write_Layer_Data(refining, 9, 1, 1, layer(3.0f)).ok);
+  EXPECT_EQ(read_bytes(path(9)).size(), 4000u + 4 * 24);  // created with NLAY layers
+  ASSERT_TRUE(Write_Layer_Data(refining, 9, 2, 1, layer(4.0f)).ok);
+  std::vector<float> v(6);
+  ASSERT_TRUE(Read_Layer_Data(refining, 9, 2, 1, v, 0.0f).ok);
+  EXPECT_EQ(v, layer(4.0f));
+}
+
+TEST_F(DataTypeFile, NormalizeLetsPeriodsFollowTheLatestPeriodWithItsOwnMap) {
+  ASSERT_TRUE(Create_Data_File(ctx, 11, 7.0f).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 11, 5, 2, layer(1.0f)).ok);
+  EXPECT_TRUE(Normalize_Period_Maps(ctx).empty());
+  const auto b = read_bytes(path(11));
+  for (int p = 1; p <= 1000; ++p) ASSERT_EQ(i16_at(b, 2 * (p - 1)), p < 5 ? 1 : 5) << p;
+  EXPECT_EQ(read(11, 700, 2), layer(1.0f));
+  EXPECT_EQ(read(11, 4, 2), uniform(7.0f));
+}
+
+TEST_F(DataTypeFile, NormalizeDropsLaterPeriodsOfTimeIndependentCodes) {
+  ASSERT_TRUE(Create_Data_File(ctx, 3, 100.0f).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 3, 2, 1, layer(1.0f)).ok);
+  EXPECT_TRUE(Normalize_Period_Maps(ctx).empty());
+  const auto b = read_bytes(path(3));
+  EXPECT_EQ(i16_at(b, 2000), 1);
+  EXPECT_EQ(i16_at(b, 2002), 0);
+  EXPECT_EQ(read(3, 2, 1, -9.0f), uniform(-9.0f));
+  EXPECT_EQ(read(3, 1, 1), uniform(100.0f));
+}
+
+TEST_F(DataTypeFile, PeriodMapRoundTripsThroughTheEditorsChoices) {
+  ASSERT_TRUE(Create_Data_File(ctx, 12, 0.0f).ok);
+  ASSERT_TRUE(Create_Data_File(ctx, 13, 0.0f).ok);
+  PeriodChoices choices;
+  // Marks -1, -2, 0, -1 give the map 1, 1, 1, 4, 4, ...
+  choices.PeriodUse[1] = -1;
+  choices.PeriodUse[2] = -2;
+  choices.PeriodUse[4] = -1;
+  const int codes[] = {12, 13};
+  ASSERT_TRUE(Save_Period_Maps(ctx, codes, choices).ok);
+  for (int code : codes) {
+    const auto b = read_bytes(path(code));
+    for (int p = 1; p <= 1000; ++p) ASSERT_EQ(i16_at(b, 2 * (p - 1)), p < 4 ? 1 : 4) << p;
+    EXPECT_EQ(i16_at(b, 2000), 1);  // record table untouched
+  }
+
+  ASSERT_TRUE(Write_Layer_Data(ctx, 12, 4, 1, layer(1.0f)).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 12, 6, 1, layer(1.0f)).ok);
+  choices.PeriodUse.fill(0);
+  choices.PeriodUse[1] = -1;
+  choices.PeriodUse[4] = -1;  // period 6 keeps its record but uses period 4's data
+  ASSERT_TRUE(Save_Period_Maps(ctx, codes, choices).ok);
+  PeriodChoices loaded;
+  ASSERT_TRUE(Load_Period_Map(ctx, 12, loaded).ok);
+  const struct {
+    int period;
+    std::int16_t has, use;
+  } expected[] = {{1, -1, -1}, {2, 0, 0}, {4, -1, -1}, {5, 0, 0}, {6, -1, -2}, {1000, 0, 0}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(loaded.PeriodHasData[e.period], e.has) << e.period;
+    EXPECT_EQ(loaded.PeriodUse[e.period], e.use) << e.period;
+  }
+}
+
+TEST_F(DataTypeFile, CopyPeriodDataCopiesOneLayerOfEveryCodeOfASingleLayerList) {
+  const int et[] = {17, 18, 19, 20, 292};
+  float v = 1.0f;
+  for (int code : et) ASSERT_TRUE(Write_Layer_Data(ctx, code, 1, 1, uniform(v++)).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 292, 1, 2, uniform(9.0f)).ok);
+  ASSERT_TRUE(Copy_Period_Data(ctx, et, 1, 3).ok);
+  v = 1.0f;
+  for (int code : et) {
+    const auto b = read_bytes(path(code));
+    EXPECT_EQ(i16_at(b, 2000 + 4), 2) << code;  // period 3 has a record of its own
+    EXPECT_EQ(read(code, 3, 1), uniform(v++)) << code;
+  }
+}
+
+TEST_F(DataTypeFile, CopyPeriodDataCopiesEveryLayerAndTheZones) {
+  const int wells[] = {11, 299};
+  ASSERT_TRUE(Backup_Data_File(ctx, 111, 0.0f).ok);  // the zone working copy
+  for (int k = 1; k <= 4; ++k) ASSERT_TRUE(Write_Layer_Data(ctx, 11, 2, k, uniform(float(k))).ok);
+  ZoneTable zones;
+  zones.ZoneCount = 1;
+  zones.Zones[1].NodeCount = 3;
+  zones.Zones[1].X = {0, 0, 4, 4};
+  zones.Zones[1].Y = {0, 0, 0, 4};
+  ASSERT_TRUE(Save_Zones(ctx, zones, 2, 3, 0).ok);
+
+  ASSERT_TRUE(Copy_Period_Data(ctx, wells, 2, 7).ok);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(read(11, 7, k), uniform(float(k)));
+  EXPECT_EQ(read(299, 7, 4), uniform(0.0f));
+  ZoneTable loaded;
+  ZoneLoadResult z = Load_Zones(ctx, loaded, 7, 3, 0, true);
+  EXPECT_TRUE(z.ok && z.found);
+  EXPECT_EQ(loaded.ZoneCount, 1);
+  EXPECT_EQ(Zone_Area(loaded.Zones[1]), 8.0f);
+}
+
+TEST_F(DataTypeFile, BackupAndRestoreBringTheFileBack) {
+  ASSERT_TRUE(Backup_Data_File(ctx, 5, 1.0f).ok);  // creates the file first
+  const auto before = read_bytes(path(5));
+  EXPECT_EQ(read_bytes(ctx.model_base.string() + ".T5"), before);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 5, 1, 2, uniform(0.0f)).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 5, 4, 2, uniform(0.0f)).ok);
+  ASSERT_TRUE(Restore_Data_File(ctx, 5).ok);
+  EXPECT_EQ(read_bytes(path(5)), before);
+  EXPECT_FALSE(std::filesystem::exists(ctx.model_base.string() + ".T5"));
+  EXPECT_TRUE(Restore_Data_File(ctx, 5).ok);  // no backup: nothing to do
+}
+
+TEST_F(DataTypeFile, BoundaryLayersHaveAnInactiveBorder) {
+  std::vector<float> ib = {1, -1, 0, 1, 1, 2};
+  ASSERT_TRUE(Write_Layer_Data(ctx, 5, 1, 2, ib).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 5, 3, 2, uniform(9.0f)).ok);
+
+  BoundaryLayers shown = Load_Boundary_Layers(ctx, 2, 8, true, true);
+  ASSERT_EQ(shown.LayerIbound.size(), 5u * 4u);
+  for (int r = 0; r <= 4; ++r) {
+    for (int c = 0; c <= 3; ++c) {
+      const bool inside = r >= 1 && r <= 3 && c >= 1 && c <= 2;
+      EXPECT_EQ(shown.ibound(r, c), inside ? ib[std::size_t((r - 1) * 2 + c - 1)] : 0.0f) << r << "," << c;
+      // No ICBUND file: active everywhere inside.
+      EXPECT_EQ(shown.icbund(r, c), inside ? 1.0f : 0.0f);
+    }
+  }
+  // Not shown: all active, unless it is the data being edited.
+  BoundaryLayers hidden = Load_Boundary_Layers(ctx, 2, 8, false, false);
+  EXPECT_EQ(hidden.ibound(1, 2), 1.0f);
+  EXPECT_EQ(hidden.ibound(0, 2), 0.0f);
+  EXPECT_EQ(Load_Boundary_Layers(ctx, 2, 5, false, false).ibound(1, 2), -1.0f);
+}
+
+// Damaged files: a clear message, the default values, no crash, and a write
+// that changes nothing.
+TEST_F(DataTypeFile, DamagedFilesAreReportedAndNeverWrittenInto) {
+  ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
+  const auto good = read_bytes(path(8));
+
+  auto cut = good;
+  cut.resize(1500);
+  write_bytes(path(8), cut);
+  std::vector<float> v(6);
+  FileResult r = Read_Layer_Data(ctx, 8, 1, 1, v, 2.0f);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("is damaged"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find(path(8).string()), std::string::npos) << r.message;
+  EXPECT_EQ(v, uniform(2.0f));
+  EXPECT_FALSE(Read_Cell_Value(ctx, 8, 1, 1, 1, 1, 0.0f).ok);
+  EXPECT_FALSE(Write_Layer_Data(ctx, 8, 1, 1, layer(1.0f)).ok);
+  EXPECT_EQ(read_bytes(path(8)), cut);
+  const auto problems = Normalize_Period_Maps(ctx);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(read_bytes(path(8)), cut);
+
+  // A layer that ends inside the file was cut short.
+  cut = good;
+  cut.resize(4000 + 24 + 10);
+  write_bytes(path(8), cut);
+  r = Read_Layer_Data(ctx, 8, 1, 2, v, 2.0f);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("layer 2 of stress period 1 is cut short"), std::string::npos) << r.message;
+  // A layer wholly past the end was never written and reads as 0.
+  r = Read_Layer_Data(ctx, 8, 1, 4, v, 2.0f);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(v, uniform(0.0f));
+}
+
+TEST_F(DataTypeFile, EntriesOutsideTheTablesMeanNoData) {
+  ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
+  auto b = read_bytes(path(8));
+  set_i16(b, 2 * 1, 3000);          // period 2 uses period 3000
+  set_i16(b, 2 * 2, -4);            // period 3 uses period -4
+  set_i16(b, 2 * 3, 5);             // period 4 uses period 5 ...
+  set_i16(b, 2000 + 2 * 4, 32000);  // ... whose record is 32000
+  set_i16(b, 2000 + 2 * 5, -7);     // period 6 has record -7
+  write_bytes(path(8), b);
+  for (int p : {2, 3, 4}) EXPECT_EQ(read(8, p, 1, -1.0f), uniform(-1.0f)) << p;
+  EXPECT_EQ(Read_Cell_Value(ctx, 8, 4, 1, 1, 1, -1.0f).value, -1.0f);
+
+  // Writing such a period gives it a new record right after the last one.
+  ASSERT_TRUE(Write_Layer_Data(ctx, 8, 6, 1, layer(1.0f)).ok);
+  b = read_bytes(path(8));
+  EXPECT_EQ(i16_at(b, 2000 + 2 * 5), 2);
+  EXPECT_EQ(b.size(), 4000u + 2 * 96);
+  EXPECT_EQ(read(8, 6, 1), layer(1.0f));
+}
+
+TEST_F(DataTypeFile, FailedWriteIsReportedAndLeavesTheFileAsItWas) {
+  ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
+  const auto before = read_bytes(path(8));
+  // The file may not grow: the new record of period 3 cannot be written.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit limited = old;
+  // The first layer of the new record is written in part, then the write fails.
+  limited.rlim_cur = before.size() + 4;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  FileResult r = Write_Layer_Data(ctx, 8, 3, 2, layer(1.0f));
+  limited.rlim_cur = 4010;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  CreateResult c = Create_Data_File(ctx, 9, 1.0f);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("Could not write the data file"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("left as it was"), std::string::npos) << r.message;
+  EXPECT_EQ(read_bytes(path(8)), before);
+  EXPECT_FALSE(c.ok);
+  EXPECT_FALSE(std::filesystem::exists(path(9)));
+  EXPECT_FALSE(std::filesystem::exists(path(9).string() + ".new~"));
+}
+
+TEST_F(DataTypeFile, CallerFaultsAreRefusedBeforeTheFile) {
+  std::vector<float> v(6);
+  std::vector<float> wrong(5);
+  EXPECT_FALSE(Read_Layer_Data(ctx, 8, 0, 1, v, 0.0f).ok);
+  EXPECT_FALSE(Read_Layer_Data(ctx, 8, 1001, 1, v, 0.0f).ok);
+  EXPECT_FALSE(Read_Layer_Data(ctx, 8, 1, 5, v, 0.0f).ok);
+  EXPECT_FALSE(Write_Layer_Data(ctx, 8, 1, 1, wrong).ok);
+  EXPECT_FALSE(Write_Layer_Data(ctx, 35, 1, 1, v).ok);   // no extension
+  EXPECT_FALSE(Write_Layer_Data(ctx, 105, 1, 1, v).ok);  // a zone file
+  EXPECT_FALSE(Read_Cell_Value(ctx, 8, 1, 3, 1, 1, 0.0f).ok);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.dir()));
+}
+
+}  // namespace
+}  // namespace aq

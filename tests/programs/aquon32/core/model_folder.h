@@ -1,0 +1,81 @@
+#pragma once
+// A temporary model folder for file tests, removed afterwards, with helpers
+// to look at and damage the bytes of a file.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "aquon32/core/data_type_file.h"
+
+namespace aq::test {
+
+class ModelFolder {
+ public:
+  ModelFolder() {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("aq_test_" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+  }
+  ~ModelFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  ModelFolder(const ModelFolder&) = delete;
+  ModelFolder& operator=(const ModelFolder&) = delete;
+
+  const std::filesystem::path& dir() const { return dir_; }
+  // The model base of a model "Model1.aq5" in the folder.
+  std::filesystem::path base() const { return dir_ / "Model1"; }
+  // The file routines' view of that model with a grid of the given size.
+  FileContext context(int ncol, int nrow, int nlay) const {
+    FileContext ctx;
+    ctx.model_base = base();
+    ctx.NCOL = ncol;
+    ctx.NROW = nrow;
+    ctx.NLAY = nlay;
+    return ctx;
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline std::int16_t i16_at(const std::vector<std::uint8_t>& b, std::size_t offset) {
+  return static_cast<std::int16_t>(b.at(offset) | (b.at(offset + 1) << 8));
+}
+
+inline void set_i16(std::vector<std::uint8_t>& b, std::size_t offset, std::int16_t v) {
+  b.at(offset) = static_cast<std::uint8_t>(v & 0xFF);
+  b.at(offset + 1) = static_cast<std::uint8_t>((static_cast<std::uint16_t>(v) >> 8) & 0xFF);
+}
+
+inline float f32_at(const std::vector<std::uint8_t>& b, std::size_t offset) {
+  std::uint32_t u = 0;
+  for (int i = 3; i >= 0; --i) u = (u << 8) | b.at(offset + std::size_t(i));
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+inline void set_f32(std::vector<std::uint8_t>& b, std::size_t offset, float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, 4);
+  for (int i = 0; i < 4; ++i) b.at(offset + std::size_t(i)) = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+}  // namespace aq::test
