@@ -156,28 +156,6 @@ void UndoableWrites::rollback() {
   if (original_size_ >= 0 && file_.size() > original_size_) file_.truncate(original_size_);
 }
 
-std::string Write_Whole_File(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::filesystem::path temp = path;
-  temp += ".new~";
-  BinaryFile f;
-  if (!f.open_update(temp, true) || !f.truncate(0) || !f.write_at(0, bytes.data(), bytes.size())) {
-    std::string reason = f.error();
-    f.close();
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return reason;
-  }
-  f.close();
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return ec.message();
-  }
-  return {};
-}
-
 std::string Copy_Whole_File(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::filesystem::path temp = to;
   temp += ".new~";

@@ -97,11 +97,8 @@ class UndoableWrites {
   std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> kept_;
 };
 
-// Replaces a file's whole content through a temporary file and a rename, so
-// a failure leaves the old file (or none) in place. Empty result on success,
-// otherwise the reason.
-std::string Write_Whole_File(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-// Copies a file the same way.
+// Copies a file through a temporary file and a rename, so a failure leaves
+// the old target (or none) in place. Empty on success, otherwise the reason.
 std::string Copy_Whole_File(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace aq

@@ -6,7 +6,9 @@
 
 #include "aquon32/core/binary_file.h"
 #include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/program_identity.h"
 #include "aquon32/core/zones.h"
+#include "platform/ui.h"
 
 namespace aq {
 namespace {
@@ -134,7 +136,7 @@ int Layers_Per_Record(const FileContext& ctx, int code) {
   return ctx.RefineSingleLayer || Is_Single_Layer_Type(code) ? 1 : ctx.NLAY;
 }
 
-FileResult Read_Layer_Data(const FileContext& ctx, int code, int period, int layer,
+static FileResult read_layer_data(const FileContext& ctx, int code, int period, int layer,
                            std::span<float> values, float default_value) {
   if (std::string problem = argument_problem(ctx, code, period, layer, values.size()); !problem.empty()) {
     fill(values, default_value);
@@ -157,7 +159,7 @@ FileResult Read_Layer_Data(const FileContext& ctx, int code, int period, int lay
                        layer_place(layer, period));
 }
 
-CellResult Read_Cell_Value(const FileContext& ctx, int code, int period, int column, int row, int layer,
+static CellResult read_cell_value(const FileContext& ctx, int code, int period, int column, int row, int layer,
                            float default_value) {
   CellResult result;
   result.value = default_value;
@@ -193,7 +195,7 @@ CellResult Read_Cell_Value(const FileContext& ctx, int code, int period, int col
   return result;
 }
 
-CreateResult Create_Data_File(const FileContext& ctx, int code, float value) {
+static CreateResult create_data_file(const FileContext& ctx, int code, float value) {
   CreateResult result;
   const int lc = Is_Single_Layer_Type(code) ? 1 : ctx.NLAY;
   std::string problem = argument_problem(ctx, code, 1, 1, std::size_t(layer_cells(ctx)));
@@ -239,14 +241,14 @@ CreateResult Create_Data_File(const FileContext& ctx, int code, float value) {
   return result;
 }
 
-FileResult Write_Layer_Data(const FileContext& ctx, int code, int period, int layer,
+static FileResult write_layer_data(const FileContext& ctx, int code, int period, int layer,
                             std::span<const float> values) {
   if (std::string problem = argument_problem(ctx, code, period, layer, values.size()); !problem.empty())
     return failure(problem);
   const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
   OpenDataFile df(path, false);
   if (df.missing) {
-    CreateResult created = Create_Data_File(ctx, code, 0.0f);
+    CreateResult created = create_data_file(ctx, code, 0.0f);
     if (!created.ok) return created;
     df = OpenDataFile(path, false);
   }
@@ -279,12 +281,14 @@ FileResult Write_Layer_Data(const FileContext& ctx, int code, int period, int la
       written = writes.write_floats(layer_offset(ctx, lc, n, k), out, false);
     }
   }
+  // The period uses its own data from now on. The entries are written after
+  // the data, so a failure before leaves the period as it was.
   std::array<std::uint8_t, 2> entry{};
-  if (written) {
+  if (written && df.tables.map[period] != period) {
     put_i16(entry.data(), static_cast<std::int16_t>(period));
     written = writes.write(2 * (period - 1), entry.data(), entry.size());
   }
-  if (written) {
+  if (written && df.tables.records[period] != n) {
     put_i16(entry.data(), static_cast<std::int16_t>(n));
     written = writes.write(kRecordTableOffset + 2 * (period - 1), entry.data(), entry.size());
   }
@@ -296,7 +300,7 @@ FileResult Write_Layer_Data(const FileContext& ctx, int code, int period, int la
   return {};
 }
 
-std::vector<std::string> Normalize_Period_Maps(const FileContext& ctx) {
+static std::vector<std::string> normalize_period_maps(const FileContext& ctx) {
   std::vector<std::string> problems;
   for (int code = 1; code <= kMaxDataTypeCode; ++code) {
     if (!Is_Array_Code(code) || DataTypeExt(code).empty()) continue;
@@ -336,9 +340,9 @@ std::vector<std::string> Normalize_Period_Maps(const FileContext& ctx) {
   return problems;
 }
 
-FileResult Backup_Data_File(const FileContext& ctx, int code, float value) {
-  if (!Is_Array_Code(code)) return Backup_Zone_File(ctx, code);
-  CreateResult created = Create_Data_File(ctx, code, value);
+static FileResult backup_data_file(const FileContext& ctx, int code, float value) {
+  if (!Is_Array_Code(code)) return Backup_Zone_File(ctx, code, Report::Quiet);
+  CreateResult created = create_data_file(ctx, code, value);
   if (!created.ok) return created;
   const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
   const std::filesystem::path backup = backup_path(ctx, code);
@@ -347,7 +351,7 @@ FileResult Backup_Data_File(const FileContext& ctx, int code, float value) {
   return {};
 }
 
-FileResult Restore_Data_File(const FileContext& ctx, int code) {
+static FileResult restore_data_file(const FileContext& ctx, int code) {
   const std::filesystem::path backup = backup_path(ctx, code);
   std::error_code ec;
   if (!std::filesystem::exists(backup, ec)) return {};
@@ -359,30 +363,30 @@ FileResult Restore_Data_File(const FileContext& ctx, int code) {
   return {};
 }
 
-FileResult Copy_Period_Data(const FileContext& ctx, std::span<const int> codes, int from, int to) {
+static FileResult copy_period_data(const FileContext& ctx, std::span<const int> codes, int from, int to) {
   if (codes.empty()) return {};
   const int lc = Layers_Per_Record(ctx, codes.front());
   std::vector<float> layer(std::size_t(std::max<std::int64_t>(layer_cells(ctx), 0)));
   for (int code : codes) {
     for (int k = 1; k <= lc; ++k) {
-      FileResult r = Read_Layer_Data(ctx, code, from, k, layer, 0.0f);
+      FileResult r = read_layer_data(ctx, code, from, k, layer, 0.0f);
       if (!r.ok) return r;
-      r = Write_Layer_Data(ctx, code, to, k, layer);
+      r = write_layer_data(ctx, code, to, k, layer);
       if (!r.ok) return r;
     }
   }
   // A table of its own, so the zones on the worksheet stay as they are.
   ZoneTable scratch;
   for (int k = 1; k <= lc; ++k) {
-    ZoneLoadResult loaded = Load_Zones(ctx, scratch, from, k, 0, true);
+    ZoneLoadResult loaded = Load_Zones(ctx, scratch, from, k, 0, true, Report::Quiet);
     if (!loaded.ok) return loaded;
-    FileResult saved = Save_Zones(ctx, scratch, to, k, 0);
+    FileResult saved = Save_Zones(ctx, scratch, to, k, 0, Report::Quiet);
     if (!saved.ok) return saved;
   }
   return {};
 }
 
-FileResult Load_Period_Map(const FileContext& ctx, int code, PeriodChoices& choices) {
+static FileResult load_period_map(const FileContext& ctx, int code, PeriodChoices& choices) {
   choices = PeriodChoices{};
   const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
   OpenDataFile df(path, true);
@@ -397,7 +401,7 @@ FileResult Load_Period_Map(const FileContext& ctx, int code, PeriodChoices& choi
   return {};
 }
 
-FileResult Save_Period_Maps(const FileContext& ctx, std::span<const int> codes, const PeriodChoices& choices) {
+static FileResult save_period_maps(const FileContext& ctx, std::span<const int> codes, const PeriodChoices& choices) {
   std::vector<std::uint8_t> bytes(2 * kMaxPeriods);
   std::int16_t v = 1;
   for (int p = 1; p <= kMaxPeriods; ++p) {
@@ -431,7 +435,7 @@ BoundaryLayers Load_Boundary_Layers(const FileContext& ctx, int current_layer, i
   const auto load = [&](int code, bool shown, std::vector<float>& target) {
     // A failing read leaves its default values, and the next step runs.
     if (shown || current_data_type == code)
-      Read_Layer_Data(ctx, code, 1, current_layer, layer, 1.0f);
+      read_layer_data(ctx, code, 1, current_layer, layer, 1.0f);
     else
       fill(layer, 1.0f);
     for (int r = 1; r <= b.NROW; ++r)
@@ -440,6 +444,66 @@ BoundaryLayers Load_Boundary_Layers(const FileContext& ctx, int current_layer, i
   load(5, ibound_shown, b.LayerIbound);
   load(40, icbund_shown, b.LayerIcbund);
   return b;
+}
+
+void Report_File_Problem(const FileResult& result) {
+  if (result.ok) return;
+  platform::ui().message_box({result.message, Main_Window_Caption(""), platform::Icon::Exclamation});
+}
+
+FileResult Read_Layer_Data(const FileContext& ctx, int code, int period, int layer, std::span<float> values,
+                           float default_value, Report report) {
+  return reported(read_layer_data(ctx, code, period, layer, values, default_value), report);
+}
+
+FileResult Write_Layer_Data(const FileContext& ctx, int code, int period, int layer, std::span<const float> values,
+                            Report report) {
+  return reported(write_layer_data(ctx, code, period, layer, values), report);
+}
+
+CellResult Read_Cell_Value(const FileContext& ctx, int code, int period, int column, int row, int layer,
+                           float default_value, Report report) {
+  return reported(read_cell_value(ctx, code, period, column, row, layer, default_value), report);
+}
+
+CreateResult Create_Data_File(const FileContext& ctx, int code, float value, Report report) {
+  return reported(create_data_file(ctx, code, value), report);
+}
+
+std::vector<std::string> Normalize_Period_Maps(const FileContext& ctx, Report report) {
+  std::vector<std::string> problems = normalize_period_maps(ctx);
+  for (const std::string& problem : problems) reported(FileResult{false, problem}, report);
+  return problems;
+}
+
+FileResult Backup_Data_File(const FileContext& ctx, int code, float value, Report report) {
+  return reported(backup_data_file(ctx, code, value), report);
+}
+
+FileResult Restore_Data_File(const FileContext& ctx, int code, Report report) {
+  return reported(restore_data_file(ctx, code), report);
+}
+
+FileResult Copy_Period_Data(const FileContext& ctx, std::span<const int> codes, int from, int to, Report report) {
+  return reported(copy_period_data(ctx, codes, from, to), report);
+}
+
+FileResult Load_Period_Map(const FileContext& ctx, int code, PeriodChoices& choices, Report report) {
+  return reported(load_period_map(ctx, code, choices), report);
+}
+
+FileResult Save_Period_Maps(const FileContext& ctx, std::span<const int> codes, const PeriodChoices& choices,
+                            Report report) {
+  return reported(save_period_maps(ctx, codes, choices), report);
+}
+
+FileContext File_Context(const std::filesystem::path& model_base, const ModelRecord& record) {
+  FileContext ctx;
+  ctx.model_base = model_base;
+  ctx.NCOL = record.NCOL;
+  ctx.NROW = record.NROW;
+  ctx.NLAY = record.NLAY;
+  return ctx;
 }
 
 }  // namespace aq

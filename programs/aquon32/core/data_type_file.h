@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "aquon32/core/model_settings.h"
+
 namespace aq {
 
 constexpr int kMaxPeriods = 1000;
@@ -31,11 +33,27 @@ struct FileContext {
 };
 
 // Outcome of a file routine. When ok is false, message says in the program's
-// words what went wrong; the files are as they were before the call.
+// words what went wrong, and the routine has shown it (see Report); the files
+// are as they were before the call.
 struct FileResult {
   bool ok = true;
   std::string message;
 };
+
+// Whether a routine shows its failure in a message box itself (Show) or
+// leaves that to its caller (Quiet), which then reports once for a whole
+// operation with Report_File_Problem.
+enum class Report { Show, Quiet };
+
+// Shows the message of a failed result; nothing for a good one.
+void Report_File_Problem(const FileResult& result);
+
+// The result, its failure shown first when report is Show.
+template <class R>
+R reported(R result, Report report) {
+  if (report == Report::Show) Report_File_Problem(result);
+  return result;
+}
 
 struct CreateResult : FileResult {
   bool created = false;
@@ -69,6 +87,9 @@ struct BoundaryLayers {
   std::size_t index(int row, int column) const { return std::size_t(row) * std::size_t(NCOL + 2) + std::size_t(column); }
 };
 
+// The file routines' view of the open model.
+FileContext File_Context(const std::filesystem::path& model_base, const ModelRecord& record);
+
 // Layers per record of a code: 1 for a single-layer code or while
 // RefineSingleLayer is set, NLAY otherwise.
 int Layers_Per_Record(const FileContext& ctx, int code);
@@ -77,41 +98,41 @@ int Layers_Per_Record(const FileContext& ctx, int code);
 // with default_value when the file does not exist or the period has no data.
 // A damaged file gives a message and the default values.
 FileResult Read_Layer_Data(const FileContext& ctx, int code, int period, int layer,
-                           std::span<float> values, float default_value);
+                           std::span<float> values, float default_value, Report report = Report::Show);
 
 FileResult Write_Layer_Data(const FileContext& ctx, int code, int period, int layer,
-                            std::span<const float> values);
+                            std::span<const float> values, Report report = Report::Show);
 
 // One cell (column, row, layer from 1).
 CellResult Read_Cell_Value(const FileContext& ctx, int code, int period, int column, int row,
-                           int layer, float default_value);
+                           int layer, float default_value, Report report = Report::Show);
 
 // Creates a missing file with every cell of stress period 1 equal to value;
 // an existing file is left alone (created = false).
-CreateResult Create_Data_File(const FileContext& ctx, int code, float value);
+CreateResult Create_Data_File(const FileContext& ctx, int code, float value, Report report = Report::Show);
 
 // Repairs the period maps of every existing array file; called when a model
 // is opened. Returns one message per file it could not repair.
-std::vector<std::string> Normalize_Period_Maps(const FileContext& ctx);
+std::vector<std::string> Normalize_Period_Maps(const FileContext& ctx, Report report = Report::Show);
 
 // The edit backup of a code before an edit session: an array code's file
 // (created with value when missing) is copied to model base + ".T" + code; a
 // zone code's file goes to the zone working copy ".{Z}".
-FileResult Backup_Data_File(const FileContext& ctx, int code, float value);
+FileResult Backup_Data_File(const FileContext& ctx, int code, float value, Report report = Report::Show);
 
 // Puts the edit backup of an array code back and deletes it. A missing
 // backup is no failure.
-FileResult Restore_Data_File(const FileContext& ctx, int code);
+FileResult Restore_Data_File(const FileContext& ctx, int code, Report report = Report::Show);
 
 // Copies every layer of the codes, and the zones of the zone working copy,
 // from one stress period to another.
-FileResult Copy_Period_Data(const FileContext& ctx, std::span<const int> codes, int from, int to);
+FileResult Copy_Period_Data(const FileContext& ctx, std::span<const int> codes, int from, int to, Report report = Report::Show);
 
-FileResult Load_Period_Map(const FileContext& ctx, int code, PeriodChoices& choices);
+FileResult Load_Period_Map(const FileContext& ctx, int code, PeriodChoices& choices, Report report = Report::Show);
 
 // Writes the period map of every code from PeriodUse; record tables stay.
 FileResult Save_Period_Maps(const FileContext& ctx, std::span<const int> codes,
-                            const PeriodChoices& choices);
+                            const PeriodChoices& choices, Report report = Report::Show);
 
 // The boundary layers of layer current_layer. A boundary that is not shown
 // (its Grid menu item unchecked) reads as all 1 unless it is the data being

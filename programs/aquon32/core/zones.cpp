@@ -10,6 +10,7 @@
 
 #include "aquon32/core/binary_file.h"
 #include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/side_file_io.h"
 
 namespace aq {
 namespace {
@@ -76,15 +77,17 @@ std::string argument_problem(const FileContext& ctx, int period, int layer, cons
 
 // A new zone file: period 1 in block 1, and for every layer a record with
 // the count 0 and 20 empty slots.
-std::vector<std::uint8_t> new_zone_file(int nlay) {
+std::string new_zone_file(int nlay) {
   const std::int64_t last_slot_end = 20 + (kMaxZones - 1) * kZoneSlotBytes + kSlotFixedBytes;
-  std::vector<std::uint8_t> bytes(std::size_t(record_offset(nlay, 1, nlay) + last_slot_end), 0);
-  std::memcpy(bytes.data(), kZoneFileMagic, kMagicBytes);
-  put_i16(&bytes[kMagicBytes], 1);
+  std::string bytes(std::size_t(record_offset(nlay, 1, nlay) + last_slot_end), '\0');
+  bytes.replace(0, kMagicBytes, kZoneFileMagic, kMagicBytes);
+  put_i16(reinterpret_cast<std::uint8_t*>(&bytes[kMagicBytes]), 1);
   return bytes;
 }
 
 }  // namespace
+
+ZoneTable CurrentZones;
 
 std::filesystem::path Zone_File_Path(const std::filesystem::path& model_base, int code) {
   if (code == 0) return With_Suffix(model_base, ".{Z}");
@@ -153,7 +156,7 @@ float Zone_Area(const ZoneRecord& zone) {
   return std::fabs(0.5f * sum);
 }
 
-ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code, bool clear) {
+static ZoneLoadResult load_zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code, bool clear) {
   ZoneLoadResult result;
   if (!ctx.ZonesAllowed) return result;
   const std::filesystem::path path = Zone_File_Path(ctx.model_base, code);
@@ -220,7 +223,7 @@ ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, 
   return result;
 }
 
-FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code) {
+static FileResult save_zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code) {
   if (!ctx.ZonesAllowed) return {};
   const std::filesystem::path path = Zone_File_Path(ctx.model_base, code);
   if (std::string problem = argument_problem(ctx, period, layer, path, code); !problem.empty())
@@ -285,15 +288,14 @@ FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period
   return {};
 }
 
-FileResult Create_Zone_File(const FileContext& ctx, int code) {
+static FileResult create_zone_file(const FileContext& ctx, int code) {
   const std::filesystem::path path = Zone_File_Path(ctx.model_base, code);
   if (std::string problem = argument_problem(ctx, 1, 1, path, code); !problem.empty()) return failure(problem);
-  if (std::string reason = Write_Whole_File(path, new_zone_file(ctx.NLAY)); !reason.empty())
-    return failure(write_failed(path, reason));
+  if (std::string message = Replace_File(path, new_zone_file(ctx.NLAY)); !message.empty()) return failure(message);
   return {};
 }
 
-FileResult Convert_Old_Zone_File(const std::filesystem::path& zone_file, const std::filesystem::path& working_copy) {
+static FileResult convert_old_zone_file(const std::filesystem::path& zone_file, const std::filesystem::path& working_copy) {
   BinaryFile copy;
   if (!copy.open_read(working_copy)) return failure(read_failed(working_copy, copy.error()));
   std::array<std::uint8_t, kMagicBytes> magic{};
@@ -309,7 +311,8 @@ FileResult Convert_Old_Zone_File(const std::filesystem::path& zone_file, const s
   if (size < 0) return failure(read_failed(zone_file, source.error()));
 
   // Block 1 lies at the same offsets whatever the number of layers.
-  std::vector<std::uint8_t> bytes = new_zone_file(kOldLayers);
+  std::string file = new_zone_file(kOldLayers);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(file.data());
   // The layers that the old file holds whole are converted; the others stay
   // empty.
   for (int l = 1; l <= kOldLayers && kOldLeadIn + l * kOldLayerBytes <= size; ++l) {
@@ -331,26 +334,47 @@ FileResult Convert_Old_Zone_File(const std::filesystem::path& zone_file, const s
     }
     put_f32(record, float(count));
   }
-  if (std::string reason = Write_Whole_File(working_copy, bytes); !reason.empty())
-    return failure(write_failed(working_copy, reason));
+  if (std::string message = Replace_File(working_copy, file); !message.empty()) return failure(message);
   if (std::string reason = Copy_Whole_File(working_copy, zone_file); !reason.empty())
     return failure(write_failed(zone_file, reason));
   return {};
 }
 
-FileResult Backup_Zone_File(const FileContext& ctx, int code) {
+static FileResult backup_zone_file(const FileContext& ctx, int code) {
   const std::filesystem::path source = Zone_File_Path(ctx.model_base, code);
   if (source.empty()) return failure("Data type " + std::to_string(code) + " has no zone file.");
   const std::filesystem::path target = Zone_File_Path(ctx.model_base, 0);
   std::error_code ec;
   const bool existed = std::filesystem::exists(source, ec);
   if (!existed) {
-    FileResult created = Create_Zone_File(ctx, code);
+    FileResult created = create_zone_file(ctx, code);
     if (!created.ok) return created;
   }
   if (std::string reason = Copy_Whole_File(source, target); !reason.empty())
     return failure("Could not make the working copy " + target.string() + " of " + source.string() + ":\n" + reason);
-  return existed ? Convert_Old_Zone_File(source, target) : FileResult{};
+  return existed ? convert_old_zone_file(source, target) : FileResult{};
+}
+
+ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code, bool clear,
+                          Report report) {
+  return reported(load_zones(ctx, table, period, layer, code, clear), report);
+}
+
+FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code, Report report) {
+  return reported(save_zones(ctx, table, period, layer, code), report);
+}
+
+FileResult Create_Zone_File(const FileContext& ctx, int code, Report report) {
+  return reported(create_zone_file(ctx, code), report);
+}
+
+FileResult Convert_Old_Zone_File(const std::filesystem::path& zone_file, const std::filesystem::path& working_copy,
+                                 Report report) {
+  return reported(convert_old_zone_file(zone_file, working_copy), report);
+}
+
+FileResult Backup_Zone_File(const FileContext& ctx, int code, Report report) {
+  return reported(backup_zone_file(ctx, code), report);
 }
 
 }  // namespace aq

@@ -54,6 +54,10 @@ struct ZoneTable {
   std::int16_t SelectedZone = 0;  // 0 for none
 };
 
+// The zones on the worksheet: the current stress period and layer of the data
+// set being edited (one per program).
+extern ZoneTable CurrentZones;
+
 struct ZoneLoadResult : FileResult {
   bool found = false;  // a layer record was read
 };
@@ -67,24 +71,24 @@ std::filesystem::path Zone_File_Path(const std::filesystem::path& model_base, in
 // Close_Zone. With clear, the table is emptied first (when the file exists).
 // Nothing happens unless ctx.ZonesAllowed. A damaged record gives a message
 // and changes nothing more.
-ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code, bool clear);
+ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code, bool clear, Report report = Report::Show);
 
 // Writes the table as the zones of a period and layer, giving the period a
 // block when it has none. Nothing happens unless ctx.ZonesAllowed.
-FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code);
+FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code, Report report = Report::Show);
 
 // Creates the zone file of a code: period 1 in block 1, an empty record for
 // every layer.
-FileResult Create_Zone_File(const FileContext& ctx, int code);
+FileResult Create_Zone_File(const FileContext& ctx, int code, Report report = Report::Show);
 
 // When the working copy carries no zone-file magic it holds the oldest,
 // headerless layout: rewrites it in the current layout from the zone file,
 // then copies it over the zone file. Otherwise nothing happens.
-FileResult Convert_Old_Zone_File(const std::filesystem::path& zone_file, const std::filesystem::path& working_copy);
+FileResult Convert_Old_Zone_File(const std::filesystem::path& zone_file, const std::filesystem::path& working_copy, Report report = Report::Show);
 
 // The edit backup of a zone code: its zone file (created when missing) is
 // copied to the working copy and brought to the current layout.
-FileResult Backup_Zone_File(const FileContext& ctx, int code);
+FileResult Backup_Zone_File(const FileContext& ctx, int code, Report report = Report::Show);
 
 void Clear_Zones(ZoneTable& table);
 

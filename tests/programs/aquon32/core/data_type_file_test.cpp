@@ -39,6 +39,7 @@ class DataTypeFile : public ::testing::Test {
 
   test::ModelFolder folder;
   FileContext ctx;
+  test::ShownMessages shown;
 };
 
 TEST_F(DataTypeFile, NewFileHoldsPeriodOneAsRecordOne) {
@@ -245,6 +246,16 @@ TEST_F(DataTypeFile, CopyPeriodDataCopiesEveryLayerAndTheZones) {
   EXPECT_EQ(Zone_Area(loaded.Zones[1]), 8.0f);
 }
 
+TEST_F(DataTypeFile, CopyPeriodDataStopsAtADamagedFileWithOneMessage) {
+  const int drains[] = {12, 13};
+  ASSERT_TRUE(Create_Data_File(ctx, 12, 1.0f).ok);
+  write_bytes(path(13), std::vector<std::uint8_t>(100, 0));
+  const FileResult r = Copy_Period_Data(ctx, drains, 1, 2);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(shown.texts(), std::vector<std::string>{r.message});
+  EXPECT_EQ(read_bytes(path(13)).size(), 100u);
+}
+
 TEST_F(DataTypeFile, BackupAndRestoreBringTheFileBack) {
   ASSERT_TRUE(Backup_Data_File(ctx, 5, 1.0f).ok);  // creates the file first
   const auto before = read_bytes(path(5));
@@ -300,6 +311,12 @@ TEST_F(DataTypeFile, DamagedFilesAreReportedAndNeverWrittenInto) {
   const auto problems = Normalize_Period_Maps(ctx);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(read_bytes(path(8)), cut);
+  // Each failure was shown once, in the words returned.
+  const auto texts = shown.texts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0], r.message);
+  EXPECT_EQ(texts[3], problems[0]);
+  shown.clear();
 
   // A layer that ends inside the file was cut short.
   cut = good;
@@ -352,6 +369,7 @@ TEST_F(DataTypeFile, FailedWriteIsReportedAndLeavesTheFileAsItWas) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
 
   EXPECT_FALSE(r.ok);
+  EXPECT_EQ(shown.texts().size(), 2u);
   EXPECT_NE(r.message.find("Could not write the data file"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("left as it was"), std::string::npos) << r.message;
   EXPECT_EQ(read_bytes(path(8)), before);

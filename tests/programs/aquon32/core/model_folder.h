@@ -1,34 +1,23 @@
 #pragma once
-// A temporary model folder for file tests, removed afterwards, with helpers
-// to look at and damage the bytes of a file.
+// A model in a temporary folder for the file tests, with helpers to look at
+// and damage the bytes of a file.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "aquon32/core/data_type_file.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/core/temp_dir.h"
 
 namespace aq::test {
 
 class ModelFolder {
  public:
-  ModelFolder() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("aq_test_" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-  }
-  ~ModelFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  ModelFolder(const ModelFolder&) = delete;
-  ModelFolder& operator=(const ModelFolder&) = delete;
-
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
   // The model base of a model "Model1.aq5" in the folder.
   std::filesystem::path base() const { return dir_ / "Model1"; }
   // The file routines' view of that model with a grid of the given size.
@@ -42,7 +31,26 @@ class ModelFolder {
   }
 
  private:
-  std::filesystem::path dir_;
+  aq_test::TempDir dir_;
+};
+
+// A scripted Ui installed for the test's lifetime; texts() are the messages
+// shown.
+class ShownMessages {
+ public:
+  ShownMessages() { platform::set_ui(&ui_); }
+  ~ShownMessages() { platform::set_ui(nullptr); }
+  ShownMessages(const ShownMessages&) = delete;
+  ShownMessages& operator=(const ShownMessages&) = delete;
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const auto& r : ui_.logged(platform::UiRecord::Kind::Message)) out.push_back(r.text);
+    return out;
+  }
+  void clear() { ui_.clear_log(); }
+
+ private:
+  platform::ScriptedUi ui_;
 };
 
 inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {

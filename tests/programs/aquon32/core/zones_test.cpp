@@ -51,6 +51,7 @@ class Zones : public ::testing::Test {
   FileContext ctx;
   ZoneTable table;
   ZoneTable loaded;
+  test::ShownMessages shown;
 };
 
 TEST(ZoneFilePath, NamesTheZoneFileOfACode) {
@@ -270,6 +271,8 @@ TEST_F(Zones, DamagedRecordsAreRefusedWithAMessage) {
     EXPECT_NE(r.message.find(c.says), std::string::npos) << c.name << ": " << r.message;
     EXPECT_EQ(loaded.ZoneCount, 1) << c.name;
     EXPECT_EQ(loaded.Zones[1].X[1], 7.0f) << c.name;
+    EXPECT_EQ(shown.texts(), std::vector<std::string>{r.message}) << c.name;
+    shown.clear();
   }
 
   // A table that does not fit a record is not saved.
