@@ -1,0 +1,207 @@
+#include "aquon32/worksheet/image_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace aq {
+namespace {
+
+int to_pixel_axis(float world, float origin, float pixels_per_unit) {
+  const double p = std::floor((static_cast<double>(world) - origin) * pixels_per_unit);
+  return static_cast<int>(std::clamp(p, -1.0e6, 1.0e6));
+}
+
+}  // namespace
+
+QColor To_QColor(std::int32_t colour) {
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+ImageCanvas::ImageCanvas(int width, int height, std::int32_t back_colour) : back_colour_(back_colour) {
+  resize(width, height);
+}
+
+ImageCanvas::~ImageCanvas() { end_painting(); }
+
+void ImageCanvas::resize(int width, int height) {
+  end_painting();
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  persistent_ = QImage(width_, height_, QImage::Format_RGB32);
+  clear();
+}
+
+void ImageCanvas::end_painting() {
+  persistent_painter_.reset();
+  screen_painter_.reset();
+}
+
+const QImage& ImageCanvas::persistent_image() {
+  end_painting();
+  return persistent_;
+}
+
+const QImage& ImageCanvas::screen() {
+  end_painting();
+  return screen_;
+}
+
+std::int32_t ImageCanvas::screen_pixel(int px, int py) {
+  const QRgb p = screen().pixel(px, py);
+  return qRed(p) + 256 * qGreen(p) + 65536 * qBlue(p);
+}
+
+void ImageCanvas::set_scale(float left, float top, float right, float bottom) {
+  left_ = left;
+  top_ = top;
+  kx_ = right != left ? width_ / (right - left) : 1.0f;
+  ky_ = bottom != top ? height_ / (bottom - top) : 1.0f;
+}
+
+QPoint ImageCanvas::to_pixel(float x, float y) const {
+  return {to_pixel_axis(x, left_, kx_), to_pixel_axis(y, top_, ky_)};
+}
+
+template <class Paint>
+void ImageCanvas::paint(Paint&& paint) {
+  auto run = [&](std::unique_ptr<QPainter>& painter, QImage& image) {
+    if (!painter) painter = std::make_unique<QPainter>(&image);
+    painter->setCompositionMode(mode_ == DrawMode::Invert ? QPainter::RasterOp_NotDestination
+                                                          : QPainter::CompositionMode_SourceOver);
+    paint(*painter);
+  };
+  run(screen_painter_, screen_);
+  if (persistent_on_) run(persistent_painter_, persistent_);
+}
+
+QPen ImageCanvas::pen_for(std::int32_t colour) const {
+  QPen pen(To_QColor(colour));
+  pen.setCosmetic(true);
+  pen.setWidth(line_width_);
+  pen.setCapStyle(Qt::FlatCap);  // a stroke leaves its last pixel to the next one
+  pen.setJoinStyle(Qt::MiterJoin);
+  switch (line_style_) {
+    case LineStyle::Dash: pen.setStyle(Qt::DashLine); break;
+    case LineStyle::Dot: pen.setStyle(Qt::DotLine); break;
+    case LineStyle::DashDot: pen.setStyle(Qt::DashDotLine); break;
+    case LineStyle::DashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+  }
+  return pen;
+}
+
+QBrush ImageCanvas::brush_for_fill() const {
+  const QColor c = To_QColor(fill_colour_);
+  switch (fill_style_) {
+    case FillStyle::Solid: return QBrush(c, Qt::SolidPattern);
+    case FillStyle::HorizontalLines: return QBrush(c, Qt::HorPattern);
+    case FillStyle::VerticalLines: return QBrush(c, Qt::VerPattern);
+    case FillStyle::UpwardDiagonal: return QBrush(c, Qt::BDiagPattern);
+    case FillStyle::DownwardDiagonal: return QBrush(c, Qt::FDiagPattern);
+    case FillStyle::Cross: return QBrush(c, Qt::CrossPattern);
+    case FillStyle::DiagonalCross: return QBrush(c, Qt::DiagCrossPattern);
+    default: return QBrush(Qt::NoBrush);
+  }
+}
+
+void ImageCanvas::point(float x, float y, std::int32_t colour) {
+  const QPoint p = to_pixel(x, y);
+  QPen pen(To_QColor(colour));
+  pen.setCosmetic(true);
+  pen.setWidth(1);
+  paint([&](QPainter& painter) {
+    painter.setPen(pen);
+    painter.drawPoint(p);
+  });
+  current_x_ = x;
+  current_y_ = y;
+}
+
+void ImageCanvas::line(float x1, float y1, float x2, float y2, std::int32_t colour) {
+  const QPoint a = to_pixel(x1, y1), b = to_pixel(x2, y2);
+  const QPen pen = pen_for(colour);
+  if (a != b) {
+    paint([&](QPainter& painter) {
+      painter.setPen(pen);
+      painter.drawLine(a, b);
+    });
+  }
+  current_x_ = x2;
+  current_y_ = y2;
+}
+
+void ImageCanvas::line_to(float x, float y, std::int32_t colour) { line(current_x_, current_y_, x, y, colour); }
+
+void ImageCanvas::box(float x1, float y1, float x2, float y2, std::int32_t colour) {
+  const QPoint a = to_pixel(x1, y1), b = to_pixel(x2, y2);
+  const QRect r(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+  const QColor c = To_QColor(colour);
+  paint([&](QPainter& painter) { painter.fillRect(r, c); });
+  current_x_ = x2;
+  current_y_ = y2;
+}
+
+void ImageCanvas::circle(float x, float y, float radius, std::int32_t colour) {
+  const QPoint c = to_pixel(x, y);
+  const int r = static_cast<int>(std::lround(std::min(std::fabs(radius * kx_), 1.0e6f)));
+  const QPen pen = pen_for(colour);
+  const QBrush brush = brush_for_fill();
+  paint([&](QPainter& painter) {
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    painter.drawEllipse(c, r, r);
+    painter.setBrush(Qt::NoBrush);
+  });
+  current_x_ = x;
+  current_y_ = y;
+}
+
+void ImageCanvas::arc(float x, float y, float radius, float start, float end, std::int32_t colour) {
+  const QPoint c = to_pixel(x, y);
+  const int r = static_cast<int>(std::lround(std::min(std::fabs(radius * kx_), 1.0e6f)));
+  double span = static_cast<double>(end) - start;
+  if (span < 0) span += 2 * std::numbers::pi;
+  const int start16 = static_cast<int>(std::lround(start * 180.0 / std::numbers::pi * 16));
+  const int span16 = static_cast<int>(std::lround(span * 180.0 / std::numbers::pi * 16));
+  const QPen pen = pen_for(colour);
+  paint([&](QPainter& painter) {
+    painter.setPen(pen);
+    painter.drawArc(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r), start16, span16);
+  });
+  current_x_ = x;
+  current_y_ = y;
+}
+
+void ImageCanvas::polygon_pixels(std::span<const QPoint> points, std::int32_t colour) {
+  if (points.empty()) return;
+  QPen pen(To_QColor(colour));
+  pen.setCosmetic(true);
+  pen.setWidth(1);
+  const QBrush brush(To_QColor(colour));
+  paint([&](QPainter& painter) {
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    painter.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::WindingFill);
+    painter.setBrush(Qt::NoBrush);
+  });
+}
+
+void ImageCanvas::clear() {
+  end_painting();
+  persistent_.fill(To_QColor(back_colour_));
+  if (!background_.isNull()) {
+    QPainter painter(&persistent_);
+    painter.drawImage(0, 0, background_);
+  }
+  screen_ = persistent_.copy();
+  current_x_ = current_y_ = 0;
+}
+
+void ImageCanvas::clear_overlay() {
+  end_painting();
+  screen_ = persistent_.copy();
+}
+
+}  // namespace aq

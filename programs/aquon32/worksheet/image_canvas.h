@@ -1,0 +1,88 @@
+#pragma once
+// A canvas on offscreen images: the background picture, the persistent image
+// and the screen (the persistent image with the overlay drawn over it). A
+// window shows screen(); tests read its pixels.
+#include <memory>
+
+#include <QImage>
+#include <QPainter>
+
+#include "aquon32/worksheet/canvas.h"
+
+namespace aq {
+
+QColor To_QColor(std::int32_t colour);
+
+class ImageCanvas final : public Canvas {
+ public:
+  ImageCanvas(int width, int height, std::int32_t back_colour = 0xFFFFFF);
+  ~ImageCanvas() override;
+  ImageCanvas(const ImageCanvas&) = delete;
+  ImageCanvas& operator=(const ImageCanvas&) = delete;
+
+  // New size in pixels; both images are cleared.
+  void resize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  void set_back_color(std::int32_t colour) { back_colour_ = colour; }
+  std::int32_t back_color() const { return back_colour_; }
+  // The raster base map under everything; shows from the next clear().
+  void set_background_picture(const QImage& picture) { background_ = picture; }
+
+  const QImage& persistent_image();
+  const QImage& screen();
+  // The pixel of the screen as an RGB value (red + 256 green + 65536 blue).
+  std::int32_t screen_pixel(int px, int py);
+
+  // World point to pixel (rounded down), as every primitive maps it.
+  QPoint to_pixel(float x, float y) const;
+  float current_x() const { return current_x_; }
+  float current_y() const { return current_y_; }
+
+  void set_scale(float left, float top, float right, float bottom) override;
+  void set_draw_mode(DrawMode mode) override { mode_ = mode; }
+  DrawMode draw_mode() const override { return mode_; }
+  void set_line_style(LineStyle style) override { line_style_ = style; }
+  void set_line_width(int pixels) override { line_width_ = pixels < 1 ? 1 : pixels; }
+  void set_fill_style(FillStyle style) override { fill_style_ = style; }
+  FillStyle fill_style() const override { return fill_style_; }
+  void set_fill_color(std::int32_t colour) override { fill_colour_ = colour; }
+  std::int32_t fill_color() const override { return fill_colour_; }
+  void set_persistent(bool on) override { persistent_on_ = on; }
+  bool persistent() const override { return persistent_on_; }
+
+  void point(float x, float y, std::int32_t colour) override;
+  void line(float x1, float y1, float x2, float y2, std::int32_t colour) override;
+  void line_to(float x, float y, std::int32_t colour) override;
+  void box(float x1, float y1, float x2, float y2, std::int32_t colour) override;
+  void circle(float x, float y, float radius, std::int32_t colour) override;
+  void arc(float x, float y, float radius, float start, float end, std::int32_t colour) override;
+  void polygon_pixels(std::span<const QPoint> points, std::int32_t colour) override;
+  void clear() override;
+  void clear_overlay() override;
+
+ private:
+  // Runs paint(painter) on the screen and, while drawing is persistent, on
+  // the persistent image, with the draw mode applied.
+  template <class Paint>
+  void paint(Paint&& paint);
+  void end_painting();
+  QPen pen_for(std::int32_t colour) const;
+  QBrush brush_for_fill() const;
+
+  int width_ = 0, height_ = 0;
+  std::int32_t back_colour_;
+  QImage background_, persistent_, screen_;
+  std::unique_ptr<QPainter> persistent_painter_, screen_painter_;
+  float left_ = 0, top_ = 0, kx_ = 1, ky_ = 1;  // pixels per world unit (signed)
+  DrawMode mode_ = DrawMode::CopyPen;
+  LineStyle line_style_ = LineStyle::Solid;
+  int line_width_ = 1;
+  FillStyle fill_style_ = FillStyle::Transparent;
+  std::int32_t fill_colour_ = 0;
+  bool persistent_on_ = true;
+  float current_x_ = 0, current_y_ = 0;
+};
+
+}  // namespace aq

@@ -1,0 +1,87 @@
+#pragma once
+// A small worksheet for the drawing tests: a grid, a view, the plot state and
+// a canvas, wired together the way the main window wires its own records.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "aquon32/worksheet/drawing_primitives.h"
+#include "aquon32/worksheet/image_canvas.h"
+
+namespace aq::test {
+
+// Records the canvas calls that carry geometry.
+struct RecordingCanvas final : Canvas {
+  struct Line {
+    float x1, y1, x2, y2;
+    std::int32_t colour;
+  };
+  std::vector<Line> lines;
+  int points = 0;
+  FillStyle fill = FillStyle::Transparent;
+
+  void set_scale(float, float, float, float) override {}
+  void set_draw_mode(DrawMode) override {}
+  DrawMode draw_mode() const override { return DrawMode::CopyPen; }
+  void set_line_style(LineStyle) override {}
+  void set_line_width(int) override {}
+  void set_fill_style(FillStyle s) override { fill = s; }
+  FillStyle fill_style() const override { return fill; }
+  void set_fill_color(std::int32_t) override {}
+  std::int32_t fill_color() const override { return 0; }
+  void set_persistent(bool) override {}
+  bool persistent() const override { return true; }
+  void point(float, float, std::int32_t) override { ++points; }
+  void line(float x1, float y1, float x2, float y2, std::int32_t c) override { lines.push_back({x1, y1, x2, y2, c}); }
+  void line_to(float, float, std::int32_t) override {}
+  void box(float, float, float, float, std::int32_t) override {}
+  void circle(float, float, float, std::int32_t) override {}
+  void arc(float, float, float, float, float, std::int32_t) override {}
+  void polygon_pixels(std::span<const QPoint>, std::int32_t) override {}
+  void clear() override {}
+  void clear_overlay() override {}
+};
+
+struct Rig {
+  std::vector<float> x_edge, y_edge;
+  GridFrame grid;
+  WorksheetView view;
+  PlotState plot;
+  DxfPalette palette;
+  StrokeFont font;
+  TextTransform text;
+  TextPen pen;
+
+  // Local view of the whole grid.
+  Rig(std::vector<float> xs, std::vector<float> ys) : x_edge(std::move(xs)), y_edge(std::move(ys)) {
+    grid.x_edge = x_edge;
+    grid.y_edge = y_edge;
+    Init_DXF_Palette(palette);
+    view.X2 = view.WorldWidth = x_edge.back();
+    view.Y2 = view.WorldHeight = y_edge.back();
+    view.DrawWindow = {0, 0, x_edge.back(), y_edge.back()};
+  }
+
+  void set_angle_degrees(double degrees, float left, float top) {
+    const double r = degrees * 3.14159265358979323846 / 180.0;
+    grid.cos_angle = static_cast<float>(std::cos(r));
+    grid.sin_angle = static_cast<float>(std::sin(r));
+    grid.left = left;
+    grid.top = top;
+  }
+
+  WorksheetDrawing on(Canvas& canvas) { return {canvas, plot, grid, view, palette, font, text, pen}; }
+};
+
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace aq::test

@@ -1,0 +1,109 @@
+// The image canvas and the primitives that draw on it, read back pixel by
+// pixel.
+#include <gtest/gtest.h>
+
+#include "drawing_rig.h"
+
+namespace aq::test {
+namespace {
+
+constexpr std::int32_t kWhite = 0xFFFFFF, kRed = 255, kBlue = 0xFF0000;
+
+// A 100 x 100 pixel canvas showing world 0..100 in both directions.
+struct Sheet : ::testing::Test {
+  ImageCanvas canvas{100, 100};
+  Sheet() { canvas.set_scale(0, 0, 100, 100); }
+};
+
+TEST_F(Sheet, InvertingTwiceRestoresThePicture) {
+  canvas.box(10, 10, 40, 40, kRed);
+  const QImage before = canvas.screen().copy();
+  canvas.set_draw_mode(DrawMode::Invert);
+  for (int pass = 0; pass < 2; ++pass) {
+    canvas.line(0, 0, 90, 70, 0);
+    canvas.box(20, 20, 60, 30, 0);
+    canvas.circle(50, 50, 20, 0);
+    canvas.point(5, 95, 0);
+    if (pass == 0) {
+      EXPECT_NE(canvas.screen(), before);
+    }
+  }
+  EXPECT_EQ(canvas.screen(), before);
+  EXPECT_EQ(canvas.persistent_image(), before);
+}
+
+TEST_F(Sheet, OverlayStrokesVanishWithTheOverlayPersistentOnesOnlyWithAClear) {
+  canvas.set_persistent(false);
+  canvas.box(0, 0, 10, 10, kRed);
+  EXPECT_EQ(canvas.screen_pixel(5, 5), kRed);
+  EXPECT_EQ(canvas.persistent_image().pixel(5, 5), 0xFFFFFFFFu);
+  canvas.clear_overlay();
+  EXPECT_EQ(canvas.screen_pixel(5, 5), kWhite);
+
+  canvas.set_persistent(true);
+  canvas.box(0, 0, 10, 10, kBlue);
+  canvas.clear_overlay();
+  EXPECT_EQ(canvas.screen_pixel(5, 5), kBlue);
+  canvas.clear();
+  EXPECT_EQ(canvas.screen_pixel(5, 5), kWhite);
+}
+
+TEST_F(Sheet, DrawLineSetsBothEndPointsAndCirclesKeepTheFillStyle) {
+  Rig rig({0, 100}, {0, 100});
+  WorksheetDrawing d = rig.on(canvas);
+  canvas.line(10, 50, 20, 50, kRed);
+  EXPECT_EQ(canvas.screen_pixel(20, 50), kWhite) << "a bare canvas line leaves its last pixel";
+  Draw_Line(d, 10, 60, 20, 60, kRed, false, true);
+  EXPECT_EQ(canvas.screen_pixel(10, 60), kRed);
+  EXPECT_EQ(canvas.screen_pixel(20, 60), kRed);
+
+  canvas.set_fill_color(kBlue);
+  Draw_Circle(d, FillStyle::Solid, 50, 20, 8, false, kRed);
+  EXPECT_EQ(canvas.screen_pixel(50, 20), kBlue);
+  EXPECT_EQ(canvas.fill_style(), FillStyle::Transparent);
+  Draw_Circle(d, FillStyle::Transparent, 80, 20, 8, false, kRed);
+  EXPECT_EQ(canvas.screen_pixel(80, 20), kWhite);
+}
+
+TEST_F(Sheet, FillCellInTheRealWorldViewFillsTheTurnedCellOnScreenOnly) {
+  // A 2 x 1 grid of 40-unit cells, turned by 90 degrees about (10, 90): local
+  // x runs up the sheet, local y to the right.
+  Rig rig({0, 40, 80}, {0, 40});
+  rig.grid.left = 10;
+  rig.grid.top = 90;
+  rig.grid.cos_angle = 0;
+  rig.grid.sin_angle = 1;
+  rig.view.mode = DisplayMode::RealWorld;
+  rig.view.X1 = 0;
+  rig.view.Y1 = 100;  // top of the sheet
+  rig.view.PixelSize = 1;
+  canvas.set_scale(0, 100, 100, 0);
+  QTemporaryDir dir;
+  rig.plot.PlotFormat = "DXF";
+  rig.plot.PlotFilePath = std::filesystem::path(dir.path().toStdString()) / "world.dxf";
+  rig.plot.PlotFileOpen = -1;
+  WorksheetDrawing d = rig.on(canvas);
+  ASSERT_TRUE(Open_Plot_File(d));
+  Fill_Cell(d, 2, 1, kRed);  // world X 10..50, Y 130..170: above the sheet
+  Fill_Cell(d, 1, 1, kBlue); // world X 10..50, Y 90..130: pixel rows from -30 to 10
+  EXPECT_TRUE(Close_Plot_File(d));
+  EXPECT_EQ(canvas.screen_pixel(30, 5), kBlue);
+  EXPECT_EQ(canvas.screen_pixel(30, 20), kWhite);
+  EXPECT_EQ(canvas.screen_pixel(60, 5), kWhite);
+  EXPECT_EQ(rig.plot.DxfColor, 170) << "the colour is still chosen";
+  EXPECT_EQ(read_file(rig.plot.PlotFilePath), "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+}
+
+TEST_F(Sheet, FillCellInTheLocalViewClipsToTheDrawWindow) {
+  Rig rig({0, 30, 60, 90}, {0, 50});
+  rig.view.DrawWindow = {0, 0, 45, 50};
+  WorksheetDrawing d = rig.on(canvas);
+  Fill_Cell(d, 2, 1, kRed);
+  Fill_Cell(d, 3, 1, kBlue);  // wholly outside
+  EXPECT_EQ(canvas.screen_pixel(40, 25), kRed);
+  EXPECT_EQ(canvas.screen_pixel(46, 25), kWhite);
+  EXPECT_EQ(canvas.screen_pixel(70, 25), kWhite);
+}
+
+}  // namespace
+}  // namespace aq::test
