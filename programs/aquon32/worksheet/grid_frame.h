@@ -4,6 +4,9 @@
 // hand in their own.
 #include <span>
 
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/model_settings.h"
+
 namespace aq {
 
 // The grid's cell edges and its position in the real world.
@@ -18,6 +21,18 @@ struct GridFrame {
   int ncol() const { return x_edge.empty() ? 0 : static_cast<int>(x_edge.size()) - 1; }
   int nrow() const { return y_edge.empty() ? 0 : static_cast<int>(y_edge.size()) - 1; }
 };
+
+// The frame of the main program's grid: its edges and its position.
+inline GridFrame Grid_Frame(const GridGeometry& grid, const GridPositionSettings& position) {
+  GridFrame f;
+  f.x_edge = grid.X_EDGE;
+  f.y_edge = grid.Y_EDGE;
+  f.left = position.LEFT;
+  f.top = position.TOP;
+  f.cos_angle = grid.COS_ANGLE;
+  f.sin_angle = grid.SIN_ANGLE;
+  return f;
+}
 
 // A rectangle with its corners in ascending order.
 struct ClipWindow {

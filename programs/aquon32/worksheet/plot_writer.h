@@ -9,15 +9,6 @@
 
 namespace aq {
 
-// A plot-file number: the 32-bit value with at most seven significant digits,
-// "." as decimal point, no trailing zeros, no zero before the point below 1,
-// exponent form outside 0.001 .. 9999999.5, and one leading blank when the
-// value is not negative (" .5", "-.25", " 1.234568E+07").
-std::string Plot_Number_Text(float value);
-
-// The same without the leading blank (HPGL).
-std::string Plot_Number_Trimmed(float value);
-
 // Scale that fits a view of width by height units on 10000 x 7200 plotter
 // units: the larger of width / 10000 and height / 7200, or 1 when that is 0.
 float Hpgl_Scale_For(float width, float height);

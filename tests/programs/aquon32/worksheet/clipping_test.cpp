@@ -2,6 +2,8 @@
 
 #include "aquon32/worksheet/clipping.h"
 
+#include "aquon32/core/grid_geometry.h"
+
 namespace aq {
 namespace {
 
@@ -127,6 +129,30 @@ TEST(LocateCell, EdgesBelongToTheLowerCellAndOutsideGivesZeroPerAxis) {
   const CellPosition p = Locate_Cell(grid, DisplayMode::RealWorld, 107, 215);
   EXPECT_EQ(p.column, 2);
   EXPECT_EQ(p.row, 2);
+}
+
+TEST(GridFrame, AgreesWithTheCoreGeometryOnEveryCellCentre) {
+  GridGeometry geometry;
+  Dimension_Grid(geometry, 3, 2);
+  geometry.DELR = {0, 10, 20, 40};
+  geometry.DELC = {0, 5, 15};
+  GridPositionSettings position;
+  position.LEFT = 1000;
+  position.TOP = 2000;
+  Compute_Grid_Coordinates(geometry, position.LEFT, position.TOP, 0.5f);
+  const GridFrame frame = Grid_Frame(geometry, position);
+  ASSERT_EQ(frame.ncol(), 3);
+  ASSERT_EQ(frame.nrow(), 2);
+  for (int c = 1; c <= 3; ++c)
+    for (int r = 1; r <= 2; ++r) {
+      float X, Y;
+      Local_To_World(frame, geometry.X_CENTER[c], geometry.Y_CENTER[r], X, Y);
+      EXPECT_NEAR(X, geometry.X_WORLD(c, r), 1e-3) << c << "," << r;
+      EXPECT_NEAR(Y, geometry.Y_WORLD(c, r), 1e-3) << c << "," << r;
+      const CellPosition p = Locate_Cell(frame, DisplayMode::RealWorld, X, Y);
+      EXPECT_EQ(p.column, c);
+      EXPECT_EQ(p.row, r);
+    }
 }
 
 }  // namespace
