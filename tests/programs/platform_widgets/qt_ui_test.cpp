@@ -1,0 +1,128 @@
+#include "platform_widgets/qt_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include "programs/platform/temp_folder.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "platform_widgets_tests";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* instance = new QApplication(argc, argv);
+  return *instance;
+}
+
+// Runs action on the modal window as soon as it is shown.
+template <typename Fn>
+void when_modal(Fn action) {
+  QTimer::singleShot(0, [action] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal) action(modal);
+    else when_modal(action);
+  });
+}
+
+TEST(QtMessageBox, ShowsTheTextIconButtonsAndDefault) {
+  app();
+  const Message m{"Line one\r\nZone \xC4nderung", "Zones", Icon::Exclamation, Buttons::YesNoCancel, 2};
+  auto box = make_message_box(m, nullptr);
+  EXPECT_EQ(box->text(), QString::fromUtf8("Line one\nZone Änderung"));
+  EXPECT_EQ(box->windowTitle(), "Zones");
+  EXPECT_EQ(box->icon(), QMessageBox::Warning);
+  EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+}
+
+TEST(QtMessageBox, EveryAnswerMapsToItsButtonAndBack) {
+  for (Answer a : {Answer::Ok, Answer::Cancel, Answer::Abort, Answer::Retry, Answer::Ignore,
+                   Answer::Yes, Answer::No})
+    EXPECT_EQ(answer_of(button_of(a)), a);
+  EXPECT_EQ(answer_of(QMessageBox::NoButton), Answer::Cancel);
+}
+
+TEST(QtMessageBox, ReturnsTheButtonClicked) {
+  app();
+  QtUi ui;
+  when_modal([](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(ui.message_box({"Continue anyway?", "Check", Icon::Question, Buttons::YesNo, 1}),
+            Answer::No);
+}
+
+TEST(QtFileDialog, FiltersBecomeQtNameFiltersWithEveryFileForStarDotStar) {
+  EXPECT_EQ(qt_name_filters("AQ models (*.aq5)|*.aq5|Data|*.dat;*.TXT|All files (*.*)|*.*"),
+            (QStringList{"AQ models (*.aq5) (*.aq5)", "Data (*.dat *.TXT)", "All files (*.*) (*)"}));
+}
+
+TEST(QtFileDialog, IsSetUpFromTheRequest) {
+  app();
+  TempFolder dir;
+  FileDialogRequest r;
+  r.title = "Open Model";
+  r.filter = "AQ models (*.aq5)|*.aq5|All files (*.*)|*.*";
+  r.filterIndex = 2;
+  r.defaultExt = "aq5";
+  r.folder = dir.path();
+  r.fileMustExist = true;
+  QFileDialog open;
+  configure_file_dialog(open, r, false);
+  EXPECT_EQ(open.windowTitle(), "Open Model");
+  EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFile);
+  EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_EQ(open.defaultSuffix(), "aq5");
+  EXPECT_EQ(chosen_filter_index(open), 2);
+  EXPECT_EQ(open.directory().absolutePath().toStdString(), dir.path().string());
+  EXPECT_FALSE(open.filter() & QDir::CaseSensitive);
+
+  r.fileMustExist = false;
+  r.filterIndex = 9;
+  QFileDialog save;
+  configure_file_dialog(save, r, true);
+  EXPECT_EQ(save.fileMode(), QFileDialog::AnyFile);
+  EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_TRUE(save.testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_EQ(chosen_filter_index(save), 1);
+  r.overwritePrompt = true;
+  QFileDialog asking;
+  configure_file_dialog(asking, r, true);
+  EXPECT_FALSE(asking.testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+TEST(QtFileDialog, ReturnsTheChosenPathInItsOwnCase) {
+  app();
+  TempFolder dir;
+  write_bytes(dir / "MyModel.AQ5", "");
+  FileDialogRequest r;
+  r.filter = "AQ models (*.aq5)|*.aq5|All files (*.*)|*.*";
+  r.folder = dir.path();
+  r.fileMustExist = true;
+  when_modal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectNameFilter(dialog->nameFilters().at(1));
+    dialog->selectFile(QString::fromStdString((dir / "MyModel.AQ5").string()));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  QtUi ui;
+  const auto chosen = ui.open_file_dialog(r);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->path, dir / "MyModel.AQ5");
+  EXPECT_EQ(chosen->filterIndex, 2);
+}
+
+}  // namespace
