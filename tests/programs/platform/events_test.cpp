@@ -11,19 +11,13 @@
 #include <vector>
 
 #include "platform/scripted_ui.h"
+#include "programs/platform/qt_app.h"
 
 using namespace platform;
 
 namespace {
 
-QGuiApplication& app() {
-  static int argc = 1;
-  static char name[] = "platform_tests";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication* instance = new QGuiApplication(argc, argv);
-  return *instance;
-}
+QGuiApplication& app() { return qt_app<QGuiApplication>(); }
 
 // Stands in for the main window: records what reaches it.
 class Window : public QObject {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "programs/platform/qt_app.h"
 #include "programs/platform/temp_folder.h"
 
 using namespace platform;
@@ -15,14 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "platform_widgets_tests";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* instance = new QApplication(argc, argv);
-  return *instance;
-}
+QApplication& app() { return qt_app<QApplication>(); }
 
 // Runs action on the modal window as soon as it is shown.
 template <typename Fn>
