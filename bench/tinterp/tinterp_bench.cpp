@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int kSide = 500;
 struct Files {
   fs::path dir;
   Files() {
-    dir = fs::temp_directory_path() / "tinterp_bench";
+    dir = fs::temp_directory_path() / ("tinterp_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::mt19937 gen(1);
     std::uniform_real_distribution<float> u(0.0f, 1000.0f);

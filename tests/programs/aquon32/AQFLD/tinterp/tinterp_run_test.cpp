@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace tinterp {
 namespace {
@@ -15,8 +16,10 @@ namespace fs = std::filesystem;
 class TinterpRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of the same test in other checkouts apart.
     dir_ = fs::temp_directory_path() /
-           ("tinterp_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("tinterp_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
