@@ -363,41 +363,32 @@ int intrc1(int n, float px, float py, Reals x, Reals y, Reals z, TriangulationLi
     return 0;
   }
 
-  // Outside the hull: walk clockwise along it to the corner or the arc that
-  // P faces.
   const double xp = px, yp = py;
-  int b = loc.i1;
-  for (;;) {
-    const int a = t.iadj(t.ilast(b) - 1);
-    const double xa = x[a - 1], ya = y[a - 1], xb = x[b - 1], yb = y[b - 1];
-    const double d12 = (xa - xb) * (xp - xb) + (ya - yb) * (yp - yb);
-    if (d12 <= 0) {
-      // Beyond the corner b: b's tangent plane.
-      double gx = 0, gy = 0;
-      gradient(b, gx, gy);
-      value = static_cast<float>(z[b - 1] + gx * (xp - xb) + gy * (yp - yb));
-      return 1;
-    }
-    const double d21 = (xp - xa) * (xb - xa) + (yp - ya) * (yb - ya);
-    if (d21 > 0) {
-      // P faces the arc a-b: the Hermite cubic along the arc at the foot
-      // point q, continued by the linearly interpolated gradient.
-      double gxa = 0, gya = 0, gxb = 0, gyb = 0;
-      gradient(a, gxa, gya);
-      gradient(b, gxb, gyb);
-      const double tx = xb - xa, ty = yb - ya;
-      const double b1 = d12 / (tx * tx + ty * ty);
-      const double b2 = 1 - b1;
-      const double xq = b1 * xa + b2 * xb, yq = b1 * ya + b2 * yb;
-      const double m1 = b1 * b1 * b2, m2 = b1 * b2 * b2;
-      const double zq = (b1 + m1 - m2) * z[a - 1] + (b2 - m1 + m2) * z[b - 1] +
-                        m1 * (tx * gxa + ty * gya) - m2 * (tx * gxb + ty * gyb);
-      const double gqx = b1 * gxa + b2 * gxb, gqy = b1 * gya + b2 * gyb;
-      value = static_cast<float>(zq + gqx * (xp - xq) + gqy * (yp - yq));
-      return 1;
-    }
-    b = a;
+  const HullFacing f = facing_hull(px, py, loc.i1, x, y, t);
+  const double xb = x[f.b - 1], yb = y[f.b - 1];
+  if (f.corner) {
+    // Beyond the corner b: b's tangent plane.
+    double gx = 0, gy = 0;
+    gradient(f.b, gx, gy);
+    value = static_cast<float>(z[f.b - 1] + gx * (xp - xb) + gy * (yp - yb));
+    return 1;
   }
+  // P faces the arc a-b: the Hermite cubic along the arc at the foot point
+  // q, continued by the linearly interpolated gradient.
+  const double xa = x[f.a - 1], ya = y[f.a - 1];
+  double gxa = 0, gya = 0, gxb = 0, gyb = 0;
+  gradient(f.a, gxa, gya);
+  gradient(f.b, gxb, gyb);
+  const double tx = xb - xa, ty = yb - ya;
+  const double b1 = f.b1;
+  const double b2 = 1 - b1;
+  const double xq = b1 * xa + b2 * xb, yq = b1 * ya + b2 * yb;
+  const double m1 = b1 * b1 * b2, m2 = b1 * b2 * b2;
+  const double zq = (b1 + m1 - m2) * z[f.a - 1] + (b2 - m1 + m2) * z[f.b - 1] +
+                    m1 * (tx * gxa + ty * gya) - m2 * (tx * gxb + ty * gyb);
+  const double gqx = b1 * gxa + b2 * gxb, gqy = b1 * gya + b2 * gyb;
+  value = static_cast<float>(zq + gqx * (xp - xq) + gqy * (yp - yq));
+  return 1;
 }
 
 int unif(int n, Reals x, Reals y, Reals z, TriangulationLists& t, int max_columns, int nx, int ny,

@@ -236,6 +236,21 @@ Location trfind(int nst, float px, float py, Reals x, Reals y, const Triangulati
   }
 }
 
+HullFacing facing_hull(float px, float py, int i1, Reals x, Reals y, const TriangulationLists& t) {
+  const double xp = px, yp = py;
+  int b = i1;
+  for (;;) {
+    const int a = last_nonzero(b, t);
+    const double xa = x[a - 1], ya = y[a - 1], xb = x[b - 1], yb = y[b - 1];
+    const double d12 = (xa - xb) * (xp - xb) + (ya - yb) * (yp - yb);
+    if (d12 <= 0) return HullFacing{true, a, b, 0};
+    if ((xp - xa) * (xb - xa) + (yp - ya) * (yb - ya) > 0) {
+      return HullFacing{false, a, b, d12 / ((xb - xa) * (xb - xa) + (yb - ya) * (yb - ya))};
+    }
+    b = a;
+  }
+}
+
 int adnode(int k, Reals x, Reals y, TriangulationLists& t) {
   const Location loc = trfind(k - 1, x[k - 1], y[k - 1], x, y, t);
   if (loc.i1 == 0) return 1;

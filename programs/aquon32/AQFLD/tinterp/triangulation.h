@@ -79,6 +79,18 @@ struct Location {
 // when the nodes met are collinear.
 Location trfind(int nst, float px, float py, Reals x, Reals y, const TriangulationLists& t);
 
+// What a point outside the hull faces, found by walking clockwise along the
+// hull from i1 (trfind's first node): the corner b (when P projects beyond
+// it on the arc towards its clockwise neighbour), or the arc a-b, a being
+// b's clockwise neighbour, with the foot point b1*a + (1-b1)*b.
+struct HullFacing {
+  bool corner = false;
+  int a = 0;
+  int b = 0;
+  double b1 = 0;
+};
+HullFacing facing_hull(float px, float py, int i1, Reals x, Reals y, const TriangulationLists& t);
+
 // Joins node k, outside the hull, to the hull nodes i1 (rightmost visible)
 // .. i2 (leftmost visible) as trfind returns them.
 void bdyadd(int k, int i1, int i2, TriangulationLists& t);
