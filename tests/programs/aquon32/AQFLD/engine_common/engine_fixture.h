@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
+
+#include "aquon32/AQFLD/engine_common/engine_driver.h"
 
 namespace engine_test {
 
@@ -54,5 +59,39 @@ class EngineFolder : public ::testing::Test {
 
   std::filesystem::path dir_;
 };
+
+// Data points from (x, y, value) triples.
+inline engine::DataPoints points(std::initializer_list<std::array<float, 3>> xyz) {
+  engine::DataPoints p;
+  for (const auto& v : xyz) {
+    p.x.push_back(v[0]);
+    p.y.push_back(v[1]);
+    p.z.push_back(v[2]);
+  }
+  p.n = static_cast<std::int32_t>(p.x.size());
+  return p;
+}
+
+// Reference predictions of an established implementation on the points of
+// reference_data/points.dat (see reference_data/make_reference.R).
+struct ReferencePrediction {
+  float x, y;
+  double value;
+};
+
+inline std::string reference_path(const std::string& name) {
+  return std::string(AQ_SOURCE_DIR) + "/tests/programs/aquon32/AQFLD/reference_data/" + name;
+}
+
+inline std::vector<ReferencePrediction> reference_predictions(const std::string& case_name) {
+  std::ifstream in(reference_path("gstat_predictions.txt"));
+  std::string header, name;
+  std::getline(in, header);
+  std::vector<ReferencePrediction> out;
+  double x, y, v;
+  while (in >> name >> x >> y >> v)
+    if (name == case_name) out.push_back({static_cast<float>(x), static_cast<float>(y), v});
+  return out;
+}
 
 }  // namespace engine_test

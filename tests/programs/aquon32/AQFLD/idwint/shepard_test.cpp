@@ -8,21 +8,14 @@
 #include <numeric>
 #include <random>
 
+#include "programs/aquon32/AQFLD/engine_common/engine_fixture.h"
+
 #include "aquon32/AQFLD/engine_common/index_sort.h"
 
 namespace idwint {
 namespace {
 
-engine::DataPoints points(std::initializer_list<std::array<float, 3>> xyz) {
-  engine::DataPoints p;
-  for (const auto& v : xyz) {
-    p.x.push_back(v[0]);
-    p.y.push_back(v[1]);
-    p.z.push_back(v[2]);
-  }
-  p.n = static_cast<std::int32_t>(p.x.size());
-  return p;
-}
+using engine_test::points;
 
 TEST(DistancePower, FollowsThe32BitRules) {
   const float kMax = std::numeric_limits<float>::max();
@@ -167,6 +160,26 @@ TEST(Shpard, AgreesWithPlainInverseDistanceWeighting) {
     float value = 0;
     ASSERT_TRUE(shpard(12, pts, static_cast<float>(xn), static_cast<float>(yn), value, 2, 1, work));
     EXPECT_NEAR(value, sz / sw, 1e-5 * std::fabs(sz / sw));
+  }
+}
+
+}  // namespace
+}  // namespace idwint
+
+namespace idwint {
+namespace {
+
+// Inverse-distance weighting by an established implementation (gstat, power
+// 2, 8 nearest points) on the same points and nodes.
+TEST(Shpard, AgreesWithAnEstablishedInverseDistanceWeighting) {
+  const engine::DataPoints pts = engine::read_data_points(engine_test::reference_path("points.dat"));
+  const auto reference = engine_test::reference_predictions("idw2_n8");
+  ASSERT_EQ(reference.size(), 63u);
+  ShepardWork work(pts.n);
+  for (const auto& r : reference) {
+    float value = 0;
+    ASSERT_TRUE(shpard(8, pts, r.x, r.y, value, 2, 1, work));
+    EXPECT_NEAR(value, r.value, 2e-6 * std::fabs(r.value)) << r.x << "," << r.y;
   }
 }
 

@@ -6,19 +6,12 @@
 #include <limits>
 #include <random>
 
+#include "programs/aquon32/AQFLD/engine_common/engine_fixture.h"
+
 namespace kriging {
 namespace {
 
-engine::DataPoints points(std::initializer_list<std::array<float, 3>> xyz) {
-  engine::DataPoints p;
-  for (const auto& v : xyz) {
-    p.x.push_back(v[0]);
-    p.y.push_back(v[1]);
-    p.z.push_back(v[2]);
-  }
-  p.n = static_cast<std::int32_t>(p.x.size());
-  return p;
-}
+using engine_test::points;
 
 engine::DataPoints random_points(int n, unsigned seed) {
   std::mt19937 gen(seed);
@@ -294,6 +287,42 @@ TEST(KrigeNode, FastSelectionGivesTheFullSortsValues) {
             ASSERT_EQ(a, b) << "method " << method << " model " << model << " at " << xn << "," << yn;
           }
       }
+}
+
+}  // namespace
+}  // namespace kriging
+
+namespace kriging {
+namespace {
+
+// Ordinary kriging by an established implementation (gstat) with the same
+// variogram and the same number of nearest neighbours.
+TEST(KrigeNode, AgreesWithAnEstablishedOrdinaryKriging) {
+  const engine::DataPoints pts = engine::read_data_points(engine_test::reference_path("points.dat"));
+  ASSERT_EQ(pts.n, 80);
+  // 32-bit systems against double precision: a few parts in a million, more
+  // for the badly conditioned Gaussian model.
+  struct Case {
+    const char* name;
+    engine::EngineSettings s;
+    double tolerance;
+  } cases[] = {
+      {"sph_n12", settings(12, 1, spherical, 0, 0, 300, 0.5f), 2e-6},
+      {"exp_n10", settings(10, 1, exponential, 0, 0, 150, 0), 2e-6},
+      {"gau_n8", settings(8, 1, gaussian, 0, 0, 200, 0.1f), 1e-5},
+      {"pow_n10", settings(10, 1, power, 0.8f, 1.5f, 0, 0.2f), 2e-6},
+  };
+  for (const Case& c : cases) {
+    const auto reference = engine_test::reference_predictions(c.name);
+    ASSERT_EQ(reference.size(), 63u) << c.name;
+    KrigingPlan plan = plan_kriging(c.s, pts);
+    KrigingWork work(pts.n);
+    for (const auto& r : reference) {
+      float value = 0;
+      ASSERT_EQ(krige_node(plan, pts, r.x, r.y, value, work), NodeResult::kriged);
+      EXPECT_NEAR(value, r.value, c.tolerance * std::fabs(r.value)) << c.name << " at " << r.x << "," << r.y;
+    }
+  }
 }
 
 }  // namespace

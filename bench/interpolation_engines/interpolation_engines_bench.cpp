@@ -1,0 +1,101 @@
+// idwint and kriging on the largest inputs the front end writes: 2000 points
+// and a 500 x 500 grid, whole runs (answers to output file) for each search
+// method. A node-only pair compares the partial neighbour selection with the
+// full index sort of every point at every node on one band of rows.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "aquon32/AQFLD/engine_common/engine_driver.h"
+#include "aquon32/AQFLD/idwint/shepard.h"
+#include "aquon32/AQFLD/kriging/kriging.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPoints = 2000;
+constexpr int kSide = 500;
+
+struct Files {
+  fs::path dir;
+  Files() {
+    dir = fs::temp_directory_path() / "interpolation_engines_bench";
+    fs::create_directories(dir);
+    std::mt19937 gen(1);
+    std::uniform_real_distribution<float> u(0.0f, 1000.0f);
+    std::ofstream pts(dir / "pts", std::ios::binary);
+    pts << kPoints << "\r\n";
+    for (int k = 0; k < kPoints; ++k) {
+      const float x = u(gen), y = -u(gen);
+      pts << x << " " << y << " " << 0.01f * x - 0.02f * y + 1e-5f * x * y << "\r\n";
+    }
+    std::ofstream grid(dir / "grid", std::ios::binary);
+    grid << kSide << " " << kSide << "\r\n";
+    for (int i = 0; i < kSide; ++i) grid << (i + 0.5) * 2 << "\r\n";
+    for (int j = 0; j < kSide; ++j) grid << -(j + 0.5) * 2 << "\r\n";
+  }
+  ~Files() { fs::remove_all(dir); }
+  std::string answers(int per_sector, int method) const {
+    return (dir / "pts").string() + "\r\n" + (dir / "grid").string() + "\r\n" + (dir / "out").string() + "\r\n" +
+           std::to_string(per_sector) + "\r\n" + std::to_string(method) + "\r\n 2\r\n 0\r\n 2\r\n 1\r\n 1\r\n 300\r\n" +
+           " .5\r\n 0\r\n 0\r\n";
+  }
+};
+
+// per sector for methods 1, 2, 3: 8 neighbours each
+int per_sector(int method) { return method == 1 ? 8 : method == 2 ? 2 : 1; }
+
+void BM_IdwintWholeRun(benchmark::State& state) {
+  Files files;
+  const int method = static_cast<int>(state.range(0));
+  std::ofstream console("/dev/null");
+  std::ostringstream errors;
+  for (auto _ : state) {
+    std::istringstream answers(files.answers(per_sector(method), method));
+    if (engine::run_engine("idwint", engine::AnswerSet::sector_search, answers, console, errors,
+                           idwint::compute_idwint) != 0)
+      state.SkipWithError("the run failed");
+  }
+}
+BENCHMARK(BM_IdwintWholeRun)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_KrigingWholeRun(benchmark::State& state) {
+  Files files;
+  const int method = static_cast<int>(state.range(0));
+  std::ofstream console("/dev/null");
+  std::ostringstream errors;
+  for (auto _ : state) {
+    std::istringstream answers(files.answers(per_sector(method), method));
+    if (engine::run_engine("kriging", engine::AnswerSet::kriging, answers, console, errors,
+                           kriging::compute_kriging) != 0)
+      state.SkipWithError("the run failed");
+  }
+}
+BENCHMARK(BM_KrigingWholeRun)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// idwint nodes of 10 grid rows (5000 nodes), octant search, with the partial
+// selection (arg 0) or the full sort at every node (arg 1).
+void BM_IdwintNodesOfTenRows(benchmark::State& state) {
+  Files files;
+  const engine::DataPoints pts = engine::read_data_points((files.dir / "pts").string());
+  idwint::ShepardWork work(pts.n);
+  work.use_full_sort = state.range(0) != 0;
+  float sink = 0;
+  for (auto _ : state) {
+    for (int j = 0; j < 10; ++j)
+      for (int i = 0; i < kSide; ++i) {
+        float value = 0;
+        idwint::shpard(1, pts, (i + 0.5f) * 2, -(j * 50 + 0.5f) * 2, value, 2, 3, work);
+        sink += value;
+      }
+  }
+  benchmark::DoNotOptimize(sink);
+  state.counters["full_sorts"] = static_cast<double>(work.search.full_sorts());
+}
+BENCHMARK(BM_IdwintNodesOfTenRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
