@@ -49,31 +49,27 @@ struct Files {
 // per sector for methods 1, 2, 3: 8 neighbours each
 int per_sector(int method) { return method == 1 ? 8 : method == 2 ? 2 : 1; }
 
-void BM_IdwintWholeRun(benchmark::State& state) {
+// One whole run of an engine for the search method of the benchmark's arg.
+void whole_runs(benchmark::State& state, const char* program, engine::AnswerSet set,
+                const engine::ComputeFn& compute) {
   Files files;
   const int method = static_cast<int>(state.range(0));
   std::ofstream console("/dev/null");
   std::ostringstream errors;
   for (auto _ : state) {
     std::istringstream answers(files.answers(per_sector(method), method));
-    if (engine::run_engine("idwint", engine::AnswerSet::sector_search, answers, console, errors,
-                           idwint::compute_idwint) != 0)
+    if (engine::run_engine(program, set, answers, console, errors, compute) != 0)
       state.SkipWithError("the run failed");
   }
+}
+
+void BM_IdwintWholeRun(benchmark::State& state) {
+  whole_runs(state, "idwint", engine::AnswerSet::sector_search, idwint::compute_idwint);
 }
 BENCHMARK(BM_IdwintWholeRun)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_KrigingWholeRun(benchmark::State& state) {
-  Files files;
-  const int method = static_cast<int>(state.range(0));
-  std::ofstream console("/dev/null");
-  std::ostringstream errors;
-  for (auto _ : state) {
-    std::istringstream answers(files.answers(per_sector(method), method));
-    if (engine::run_engine("kriging", engine::AnswerSet::kriging, answers, console, errors,
-                           kriging::compute_kriging) != 0)
-      state.SkipWithError("the run failed");
-  }
+  whole_runs(state, "kriging", engine::AnswerSet::kriging, kriging::compute_kriging);
 }
 BENCHMARK(BM_KrigingWholeRun)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
