@@ -76,6 +76,25 @@ class ByteReader {
   bool ok_ = true;
 };
 
+// Adapters that let one description of a record's fields serve both ways:
+// `template <class IO, class R> void fields(IO& io, R& record)` calls io(x)
+// for each number and io.text(s, width) for each text, in file order.
+struct FieldWriter {
+  ByteWriter out;
+  void operator()(std::int16_t v) { out.i16(v); }
+  void operator()(std::int32_t v) { out.i32(v); }
+  void operator()(float v) { out.f32(v); }
+  void text(const std::string& s, std::size_t width) { out.text(s, width); }
+};
+
+struct FieldReader {
+  ByteReader in;
+  void operator()(std::int16_t& v) { v = in.i16(); }
+  void operator()(std::int32_t& v) { v = in.i32(); }
+  void operator()(float& v) { v = in.f32(); }
+  void text(std::string& s, std::size_t width) { s = in.text(width); }
+};
+
 // A fixed-length text field as the files hold it: cut to width, blank-padded.
 std::string Fixed_Text(std::string_view s, std::size_t width);
 
