@@ -91,24 +91,31 @@ float Through_Text(float value) {
 
 ResultFile::OpenStatus ResultFile::open(const std::filesystem::path& path, ResultKind kind, int ncol,
                                         int nrow, int nlay, bool read_unsupported_as_plain) {
+  int16_t layout = Probe_Layout(kind, path);
+  bool as_plain = false;
+  if (layout == LAYOUT_UNSUPPORTED && read_unsupported_as_plain) {
+    layout = LAYOUT_PLAIN;
+    as_plain = true;
+  }
+  const OpenStatus status = open_as(path, kind, ncol, nrow, nlay, layout);
+  read_as_plain_ = as_plain && status == OpenStatus::Opened;
+  return status;
+}
+
+ResultFile::OpenStatus ResultFile::open_as(const std::filesystem::path& path, ResultKind kind,
+                                           int ncol, int nrow, int nlay, int16_t layout) {
   close();
   kind_ = kind;
   ncol_ = ncol;
   nrow_ = nrow;
   nlay_ = nlay;
   if (!file_.open(path)) return OpenStatus::Missing;
-  path_ = path;
-  std::array<uint8_t, PROBE_BYTES> first{};
-  file_.read(0, first);
-  layout_ = Probe_Layout(kind, std::span<const uint8_t, PROBE_BYTES>(first));
-  if (layout_ == LAYOUT_UNSUPPORTED) {
-    if (!read_unsupported_as_plain) {
-      close();
-      return OpenStatus::Unsupported;
-    }
-    layout_ = LAYOUT_PLAIN;
-    read_as_plain_ = true;
+  if (layout != LAYOUT_PLAIN && layout != LAYOUT_MARKERS && layout != LAYOUT_SEGMENTED) {
+    close();
+    return OpenStatus::Unsupported;
   }
+  path_ = path;
+  layout_ = layout;
   index_records();
   return OpenStatus::Opened;
 }

@@ -86,6 +86,10 @@ class ResultFile {
   // set; then it is read as if it had no framing.
   OpenStatus open(const std::filesystem::path& path, ResultKind kind, int ncol, int nrow, int nlay,
                   bool read_unsupported_as_plain);
+  // Opens and indexes a file whose layout (0, 1 or 2) the caller knows;
+  // Unsupported for any other layout code.
+  OpenStatus open_as(const std::filesystem::path& path, ResultKind kind, int ncol, int nrow,
+                     int nlay, int16_t layout);
   void close();
 
   // Whether the file is open and indexed for this path, kind and grid.
