@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "aquon32/AQFLD/engine_common/engine_driver.h"
 #include "aquon32/AQFLD/idwint/shepard.h"
 #include "aquon32/AQFLD/kriging/kriging.h"
@@ -23,7 +25,7 @@ constexpr int kSide = 500;
 struct Files {
   fs::path dir;
   Files() {
-    dir = fs::temp_directory_path() / "interpolation_engines_bench";
+    dir = fs::temp_directory_path() / ("interpolation_engines_bench_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::mt19937 gen(1);
     std::uniform_real_distribution<float> u(0.0f, 1000.0f);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "aquon32/AQFLD/engine_common/engine_driver.h"
@@ -23,8 +24,11 @@ class EngineFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Named per process too: other checkouts run the same tests at the same
+    // time.
     dir_ = std::filesystem::temp_directory_path() /
-           (std::string("aq_engine_") + info->test_suite_name() + "_" + info->name());
+           (std::string("aq_engine_") + info->test_suite_name() + "_" + info->name() + "_" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
