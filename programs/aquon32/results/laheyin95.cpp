@@ -1,6 +1,7 @@
 #include "aquon32/results/laheyin95.h"
 
 #include "aquon32/core/number_forms.h"
+#include "platform/ui.h"
 
 namespace aq {
 
@@ -15,7 +16,10 @@ struct MessageTexts {
 
 ResultRead failure(bool show_messages, const std::string& text, bool exclamation = true) {
   ResultRead read;
-  if (show_messages) read.message = ResultMessage{text, exclamation};
+  if (show_messages) {
+    read.message = ResultMessage{text, exclamation};
+    Show_Result_Message(*read.message);
+  }
   return read;
 }
 
@@ -150,6 +154,14 @@ ResultRead Read_Mass_Term(float TIME, int32_t layer, const std::filesystem::path
   query.text = label;
   return read_record_layer(ResultKind::Mass, path, NCOL, NROW, NLAY, query, layer, layer_array,
                            show_messages, text_conversion, texts, open_file);
+}
+
+void Show_Result_Message(const ResultMessage& message) {
+  platform::Message box;
+  box.text = message.text;
+  box.icon = message.exclamation ? platform::Icon::Exclamation : platform::Icon::None;
+  box.buttons = platform::Buttons::Ok;
+  platform::ui().message_box(box);
 }
 
 std::string Mass_File_Missing_Text(const std::string& path, bool final_point) {

@@ -10,7 +10,7 @@
 // stay the same.
 //
 // A failed read returns success false and leaves the layer array untouched;
-// with show_messages it also carries the message the user is shown.
+// with show_messages it shows one message box and also returns its text.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -62,6 +62,9 @@ ResultRead Read_Mass_Term(float TIME, int32_t layer, const std::filesystem::path
                           int NROW, int NLAY, std::span<float> layer_array, bool show_messages,
                           const std::string& label, bool text_conversion,
                           ResultFile* open_file = nullptr);
+
+// Shows the message box of a failed read (OK button; exclamation icon or none).
+void Show_Result_Message(const ResultMessage& message);
 
 // "Could not find the cell-by-cell mass file ..." with its second line; the
 // time listing's copy ends without the final point.

@@ -16,7 +16,10 @@ TimeListing list_times(ResultKind kind, const std::filesystem::path& path, int n
                        int nlay, bool show_messages, const ListingTexts& texts) {
   TimeListing listing;
   auto fail = [&](const std::string& text, bool exclamation) {
-    if (show_messages) listing.message = ResultMessage{text, exclamation};
+    if (show_messages) {
+      listing.message = ResultMessage{text, exclamation};
+      Show_Result_Message(*listing.message);
+    }
     return listing;
   };
   ResultFile file;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/scripted_ui.h"
 #include "result_fixture.h"
 
 namespace {
@@ -287,7 +288,10 @@ TEST_F(ReaderTest, FailureMessagesOfEachReader) {
            "Models > MT3DMS > Output Control and run MT3D96/99.",
        "The cell-by-cell mass file " + g + " is saved in an unsupported binary format."},
   };
+  platform::ScriptedUi ui;
+  platform::set_ui(&ui);
   for (const Case& c : cases) {
+    ui.clear_log();
     const auto not_there = c.read(missing);
     EXPECT_FALSE(not_there.success);
     ASSERT_TRUE(not_there.message);
@@ -298,7 +302,19 @@ TEST_F(ReaderTest, FailureMessagesOfEachReader) {
     ASSERT_TRUE(unsupported.message);
     EXPECT_EQ(unsupported.message->text, c.unsupported_text);
     EXPECT_FALSE(unsupported.message->exclamation);
+    // One box per failure: exclamation for the missing file, no icon for the layout.
+    const auto shown = ui.logged(platform::UiRecord::Kind::Message);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, c.missing_text);
+    EXPECT_EQ(shown[0].icon, platform::Icon::Exclamation);
+    EXPECT_EQ(shown[1].text, c.unsupported_text);
+    EXPECT_EQ(shown[1].icon, platform::Icon::None);
+    EXPECT_EQ(shown[1].buttons, platform::Buttons::Ok);
   }
+  ui.clear_log();
+  EXPECT_FALSE(aq::Read_Head_Drawdown(1, 1, 1, missing, NCOL, NROW, a, false, 1, false).success);
+  EXPECT_TRUE(ui.log().empty());
+  platform::set_ui(nullptr);
   EXPECT_TRUE(untouched());
 }
 
