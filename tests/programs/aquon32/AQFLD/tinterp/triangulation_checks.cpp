@@ -1,11 +1,23 @@
 #include "triangulation_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
 #include <utility>
 
 namespace tinterp::testing {
+
+Points make(std::initializer_list<std::pair<float, float>> xy) {
+  Points p;
+  for (auto [x, y] : xy) p.add(x, y);
+  return p;
+}
+
+bool adjacent(const TriangulationLists& t, int a, int b) {
+  const auto l = list_of(t, a);
+  return std::find(l.begin(), l.end(), b) != l.end();
+}
 
 std::vector<int> list_of(const TriangulationLists& t, int k) {
   std::vector<int> l;
@@ -55,7 +67,7 @@ std::string fault(const std::string& what) { return what; }
 
 }  // namespace
 
-std::string check_triangulation(const Points& p, const TriangulationLists& t, bool delaunay) {
+std::string check_triangulation(const Points& p, const TriangulationLists& t, bool geometry) {
   const int n = p.n();
   std::ostringstream err;
   std::set<std::pair<int, int>> arcs;
@@ -87,7 +99,7 @@ std::string check_triangulation(const Points& p, const TriangulationLists& t, bo
     if (boundary) {
       // The hull arc k -> next hull node has every node on its left.
       const int next = l.front();
-      for (int j = 1; j <= n; ++j) {
+      for (int j = 1; geometry && j <= n; ++j) {
         if (orient(p, k, next, j) < 0) {
           err << "node " << j << " outside hull arc " << k << "-" << next;
           return err.str();
@@ -123,7 +135,7 @@ std::string check_triangulation(const Points& p, const TriangulationLists& t, bo
     return err.str();
   }
   if (static_cast<int>(tris.size()) != 2 * n - 2 - nb) return fault("triangle count");
-  if (delaunay) {
+  if (geometry) {
     for (const auto& tri : tris) {
       for (int d = 1; d <= n; ++d) {
         if (d == tri[0] || d == tri[1] || d == tri[2]) continue;

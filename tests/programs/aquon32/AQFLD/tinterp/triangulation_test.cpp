@@ -13,13 +13,9 @@ namespace {
 
 using testing::check_triangulation;
 using testing::list_of;
+using testing::adjacent;
+using testing::make;
 using testing::Points;
-
-Points make(std::initializer_list<std::pair<float, float>> xy) {
-  Points p;
-  for (auto [x, y] : xy) p.add(x, y);
-  return p;
-}
 
 std::vector<int> ilast_of(const TriangulationLists& t, int n) {
   return std::vector<int>(t.ILAST.begin(), t.ILAST.begin() + n);
@@ -27,11 +23,6 @@ std::vector<int> ilast_of(const TriangulationLists& t, int n) {
 
 std::vector<int> iadj_of(const TriangulationLists& t, int n) {
   return std::vector<int>(t.IADJ.begin(), t.IADJ.begin() + t.ilast(n));
-}
-
-bool adjacent(const TriangulationLists& t, int a, int b) {
-  const auto l = list_of(t, a);
-  return std::find(l.begin(), l.end(), b) != l.end();
 }
 
 TEST(Trmesh, FewerThanThreeNodesIsError1AndWritesNothing) {
