@@ -3,7 +3,7 @@
 set(AQ_WARNINGS -Wall -Wextra)
 
 function(aq_add_leaf_folders root)
-  file(GLOB_RECURSE lists RELATIVE ${CMAKE_SOURCE_DIR}
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
        ${CMAKE_SOURCE_DIR}/${root}/*/CMakeLists.txt)
   list(SORT lists)
   foreach(l IN LISTS lists)

@@ -1,0 +1,42 @@
+#pragma once
+// What the flow package writers read of the open model. The writers take it
+// as an argument so that they run on any model, the open one included.
+#include <filesystem>
+#include <string>
+
+#include "aquon32/core/data_type_file.h"
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/layer_options.h"
+#include "aquon32/core/model_settings.h"
+#include "aquon32/core/program_settings.h"
+#include "aquon32/core/time_table.h"
+
+namespace aq {
+
+struct FlowInput {
+  const ModelSettings& model;
+  const LayerOptions& layers;
+  const TimeTable& times;
+  const GridGeometry& grid;
+  const IunitSlots& iunit;
+  FileContext data;                 // the model's data type files
+  std::filesystem::path folder;     // the model folder, where the files go
+  std::filesystem::path ini_path;   // the model file (the SOR writer stores its keys)
+  bool FreeFormat = false;
+
+  int NCOL() const { return model.Record.NCOL; }
+  int NROW() const { return model.Record.NROW; }
+  int NLAY() const { return model.Record.NLAY; }
+};
+
+// The open model as the writers see it.
+FlowInput Open_Model_Flow_Input(const std::filesystem::path& modelPath, bool freeFormat);
+
+// The outcome of writing one engine input file; message tells the user why
+// a file could not be written.
+struct WriteResult {
+  bool ok = true;
+  std::string message;
+};
+
+}  // namespace aq

@@ -1,0 +1,195 @@
+#include "aquon32/flow_writer/writer_helpers.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "aquon32/core/number_forms.h"
+
+namespace aq {
+
+EngineFile::EngineFile(const std::filesystem::path& path) : path_(path) {
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) {
+    failed_ = true;
+    error_ = path.string() + " cannot be written: " + std::strerror(errno);
+  }
+  buffer_.reserve(kBlock + 4096);
+}
+
+EngineFile::~EngineFile() {
+  if (file_) std::fclose(file_);
+}
+
+void EngineFile::flush() {
+  if (file_ && !failed_ && !buffer_.empty()) {
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+      failed_ = true;
+      error_ = path_.string() + " cannot be written: " + std::strerror(errno);
+    }
+  }
+  buffer_.clear();
+}
+
+bool EngineFile::close() {
+  flush();
+  if (file_) {
+    if (std::fclose(file_) != 0 && !failed_) {
+      failed_ = true;
+      error_ = path_.string() + " cannot be written: " + std::strerror(errno);
+    }
+    file_ = nullptr;
+  }
+  return !failed_;
+}
+
+namespace {
+std::array<WriterProgress*, 7> g_progress{};
+}
+
+void Set_Run_Progress(int RunMode, WriterProgress* progress) {
+  if (RunMode >= 1 && RunMode <= 6) g_progress[static_cast<std::size_t>(RunMode)] = progress;
+}
+
+WriterProgress* Run_Progress(int RunMode) {
+  return RunMode >= 1 && RunMode <= 6 ? g_progress[static_cast<std::size_t>(RunMode)] : nullptr;
+}
+
+void WriterState::begin(const std::string& caption) {
+  // The writers of package files always name a dialog: any RunMode other
+  // than MODFLOW, MOC3D and UCODE is taken as the PEST dialog.
+  int dialog = (RunMode == 1 || RunMode == 4 || RunMode == 6) ? RunMode : 2;
+  if (WriterProgress* p = Run_Progress(dialog)) {
+    p->set_caption(caption);
+    p->set_meter(0);
+  }
+}
+
+void WriterState::step() {
+  ProgressDone += 1;
+  float percent = 100;
+  if (ProgressTotal != 0) percent = std::floor(ProgressDone / ProgressTotal * 100.0f);
+  if (percent > 100) percent = 100;
+  if (WriterProgress* p = Run_Progress(RunMode)) p->set_meter(percent);
+}
+
+namespace {
+
+void normalise_first(int& firstColumn, int& firstRow) {
+  if (firstColumn == 0 || firstRow == 0) {
+    firstColumn = 1;
+    firstRow = 1;
+  }
+}
+
+void append_right(std::string& out, const std::string& text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+
+// The parameter marker of a cell, or an empty text when it has none.
+std::string marker_for(float parameterValue, int RunMode, TemplateParameters& markers) {
+  double n = round_half_even(parameterValue);
+  if (!(n >= 1 && n <= TemplateParameters::kCount)) return {};
+  const auto p = static_cast<std::size_t>(n);
+  std::string digits = std::to_string(static_cast<int>(n));
+  std::string m;
+  if (RunMode == 2 && markers.pest_active[p]) {
+    m = " # P" + digits;
+    m.resize(13, ' ');
+    m += '#';
+    markers.pest_used[p] = true;
+  } else if (RunMode == 6 && markers.ucode_active[p]) {
+    m = " !P" + digits;
+    m.resize(13, ',');
+    m += '!';
+    markers.ucode_used[p] = true;
+    markers.ucode_width[p] = 13;
+  } else {
+    return {};
+  }
+  markers.TemplateHasParameters = true;
+  return m;
+}
+
+// Rows of a layer, each starting on a new line, 20 fields a line.
+template <class Field>
+void write_rows(EngineFile& file, int firstColumn, int firstRow, int lastColumn, int lastRow,
+                Field&& field) {
+  std::string& out = file.text();
+  for (int row = firstRow; row <= lastRow; ++row) {
+    int c = 0;
+    for (int col = firstColumn; col <= lastColumn; ++col) {
+      field(out, row, col);
+      if (++c == 20) {
+        out += kLineEnd;
+        c = 0;
+      }
+    }
+    if (c != 0) out += kLineEnd;
+    file.spill();
+  }
+}
+
+}  // namespace
+
+void Print_Layer_Fixed(EngineFile& file, WriterState& state, int width, int lastColumn,
+                       int lastRow, LayerView layer, int& firstColumn, int& firstRow) {
+  normalise_first(firstColumn, firstRow);
+  const auto w = static_cast<std::size_t>(width);
+  write_rows(file, firstColumn, firstRow, lastColumn, lastRow, [&](std::string& out, int row, int col) {
+    append_right(out, plain_form(layer.at(row, col)), w);
+  });
+  state.step();
+}
+
+void Print_Layer_Free(EngineFile& file, WriterState& state, int lastColumn, int lastRow,
+                      LayerView layer, bool templateSwitch, int& firstColumn, int& firstRow,
+                      LayerView parameters, TemplateParameters* markers) {
+  normalise_first(firstColumn, firstRow);
+  const bool marking = templateSwitch && markers && !parameters.values.empty() &&
+                       (state.RunMode == 2 || state.RunMode == 6);
+  write_rows(file, firstColumn, firstRow, lastColumn, lastRow, [&](std::string& out, int row, int col) {
+    if (marking) {
+      std::string marker = marker_for(parameters.at(row, col), state.RunMode, *markers);
+      if (!marker.empty()) {
+        out += marker;
+        return;
+      }
+    }
+    out += ' ';
+    append_right(out, signed_text(layer.at(row, col)), 13);
+  });
+  state.step();
+}
+
+void Print_Array_Control_Record(EngineFile& file, const WriterState& state, int LOCAT,
+                                int IPRN, int count, const std::string& format) {
+  std::string& out = file.text();
+  append_right(out, integer_text(LOCAT), 10);
+  append_right(out, "1", 10);
+  append_right(out, "(" + std::to_string(count < 20 ? count : 20) + format + ")", 20);
+  append_right(out, integer_text(state.IECHO ? IPRN : -1), 10);
+  out += "  ";
+  out += state.ArrayLabel;
+  out += kLineEnd;
+}
+
+ActivePeriods Count_Active_Periods(TimeTable& table) {
+  ActivePeriods a;
+  double total_time = 0;
+  for (int p = 1; p <= TimeTable::kPeriods; ++p) {
+    if (table.PERIOD_ACTIVE[static_cast<std::size_t>(p)] == 0) continue;
+    ++a.ACTIVE_PERIOD_COUNT;
+    table.PERIOD_INDEX[static_cast<std::size_t>(p)] = a.ACTIVE_PERIOD_COUNT;
+    total_time += table.PERLEN[static_cast<std::size_t>(p)];
+    // Held at the 32-bit limit rather than wrapping around.
+    double steps = round_half_even(static_cast<double>(a.TOTAL_STEPS) + table.NSTP[static_cast<std::size_t>(p)]);
+    a.TOTAL_STEPS = steps >= 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(steps);
+  }
+  table.TOTAL_TIME = total_time;
+  table.NPER = a.ACTIVE_PERIOD_COUNT;
+  return a;
+}
+
+}  // namespace aq

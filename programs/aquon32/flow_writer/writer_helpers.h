@@ -1,0 +1,129 @@
+#pragma once
+// The common output layer of the engine input files: a buffered text file
+// that reports failures, the layer writers (20 values a line), the array
+// control record, parameter markers of template arrays, the progress of the
+// run dialog, and the period questions of the list packages.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "aquon32/core/engine_fields.h"
+#include "aquon32/core/time_table.h"
+
+namespace aq {
+
+// An engine input file being written. Text is appended to text() and goes to
+// the file in large blocks; close() says whether every byte reached the disk.
+class EngineFile {
+ public:
+  explicit EngineFile(const std::filesystem::path& path);
+  ~EngineFile();
+  EngineFile(const EngineFile&) = delete;
+  EngineFile& operator=(const EngineFile&) = delete;
+
+  std::string& text() { return buffer_; }
+  // Moves the text gathered so far to the file once it is large.
+  void spill() {
+    if (buffer_.size() >= kBlock) flush();
+  }
+  bool is_open() const { return file_ != nullptr; }
+  // Flushes and closes; false (with the reason in error()) when the file
+  // could not be created or written completely.
+  bool close();
+  const std::string& error() const { return error_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 20;
+  void flush();
+  std::filesystem::path path_;
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  std::string error_;
+  bool failed_ = false;
+};
+
+// The caption and progress bar of the run dialog that shows the writing.
+class WriterProgress {
+ public:
+  virtual ~WriterProgress() = default;
+  virtual void set_caption(const std::string& caption) = 0;
+  virtual void set_meter(float percent) = 0;
+};
+
+// The run dialogs register their progress display by RunMode (1..6) while
+// they are open; RunModes without one show nothing.
+void Set_Run_Progress(int RunMode, WriterProgress* progress);
+WriterProgress* Run_Progress(int RunMode);
+
+// The writers' shared state of one file: its label of the next array and
+// its progress steps.
+struct WriterState {
+  std::string ArrayLabel;
+  float ProgressTotal = 0;
+  float ProgressDone = 0;
+  std::int16_t IECHO = 0;  // echo arrays into the listing: IPRN as given
+  int RunMode = 0;
+
+  // Starts a file: the run dialog chosen by RunMode shows the caption and a
+  // meter at 0 (1 MODFLOW, 4 MOC3D, 6 UCODE, any other value PEST).
+  void begin(const std::string& caption);
+  // One layer written: ProgressDone + 1, the meter shows the percentage.
+  void step();
+};
+
+// The PEST and UCODE parameters that template arrays may carry (1..150).
+struct TemplateParameters {
+  static constexpr int kCount = 150;
+  std::array<bool, kCount + 1> pest_active{}, pest_used{};
+  std::array<bool, kCount + 1> ucode_active{}, ucode_used{};
+  std::array<std::int16_t, kCount + 1> ucode_width{};
+  bool TemplateHasParameters = false;
+};
+
+// One layer of values, row by row: value (row, column) at
+// (row - 1) * ncol + column - 1, rows and columns from 1.
+struct LayerView {
+  std::span<const float> values;
+  int ncol = 0;
+  float at(int row, int column) const {
+    return values[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(ncol) +
+                  static_cast<std::size_t>(column - 1)];
+  }
+};
+
+// Rows firstRow..lastRow, columns firstColumn..lastColumn of a layer, each row
+// on new lines, 20 values a line, each value's plain form right-aligned in
+// width columns; then one progress step. A first column or row of 0 makes
+// both 1.
+void Print_Layer_Fixed(EngineFile& file, WriterState& state, int width, int lastColumn,
+                       int lastRow, LayerView layer, int& firstColumn, int& firstRow);
+
+// As Print_Layer_Fixed with 14-column fields of the signed form. With the
+// template switch on, in a PEST (2) or UCODE (6) run, a cell whose parameter
+// value names an active parameter gets that parameter's marker instead.
+void Print_Layer_Free(EngineFile& file, WriterState& state, int lastColumn, int lastRow,
+                      LayerView layer, bool templateSwitch, int& firstColumn, int& firstRow,
+                      LayerView parameters = {}, TemplateParameters* markers = nullptr);
+
+// The array control record: LOCAT, CNSTNT 1, FMTIN "(" min(count,20) format
+// ")", IPRN (or -1 unless IECHO), two blanks, ArrayLabel.
+void Print_Array_Control_Record(EngineFile& file, const WriterState& state, int LOCAT,
+                                int IPRN, int count, const std::string& format);
+
+// Active periods of the time table.
+struct ActivePeriods {
+  std::int16_t ACTIVE_PERIOD_COUNT = 0;
+  std::int32_t TOTAL_STEPS = 0;
+};
+
+// Counts the active periods: their running numbers into PERIOD_INDEX (the
+// entries of inactive periods are left as they are), TOTAL_TIME, NPER, and
+// the total number of time steps.
+ActivePeriods Count_Active_Periods(TimeTable& table);
+
+}  // namespace aq

@@ -1,0 +1,74 @@
+#pragma once
+// A small flow model in a temporary folder, made with the system's own
+// writers, for the package writer tests.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "aquon32/core/model_file.h"
+#include "aquon32/flow_writer/flow_input.h"
+#include "programs/aquon32/core/temp_dir.h"
+
+namespace aq::test {
+
+class FlowModel {
+ public:
+  FlowModel(int ncol, int nrow, int nlay) : model(Model_File_Defaults()) {
+    model.Record.NCOL = static_cast<std::int16_t>(ncol);
+    model.Record.NROW = static_cast<std::int16_t>(nrow);
+    model.Record.NLAY = static_cast<std::int16_t>(nlay);
+    model.Record.NPER = 1;
+    model.Record.DESCRIPTION = Fixed_Description("Test model");
+    Reset_Layer_Options(layers);
+    Reset_Time_Table(times);
+    Dimension_Grid(grid, ncol, nrow);
+    for (int j = 1; j <= ncol; ++j) grid.DELR[static_cast<std::size_t>(j)] = 100;
+    for (int i = 1; i <= nrow; ++i) grid.DELC[static_cast<std::size_t>(i)] = 50;
+  }
+
+  FlowInput input(bool freeFormat = false) {
+    FileContext ctx;
+    ctx.model_base = dir.path() / "model";
+    ctx.NCOL = model.Record.NCOL;
+    ctx.NROW = model.Record.NROW;
+    ctx.NLAY = model.Record.NLAY;
+    return FlowInput{model, layers, times, grid, iunit, ctx, dir.path(), dir.path() / "model.aq5", freeFormat};
+  }
+
+  // Sets every cell of one layer of stress period 1 of a code.
+  void fill(int code, int layer, float value) {
+    std::vector<float> v(static_cast<std::size_t>(model.Record.NCOL) * static_cast<std::size_t>(model.Record.NROW), value);
+    FileContext ctx = input().data;
+    Create_Data_File(ctx, code, 0.0f, Report::Quiet);
+    ASSERT_TRUE(Write_Layer_Data(ctx, code, 1, layer, v, Report::Quiet).ok);
+  }
+
+  std::string file(const std::string& name) const {
+    std::ifstream in(dir.path() / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> lines(const std::string& name) const {
+    std::vector<std::string> out;
+    std::string text = file(name);
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find("\r\n", start);
+      if (end == std::string::npos) end = text.size();
+      out.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    return out;
+  }
+
+  aq_test::TempDir dir;
+  ModelSettings model;
+  LayerOptions layers;
+  TimeTable times;
+  GridGeometry grid;
+  IunitSlots iunit;
+};
+
+}  // namespace aq::test

@@ -1,0 +1,190 @@
+#include "aquon32/flow_writer/writer_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "programs/aquon32/core/temp_dir.h"
+
+namespace {
+
+using aq::EngineFile;
+using aq::LayerView;
+using aq::WriterState;
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Recorder : aq::WriterProgress {
+  std::vector<std::string> captions;
+  std::vector<float> meter;
+  void set_caption(const std::string& c) override { captions.push_back(c); }
+  void set_meter(float p) override { meter.push_back(p); }
+};
+
+class WriterHelpers : public ::testing::Test {
+ protected:
+  std::string layer_text(int width, int ncol, int nrow, bool fixed, int fc = 0, int fr = 0) {
+    std::vector<float> values(static_cast<size_t>(ncol * nrow));
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 7) * 0.5f;
+    auto path = dir.path() / "layer.txt";
+    EngineFile file(path);
+    WriterState state;
+    if (fixed) aq::Print_Layer_Fixed(file, state, width, ncol, nrow, {values, ncol}, fc, fr);
+    else aq::Print_Layer_Free(file, state, ncol, nrow, {values, ncol}, false, fc, fr);
+    EXPECT_TRUE(file.close());
+    return slurp(path);
+  }
+  aq_test::TempDir dir;
+};
+
+int count_lines(const std::string& text) {
+  int n = 0;
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '\r' && text[i + 1] == '\n') ++n;
+  return n;
+}
+
+TEST_F(WriterHelpers, LayerRowsTakeTwentyValuesALineAndNoEmptyLine) {
+  struct Case {
+    int ncol, nrow, lines;
+  } cases[] = {{25, 2, 4}, {40, 3, 6}, {20, 1, 1}, {7, 2, 2}, {120, 1, 6}};
+  for (const auto& c : cases) {
+    for (bool fixed : {true, false}) {
+      std::string text = layer_text(3, c.ncol, c.nrow, fixed);
+      EXPECT_EQ(count_lines(text), c.lines) << c.ncol << "x" << c.nrow;
+      EXPECT_EQ(text.find("\r\n\r\n"), std::string::npos);
+      EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    }
+  }
+}
+
+TEST_F(WriterHelpers, FixedAndFreeFieldsUseTheirNumberForms) {
+  std::vector<float> v{0.5f, -0.25f, 3.0f, 1e-5f};
+  auto path = dir.path() / "f.txt";
+  EngineFile file(path);
+  WriterState state;
+  int fc = 0, fr = 5;  // a 0 column makes both 1
+  aq::Print_Layer_Fixed(file, state, 8, 4, 1, {v, 4}, fc, fr);
+  EXPECT_EQ(fc, 1);
+  EXPECT_EQ(fr, 1);
+  aq::Print_Layer_Free(file, state, 4, 1, {v, 4}, false, fc, fr);
+  ASSERT_TRUE(file.close());
+  EXPECT_EQ(slurp(path),
+            "     0.5   -0.25       3   1E-05\r\n"
+            "            .5          -.25             3         1E-05\r\n");
+}
+
+TEST_F(WriterHelpers, ArrayControlRecordColumnsFollowTheEchoFlag) {
+  auto path = dir.path() / "c.txt";
+  EngineFile file(path);
+  WriterState state;
+  state.ArrayLabel = "6. DATA IBOUND Array for Layer 1";
+  aq::Print_Array_Control_Record(file, state, 1, 3, 30, "I3");
+  state.IECHO = -1;
+  aq::Print_Array_Control_Record(file, state, 1, 3, 30, "I3");
+  state.ArrayLabel = "x";
+  aq::Print_Array_Control_Record(file, state, 21, 1, 5, "G14.0");
+  ASSERT_TRUE(file.close());
+  EXPECT_EQ(slurp(path),
+            "         1         1              (20I3)        -1  6. DATA IBOUND Array for Layer 1\r\n"
+            "         1         1              (20I3)         3  6. DATA IBOUND Array for Layer 1\r\n"
+            "        21         1            (5G14.0)         1  x\r\n");
+}
+
+TEST_F(WriterHelpers, TemplateMarkersOnlyForActiveParametersOfEstimationRuns) {
+  std::vector<float> values{1, 2, 3, 4, 5};
+  std::vector<float> params{150, 151, 0, -4, 12.5f};
+  aq::TemplateParameters markers;
+  markers.pest_active[150] = markers.pest_active[12] = true;
+  markers.ucode_active[12] = true;
+  auto run = [&](int runMode) {
+    auto path = dir.path() / "t.txt";
+    EngineFile file(path);
+    WriterState state;
+    state.RunMode = runMode;
+    int fc = 0, fr = 0;
+    aq::Print_Layer_Free(file, state, 5, 1, {values, 5}, true, fc, fr, {params, 5}, &markers);
+    EXPECT_TRUE(file.close());
+    return slurp(path);
+  };
+  EXPECT_EQ(run(1), "             1             2             3             4             5\r\n");
+  EXPECT_FALSE(markers.TemplateHasParameters);
+  EXPECT_EQ(run(2), " # P150      #             2             3             4 # P12       #\r\n");
+  EXPECT_TRUE(markers.pest_used[150]);
+  EXPECT_TRUE(markers.pest_used[12]);
+  EXPECT_EQ(run(6), "             1             2             3             4 !P12,,,,,,,,!\r\n");
+  EXPECT_TRUE(markers.ucode_used[12]);
+  EXPECT_EQ(markers.ucode_width[12], 13);
+}
+
+TEST_F(WriterHelpers, ProgressMovesTheMeterOfTheRunDialog) {
+  Recorder dialog;
+  aq::Set_Run_Progress(1, &dialog);
+  std::vector<float> v{1};
+  EngineFile file(dir.path() / "p.txt");
+  WriterState state;
+  state.RunMode = 1;
+  state.begin("Generating the Basic Package File");
+  state.ProgressTotal = 3;
+  for (int i = 0; i < 4; ++i) {
+    int fc = 0, fr = 0;
+    aq::Print_Layer_Free(file, state, 1, 1, {v, 1}, false, fc, fr);
+  }
+  state.ProgressTotal = 0;
+  state.step();
+  aq::Set_Run_Progress(1, nullptr);
+  EXPECT_EQ(dialog.captions, std::vector<std::string>{"Generating the Basic Package File"});
+  EXPECT_EQ(dialog.meter, (std::vector<float>{0, 33, 66, 100, 100, 100}));
+}
+
+TEST_F(WriterHelpers, AFileThatCannotBeWrittenSaysSo) {
+  EngineFile file(dir.path() / "no such folder" / "bas.dat");
+  file.text() = "x";
+  EXPECT_FALSE(file.is_open());
+  EXPECT_FALSE(file.close());
+  EXPECT_NE(file.error().find("cannot be written"), std::string::npos);
+}
+
+TEST_F(WriterHelpers, NumbersIgnoreADecimalCommaLocale) {
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  std::string saved = old ? old : "C";
+  bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  std::string text = layer_text(8, 3, 1, true);
+  std::setlocale(LC_ALL, saved.c_str());
+  if (!switched) GTEST_SKIP() << "no decimal-comma locale installed";
+  EXPECT_EQ(text, "       0     0.5       1\r\n");
+}
+
+TEST(CountActivePeriods, NumbersActivePeriodsAndLeavesTheOthers) {
+  aq::TimeTable t;
+  aq::Reset_Time_Table(t);
+  t.PERIOD_ACTIVE.fill(0);
+  for (int p : {1, 2, 5}) {
+    t.PERIOD_ACTIVE[static_cast<size_t>(p)] = -1;
+    t.PERLEN[static_cast<size_t>(p)] = 10;
+    t.NSTP[static_cast<size_t>(p)] = 2.5f;
+  }
+  t.PERIOD_INDEX[3] = 77;
+  aq::ActivePeriods a = aq::Count_Active_Periods(t);
+  EXPECT_EQ(a.ACTIVE_PERIOD_COUNT, 3);
+  EXPECT_EQ(t.PERIOD_INDEX[1], 1);
+  EXPECT_EQ(t.PERIOD_INDEX[2], 2);
+  EXPECT_EQ(t.PERIOD_INDEX[5], 3);
+  EXPECT_EQ(t.PERIOD_INDEX[3], 77);
+  EXPECT_EQ(t.TOTAL_TIME, 30);
+  // Each running sum is rounded, halves to even: 2.5 -> 2, 4.5 -> 4, 6.5 -> 6.
+  EXPECT_EQ(a.TOTAL_STEPS, 6);
+  // A total beyond the 32-bit range is held at its limit.
+  t.NSTP[1] = t.NSTP[2] = 2e9f;
+  EXPECT_EQ(aq::Count_Active_Periods(t).TOTAL_STEPS, 2147483647);
+}
+
+}  // namespace
