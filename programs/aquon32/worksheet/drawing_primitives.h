@@ -35,7 +35,7 @@ struct PlotState {
 struct WorksheetDrawing {
   Canvas& canvas;
   PlotState& plot;
-  const GridFrame& grid;
+  GridFrame grid;
   const WorksheetView& view;
   const DxfPalette& palette;
   const StrokeFont& font;

@@ -8,8 +8,21 @@ namespace aq {
 namespace {
 
 int to_pixel_axis(float world, float origin, float pixels_per_unit) {
-  const double p = std::floor((static_cast<double>(world) - origin) * pixels_per_unit);
-  return static_cast<int>(std::clamp(p, -1.0e6, 1.0e6));
+  const double p = (static_cast<double>(world) - origin) * pixels_per_unit;
+  if (!(p > -1.0e6)) return -1000000;
+  if (p > 1.0e6) return 1000000;
+  const int i = static_cast<int>(p);
+  return i - (p < i);  // rounded down
+}
+
+// Writes one pixel rectangle (already inside the image) in copy mode.
+void fill_pixels(QImage& image, const QRect& r, QRgb pixel) {
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
+    std::fill(line + r.left(), line + r.right() + 1, pixel);
+  }
 }
 
 }  // namespace
@@ -65,10 +78,11 @@ QPoint ImageCanvas::to_pixel(float x, float y) const {
 
 template <class Paint>
 void ImageCanvas::paint(Paint&& paint) {
+  const auto composition =
+      mode_ == DrawMode::Invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver;
   auto run = [&](std::unique_ptr<QPainter>& painter, QImage& image) {
     if (!painter) painter = std::make_unique<QPainter>(&image);
-    painter->setCompositionMode(mode_ == DrawMode::Invert ? QPainter::RasterOp_NotDestination
-                                                          : QPainter::CompositionMode_SourceOver);
+    if (painter->compositionMode() != composition) painter->setCompositionMode(composition);
     paint(*painter);
   };
   run(screen_painter_, screen_);
@@ -107,19 +121,47 @@ QBrush ImageCanvas::brush_for_fill() const {
 
 void ImageCanvas::point(float x, float y, std::int32_t colour) {
   const QPoint p = to_pixel(x, y);
-  QPen pen(To_QColor(colour));
-  pen.setCosmetic(true);
-  pen.setWidth(1);
-  paint([&](QPainter& painter) {
-    painter.setPen(pen);
-    painter.drawPoint(p);
-  });
+  if (p.x() >= 0 && p.x() < width_ && p.y() >= 0 && p.y() < height_) {
+    const QRect one(p, p);
+    if (mode_ == DrawMode::CopyPen) {
+      const QRgb pixel = To_QColor(colour).rgb();
+      fill_pixels(screen_, one, pixel);
+      if (persistent_on_) fill_pixels(persistent_, one, pixel);
+    } else {
+      // Inverting ignores the colour.
+      auto invert = [&](QImage& image) {
+        QRgb* px = reinterpret_cast<QRgb*>(image.bits() + p.y() * image.bytesPerLine()) + p.x();
+        *px ^= 0x00FFFFFF;
+      };
+      invert(screen_);
+      if (persistent_on_) invert(persistent_);
+    }
+  }
   current_x_ = x;
   current_y_ = y;
 }
 
 void ImageCanvas::line(float x1, float y1, float x2, float y2, std::int32_t colour) {
   const QPoint a = to_pixel(x1, y1), b = to_pixel(x2, y2);
+  const bool plain = mode_ == DrawMode::CopyPen && line_width_ == 1 && line_style_ == LineStyle::Solid;
+  if (plain && a != b && (a.x() == b.x() || a.y() == b.y())) {
+    // Grid lines run along the axes: write them directly, without the last
+    // pixel, as the pen would.
+    QPoint last = b;
+    if (a.x() == b.x()) last.ry() += b.y() > a.y() ? -1 : 1;
+    else last.rx() += b.x() > a.x() ? -1 : 1;
+    const QRect run = QRect(QPoint(std::min(a.x(), last.x()), std::min(a.y(), last.y())),
+                            QPoint(std::max(a.x(), last.x()), std::max(a.y(), last.y())))
+                          .intersected(QRect(0, 0, width_, height_));
+    if (!run.isEmpty()) {
+      const QRgb pixel = To_QColor(colour).rgb();
+      fill_pixels(screen_, run, pixel);
+      if (persistent_on_) fill_pixels(persistent_, run, pixel);
+    }
+    current_x_ = x2;
+    current_y_ = y2;
+    return;
+  }
   const QPen pen = pen_for(colour);
   if (a != b) {
     paint([&](QPainter& painter) {
@@ -137,8 +179,18 @@ void ImageCanvas::box(float x1, float y1, float x2, float y2, std::int32_t colou
   const QPoint a = to_pixel(x1, y1), b = to_pixel(x2, y2);
   const QRect r(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-  const QColor c = To_QColor(colour);
-  paint([&](QPainter& painter) { painter.fillRect(r, c); });
+  if (mode_ == DrawMode::CopyPen) {
+    // Cells are filled by the hundred thousand: write the pixels directly.
+    const QRect visible = r.intersected(QRect(0, 0, width_, height_));
+    if (!visible.isEmpty()) {
+      const QRgb pixel = To_QColor(colour).rgb();
+      fill_pixels(screen_, visible, pixel);
+      if (persistent_on_) fill_pixels(persistent_, visible, pixel);
+    }
+  } else {
+    const QColor c = To_QColor(colour);
+    paint([&](QPainter& painter) { painter.fillRect(r, c); });
+  }
   current_x_ = x2;
   current_y_ = y2;
 }

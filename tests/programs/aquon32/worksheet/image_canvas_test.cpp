@@ -51,8 +51,23 @@ TEST_F(Sheet, OverlayStrokesVanishWithTheOverlayPersistentOnesOnlyWithAClear) {
 TEST_F(Sheet, DrawLineSetsBothEndPointsAndCirclesKeepTheFillStyle) {
   Rig rig({0, 100}, {0, 100});
   WorksheetDrawing d = rig.on(canvas);
-  canvas.line(10, 50, 20, 50, kRed);
-  EXPECT_EQ(canvas.screen_pixel(20, 50), kWhite) << "a bare canvas line leaves its last pixel";
+  // A bare canvas line leaves its last pixel to the next stroke, whichever
+  // way it runs (axis-parallel lines take a shortcut of their own).
+  struct Run {
+    float x1, y1, x2, y2;
+    int first_x, first_y, last_x, last_y;
+  } const runs[] = {
+      {10, 50, 20, 50, 10, 50, 20, 50}, {20, 52, 10, 52, 20, 52, 10, 52},
+      {70, 10, 70, 20, 70, 10, 70, 20}, {72, 20, 72, 10, 72, 20, 72, 10},
+      {30, 30, 40, 40, 30, 30, 40, 40},
+  };
+  for (const Run& r : runs) {
+    canvas.line(r.x1, r.y1, r.x2, r.y2, kRed);
+    EXPECT_EQ(canvas.screen_pixel(r.first_x, r.first_y), kRed) << r.x1 << "," << r.y1;
+    EXPECT_EQ(canvas.screen_pixel(r.last_x, r.last_y), kWhite) << r.x2 << "," << r.y2;
+  }
+  EXPECT_EQ(canvas.screen_pixel(15, 52), kRed);
+  EXPECT_EQ(canvas.screen_pixel(72, 15), kRed);
   Draw_Line(d, 10, 60, 20, 60, kRed, false, true);
   EXPECT_EQ(canvas.screen_pixel(10, 60), kRed);
   EXPECT_EQ(canvas.screen_pixel(20, 60), kRed);

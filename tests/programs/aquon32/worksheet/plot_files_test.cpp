@@ -8,6 +8,10 @@
 
 #include "drawing_rig.h"
 
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/model_settings.h"
+#include "aquon32/worksheet/worksheet_graphics.h"
+
 namespace aq::test {
 namespace {
 
@@ -189,6 +193,31 @@ TEST_F(PlotFiles, DxfOfARotatedGridReadsBackWithTheSameEntitiesAndColourCarriedO
   expect_entities(read_with_ezdxf(path("second.dxf")),
                   {{"LINE", 170, world(rig, {10, 10, 20, 10})},
                    {"SOLID", 255, world(rig, {0, 0, 100, 0, 0, 40, 100, 40})}});
+}
+
+TEST_F(PlotFiles, TheMainWindowsRecordsPlaceACellWhereTheCoreGeometryPutsIt) {
+  Dimension_Grid(Grid, 2, 2);
+  Grid.DELR = {0, 100, 50};
+  Grid.DELC = {0, 30, 60};
+  Model.GRIDPOSITION.LEFT = 5000;
+  Model.GRIDPOSITION.TOP = 7000;
+  Compute_Grid_Coordinates(Grid, Model.GRIDPOSITION.LEFT, Model.GRIDPOSITION.TOP, 1.0f);
+  Init_DXF_Palette(Palette);
+  View.DrawWindow = {0, 0, 150, 90};
+  RecordingCanvas canvas;
+  WorksheetDrawing d = Main_Worksheet_Drawing(canvas);
+  Plot.PlotFormat = "DXF";
+  Plot.PlotFilePath = path("main.dxf");
+  Plot.PlotFileOpen = -1;
+  ASSERT_TRUE(Open_Plot_File(d));
+  Fill_Cell(d, 2, 2, 255);
+  EXPECT_TRUE(Close_Plot_File(d));
+  Plot.PlotFileOpen = 0;
+  const auto entities = read_with_ezdxf(path("main.dxf"));
+  ASSERT_EQ(entities.size(), 1u);
+  const auto& v = entities[0].numbers;  // four corners: the centre is their mean
+  EXPECT_NEAR((v[0] + v[2] + v[4] + v[6]) / 4, Grid.X_WORLD(2, 2), 2e-3);
+  EXPECT_NEAR((v[1] + v[3] + v[5] + v[7]) / 4, Grid.Y_WORLD(2, 2), 2e-3);
 }
 
 }  // namespace
