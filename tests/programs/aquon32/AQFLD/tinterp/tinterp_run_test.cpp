@@ -1,65 +1,36 @@
-#include "aquon32/AQFLD/tinterp/tinterp_run.h"
-
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include "programs/aquon32/AQFLD/engine_common/engine_fixture.h"
 
-namespace tinterp {
+#include <filesystem>
+#include <sstream>
+
 namespace {
 
-namespace fs = std::filesystem;
-
-// A whole engine run over files in a temporary folder.
-class TinterpRun : public ::testing::Test {
+// Runs of the tinterp program over files in a scratch folder.
+class TinterpRun : public engine_test::EngineFolder {
  protected:
-  void SetUp() override {
-    // The process id keeps runs of the same test in other checkouts apart.
-    dir_ = fs::temp_directory_path() /
-           ("tinterp_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   // Grid of nx columns at x = 1, 2, ... and rows at y = -1, -2, ...
   void write_grid(int nx, int ny) const {
     std::string g = std::to_string(nx) + " " + std::to_string(ny) + "\r\n";
     for (int i = 1; i <= nx; ++i) g += std::to_string(i) + "\r\n";
     for (int j = 1; j <= ny; ++j) g += std::to_string(-j) + "\r\n";
-    write("grid", g);
+    write("aqfld_in.{2}", g);
   }
-  int run() {
-    std::istringstream answers(path("pts") + "\r\n" + path("grid") + "\r\n" + path("out") + "\r\n");
-    return engine::run_engine("tinterp", engine::AnswerSet::paths_only, answers, console_, errors_,
-                              compute_grid);
+  int run_tinterp() {
+    write("inter.dat", answers(""));
+    return run("tinterp", "inter.dat");
   }
-
-  fs::path dir_;
-  std::ostringstream console_, errors_;
 };
 
 TEST_F(TinterpRun, InterpolatesAPlaneAndWritesOneRecordPerNode) {
   // z = 2x - y + 3 at scattered points around the grid, given in no
   // particular x order.
-  write("pts", "5\r\n6 1 14\r\n0 0 3\r\n0.5 -5 9\r\n6.5 -6 22\r\n3 -2.5 11.5\r\n");
+  write("aqfld_in.{1}", "5\r\n6 1 14\r\n0 0 3\r\n0.5 -5 9\r\n6.5 -6 22\r\n3 -2.5 11.5\r\n");
   write_grid(3, 2);
-  ASSERT_EQ(run(), 0) << errors_.str();
-  EXPECT_EQ(errors_.str(), "");
-  std::istringstream out(read("out"));
+  ASSERT_EQ(run_tinterp(), 0) << read("errors.txt");
+  EXPECT_EQ(read("errors.txt"), "");
+  std::istringstream out(read("out.grd"));
   int nx = 0, ny = 0;
   out >> nx >> ny;
   EXPECT_EQ(nx, 3);
@@ -71,12 +42,12 @@ TEST_F(TinterpRun, InterpolatesAPlaneAndWritesOneRecordPerNode) {
       EXPECT_NEAR(v, 2 * i + j + 3, 1e-4) << i << "," << j;
     }
   }
-  EXPECT_EQ(console_.str(),
+  EXPECT_EQ(read("console.txt"),
             "+Gridding...   16%\n+Gridding...   33%\n+Gridding...   50%\n"
             "+Gridding...   66%\n+Gridding...   83%\n+Gridding...  100%\n");
 }
 
-TEST_F(TinterpRun, InputsWithoutATriangulationStopWithAMessageAndNoFile) {
+TEST_F(TinterpRun, InputsWithoutATriangulationStopWithAMessageAndKeepTheOldFile) {
   struct Case {
     const char* name;
     const char* points;
@@ -93,18 +64,15 @@ TEST_F(TinterpRun, InputsWithoutATriangulationStopWithAMessageAndNoFile) {
        "the number of grid columns is 501; the engine takes at most 500"},
   };
   for (const Case& c : cases) {
-    fs::remove(path("out"));
-    console_.str("");
-    errors_.str("");
-    write("pts", c.points);
+    write("out.grd", "old grid");
+    write("aqfld_in.{1}", c.points);
     write_grid(c.nx, 2);
-    EXPECT_EQ(run(), 1) << c.name;
-    EXPECT_NE(errors_.str().find(std::string("tinterp stopped: ") + c.message + "."), std::string::npos)
-        << c.name << ": " << errors_.str();
-    EXPECT_FALSE(fs::exists(path("out"))) << c.name;
-    EXPECT_EQ(console_.str(), "") << c.name;
+    EXPECT_EQ(run_tinterp(), 1) << c.name;
+    EXPECT_NE(read("errors.txt").find(std::string("tinterp stopped: ") + c.message + "."), std::string::npos)
+        << c.name << ": " << read("errors.txt");
+    EXPECT_EQ(read("out.grd"), "old grid") << c.name;
+    EXPECT_EQ(read("console.txt"), "") << c.name;
   }
 }
 
 }  // namespace
-}  // namespace tinterp

@@ -148,6 +148,8 @@ TEST(Trmesh, RandomSetsAreCompleteDelaunayTriangulations) {
       ASSERT_EQ(trmesh(n, p.x, p.y, t), 0) << n << " " << seed;
       ASSERT_EQ(check_triangulation(p, t), "") << "n=" << n << " seed=" << seed;
       EXPECT_LE(t.ilast(n), iadj_capacity(n));
+      // 2000 points need about twice the 6000 entries once thought enough.
+      if (n == 2000) EXPECT_GT(t.ilast(n), 6000);
     }
   }
 }
