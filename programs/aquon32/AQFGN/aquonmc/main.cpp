@@ -1,0 +1,7 @@
+// aquonmc: realizations of a log-normal random field, parameters on
+// standard input.
+#include <iostream>
+
+#include "aquon32/AQFGN/aquonmc/random_field.h"
+
+int main() { return aquonmc::run_aquonmc(std::cin, std::cout, std::cerr); }

@@ -1,0 +1,203 @@
+#include "aquon32/AQFGN/aquonmc/random_field.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AquonmcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("aquonmc_" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  int run(const std::string& answers) {
+    std::istringstream in(answers);
+    console_.str("");
+    errors_.str("");
+    return aquonmc::run_aquonmc(in, console_, errors_);
+  }
+
+  static std::string answers(const std::string& base, int n, double mean, double sd, double lx, double ly, int ncol,
+                             int nrow) {
+    std::ostringstream s;
+    s << base << "\n" << n << "\n" << mean << "\n" << sd << "\n" << lx << "\n" << ly << "\n" << ncol << "\n" << nrow << "\n";
+    return s.str();
+  }
+
+  struct Matrix {
+    int ncol = 0, nrow = 0;
+    std::string header;
+    std::vector<float> values;  // row by row
+    float at(int i, int j) const { return values[static_cast<size_t>((i - 1) + ncol * (j - 1))]; }
+  };
+
+  static Matrix load(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    Matrix m;
+    std::getline(in, m.header);
+    std::istringstream h(m.header);
+    h >> m.ncol >> m.nrow;
+    for (std::string item; in >> item;) {
+      float v = 0;
+      std::from_chars(item.data(), item.data() + item.size(), v);
+      m.values.push_back(v);
+    }
+    return m;
+  }
+
+  static std::string bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_, previous_;
+  std::ostringstream console_, errors_;
+};
+
+TEST(ParkMiller, SeedOneGivesTheMinimalStandardSequence) {
+  double seed = 1.0;
+  double d[3];
+  aquonmc::random(seed, 3, d);
+  EXPECT_EQ(seed, 1622650073.0);
+  EXPECT_EQ(d[0], 16807.0 / 2147483648.0);
+  EXPECT_EQ(d[1], 282475249.0 / 2147483648.0);
+  EXPECT_EQ(d[2], 1622650073.0 / 2147483648.0);
+  // The state carries on from one call to the next.
+  double again = 1.0, d1[1], rest[2];
+  aquonmc::random(again, 1, d1);
+  aquonmc::random(again, 2, rest);
+  EXPECT_EQ(rest[1], d[2]);
+}
+
+TEST_F(AquonmcTest, EachRealizationHasTheRequestedLogStatistics) {
+  for (double lx : {0.0, 0.2}) {
+    ASSERT_EQ(run(answers("field", 12, 0.5, 0.3, lx, 0.3, 6, 4)), 0) << errors_.str();
+    for (int k = 1; k <= 12; ++k) {
+      const Matrix m = load("field." + std::to_string(k));
+      EXPECT_EQ(m.header, "   6   4\r");
+      ASSERT_EQ(m.values.size(), 24u);
+      double s = 0, q = 0;
+      for (float v : m.values) {
+        const double l = std::log10(static_cast<double>(v));
+        s += l;
+        q += l * l;
+      }
+      const double mean = s / 24, sd = std::sqrt((q - s * s / 24) / 23);
+      EXPECT_NEAR(mean, 0.5, 1e-6) << k;
+      EXPECT_NEAR(sd, 0.3, 1e-6) << k;
+    }
+    EXPECT_FALSE(fs::exists("field.13"));
+  }
+  EXPECT_NE(console_.str().find("Please Wait...\n+Generating the Realization Number:   1\n"), std::string::npos);
+  EXPECT_NE(console_.str().find("+Generating the Realization Number:  12\n"), std::string::npos);
+}
+
+TEST_F(AquonmcTest, ZeroDeviationGivesTenToTheMeanEverywhere) {
+  ASSERT_EQ(run(answers("flat", 1, 1.5, 0.0, 0.1, 0.1, 5, 3)), 0);
+  const Matrix m = load("flat.1");
+  for (float v : m.values) EXPECT_EQ(v, static_cast<float>(std::pow(10.0, 1.5)));
+}
+
+TEST_F(AquonmcTest, RealizationsDependOnlyOnTheirNumber) {
+  ASSERT_EQ(run(answers("a", 3, 0.0, 1.0, 0.2, 0.1, 20, 15)), 0);
+  ASSERT_EQ(run(answers("b", 5, 0.0, 1.0, 0.2, 0.1, 20, 15)), 0);
+  EXPECT_EQ(bytes("a.3"), bytes("b.3"));
+  EXPECT_NE(bytes("b.3"), bytes("b.4"));
+  const std::string first = bytes("b.5");
+  ASSERT_EQ(run(answers("b", 5, 0.0, 1.0, 0.2, 0.1, 20, 15)), 0);
+  EXPECT_EQ(bytes("b.5"), first);
+}
+
+TEST_F(AquonmcTest, BaseNameWithABlankKeepsItsWholeName) {
+  ASSERT_EQ(run(answers("'my field'", 2, 0.0, 1.0, 0.0, 0.0, 3, 3)), 0) << errors_.str();
+  EXPECT_TRUE(fs::exists("my field.1"));
+  EXPECT_TRUE(fs::exists("my field.2"));
+}
+
+TEST_F(AquonmcTest, DegenerateRequestsAreRefusedBeforeAnyFile) {
+  struct Case {
+    int n, ncol, nrow;
+    double lx, ly;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {0, 5, 5, 0.1, 0.1, "the number of realizations is 0"},
+      {1000, 5, 5, 0.1, 0.1, "the number of realizations is 1000"},
+      {1, 501, 5, 0.1, 0.1, "the number of columns is 501"},
+      {1, 5, 0, 0.1, 0.1, "the number of rows is 0"},
+      {1, 1, 1, 0.0, 0.0, "a field of one cell"},
+      {1, 1, 8, 0.1, 0.1, "a correlated field needs at least two columns and two rows"},
+      {1, 8, 1, 0.1, 0.1, "a correlated field needs at least two columns and two rows"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(answers("bad", c.n, 0.0, 1.0, c.lx, c.ly, c.ncol, c.nrow)), 1);
+    EXPECT_NE(errors_.str().find(c.reason), std::string::npos) << errors_.str();
+    EXPECT_FALSE(fs::exists("bad.1"));
+  }
+  // One row is fine without correlation.
+  EXPECT_EQ(run(answers("row", 1, 0.0, 1.0, 0.0, 0.1, 8, 1)), 0);
+}
+
+// Correlation of the log values of cells lag columns apart, over all rows.
+double lag_correlation(const aquonmc::Field& f, int ncol, int nrow, int lag) {
+  double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+  int n = 0;
+  for (int j = 1; j <= nrow; ++j)
+    for (int i = 1; i + lag <= ncol; ++i) {
+      const double a = std::log10(f.at(i, j)), b = std::log10(f.at(i + lag, j));
+      sa += a;
+      sb += b;
+      saa += a * a;
+      sbb += b * b;
+      sab += a * b;
+      ++n;
+    }
+  const double cov = sab / n - (sa / n) * (sb / n);
+  return cov / std::sqrt((saa / n - (sa / n) * (sa / n)) * (sbb / n - (sb / n) * (sb / n)));
+}
+
+TEST(RandomField, CorrelationFallsWithDistanceOnTheScaleOfTheLength) {
+  aquonmc::FieldParameters p;
+  p.N = 1;
+  p.sd = 1.0;
+  p.NCOL = 101;
+  p.NROW = 101;
+  p.ly = 0.1;
+  // Lags of 0.02, 0.1 and 0.4 of the field's width.
+  p.lx = 0.1;
+  const aquonmc::Field narrow = aquonmc::realization(p, 1);
+  const double r2 = lag_correlation(narrow, 101, 101, 2), r10 = lag_correlation(narrow, 101, 101, 10),
+               r40 = lag_correlation(narrow, 101, 101, 40);
+  EXPECT_GT(r2, 0.7);
+  EXPECT_GT(r2, r10);
+  EXPECT_GT(r10, r40);
+  EXPECT_LT(std::fabs(r40), 0.3);
+  p.lx = 0.5;
+  const aquonmc::Field wide = aquonmc::realization(p, 1);
+  EXPECT_GT(lag_correlation(wide, 101, 101, 10), r10 + 0.1);
+  // Without correlation lengths, neighbours are independent.
+  p.lx = 0.0;
+  const aquonmc::Field white = aquonmc::realization(p, 1);
+  EXPECT_LT(std::fabs(lag_correlation(white, 101, 101, 1)), 0.05);
+}
+
+}  // namespace
