@@ -104,6 +104,23 @@ TEST(Intrc1, InsideTheHullTakesDataValuesAndReproducesAQuadratic) {
   }
 }
 
+TEST(Intrc1, LocalGradientsAlsoReproduceAQuadratic) {
+  // The local fit is exact on quadratic data, so option 0 needs no stored
+  // gradients.
+  Surface s;
+  std::fill(s.grad.begin(), s.grad.end(), 1e6f);
+  std::mt19937 gen(2);
+  std::uniform_real_distribution<float> u(0.5f, 9.5f);
+  for (int trial = 0; trial < 50; ++trial) {
+    const float px = u(gen), py = u(gen);
+    int status = -9;
+    const float v = s.at(px, py, status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(v, s.q.f(px, py), 1e-3 * (1 + std::fabs(s.q.f(px, py))));
+  }
+  EXPECT_EQ(testing::check_triangulation(s.p, s.t), "");
+}
+
 TEST(Intrc1, BeyondTheHullUsesCornerPlanesAndEdgeHermiteBlends) {
   // With quadratic data and exact gradients, the Hermite cubic along a hull
   // arc is the quadratic itself and the interpolated gradient exact, so the

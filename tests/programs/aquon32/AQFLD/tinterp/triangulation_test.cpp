@@ -149,7 +149,9 @@ TEST(Trmesh, RandomSetsAreCompleteDelaunayTriangulations) {
       ASSERT_EQ(check_triangulation(p, t), "") << "n=" << n << " seed=" << seed;
       EXPECT_LE(t.ilast(n), iadj_capacity(n));
       // 2000 points need about twice the 6000 entries once thought enough.
-      if (n == 2000) EXPECT_GT(t.ilast(n), 6000);
+      if (n == 2000) {
+        EXPECT_GT(t.ilast(n), 6000);
+      }
     }
   }
 }
