@@ -31,7 +31,9 @@ QColor To_QColor(std::int32_t colour) {
   return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-ImageCanvas::ImageCanvas(int width, int height, std::int32_t back_colour) : back_colour_(back_colour) {
+ImageCanvas::ImageCanvas(int width, int height, std::int32_t back_colour)
+    : back_colour_(back_colour), right_(static_cast<float>(std::max(width, 1))),
+      bottom_(static_cast<float>(std::max(height, 1))) {
   resize(width, height);
 }
 
@@ -42,6 +44,7 @@ void ImageCanvas::resize(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   persistent_ = QImage(width_, height_, QImage::Format_RGB32);
+  set_scale(left_, top_, right_, bottom_);  // the same world rectangle on the new size
   clear();
 }
 
@@ -68,6 +71,8 @@ std::int32_t ImageCanvas::screen_pixel(int px, int py) {
 void ImageCanvas::set_scale(float left, float top, float right, float bottom) {
   left_ = left;
   top_ = top;
+  right_ = right;
+  bottom_ = bottom;
   kx_ = right != left ? width_ / (right - left) : 1.0f;
   ky_ = bottom != top ? height_ / (bottom - top) : 1.0f;
 }

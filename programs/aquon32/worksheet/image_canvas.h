@@ -20,7 +20,8 @@ class ImageCanvas final : public Canvas {
   ImageCanvas(const ImageCanvas&) = delete;
   ImageCanvas& operator=(const ImageCanvas&) = delete;
 
-  // New size in pixels; both images are cleared.
+  // New size in pixels, showing the same world rectangle; both images are
+  // cleared. A new canvas shows world 0..width by 0..height.
   void resize(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
@@ -75,7 +76,8 @@ class ImageCanvas final : public Canvas {
   std::int32_t back_colour_;
   QImage background_, persistent_, screen_;
   std::unique_ptr<QPainter> persistent_painter_, screen_painter_;
-  float left_ = 0, top_ = 0, kx_ = 1, ky_ = 1;  // pixels per world unit (signed)
+  // The world rectangle shown, and pixels per world unit (signed).
+  float left_ = 0, top_ = 0, right_ = 0, bottom_ = 0, kx_ = 1, ky_ = 1;
   DrawMode mode_ = DrawMode::CopyPen;
   LineStyle line_style_ = LineStyle::Solid;
   int line_width_ = 1;

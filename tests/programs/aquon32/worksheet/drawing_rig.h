@@ -1,6 +1,7 @@
 #pragma once
 // A small worksheet for the drawing tests: a grid, a view, the plot state and
 // a canvas, wired together the way the main window wires its own records.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>

@@ -48,6 +48,15 @@ TEST_F(Sheet, OverlayStrokesVanishWithTheOverlayPersistentOnesOnlyWithAClear) {
   EXPECT_EQ(canvas.screen_pixel(5, 5), kWhite);
 }
 
+TEST_F(Sheet, AResizeShowsTheSameWorldOnTheNewSize) {
+  canvas.set_scale(0, 100, 100, 0);  // y upward, as in the real-world view
+  canvas.resize(200, 50);
+  canvas.box(10, 90, 20, 100, kRed);
+  EXPECT_EQ(canvas.screen_pixel(30, 3), kRed);
+  EXPECT_EQ(canvas.screen_pixel(30, 6), kWhite);
+  EXPECT_EQ(canvas.screen_pixel(19, 3), kWhite);
+}
+
 TEST_F(Sheet, DrawLineSetsBothEndPointsAndCirclesKeepTheFillStyle) {
   Rig rig({0, 100}, {0, 100});
   WorksheetDrawing d = rig.on(canvas);
