@@ -1,0 +1,38 @@
+#pragma once
+// The files that bind a flow run together: the response file "startit", the
+// MODFLOW name file in the dialect of the chosen MODFLOW program, the MODPATH
+// file lists "pathfile" and "mpath30", and the batch file MODFLOW.BAT with
+// its lock "flagfile".
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "aquon32/flow_writer/flow_input.h"
+
+namespace aq {
+
+// The name-file dialect a MODFLOW version reads.
+enum class NameDialect { KeywordWithLink, Keyword, UnitAndFile, Density, FileList };
+NameDialect Name_Dialect(const std::string& modflowVersion);
+
+// Replaces "startit", <model base>.nam, "pathfile" and "mpath30" in the model
+// folder. Stops at the first file that cannot be written and says which.
+WriteResult Write_Name_Files(const FlowInput& in, const std::string& modflowVersion,
+                             bool moc3dMode);
+
+// The name file alone, as text.
+std::string Name_File_Text(const FlowInput& in, NameDialect dialect, bool moc3dMode);
+
+// Replaces MODFLOW.BAT in the model folder: lock, engine call, the message
+// for the user, unlock and pause.
+WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowVersion,
+                                const std::filesystem::path& modflowProgram);
+
+// A name as a batch file line holds it: quoted when it contains a blank.
+std::string Batch_Name(const std::string& name);
+
+// 0 when no run lock lies in the folder or the user chose to remove it; -1
+// when the command must stop (Cancel, or a lock that cannot be removed).
+std::int16_t Check_Model_Running(const std::filesystem::path& modelFolder);
+
+}  // namespace aq

@@ -1,0 +1,179 @@
+#include "aquon32/flow_writer/run_files.h"
+
+#include <gtest/gtest.h>
+
+#include "aquon32/core/menu_cells.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/flow_writer/flow_model.h"
+
+namespace {
+
+using aq::test::FlowModel;
+namespace cells = aq::cells;
+
+void turn_on(aq::MenuState& m, aq::MenuCell c) { m(c.i, c.j) = 2; }
+
+// A model with wells, a stream, interbed storage, density, a reservoir and
+// the DE45 and PCG2 solvers switched on.
+FlowModel& with_packages(FlowModel& f, int simulationMode) {
+  aq::MenuState& m = f.model.Record.MenuState;
+  for (auto c : {cells::Well, cells::Stream, cells::InterbedStorage, cells::Density, cells::Reservoir,
+                 cells::De45, cells::Pcg2, cells::Barriers})
+    turn_on(m, c);
+  f.model.OPTIONS.SIMULATION_MODE = static_cast<std::int16_t>(simulationMode);
+  return f;
+}
+
+TEST(NameFiles, DialectsByVersion) {
+  struct Case {
+    const char* version;
+    aq::NameDialect dialect;
+  } cases[] = {{"MODFLOW96 + INTERFACE TO MT3D 1.XX", aq::NameDialect::KeywordWithLink},
+               {"MODFLOW96 + INTERFACE TO MT3D96 AND LATER", aq::NameDialect::KeywordWithLink},
+               {"MODFLOW96", aq::NameDialect::Keyword},
+               {"MODFLOW + DENSITY PACKAGE FROM KIWA", aq::NameDialect::Density},
+               {"MODFLOW + INTERFACE TO MT3DMS", aq::NameDialect::FileList},
+               {"AQUON 4.X", aq::NameDialect::UnitAndFile},
+               {"User's own", aq::NameDialect::UnitAndFile},
+               {"modflow96", aq::NameDialect::UnitAndFile}};
+  for (const auto& c : cases) EXPECT_EQ(aq::Name_Dialect(c.version), c.dialect) << c.version;
+}
+
+TEST(NameFiles, KeywordDialectWithoutOptionalPackages) {
+  FlowModel f(2, 2, 1);
+  f.model.OutputControl.IMT3D = 0;
+  EXPECT_EQ(aq::Name_File_Text(f.input(), aq::NameDialect::KeywordWithLink, false),
+            "LIST    3 output.dat\r\n"
+            "BAS     1 bas.dat\r\n"
+            "BCF   11 bcf.dat\r\n"
+            "OC    22 oc.dat\r\n"
+            "DATA(BINARY)  50 budget.dat\r\n"
+            "DATA(BINARY)  51 heads.dat\r\n"
+            "DATA(BINARY)  52 ddown.dat\r\n"
+            "DATA(BINARY)  32 mt3d.flo\r\n");
+  f.model.OutputControl.IMT3D = -1;  // MODFLOW96 never names the link file
+  EXPECT_EQ(aq::Name_File_Text(f.input(), aq::NameDialect::Keyword, true).find("mt3d.flo"), std::string::npos);
+  std::string moc = aq::Name_File_Text(f.input(), aq::NameDialect::Keyword, true);
+  EXPECT_EQ(moc.substr(moc.size() - 20), "CONC  54 moc3d.nam\r\n");
+}
+
+TEST(NameFiles, SteadyStateListsNoInterbedOrTimeVariantHead) {
+  for (auto dialect : {aq::NameDialect::KeywordWithLink, aq::NameDialect::UnitAndFile, aq::NameDialect::FileList,
+                       aq::NameDialect::Density}) {
+    FlowModel f(2, 2, 1);
+    with_packages(f, 1);
+    turn_on(f.model.Record.MenuState, cells::TimeVariantHead);
+    std::string text = aq::Name_File_Text(f.input(), dialect, false);
+    EXPECT_EQ(text.find("ibs1.dat"), std::string::npos);
+    EXPECT_EQ(text.find("chd1.dat"), std::string::npos);
+    EXPECT_EQ(text.find("interbed.dat"), std::string::npos);
+  }
+}
+
+TEST(NameFiles, UnitAndFileAndDensityVariants) {
+  FlowModel f(2, 2, 1);
+  with_packages(f, 2);
+  f.model.OutputControl.IMT3D = -1;
+  EXPECT_EQ(aq::Name_File_Text(f.input(), aq::NameDialect::UnitAndFile, true),
+            "   3 output.dat\r\n"
+            "   1 bas.dat\r\n"
+            "  11 bcf.dat\r\n"
+            "  22 oc.dat\r\n"
+            "  12 wel.dat\r\n"
+            "  27 res1.dat\r\n"
+            "  28 str1.dat\r\n"
+            "  26 hfb1.dat\r\n"
+            "  29 ibs1.dat\r\n"
+            "  23 pcg2.dat\r\n"
+            "  20 de45.dat\r\n"
+            " -50 budget.dat\r\n"
+            " -51 heads.dat\r\n"
+            " -52 ddown.dat\r\n"
+            " -53 interbed.dat\r\n"
+            " -32 mt3d.flo\r\n");
+  std::string density = aq::Name_File_Text(f.input(), aq::NameDialect::Density, false);
+  EXPECT_NE(density.find("  26 hfb1.dat\r\n  31 den1.dat\r\n  23 pcg2.dat\r\n"), std::string::npos);
+  for (const char* never : {"res1.dat", "ibs1.dat", "de45.dat", "interbed.dat"})
+    EXPECT_EQ(density.find(never), std::string::npos) << never;
+  EXPECT_EQ(aq::Name_File_Text(f.input(), aq::NameDialect::FileList, false),
+            "output.dat\r\nbas.dat\r\nbcf.dat\r\nwel.dat\r\nstr1.dat\r\nhfb1.dat\r\npcg2.dat\r\n"
+            "oc.dat\r\nheads.dat\r\nddown.dat\r\nbudget.dat\r\nmt3d.flo\r\n");
+}
+
+TEST(NameFiles, ResponseFileAndModpathLists) {
+  FlowModel f(2, 2, 1);
+  with_packages(f, 2);
+  ASSERT_TRUE(aq::Write_Name_Files(f.input(), "MODFLOW96", false).ok);
+  EXPECT_EQ(f.file("startit"), "model.nam\r\n");
+  EXPECT_TRUE(std::filesystem::exists(f.dir.path() / "model.nam"));
+  EXPECT_EQ(f.file("pathfile"), "100  'main.dat'\r\n 12  'wel.dat'\r\n-50  'budget.dat'\r\n-52  'heads.dat'\r\n");
+  EXPECT_EQ(f.file("mpath30"),
+            "            MAIN  300 main30.dat\r\n"
+            "    HEAD(BINARY)  301 heads.dat\r\n"
+            "          BUDGET  302 budget.dat\r\n"
+            "        ENDPOINT  303 endpoint\r\n"
+            "        PATHLINE  304 pathline\r\n"
+            "     TIME-SERIES  305 timesers\r\n"
+            "             WEL   12 wel.dat\r\n"
+            "             STR   28 str1.dat\r\n");
+}
+
+TEST(ModflowBatch, TwentyOneLinesThatTheRunnerRuns) {
+  FlowModel f(2, 2, 1);
+  std::filesystem::path program = f.dir.path() / "mf96";
+  std::ofstream(program) << "";
+  ASSERT_TRUE(aq::Write_Modflow_Batch(f.input(), "MODFLOW96", program).ok);
+  auto lines = f.lines("MODFLOW.BAT");
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[0], "@COPY model.aq5 flagfile>NUL");
+  EXPECT_EQ(lines[1], program.string() + "<startit");
+  EXPECT_EQ(lines[3], "@ECHO ------------------------- AQUON Message --------------------------");
+  std::string upper = (f.dir.path() / "output.dat").string();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(lines[5], "@ECHO " + upper);
+  EXPECT_EQ(lines[19], "@DEL flagfile>NUL");
+  EXPECT_EQ(lines[20], "@PAUSE");
+
+  ASSERT_TRUE(aq::Write_Modflow_Batch(f.input(), "MODFLOW + INTERFACE TO MT3DMS", program).ok);
+  EXPECT_EQ(f.lines("MODFLOW.BAT")[1], program.string() + "<model.nam");
+  // A missing program leaves the program part empty.
+  ASSERT_TRUE(aq::Write_Modflow_Batch(f.input(), "MODFLOW96", f.dir.path() / "none").ok);
+  EXPECT_EQ(f.lines("MODFLOW.BAT")[1], "<startit");
+}
+
+TEST(ModflowBatch, NamesWithBlanksAreQuoted) {
+  EXPECT_EQ(aq::Batch_Name("my model.aq5"), "\"my model.aq5\"");
+  EXPECT_EQ(aq::Batch_Name("model.aq5"), "model.aq5");
+}
+
+class RunLock : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::set_ui(&ui); }
+  void TearDown() override { platform::set_ui(nullptr); }
+  platform::ScriptedUi ui;
+  aq_test::TempDir dir;
+};
+
+TEST_F(RunLock, NoLockGoesOnSilently) {
+  EXPECT_EQ(aq::Check_Model_Running(dir.path()), 0);
+  EXPECT_TRUE(ui.log().empty());
+}
+
+TEST_F(RunLock, CancelKeepsTheLockAndOkRemovesIt) {
+  std::ofstream(dir.path() / "flagfile") << "x";
+  ui.queue_answer(platform::Answer::Cancel);
+  EXPECT_EQ(aq::Check_Model_Running(dir.path()), -1);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "flagfile"));
+  ASSERT_EQ(ui.logged(platform::UiRecord::Kind::Message).size(), 1u);
+  auto box = ui.logged(platform::UiRecord::Kind::Message)[0];
+  EXPECT_EQ(box.buttons, platform::Buttons::OkCancel);
+  EXPECT_EQ(box.defaultButton, 2);
+  EXPECT_EQ(box.icon, platform::Icon::Exclamation);
+  EXPECT_EQ(ui.beeps(), 1);
+  EXPECT_NE(box.text.find("you may click on OK to start the simulation or modeling tool. "), std::string::npos);
+  ui.queue_answer(platform::Answer::Ok);
+  EXPECT_EQ(aq::Check_Model_Running(dir.path()), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "flagfile"));
+}
+
+}  // namespace
