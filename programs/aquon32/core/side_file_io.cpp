@@ -5,9 +5,12 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace aq {
 
-std::optional<std::string> Read_Whole_Text(const std::filesystem::path& path) {
+std::optional<std::string> Read_Whole_Text(const std::filesystem::path& name) {
+  const std::filesystem::path path = platform::find_ignoring_case(name);
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -19,7 +22,8 @@ std::string Write_Failed_Message(const std::filesystem::path& path) {
   return "The file " + path.string() + " could not be written.";
 }
 
-std::string Replace_File(const std::filesystem::path& path, std::string_view bytes) {
+std::string Replace_File(const std::filesystem::path& name, std::string_view bytes) {
+  const std::filesystem::path path = platform::find_ignoring_case(name);
   std::filesystem::path temp = path;
   temp += ".tmp~";
   {

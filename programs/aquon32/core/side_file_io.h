@@ -12,6 +12,9 @@
 
 namespace aq {
 
+// Side files are named without regard to case (".TRN" and ".trn" are one
+// file): both routines use the existing file of that name in any case.
+
 // The whole content of a file; empty when it does not exist or cannot be read.
 std::optional<std::string> Read_Whole_Text(const std::filesystem::path& path);
 

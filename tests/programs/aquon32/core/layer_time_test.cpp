@@ -146,3 +146,18 @@ TEST(TimeTable, DamagedFilesKeepDefaultsAndSaySo) {
   EXPECT_NE(Parse_Time_File("1 1\r\n-1 1 1 1 0 99999999999 1", "m.TRN", t), "");
   EXPECT_EQ(t.MXSTRN[1], 50000);
 }
+
+TEST(TimeTable, FileNamesIgnoreCase) {
+  aq_test::TempDir dir;
+  TimeTable t;
+  t.PERLEN[1] = 42;
+  ASSERT_EQ(Write_Time_File(t, dir / "m.TRN"), "");
+  TimeTable back;
+  ASSERT_EQ(Read_Time_File(back, dir / "m.trn"), "");
+  EXPECT_EQ(back.PERLEN[1], 42);
+  back.PERLEN[1] = 7;
+  ASSERT_EQ(Write_Time_File(back, dir / "m.trn"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "m.trn"));
+  ASSERT_EQ(Read_Time_File(t, dir / "m.TRN"), "");
+  EXPECT_EQ(t.PERLEN[1], 7);
+}
