@@ -8,6 +8,7 @@
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
+#include "platform/events.h"
 #include "platform/profile.h"
 #include "platform/text_case.h"
 #include "platform/ui.h"
@@ -186,6 +187,7 @@ bool Write_Model_File(ModelSettings& settings, const std::filesystem::path& iniP
 
   bool written = true;
   {
+    platform::WaitCursor hourglass;
     platform::ProfileBatch batch(iniPath);
     for (const ModelFileKey& key : Model_File_Keys())
       if (key.written) written = Write_Key(key, settings, iniPath) && written;
@@ -202,24 +204,28 @@ bool Write_Model_File(ModelSettings& settings, const std::filesystem::path& iniP
 ModelFileReadResult Read_Model_File(ModelSettings& settings, const std::filesystem::path& iniPath,
                                     bool checkVersion) {
   ModelFileReadResult result;
-  // One parse of the file for all keys; nothing is written back.
-  platform::ProfileBatch batch(iniPath);
-  if (checkVersion && platform::Profile_Get_Int("VERSION", "NUMBER", 5000, iniPath) < 5000) {
-    result.ok = false;
+  {
+    platform::WaitCursor hourglass;
+    // One parse of the file for all keys; nothing is written back.
+    platform::ProfileBatch batch(iniPath);
+    if (checkVersion && platform::Profile_Get_Int("VERSION", "NUMBER", 5000, iniPath) < 5000) {
+      result.ok = false;
+    } else {
+      auto bad = [&](const ModelFileKey& key) {
+        result.bad_keys.push_back("[" + key.section + "] " + key.key + "=" +
+                                  platform::Profile_Get_String(key.section, key.key, "",
+                                                               kWholeValue, iniPath));
+      };
+      for (const ModelFileKey& key : Model_File_Keys())
+        if (!Read_Model_Key(key, settings, iniPath)) bad(key);
+      for (const ModelFileKey* key : Reset_Impossible_Grid_Size(settings)) bad(*key);
+      Apply_Read_Rules(settings);
+    }
+  }
+  if (!result.ok)
     platform::ui().message_box({Version_Refused_Message(iniPath), kProgramTitle,
                                 platform::Icon::Critical, platform::Buttons::Ok});
-    return result;
-  }
-  auto bad = [&](const ModelFileKey& key) {
-    result.bad_keys.push_back("[" + key.section + "] " + key.key + "=" +
-                              platform::Profile_Get_String(key.section, key.key, "", kWholeValue,
-                                                           iniPath));
-  };
-  for (const ModelFileKey& key : Model_File_Keys())
-    if (!Read_Model_Key(key, settings, iniPath)) bad(key);
-  for (const ModelFileKey* key : Reset_Impossible_Grid_Size(settings)) bad(*key);
-  Apply_Read_Rules(settings);
-  if (!result.bad_keys.empty())
+  else if (!result.bad_keys.empty())
     platform::ui().message_box({Bad_Keys_Message(iniPath, result.bad_keys), kProgramTitle,
                                 platform::Icon::Exclamation, platform::Buttons::Ok});
   return result;
