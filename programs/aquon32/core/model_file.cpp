@@ -8,6 +8,7 @@
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
+#include "aquon32/core/user_settings.h"
 #include "platform/events.h"
 #include "platform/profile.h"
 #include "platform/text_case.h"
@@ -233,6 +234,8 @@ ModelFileReadResult Read_Model_File(ModelSettings& settings, const std::filesyst
 
 bool Read_Model_File(const std::filesystem::path& iniPath, bool checkVersion) {
   if (!Read_Model_File(Model, iniPath, checkVersion).ok) return false;
+  Read_Settings(Programs, MainWindowSettings, {.version = true, .programs = true, .units = true},
+                ProgramContext);
   const float rad = Model.GRIDPOSITION.RAD;
   Grid.COS_ANGLE = static_cast<float>(std::cos(rad));
   Grid.SIN_ANGLE = static_cast<float>(std::sin(rad));

@@ -37,8 +37,9 @@ struct ModelFileReadResult {
 ModelFileReadResult Read_Model_File(ModelSettings& settings, const std::filesystem::path& iniPath,
                                     bool checkVersion);
 
-// The open model's read: the file into Model, then the grid arrays of Grid
-// created anew for its columns and rows and the sine and cosine of its
+// The open model's read: the file into Model, the MODFLOW version, program
+// paths and unit numbers from the user settings, then the grid arrays of
+// Grid created anew for its columns and rows and the sine and cosine of its
 // rotation taken. False when the version check refused the file.
 bool Read_Model_File(const std::filesystem::path& iniPath, bool checkVersion);
 
