@@ -1,4 +1,4 @@
-// idwint and kriging on the largest inputs the front end writes: 2000 points
+// idwint, kriging and surfint on the largest inputs the front end writes: 2000 points
 // and a 500 x 500 grid, whole runs (answers to output file) for each search
 // method. A node-only pair compares the partial neighbour selection with the
 // full index sort of every point at every node on one band of rows.
@@ -14,6 +14,7 @@
 #include "aquon32/AQFLD/engine_common/engine_driver.h"
 #include "aquon32/AQFLD/idwint/shepard.h"
 #include "aquon32/AQFLD/kriging/kriging.h"
+#include "aquon32/AQFLD/surfint/bivariate.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ void BM_KrigingWholeRun(benchmark::State& state) {
   whole_runs(state, "kriging", engine::AnswerSet::kriging, kriging::compute_kriging);
 }
 BENCHMARK(BM_KrigingWholeRun)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SurfintWholeRun(benchmark::State& state) {
+  whole_runs(state, "surfint", engine::AnswerSet::sector_search, surfint::compute_surfint);
+}
+BENCHMARK(BM_SurfintWholeRun)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // idwint nodes of 10 grid rows (5000 nodes), octant search, with the partial
 // selection (arg 0) or the full sort at every node (arg 1).

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -39,6 +40,42 @@ std::string format_exp(double value, int width, int decimals) {
   std::string s;
   append_exp(s, value, width, decimals);
   return s;
+}
+
+std::string format_exp_fraction(double value, int width, int decimals) {
+  std::string out;
+  if (!std::isfinite(value)) {
+    append_exp(out, value, width, decimals);
+    return out;
+  }
+  if (value == 0) value = 0;
+  std::string text;
+  if (value == 0) {
+    text = "0." + std::string(static_cast<std::size_t>(decimals), '0') + "E+00";
+  } else {
+    // d significant digits d1.d2...E+x become 0.d1d2...E+(x+1)
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*E", decimals - 1, std::fabs(value));
+    std::string_view s(buf);
+    std::size_t e = s.find('E');
+    std::string digits;
+    for (char c : s.substr(0, e))
+      if (c != '.') digits += c;
+    int exponent = std::atoi(buf + e + 1) + 1;
+    char exp_text[16];
+    int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude <= 99)
+      std::snprintf(exp_text, sizeof exp_text, "E%c%02d", exponent < 0 ? '-' : '+', magnitude);
+    else
+      std::snprintf(exp_text, sizeof exp_text, "%c%03d", exponent < 0 ? '-' : '+', magnitude);
+    text = std::string(value < 0 ? "-" : "") + "0." + digits + exp_text;
+  }
+  if (static_cast<int>(text.size()) > width) {
+    std::size_t zero = text[0] == '-' ? 1 : 0;
+    text.erase(zero, 1);
+  }
+  append_fitted(out, text, width);
+  return out;
 }
 
 std::string format_fixed(double value, int width, int decimals) {

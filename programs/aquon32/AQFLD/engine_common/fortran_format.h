@@ -20,6 +20,11 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 std::string format_exp(double value, int width, int decimals);
 void append_exp(std::string& out, double value, int width, int decimals);
 
+// Exponent form with the mantissa between 0.1 and 1 (the plain E field):
+// format_exp_fraction(12.5, 12, 4) is "  0.1250E+02", a zero "  0.0000E+00";
+// the 0 before the point is dropped when the field has no room for it.
+std::string format_exp_fraction(double value, int width, int decimals);
+
 // Fixed-point form: format_fixed(-1.5, 6, 2) is " -1.50"; the 0 before the
 // point is dropped when the field has no room for it (".50" in 3 places).
 std::string format_fixed(double value, int width, int decimals);

@@ -33,6 +33,17 @@ TEST(FortranFormat, ExponentFormFillsItsFieldAndKeepsTheSign) {
   EXPECT_EQ(format_exp(-1.0, 13, 7), "*************");
 }
 
+TEST(FortranFormat, FractionExponentForm) {
+  EXPECT_EQ(format_exp_fraction(12.5, 12, 4), "  0.1250E+02");
+  EXPECT_EQ(format_exp_fraction(-0.004, 12, 4), " -0.4000E-02");
+  EXPECT_EQ(format_exp_fraction(0.0, 12, 4), "  0.0000E+00");
+  EXPECT_EQ(format_exp_fraction(9.99996, 12, 4), "  0.1000E+02");  // rounding carries into the exponent
+  EXPECT_EQ(format_exp_fraction(1.0, 12, 4), "  0.1000E+01");
+  EXPECT_EQ(format_exp_fraction(-1.0, 10, 4), "-.1000E+01");
+  EXPECT_EQ(format_exp_fraction(1e100, 12, 4), "  0.1000+101");
+  EXPECT_EQ(format_exp_fraction(1.0, 8, 4), "********");
+}
+
 TEST(FortranFormat, FixedIntegerAndTextFields) {
   EXPECT_EQ(format_fixed(-1.5, 6, 2), " -1.50");
   EXPECT_EQ(format_fixed(0.5, 6, 2), "  0.50");

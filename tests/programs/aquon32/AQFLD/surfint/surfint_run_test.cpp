@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "aquon32/AQFLD/surfint/bivariate.h"
+#include "programs/aquon32/AQFLD/engine_common/engine_fixture.h"
+
+namespace {
+
+class SurfintRun : public engine_test::EngineFolder {
+ protected:
+  // n scattered points of a smooth surface and a grid reaching beyond them.
+  void write_inputs(int n, int nx, int ny) {
+    std::mt19937 gen(21);
+    std::uniform_real_distribution<float> u(10, 90);
+    std::string pts = " " + std::to_string(n) + " \r\n";
+    for (int k = 0; k < n; ++k) {
+      float x = u(gen), y = -u(gen);
+      pts += " " + std::to_string(x) + " " + std::to_string(y) + " " +
+             std::to_string(20 + 0.3 * x - 0.1 * y + 0.002 * x * y) + "\r\n";
+    }
+    write("aqfld_in.{1}", pts);
+    std::string grid = " " + std::to_string(nx) + "   " + std::to_string(ny) + " \r\n";
+    for (int i = 0; i < nx; ++i) grid += " " + std::to_string(2.5 + i * 100.0 / nx) + "\r\n";
+    for (int j = 0; j < ny; ++j) grid += "-" + std::to_string(2.5 + j * 100.0 / ny) + "\r\n";
+    write("aqfld_in.{2}", grid);
+  }
+  int run_in_process(const engine::ComputeFn& compute, const std::string& output) {
+    std::istringstream in(read("inter.dat"));
+    std::ostringstream console, errors;
+    int status = engine::run_engine("surfint", engine::AnswerSet::sector_search, in, console, errors, compute);
+    std::filesystem::rename(path("out.grd"), path(output));
+    return status;
+  }
+};
+
+TEST_F(SurfintRun, TheGridIsTheSameWithTablesBuiltOnceOrAtEveryNode) {
+  write_inputs(70, 24, 18);
+  for (const char* search : {" 6\r\n 1", " 2\r\n 2", " 1\r\n 3"}) {
+    write("inter.dat", answers(std::string(search) + "\r\n 2\r\n 0\r\n 0\r\n 1\r\n 1\r\n 0\r\n 0\r\n 0\r\n 0\r\n"));
+    ASSERT_EQ(run_in_process(surfint::compute_surfint_per_node, "per_node.grd"), 0);
+    ASSERT_EQ(run("surfint", "inter.dat"), 0) << read("errors.txt");
+    EXPECT_EQ(read("out.grd"), read("per_node.grd")) << search;
+    EXPECT_EQ(read("errors.txt"), "");
+    // the values follow the surface
+    std::istringstream grid(read("out.grd"));
+    int nx = 0, ny = 0;
+    grid >> nx >> ny;
+    EXPECT_EQ(nx, 24);
+    EXPECT_EQ(ny, 18);
+  }
+}
+
+TEST_F(SurfintRun, AFailedFirstCallIsReportedOnceAndLeavesZeros) {
+  struct Case {
+    int points;
+    const char* search;
+    const char* routine;
+  } cases[] = {
+      {3, " 3\r\n 1", "IDBVIP"},   // three points are refused
+      {40, " 8\r\n 2", "IDCLDP"},  // NCP 32 is refused by the closest-point selection
+  };
+  for (const Case& c : cases) {
+    write_inputs(c.points, 5, 4);
+    write("inter.dat", answers(std::string(c.search) + "\r\n 2\r\n"));
+    EXPECT_EQ(run("surfint", "inter.dat"), 2);
+    std::string console = read("console.txt");
+    EXPECT_EQ(console.find(" ERROR DETECTED IN ROUTINE   " + std::string(c.routine)), console.rfind(" ERROR DETECTED"))
+        << console;
+    EXPECT_NE(console.find(c.routine), std::string::npos) << console;
+    std::string zeros = "           5           4\r\n";
+    for (int j = 0; j < 4; ++j) zeros += "   0.0000000E+00   0.0000000E+00   0.0000000E+00   0.0000000E+00   0.0000000E+00\r\n";
+    EXPECT_EQ(read("out.grd"), zeros);
+    EXPECT_NE(read("errors.txt").find("20 of 20 grid nodes could not be computed"), std::string::npos)
+        << read("errors.txt");
+  }
+}
+
+}  // namespace
