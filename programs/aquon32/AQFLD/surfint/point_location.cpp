@@ -2,18 +2,9 @@
 
 #include <algorithm>
 
+#include "aquon32/AQFLD/surfint/geometry.h"
+
 namespace surfint {
-namespace {
-
-// (A - C) x (B - C) and (A - B) . (C - B)
-inline double cross(double ax, double ay, double bx, double by, double cx, double cy) {
-  return (ax - cx) * (by - cy) - (ay - cy) * (bx - cx);
-}
-inline double dot(double ax, double ay, double bx, double by, double cx, double cy) {
-  return (ax - bx) * (cx - bx) + (ay - by) * (cy - by);
-}
-
-}  // namespace
 
 Region decode_region(const Triangulation& tr, std::int32_t region) {
   const std::int32_t k = tr.triangle_count + tr.border_count;
