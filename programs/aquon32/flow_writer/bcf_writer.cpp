@@ -81,10 +81,7 @@ WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
   out += kLineEnd;
 
   auto vector = [&](const std::string& label, int count, std::span<const float> values) {
-    state.ArrayLabel = label;
-    Print_Array_Control_Record(file, state, LOCAT, 0, count, "G14.0");
-    int first = 0;
-    Print_Vector_Free(out, count, values, first);
+    Print_Labelled_Vector(file, state, label, LOCAT, count, values);
   };
   vector("3. DATA TRPY(): Anisotropy factor of layers", nlay, in.layers.TRPY);
   vector("4.DATA: DELR(NCOL)", ncol, in.grid.DELR);

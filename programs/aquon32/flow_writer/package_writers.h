@@ -29,3 +29,13 @@ WriteResult Write_OC_File(const FlowInput& in);
 WriteResult Write_Solver_Files(const FlowInput& in);
 
 }  // namespace aq
+
+namespace aq {
+
+// "main.dat", the main data file of MODPATH 1.x.
+WriteResult Write_Modpath_Main_File(const FlowInput& in, int RunMode);
+
+// "main30.dat", the main data file of MODPATH 3.x.
+WriteResult Write_Modpath_Main30_File(const FlowInput& in, int RunMode);
+
+}  // namespace aq

@@ -175,6 +175,14 @@ void Print_Array_Control_Record(EngineFile& file, const WriterState& state, int 
   out += kLineEnd;
 }
 
+void Print_Labelled_Vector(EngineFile& file, WriterState& state, const std::string& label, int LOCAT,
+                           int count, std::span<const float> values) {
+  state.ArrayLabel = label;
+  Print_Array_Control_Record(file, state, LOCAT, 0, count, "G14.0");
+  int first = 0;
+  Print_Vector_Free(file.text(), count, values, first);
+}
+
 ActivePeriods Count_Active_Periods(TimeTable& table) {
   ActivePeriods a;
   double total_time = 0;

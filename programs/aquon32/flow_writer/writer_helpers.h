@@ -115,6 +115,11 @@ void Print_Layer_Free(EngineFile& file, WriterState& state, int lastColumn, int 
 void Print_Array_Control_Record(EngineFile& file, const WriterState& state, int LOCAT,
                                 int IPRN, int count, const std::string& format);
 
+// A labelled vector of a package file: ArrayLabel := label, the control
+// record (IPRN 0, "G14.0") and values(1..count) in 14-column fields.
+void Print_Labelled_Vector(EngineFile& file, WriterState& state, const std::string& label, int LOCAT,
+                           int count, std::span<const float> values);
+
 // Active periods of the time table.
 struct ActivePeriods {
   std::int16_t ACTIVE_PERIOD_COUNT = 0;
