@@ -214,7 +214,13 @@ NodeResult krige_node(const KrigingPlan& plan, const engine::DataPoints& pts, fl
   }
 
   fill_system(plan.variogram, m, w.nx.data(), w.ny.data(), xn, yn, w.system);
-  if (gausey(w.system)) {
+  // A variogram without a finite value (the logarithm at distance 0) makes
+  // the system meaningless even where elimination gets through it.
+  const std::int32_t n_eq = m + 1;
+  bool finite = true;
+  for (std::int32_t k = 0; k < n_eq * n_eq && finite; ++k) finite = std::isfinite(w.system.a[k]);
+  for (std::int32_t k = 0; k < n_eq && finite; ++k) finite = std::isfinite(w.system.b[k]);
+  if (finite && gausey(w.system)) {
     // ksave
     double sum = 0;
     for (std::int32_t k = 0; k < m; ++k) sum += static_cast<double>(w.system.w[k]) * w.nz[static_cast<std::size_t>(k)];

@@ -44,6 +44,17 @@ TEST_F(KrigingRun, SphericalWithNoRangeGivesTheMeanOfTheNeighbours) {
   EXPECT_EQ(read("out.grd"), "           1           1\r\n   3.0000000E+00\r\n");
 }
 
+TEST_F(KrigingRun, SingularSystemsGiveTheNeighbourMeanAndANote) {
+  // Equal values, spherical model, no nugget: every variogram value is 0.
+  write("aqfld_in.{1}", " 3 \r\n 0 0 2\r\n 10 0 2\r\n 0 -10 2\r\n");
+  write("aqfld_in.{2}", " 2   1 \r\n 3\r\n 20\r\n-4\r\n");
+  write("inter.dat", answers(" 3\r\n 1\r\n 2\r\n 0\r\n 2\r\n 1\r\n 1.5\r\n 100\r\n 0\r\n"));
+  ASSERT_EQ(run("kriging", "inter.dat"), 0) << read("errors.txt");
+  EXPECT_EQ(read("out.grd"), "           2           1\r\n   2.0000000E+00   2.0000000E+00\r\n");
+  EXPECT_NE(read("errors.txt").find("kriging: 2 grid nodes had a singular kriging system"), std::string::npos)
+      << read("errors.txt");
+}
+
 TEST_F(KrigingRun, StopsOnBadAnswersAndKeepsTheOldOutput) {
   write("aqfld_in.{1}", " 1 \r\n 15  -25  12.5\r\n");
   write("aqfld_in.{2}", " 1   1 \r\n 5\r\n-5\r\n");

@@ -226,6 +226,14 @@ TEST(KrigeNode, EstimatesAtNodes) {
             NodeResult::neighbour_mean);
   EXPECT_EQ(value, 2.0f);
 
+  // The logarithmic model has no finite value for two neighbours at one
+  // position: the node gets the neighbours' mean, never NaN.
+  const engine::DataPoints twice = points({{0, 0, 1}, {0, 0, 2}, {10, 0, 6}});
+  KrigingWork w5(twice.n);
+  EXPECT_EQ(krige_node(plan_kriging(settings(3, 1, 1, 1, 0, 0, 0.1f), twice), twice, 4, -4, value, w5),
+            NodeResult::neighbour_mean);
+  EXPECT_EQ(value, 3.0f);
+
   // An unknown model computes nothing, but an exact hit still counts.
   KrigingPlan bad = plan_kriging(settings(3, 1, 9), four);
   EXPECT_EQ(krige_node(bad, four, 3, -3, value, work), NodeResult::not_computed);
