@@ -114,6 +114,33 @@ TEST(Interpolation, VertexValuesAndBorderContinuity) {
   }
 }
 
+TEST(Bivariate, LaterModesReuseTheTablesWithNewValuesOrPoints) {
+  auto wavy = [](double x, double y) { return 5 + std::sin(x / 15) + 0.02 * y; };
+  Cloud c = random_cloud(30, 6, wavy);
+  std::ostringstream console;
+  Bivariate biv(console);
+  const float xi[] = {10, 50, 120}, yi[] = {-10, -50, 20};
+  float z1[3] = {}, z2[3] = {}, z3[3] = {};
+  ASSERT_TRUE(biv.idbvip(1, 5, c.n(), c.x.data(), c.y.data(), c.z.data(), 3, xi, yi, z1, 1, 5));
+  // Mode 3: same points, values doubled: derivatives and coefficients follow.
+  std::vector<float> doubled;
+  for (float z : c.z) doubled.push_back(2 * z);
+  ASSERT_TRUE(biv.idbvip(3, 5, c.n(), c.x.data(), c.y.data(), doubled.data(), 3, xi, yi, z2, 1, 5));
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(z2[k], 2 * z1[k], 1e-5 * std::fabs(z1[k]));
+  // Mode 2: new output points with the same tables; a point per call gives
+  // what value_at gives.
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(biv.idbvip(2, 5, c.n(), c.x.data(), c.y.data(), doubled.data(), 1, &xi[k], &yi[k], &z3[k], 1, 5));
+    EXPECT_EQ(z3[k], biv.value_at(xi[k], yi[k]));
+  }
+  // Mode 3 after a mode-2 call of one point refuses three points.
+  float unused[3] = {};
+  EXPECT_FALSE(biv.idbvip(3, 5, c.n(), c.x.data(), c.y.data(), c.z.data(), 3, xi, yi, unused, 1, 5));
+  EXPECT_NE(console.str().find("   MD =   3          NCP =     5          NDP =    30          NIP =     3"),
+            std::string::npos)
+      << console.str();
+}
+
 TEST(Bivariate, RefusedInputsAreReportedInTheirLayout) {
   const Cloud three = random_cloud(3, 5, [](double, double) { return 1.0; });
   std::ostringstream console;
