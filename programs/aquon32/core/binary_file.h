@@ -23,8 +23,8 @@ inline void put_i16(std::uint8_t* p, std::int16_t v) {
   p[1] = static_cast<std::uint8_t>(u >> 8);
 }
 inline float get_f32(const std::uint8_t* p) {
-  const std::uint32_t u = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
-                          (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+  const std::uint32_t u = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                          (std::uint32_t(p[3]) << 24);
   return std::bit_cast<float>(u);
 }
 inline void put_f32(std::uint8_t* p, float v) {

@@ -8,6 +8,7 @@
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/zones.h"
+#include "platform/events.h"
 #include "platform/ui.h"
 
 namespace aq {
@@ -74,7 +75,8 @@ std::string argument_problem(const FileContext& ctx, int code, int period, int l
   if (period < 1 || period > kMaxPeriods)
     return "Stress period " + std::to_string(period) + " is outside 1 to 1000.";
   if (layer < 1 || layer > Layers_Per_Record(ctx, code))
-    return "Layer " + std::to_string(layer) + " is outside the layers of data type " + std::to_string(code) + ".";
+    return "Layer " + std::to_string(layer) + " is outside the layers of data type " + std::to_string(code) +
+           ".";
   if (values != std::size_t(layer_cells(ctx))) return "The layer does not match the grid.";
   return {};
 }
@@ -137,7 +139,7 @@ int Layers_Per_Record(const FileContext& ctx, int code) {
 }
 
 static FileResult read_layer_data(const FileContext& ctx, int code, int period, int layer,
-                           std::span<float> values, float default_value) {
+                                  std::span<float> values, float default_value) {
   if (std::string problem = argument_problem(ctx, code, period, layer, values.size()); !problem.empty()) {
     fill(values, default_value);
     return failure(problem);
@@ -159,8 +161,8 @@ static FileResult read_layer_data(const FileContext& ctx, int code, int period, 
                        layer_place(layer, period));
 }
 
-static CellResult read_cell_value(const FileContext& ctx, int code, int period, int column, int row, int layer,
-                           float default_value) {
+static CellResult read_cell_value(const FileContext& ctx, int code, int period, int column, int row,
+                                  int layer, float default_value) {
   CellResult result;
   result.value = default_value;
   std::string problem = argument_problem(ctx, code, period, layer, std::size_t(layer_cells(ctx)));
@@ -196,6 +198,7 @@ static CellResult read_cell_value(const FileContext& ctx, int code, int period, 
 }
 
 static CreateResult create_data_file(const FileContext& ctx, int code, float value) {
+  const platform::WaitCursor hourglass;
   CreateResult result;
   const int lc = Is_Single_Layer_Type(code) ? 1 : ctx.NLAY;
   std::string problem = argument_problem(ctx, code, 1, 1, std::size_t(layer_cells(ctx)));
@@ -242,7 +245,7 @@ static CreateResult create_data_file(const FileContext& ctx, int code, float val
 }
 
 static FileResult write_layer_data(const FileContext& ctx, int code, int period, int layer,
-                            std::span<const float> values) {
+                                   std::span<const float> values) {
   if (std::string problem = argument_problem(ctx, code, period, layer, values.size()); !problem.empty())
     return failure(problem);
   const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
@@ -265,6 +268,7 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
     // The period gets a record of its own. It starts as a copy of the data
     // the period used so far, so the layers not written now keep their values.
     n = largest_record(df.tables) + 1;
+    const int used_period = checked(df.tables.map[period]);
     const int used = record_used_by(df.tables, period);
     std::vector<float> scratch(values.size());
     for (int k = 1; written && k <= lc; ++k) {
@@ -272,7 +276,8 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
       if (k != layer) {
         fill(scratch, 0.0f);
         if (used != 0) {
-          FileResult r = read_layer_at(df, path, layer_offset(ctx, lc, used, k), scratch, layer_place(k, period));
+          FileResult r =
+              read_layer_at(df, path, layer_offset(ctx, lc, used, k), scratch, layer_place(k, used_period));
           if (!r.ok) return r;
         }
         out = scratch;
@@ -341,6 +346,7 @@ static std::vector<std::string> normalize_period_maps(const FileContext& ctx) {
 }
 
 static FileResult backup_data_file(const FileContext& ctx, int code, float value) {
+  const platform::WaitCursor hourglass;
   if (!Is_Array_Code(code)) return Backup_Zone_File(ctx, code, Report::Quiet);
   CreateResult created = create_data_file(ctx, code, value);
   if (!created.ok) return created;
@@ -364,6 +370,7 @@ static FileResult restore_data_file(const FileContext& ctx, int code) {
 }
 
 static FileResult copy_period_data(const FileContext& ctx, std::span<const int> codes, int from, int to) {
+  const platform::WaitCursor hourglass;
   if (codes.empty()) return {};
   const int lc = Layers_Per_Record(ctx, codes.front());
   std::vector<float> layer(std::size_t(std::max<std::int64_t>(layer_cells(ctx), 0)));
@@ -401,7 +408,8 @@ static FileResult load_period_map(const FileContext& ctx, int code, PeriodChoice
   return {};
 }
 
-static FileResult save_period_maps(const FileContext& ctx, std::span<const int> codes, const PeriodChoices& choices) {
+static FileResult save_period_maps(const FileContext& ctx, std::span<const int> codes,
+                                   const PeriodChoices& choices) {
   std::vector<std::uint8_t> bytes(2 * kMaxPeriods);
   std::int16_t v = 1;
   for (int p = 1; p <= kMaxPeriods; ++p) {
@@ -439,12 +447,15 @@ BoundaryLayers Load_Boundary_Layers(const FileContext& ctx, int current_layer, i
     else
       fill(layer, 1.0f);
     for (int r = 1; r <= b.NROW; ++r)
-      std::copy_n(layer.begin() + std::ptrdiff_t(r - 1) * b.NCOL, b.NCOL, target.begin() + std::ptrdiff_t(b.index(r, 1)));
+      std::copy_n(layer.begin() + std::ptrdiff_t(r - 1) * b.NCOL, b.NCOL,
+                  target.begin() + std::ptrdiff_t(b.index(r, 1)));
   };
   load(5, ibound_shown, b.LayerIbound);
   load(40, icbund_shown, b.LayerIcbund);
   return b;
 }
+
+PeriodChoices TemporalDataChoices;
 
 void Report_File_Problem(const FileResult& result) {
   if (result.ok) return;
@@ -456,8 +467,8 @@ FileResult Read_Layer_Data(const FileContext& ctx, int code, int period, int lay
   return reported(read_layer_data(ctx, code, period, layer, values, default_value), report);
 }
 
-FileResult Write_Layer_Data(const FileContext& ctx, int code, int period, int layer, std::span<const float> values,
-                            Report report) {
+FileResult Write_Layer_Data(const FileContext& ctx, int code, int period, int layer,
+                            std::span<const float> values, Report report) {
   return reported(write_layer_data(ctx, code, period, layer, values), report);
 }
 
@@ -484,7 +495,8 @@ FileResult Restore_Data_File(const FileContext& ctx, int code, Report report) {
   return reported(restore_data_file(ctx, code), report);
 }
 
-FileResult Copy_Period_Data(const FileContext& ctx, std::span<const int> codes, int from, int to, Report report) {
+FileResult Copy_Period_Data(const FileContext& ctx, std::span<const int> codes, int from, int to,
+                            Report report) {
   return reported(copy_period_data(ctx, codes, from, to), report);
 }
 

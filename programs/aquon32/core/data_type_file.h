@@ -75,6 +75,9 @@ struct PeriodChoices {
   std::array<std::int16_t, kMaxPeriods + 1> PeriodUse{};
 };
 
+// The choices the "Temporal Data" dialog shows and changes (one per program).
+extern PeriodChoices TemporalDataChoices;
+
 // IBOUND and ICBUND of one layer in stress period 1, with a border of
 // inactive cells: index (row 0..NROW+1, column 0..NCOL+1).
 struct BoundaryLayers {
@@ -84,7 +87,9 @@ struct BoundaryLayers {
   std::vector<float> LayerIcbund;
   float ibound(int row, int column) const { return LayerIbound[index(row, column)]; }
   float icbund(int row, int column) const { return LayerIcbund[index(row, column)]; }
-  std::size_t index(int row, int column) const { return std::size_t(row) * std::size_t(NCOL + 2) + std::size_t(column); }
+  std::size_t index(int row, int column) const {
+    return std::size_t(row) * std::size_t(NCOL + 2) + std::size_t(column);
+  }
 };
 
 // The file routines' view of the open model.
@@ -94,18 +99,22 @@ FileContext File_Context(const std::filesystem::path& model_base, const ModelRec
 // RefineSingleLayer is set, NLAY otherwise.
 int Layers_Per_Record(const FileContext& ctx, int code);
 
+// The hourglass pointer: Create_Data_File, Backup_Data_File and
+// Copy_Period_Data show it while they work; callers of the layer routines
+// that want it hold a platform::WaitCursor.
+
 // Fills values (NROW x NCOL, row by row) with a layer of a stress period, or
 // with default_value when the file does not exist or the period has no data.
 // A damaged file gives a message and the default values.
-FileResult Read_Layer_Data(const FileContext& ctx, int code, int period, int layer,
-                           std::span<float> values, float default_value, Report report = Report::Show);
+FileResult Read_Layer_Data(const FileContext& ctx, int code, int period, int layer, std::span<float> values,
+                           float default_value, Report report = Report::Show);
 
 FileResult Write_Layer_Data(const FileContext& ctx, int code, int period, int layer,
                             std::span<const float> values, Report report = Report::Show);
 
 // One cell (column, row, layer from 1).
-CellResult Read_Cell_Value(const FileContext& ctx, int code, int period, int column, int row,
-                           int layer, float default_value, Report report = Report::Show);
+CellResult Read_Cell_Value(const FileContext& ctx, int code, int period, int column, int row, int layer,
+                           float default_value, Report report = Report::Show);
 
 // Creates a missing file with every cell of stress period 1 equal to value;
 // an existing file is left alone (created = false).
@@ -126,13 +135,15 @@ FileResult Restore_Data_File(const FileContext& ctx, int code, Report report = R
 
 // Copies every layer of the codes, and the zones of the zone working copy,
 // from one stress period to another.
-FileResult Copy_Period_Data(const FileContext& ctx, std::span<const int> codes, int from, int to, Report report = Report::Show);
+FileResult Copy_Period_Data(const FileContext& ctx, std::span<const int> codes, int from, int to,
+                            Report report = Report::Show);
 
-FileResult Load_Period_Map(const FileContext& ctx, int code, PeriodChoices& choices, Report report = Report::Show);
+FileResult Load_Period_Map(const FileContext& ctx, int code, PeriodChoices& choices,
+                           Report report = Report::Show);
 
 // Writes the period map of every code from PeriodUse; record tables stay.
-FileResult Save_Period_Maps(const FileContext& ctx, std::span<const int> codes,
-                            const PeriodChoices& choices, Report report = Report::Show);
+FileResult Save_Period_Maps(const FileContext& ctx, std::span<const int> codes, const PeriodChoices& choices,
+                            Report report = Report::Show);
 
 // The boundary layers of layer current_layer. A boundary that is not shown
 // (its Grid menu item unchecked) reads as all 1 unless it is the data being

@@ -156,7 +156,8 @@ float Zone_Area(const ZoneRecord& zone) {
   return std::fabs(0.5f * sum);
 }
 
-static ZoneLoadResult load_zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code, bool clear) {
+static ZoneLoadResult load_zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code,
+                                 bool clear) {
   ZoneLoadResult result;
   if (!ctx.ZonesAllowed) return result;
   const std::filesystem::path path = Zone_File_Path(ctx.model_base, code);
@@ -204,7 +205,8 @@ static ZoneLoadResult load_zones(const FileContext& ctx, ZoneTable& table, int p
       return fail(damaged(path, "zone " + std::to_string(i) + " of " + place(layer, period) +
                                     " does not hold a node count from 0 to 40"));
     if (got < slot + kSlotFixedBytes + 8 * nodes[i])
-      return fail(damaged(path, "zone " + std::to_string(i) + " of " + place(layer, period) + " is cut short"));
+      return fail(
+          damaged(path, "zone " + std::to_string(i) + " of " + place(layer, period) + " is cut short"));
   }
   table.ZoneCount = static_cast<std::int16_t>(count);
   for (int i = 1; i <= count; ++i) {
@@ -223,7 +225,8 @@ static ZoneLoadResult load_zones(const FileContext& ctx, ZoneTable& table, int p
   return result;
 }
 
-static FileResult save_zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code) {
+static FileResult save_zones(const FileContext& ctx, const ZoneTable& table, int period, int layer,
+                             int code) {
   if (!ctx.ZonesAllowed) return {};
   const std::filesystem::path path = Zone_File_Path(ctx.model_base, code);
   if (std::string problem = argument_problem(ctx, period, layer, path, code); !problem.empty())
@@ -290,12 +293,15 @@ static FileResult save_zones(const FileContext& ctx, const ZoneTable& table, int
 
 static FileResult create_zone_file(const FileContext& ctx, int code) {
   const std::filesystem::path path = Zone_File_Path(ctx.model_base, code);
-  if (std::string problem = argument_problem(ctx, 1, 1, path, code); !problem.empty()) return failure(problem);
-  if (std::string message = Replace_File(path, new_zone_file(ctx.NLAY)); !message.empty()) return failure(message);
+  if (std::string problem = argument_problem(ctx, 1, 1, path, code); !problem.empty())
+    return failure(problem);
+  if (std::string message = Replace_File(path, new_zone_file(ctx.NLAY)); !message.empty())
+    return failure(message);
   return {};
 }
 
-static FileResult convert_old_zone_file(const std::filesystem::path& zone_file, const std::filesystem::path& working_copy) {
+static FileResult convert_old_zone_file(const std::filesystem::path& zone_file,
+                                        const std::filesystem::path& working_copy) {
   BinaryFile copy;
   if (!copy.open_read(working_copy)) return failure(read_failed(working_copy, copy.error()));
   std::array<std::uint8_t, kMagicBytes> magic{};
@@ -351,16 +357,18 @@ static FileResult backup_zone_file(const FileContext& ctx, int code) {
     if (!created.ok) return created;
   }
   if (std::string reason = Copy_Whole_File(source, target); !reason.empty())
-    return failure("Could not make the working copy " + target.string() + " of " + source.string() + ":\n" + reason);
+    return failure("Could not make the working copy " + target.string() + " of " + source.string() + ":\n" +
+                   reason);
   return existed ? convert_old_zone_file(source, target) : FileResult{};
 }
 
-ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code, bool clear,
-                          Report report) {
+ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code,
+                          bool clear, Report report) {
   return reported(load_zones(ctx, table, period, layer, code, clear), report);
 }
 
-FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code, Report report) {
+FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code,
+                      Report report) {
   return reported(save_zones(ctx, table, period, layer, code), report);
 }
 
@@ -368,8 +376,8 @@ FileResult Create_Zone_File(const FileContext& ctx, int code, Report report) {
   return reported(create_zone_file(ctx, code), report);
 }
 
-FileResult Convert_Old_Zone_File(const std::filesystem::path& zone_file, const std::filesystem::path& working_copy,
-                                 Report report) {
+FileResult Convert_Old_Zone_File(const std::filesystem::path& zone_file,
+                                 const std::filesystem::path& working_copy, Report report) {
   return reported(convert_old_zone_file(zone_file, working_copy), report);
 }
 

@@ -50,7 +50,7 @@ struct ZoneRecord {
 struct ZoneTable {
   std::array<ZoneRecord, kMaxZones + 2> Zones{};  // 1..ZoneCount hold zones
   std::int16_t ZoneCount = 0;
-  bool ZoneDigitizing = false;  // zone ZoneCount is being drawn
+  bool ZoneDigitizing = false;    // zone ZoneCount is being drawn
   std::int16_t SelectedZone = 0;  // 0 for none
 };
 
@@ -71,11 +71,13 @@ std::filesystem::path Zone_File_Path(const std::filesystem::path& model_base, in
 // Close_Zone. With clear, the table is emptied first (when the file exists).
 // Nothing happens unless ctx.ZonesAllowed. A damaged record gives a message
 // and changes nothing more.
-ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code, bool clear, Report report = Report::Show);
+ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code,
+                          bool clear, Report report = Report::Show);
 
 // Writes the table as the zones of a period and layer, giving the period a
 // block when it has none. Nothing happens unless ctx.ZonesAllowed.
-FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code, Report report = Report::Show);
+FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code,
+                      Report report = Report::Show);
 
 // Creates the zone file of a code: period 1 in block 1, an empty record for
 // every layer.
@@ -84,7 +86,8 @@ FileResult Create_Zone_File(const FileContext& ctx, int code, Report report = Re
 // When the working copy carries no zone-file magic it holds the oldest,
 // headerless layout: rewrites it in the current layout from the zone file,
 // then copies it over the zone file. Otherwise nothing happens.
-FileResult Convert_Old_Zone_File(const std::filesystem::path& zone_file, const std::filesystem::path& working_copy, Report report = Report::Show);
+FileResult Convert_Old_Zone_File(const std::filesystem::path& zone_file,
+                                 const std::filesystem::path& working_copy, Report report = Report::Show);
 
 // The edit backup of a zone code: its zone file (created when missing) is
 // copied to the working copy and brought to the current layout.

@@ -14,11 +14,10 @@ TEST(DataTypeExt, GivesTheExtensionOfACodeInLowerCase) {
     int code;
     const char* ext;
   } cases[] = {
-      {3, ".top"},    {125, ".s1z"}, {83, "._83"},    {200, ".{t}"}, {231, ".231"},
-      {1399, ".1399"}, {1401, ""},    {102, ""},       {35, ""},      {63, ".63"},
-      {163, ".163"},  {169, ".169"}, {150, ".m10"},   {199, ".tmp"}, {13, ".dre"},
-      {112, ".dcz"},  {1300, ".1300"}, {1301, ".1301"}, {2000, ""},  {0, ""},
-      {-1, ""},       {2001, ""},
+      {3, ".top"},   {125, ".s1z"}, {83, "._83"}, {200, ".{t}"}, {231, ".231"},   {1399, ".1399"},
+      {1401, ""},    {102, ""},     {35, ""},     {63, ".63"},   {163, ".163"},   {169, ".169"},
+      {150, ".m10"}, {199, ".tmp"}, {13, ".dre"}, {112, ".dcz"}, {1300, ".1300"}, {1301, ".1301"},
+      {2000, ""},    {0, ""},       {-1, ""},     {2001, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DataTypeExt(c.code), c.ext) << "code " << c.code;
 }
@@ -26,9 +25,8 @@ TEST(DataTypeExt, GivesTheExtensionOfACodeInLowerCase) {
 // The codes 1..200 that have no extension; every other code up to 1400 has
 // one, and none above.
 TEST(DataTypeExt, LeavesExactlyTheCodesWithoutAQuantityEmpty) {
-  std::set<int> empty = {35, 36, 38, 39, 42, 44, 79, 80, 82, 84, 90, 98, 99, 100,
-                         101, 102, 113, 115, 116, 122, 124, 138, 139, 142, 144, 155, 170, 171,
-                         182, 184, 198};
+  std::set<int> empty = {35,  36,  38,  39,  42,  44,  79,  80,  82,  84,  90,  98,  99,  100, 101, 102,
+                         113, 115, 116, 122, 124, 138, 139, 142, 144, 155, 170, 171, 182, 184, 198};
   for (int c = 118; c <= 120; ++c) empty.insert(c);
   for (int c = 126; c <= 136; ++c) empty.insert(c);
   for (int c = 173; c <= 175; ++c) empty.insert(c);

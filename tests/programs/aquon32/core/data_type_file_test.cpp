@@ -85,7 +85,7 @@ TEST_F(DataTypeFile, NewRecordCopiesTheRecordThePeriodUsed) {
   ASSERT_TRUE(Create_Data_File(ctx, 11, 0.0f).ok);
   ASSERT_TRUE(Write_Layer_Data(ctx, 11, 3, 1, layer(-500.0f, 0.0f)).ok);  // wells in layer 1
   ASSERT_TRUE(Write_Layer_Data(ctx, 11, 3, 4, layer(-80.0f, 0.0f)).ok);   // and layer 4
-  std::vector<std::int16_t> map = {0, 1, 1, 3, 3, 3};  // periods 4, 5 use period 3
+  std::vector<std::int16_t> map = {0, 1, 1, 3, 3, 3};                     // periods 4, 5 use period 3
   std::vector<std::uint8_t> b = read_bytes(path(11));
   for (int p = 4; p <= 5; ++p) set_i16(b, 2 * (p - 1), map[p]);
   write_bytes(path(11), b);

@@ -267,7 +267,8 @@ TEST_F(Zones, DamagedRecordsAreRefusedWithAMessage) {
     const ZoneLoadResult r = load(1, 1, false);
     EXPECT_FALSE(r.ok) << c.name;
     EXPECT_FALSE(r.found) << c.name;
-    EXPECT_NE(r.message.find("The zone file " + file().string() + " is damaged"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("The zone file " + file().string() + " is damaged"), std::string::npos)
+        << r.message;
     EXPECT_NE(r.message.find(c.says), std::string::npos) << c.name << ": " << r.message;
     EXPECT_EQ(loaded.ZoneCount, 1) << c.name;
     EXPECT_EQ(loaded.Zones[1].X[1], 7.0f) << c.name;
@@ -300,8 +301,12 @@ TEST_F(Zones, EntriesOutsideTheIndexMeanNoZones) {
 // and 20 slots of 328 bytes (node count and value as floats, 40 x, y pairs).
 std::vector<std::uint8_t> oldest_file(int layers) {
   std::vector<std::uint8_t> b(320 + std::size_t(layers) * 6640, 0);
-  const auto slot = [&](int layer, int j) { return 320 + std::size_t(layer - 1) * 6640 + 80 + std::size_t(j - 1) * 328; };
-  const auto flag = [&](int layer, int j) { return 320 + std::size_t(layer - 1) * 6640 + 4 * std::size_t(j - 1); };
+  const auto slot = [&](int layer, int j) {
+    return 320 + std::size_t(layer - 1) * 6640 + 80 + std::size_t(j - 1) * 328;
+  };
+  const auto flag = [&](int layer, int j) {
+    return 320 + std::size_t(layer - 1) * 6640 + 4 * std::size_t(j - 1);
+  };
   // Layer 1: zones in old slots 2 and 5; slot 3 has data but no flag.
   set_f32(b, flag(1, 2), 1.0f);
   set_f32(b, slot(1, 2), 3.0f);
