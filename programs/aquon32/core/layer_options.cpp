@@ -71,9 +71,9 @@ std::string Parse_Layer_Options(std::string_view text, const std::filesystem::pa
            in.next_into(at(o.DensityLayer, k), bad) && in.next_into(skip, bad) &&
            in.next_into(skip, bad);
   }
-  if (bad)
+  if (bad || !more)
     return "The layer options file " + path.string() +
-           " holds values that are not possible; those layers keep their default options.";
+           " is damaged: the options that could not be read keep their defaults.";
   return {};
 }
 

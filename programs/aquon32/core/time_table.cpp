@@ -68,7 +68,7 @@ std::string Parse_Time_File(std::string_view text, const std::filesystem::path& 
     t.TOTAL_TIME += t.PERLEN[p];
     t.PERIOD_INDEX[p] = t.NPER;
   }
-  if (!head || bad || count < 0)
+  if (!head || !more || bad || count < 0)
     return "The time file " + path.string() +
            " is damaged: the periods that could not be read keep their default values.";
   return {};

@@ -47,8 +47,9 @@ TEST(LayerOptions, TextLayoutAndRoundTrip) {
 
 TEST(LayerOptions, ShortAndOversizedFiles) {
   LayerOptions o;
-  // Ends inside the TRPY list: the rest keeps the defaults.
-  ASSERT_EQ(Parse_Layer_Options("2\r\n 4\r\n 2\r\n 3.5\r\n", "m.l", o), "");
+  // Ends inside the TRPY list: the rest keeps the defaults, and the user is told.
+  EXPECT_NE(Parse_Layer_Options("2\r\n 4\r\n 2\r\n 3.5\r\n", "m.l", o).find("m.l"),
+            std::string::npos);
   EXPECT_EQ(o.LAYCON[1], 4);
   EXPECT_EQ(o.ConfiningBedCount, 1);
   EXPECT_EQ(o.TRPY[1], 3.5f);
@@ -137,7 +138,7 @@ TEST(TimeTable, DamagedFilesKeepDefaultsAndSaySo) {
   TimeTable t;
   // Two periods announced, one and a half given.
   const std::string m = Parse_Time_File("2 1\r\n-1 10 2 1\r\n0 100\r\n1\r\n-1 5", "m.TRN", t);
-  EXPECT_EQ(m, "");
+  EXPECT_NE(m.find("m.TRN"), std::string::npos);
   EXPECT_EQ(t.PERLEN[2], 5);
   EXPECT_EQ(t.NSTP[2], 1);
   EXPECT_EQ(t.NPER, 2);

@@ -1,0 +1,127 @@
+#include "aquon32/core/side_files.h"
+
+#include <gtest/gtest.h>
+
+#include "aquon32/core/borehole_file.h"
+#include "aquon32/core/grid_file.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/parameter_lists.h"
+#include "aquon32/core/side_file_io.h"
+#include "aquon32/core/time_table.h"
+#include "platform/profile.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/core/temp_dir.h"
+
+using namespace aq;
+
+namespace {
+
+class SideFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::set_ui(&ui);
+    model = Model_File_Defaults();
+    model.Record.NCOL = 2;
+    model.Record.NROW = 3;
+    model.Record.NLAY = 1;
+    model.Record.SHEET_X2 = 2000;
+    model.Record.SHEET_Y2 = 1000;
+    model.GRIDPOSITION.LEFT = 1000;
+    model.GRIDPOSITION.TOP = 5000;
+    Dimension_Grid(grid, 2, 3);
+    grid.DELR = {0, 100, 50};
+    grid.DELC = {0, 10, 20, 30};
+  }
+  void TearDown() override { platform::set_ui(nullptr); }
+
+  std::vector<platform::UiRecord> messages() const {
+    return ui.logged(platform::UiRecord::Kind::Message);
+  }
+
+  platform::ScriptedUi ui;
+  aq_test::TempDir dir;
+  std::filesystem::path base = dir / "model";
+  ModelSettings model;
+  GridGeometry grid;
+};
+
+}  // namespace
+
+TEST_F(SideFilesTest, GridFileWrittenAndReadBackWithItsSpecification) {
+  ASSERT_TRUE(Write_Grid_File(base, model, grid).ok);
+  EXPECT_EQ(platform::Profile_Get_String("DIMENSION", "NX", "", 20, dir / "model.aq5"), "2");
+  EXPECT_EQ(platform::Profile_Get_String("DIMENSION", "NY", "", 20, dir / "model.aq5"), "3");
+  EXPECT_EQ(platform::Profile_Get_String("DIMENSION", "NZ", "", 20, dir / "model.aq5"), "1");
+
+  // The position in the model file wins over the one in memory.
+  ASSERT_TRUE(platform::Profile_Write_String("GRIDPOSITION", "LEFT", "250m", dir / "model.aq5"));
+  ASSERT_TRUE(platform::Profile_Write_String("GRIDPOSITION", "ANGLE", "30", dir / "model.aq5"));
+  GridGeometry read;
+  Dimension_Grid(read, 2, 3);
+  ASSERT_TRUE(Read_Grid_File(base, model, read).ok);
+  EXPECT_EQ(read.DELC, grid.DELC);
+  EXPECT_EQ(read.X_WORLD(2, 3), 1125);  // computed with the position held before
+  EXPECT_EQ(model.GRIDPOSITION.LEFT, 250);
+  EXPECT_EQ(model.GRIDPOSITION.TOP, 0);  // missing key: "0"
+  EXPECT_EQ(model.GRIDPOSITION.ANGLE, 30);
+
+  const std::string grd = *Read_Whole_Text(dir / "model.grd");
+  EXPECT_EQ(grd.substr(0, grd.find("\r\n")), " 3  2");
+  EXPECT_NE(grd.find(" 250  0  30\r\n"), std::string::npos) << grd;
+  EXPECT_NE(grd.find(" 0  0\r\n 2000  1000\r\n 1\r\n"), std::string::npos) << grd;
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SideFilesTest, MissingGridFileChangesNothing) {
+  GridGeometry read = grid;
+  ASSERT_TRUE(Read_Grid_File(base, model, read).ok);
+  EXPECT_EQ(read.DELR, grid.DELR);
+  EXPECT_FALSE(std::filesystem::exists(dir / "model.grd"));
+}
+
+TEST_F(SideFilesTest, GridFileOfAnotherSizeIsRefusedWithAMessage) {
+  ASSERT_TRUE(Write_Grid_File(base, model, grid).ok);
+  model.Record.NCOL = 5;
+  GridGeometry read;
+  Dimension_Grid(read, 5, 3);
+  const FileResult r = Read_Grid_File(base, model, read);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(read.columns(), 5);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].text.find("model.xy"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "model.grd"));
+
+  ui.clear_log();
+  EXPECT_FALSE(Read_Grid_File(base, model, read, Report::Quiet).ok);
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SideFilesTest, FailedGridWriteIsReported) {
+  const FileResult r = Write_Grid_File(dir / "no folder" / "model", model, grid);
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].text.find("could not be written"), std::string::npos);
+}
+
+TEST_F(SideFilesTest, OpeningAModelWithoutSideFilesGivesDefaultsAndWritesThree) {
+  Times.PERIOD_ACTIVE[2] = -1;
+  PestList.Groups[1].GroupFlag = -1;
+  ASSERT_TRUE(Read_Model_Side_Files(base, model).ok);
+  EXPECT_EQ(model.Record.NPER, 1);
+  EXPECT_EQ(Times.PERIOD_ACTIVE[2], 0);
+  EXPECT_EQ(PestList.Groups[1].GroupFlag, 0);
+  EXPECT_EQ(std::filesystem::file_size(dir / "model.ppl"), 47230u);
+  EXPECT_EQ(std::filesystem::file_size(dir / "model.upl"), 24170u);
+  EXPECT_EQ(std::filesystem::file_size(dir / "model.pol"), 446020u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "model.TRN"));
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SideFilesTest, DamagedSideFilesAreShownTogether) {
+  ASSERT_EQ(Replace_File(dir / "model.TRN", "2 1\r\n-1 1 1"), "");
+  ASSERT_EQ(Replace_File(dir / "model.l", ""), "");
+  EXPECT_FALSE(Read_Model_Side_Files(base, model).ok);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].text.find("model.TRN"), std::string::npos);
+  EXPECT_NE(messages()[0].text.find("model.l "), std::string::npos);
+}
