@@ -518,4 +518,51 @@ FileContext File_Context(const std::filesystem::path& model_base, const ModelRec
   return ctx;
 }
 
+struct DataTypeReader::Impl {
+  FileContext ctx;
+  int code;
+  std::filesystem::path path;
+  OpenDataFile file;
+  Impl(const FileContext& c, int k)
+      : ctx(c), code(k), path(Data_Type_File_Path(c.model_base, k)), file(path, true) {}
+};
+
+DataTypeReader::DataTypeReader(const FileContext& ctx, int code) : impl_(std::make_unique<Impl>(ctx, code)) {
+  exists_ = !impl_->file.missing;
+  if (exists_) problem_ = impl_->file.problem;
+}
+
+DataTypeReader::~DataTypeReader() = default;
+
+int DataTypeReader::period_map(int period) const {
+  if (!exists_ || !problem_.empty() || period < 1 || period > kMaxPeriods) return 0;
+  return checked(impl_->file.tables.map[period]);
+}
+
+int DataTypeReader::own_record(int period) const {
+  if (!exists_ || !problem_.empty() || period < 1 || period > kMaxPeriods) return 0;
+  return aq::own_record(impl_->file.tables, period);
+}
+
+FileResult DataTypeReader::read_layer(int period, int layer, std::span<float> values, float default_value) {
+  const FileContext& ctx = impl_->ctx;
+  if (std::string p = argument_problem(ctx, impl_->code, period, layer, values.size()); !p.empty()) {
+    fill(values, default_value);
+    return failure(p);
+  }
+  if (!exists_ || !problem_.empty()) {
+    fill(values, default_value);
+    return problem_.empty() ? FileResult{} : failure(problem_);
+  }
+  const int p = impl_->code == 85 ? 1 : period;
+  const int n = record_used_by(impl_->file.tables, p);
+  if (n == 0) {
+    fill(values, default_value);
+    return {};
+  }
+  return read_layer_at(impl_->file, impl_->path,
+                       layer_offset(ctx, Layers_Per_Record(ctx, impl_->code), n, layer), values,
+                       layer_place(layer, period));
+}
+
 }  // namespace aq

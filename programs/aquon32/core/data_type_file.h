@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -151,5 +152,34 @@ FileResult Save_Period_Maps(const FileContext& ctx, std::span<const int> codes, 
 // current_data_type is 5 or 40.
 BoundaryLayers Load_Boundary_Layers(const FileContext& ctx, int current_layer, int current_data_type,
                                     bool ibound_shown, bool icbund_shown);
+
+// A data type file kept open while a writer reads many of its layers: the
+// period tables are read once, and every layer read uses the same handle.
+// A missing file has no data in any period and reads as default values.
+class DataTypeReader {
+ public:
+  DataTypeReader(const FileContext& ctx, int code);
+  ~DataTypeReader();
+  DataTypeReader(const DataTypeReader&) = delete;
+  DataTypeReader& operator=(const DataTypeReader&) = delete;
+
+  // Empty, or why the file could not be read (a missing file is no problem).
+  const std::string& problem() const { return problem_; }
+  bool exists() const { return exists_; }
+  // Entry p (1..1000) of the period map and of the record table; 0 for a
+  // missing or damaged file and for entries outside 1..1000.
+  int period_map(int period) const;
+  int own_record(int period) const;
+
+  // As Read_Layer_Data, without a message box: values of a layer of a
+  // stress period, default_value where the period has no data.
+  FileResult read_layer(int period, int layer, std::span<float> values, float default_value);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string problem_;
+  bool exists_ = false;
+};
 
 }  // namespace aq

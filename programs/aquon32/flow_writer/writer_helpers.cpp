@@ -200,4 +200,52 @@ ActivePeriods Count_Active_Periods(TimeTable& table) {
   return a;
 }
 
+std::int16_t Get_Period_Data_State(const DataTypeReader& file, int p) {
+  const int m = file.period_map(p);
+  if (m < 1 || m > p) return 0;
+  const int r = file.own_record(m);
+  if (r == 0) return 0;
+  return m < p ? std::int16_t{-1} : static_cast<std::int16_t>(r);
+}
+
+std::int16_t Get_Period_Data_State(const FileContext& ctx, int code, int p) {
+  const DataTypeReader file(ctx, code);
+  return Get_Period_Data_State(file, p);
+}
+
+void Get_Period_Entry_Count(const DataTypeReader& key, int p, const PeriodCellCounts& PeriodCellCount,
+                            std::int32_t& count, std::int16_t& supplier) {
+  if (Get_Period_Data_State(key, p) > 0 && static_cast<std::size_t>(p) < PeriodCellCount.size()) {
+    count = PeriodCellCount[static_cast<std::size_t>(p)];
+    supplier = static_cast<std::int16_t>(p);
+  } else {
+    count = -1;
+    supplier = -1;
+  }
+}
+
+FileResult Count_Package_Cells(DataTypeReader& key, DataTypeReader& ibound, int nper, int nlay,
+                               std::int32_t& maximum, PeriodCellCounts& PeriodCellCount,
+                               std::span<float> data, std::span<float> bound) {
+  FileResult first;
+  auto keep = [&](const FileResult& r) {
+    if (!r.ok && first.ok) first = r;
+  };
+  if (PeriodCellCount.size() < static_cast<std::size_t>(kMaxPeriods + 1))
+    PeriodCellCount.resize(static_cast<std::size_t>(kMaxPeriods + 1), 0);
+  for (int p = 1; p <= nper && p <= kMaxPeriods; ++p) {
+    if (Get_Period_Data_State(key, p) <= 0) continue;
+    std::int32_t n = 0;
+    for (int k = 1; k <= nlay; ++k) {
+      keep(key.read_layer(p, k, data, 0.0f));
+      keep(ibound.read_layer(1, k, bound, 0.0f));
+      for (std::size_t i = 0; i < data.size(); ++i)
+        if (data[i] != 0 && bound[i] != 0) ++n;
+    }
+    PeriodCellCount[static_cast<std::size_t>(p)] = n;
+    if (n > maximum) maximum = n;
+  }
+  return first;
+}
+
 }  // namespace aq

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "aquon32/core/data_type_file.h"
 #include "aquon32/core/engine_fields.h"
 #include "aquon32/core/time_table.h"
 
@@ -130,5 +131,37 @@ struct ActivePeriods {
 // entries of inactive periods are left as they are), TOTAL_TIME, NPER, and
 // the total number of time steps.
 ActivePeriods Count_Active_Periods(TimeTable& table);
+
+// ------------------------------------------------ period questions of the list packages
+
+// The data state of stress period p (1..1000) in the data type file of a
+// code: 0 when the period has no data, -1 when it uses the data of an earlier
+// period, otherwise the record number of its own data. A period that points
+// to an earlier period without a record has no data (0); a missing file has
+// none in any period.
+std::int16_t Get_Period_Data_State(const DataTypeReader& file, int p);
+// The same for a file opened, read and closed for this one question.
+std::int16_t Get_Period_Data_State(const FileContext& ctx, int code, int p);
+
+// Cell counts of the stress periods that have data of their own (entry p for
+// period p, 0..1000), filled by Count_Package_Cells.
+using PeriodCellCounts = std::vector<std::int32_t>;
+inline PeriodCellCounts New_Period_Cell_Counts() { return PeriodCellCounts(kMaxPeriods + 1, 0); }
+
+// The ITMP question of a list package for stress period p: when the period
+// has data of its own, count := PeriodCellCount(p) and supplier := p;
+// otherwise (it reuses an earlier period's data, or has none) both are -1.
+void Get_Period_Entry_Count(const DataTypeReader& key, int p, const PeriodCellCounts& PeriodCellCount,
+                            std::int32_t& count, std::int16_t& supplier);
+
+// Counts, for every stress period 1..nper with data of its own in the key
+// file, the cells of all layers whose key value and IBOUND (stress period 1)
+// are both non-zero, into PeriodCellCount, and raises maximum to the largest
+// count (it is never lowered). data and bound are scratch layers of
+// NROW x NCOL values. The result carries the first read failure; a failed
+// layer reads as 0.
+FileResult Count_Package_Cells(DataTypeReader& key, DataTypeReader& ibound, int nper, int nlay,
+                               std::int32_t& maximum, PeriodCellCounts& PeriodCellCount,
+                               std::span<float> data, std::span<float> bound);
 
 }  // namespace aq

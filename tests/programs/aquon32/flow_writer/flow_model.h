@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "aquon32/core/binary_file.h"
+#include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/flow_writer/flow_input.h"
 #include "programs/aquon32/core/temp_dir.h"
@@ -42,6 +44,54 @@ class FlowModel {
     FileContext ctx = input().data;
     Create_Data_File(ctx, code, 0.0f, Report::Quiet);
     ASSERT_TRUE(Write_Layer_Data(ctx, code, 1, layer, v, Report::Quiet).ok);
+  }
+
+  // Sets every cell of one layer of a stress period of a code; the period
+  // gets data of its own.
+  void fill_period(int code, int period, int layer, float value) {
+    std::vector<float> v(cells(), value);
+    ASSERT_TRUE(Write_Layer_Data(input().data, code, period, layer, v, Report::Quiet).ok);
+  }
+
+  // Sets one cell (column, row) of a layer of a stress period of a code,
+  // keeping the others.
+  void set_cell(int code, int period, int layer, int column, int row, float value) {
+    std::vector<float> v(cells(), 0.0f);
+    FileContext ctx = input().data;
+    ASSERT_TRUE(Read_Layer_Data(ctx, code, period, layer, v, 0.0f, Report::Quiet).ok);
+    v[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(model.Record.NCOL) +
+      static_cast<std::size_t>(column - 1)] = value;
+    ASSERT_TRUE(Write_Layer_Data(ctx, code, period, layer, v, Report::Quiet).ok);
+  }
+
+  // Writes entry p of the period map and, when record is 0 or more, of the
+  // record table of a code's data type file.
+  void map_period(int code, int p, int m, int record = -1) {
+    BinaryFile f;
+    ASSERT_TRUE(f.open_update(Data_Type_File_Path(dir.path() / "model", code), false));
+    std::uint8_t b[2];
+    put_i16(b, static_cast<std::int16_t>(m));
+    ASSERT_TRUE(f.write_at(2 * (p - 1), b, 2));
+    if (record >= 0) {
+      put_i16(b, static_cast<std::int16_t>(record));
+      ASSERT_TRUE(f.write_at(2000 + 2 * (p - 1), b, 2));
+    }
+  }
+
+  // Active stress periods 1..n, each of one time step of length 10.
+  void periods(int n) {
+    times.PERIOD_ACTIVE.fill(0);
+    for (int p = 1; p <= n; ++p) {
+      times.PERIOD_ACTIVE[static_cast<std::size_t>(p)] = -1;
+      times.PERLEN[static_cast<std::size_t>(p)] = 10;
+      times.NSTP[static_cast<std::size_t>(p)] = 1;
+    }
+    times.NPER = static_cast<std::int16_t>(n);
+    model.Record.NPER = static_cast<std::int16_t>(n);
+  }
+
+  std::size_t cells() const {
+    return static_cast<std::size_t>(model.Record.NCOL) * static_cast<std::size_t>(model.Record.NROW);
   }
 
   std::string file(const std::string& name) const {

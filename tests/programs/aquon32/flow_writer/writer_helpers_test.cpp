@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "programs/aquon32/core/temp_dir.h"
+#include "programs/aquon32/flow_writer/flow_model.h"
 
 namespace {
 
@@ -185,6 +186,73 @@ TEST(CountActivePeriods, NumbersActivePeriodsAndLeavesTheOthers) {
   // A total beyond the 32-bit range is held at its limit.
   t.NSTP[1] = t.NSTP[2] = 2e9f;
   EXPECT_EQ(aq::Count_Active_Periods(t).TOTAL_STEPS, 2147483647);
+}
+
+TEST(PeriodQuestions, DataStateAndEntryCountFollowThePeriodMap) {
+  aq::test::FlowModel f(3, 2, 2);
+  f.fill(11, 1, 0);            // period 1: record 1, every period maps to 1
+  f.fill_period(11, 3, 1, 5);  // period 3: record 2
+  f.map_period(11, 4, 3);      // period 4 reuses period 3
+  f.map_period(11, 5, 5, 0);   // period 5 points to itself without a record
+  f.map_period(11, 6, 5);      // period 6 uses period 5, which has no record
+  f.map_period(11, 7, 8);      // a later period: never written by the editor
+  const aq::FileContext ctx = f.input().data;
+  struct Case {
+    int p, state;
+  } cases[] = {{1, 1}, {2, -1}, {3, 2}, {4, -1}, {5, 0}, {6, 0}, {7, 0}};
+  for (const auto& c : cases) EXPECT_EQ(aq::Get_Period_Data_State(ctx, 11, c.p), c.state) << c.p;
+  // The example: map entry itself with record 3.
+  f.fill_period(11, 8, 1, 1);
+  f.map_period(11, 8, 8, 3);
+  EXPECT_EQ(aq::Get_Period_Data_State(ctx, 11, 8), 3);
+  // A missing file has no data in any period.
+  EXPECT_EQ(aq::Get_Period_Data_State(ctx, 12, 1), 0);
+
+  aq::PeriodCellCounts counts = aq::New_Period_Cell_Counts();
+  counts[3] = 17;
+  aq::DataTypeReader key(ctx, 11);
+  std::int32_t count = 0;
+  std::int16_t supplier = 0;
+  aq::Get_Period_Entry_Count(key, 3, counts, count, supplier);
+  EXPECT_EQ(count, 17);
+  EXPECT_EQ(supplier, 3);
+  for (int p : {4, 5, 6}) {
+    aq::Get_Period_Entry_Count(key, p, counts, count, supplier);
+    EXPECT_EQ(count, -1) << p;
+    EXPECT_EQ(supplier, -1) << p;
+  }
+}
+
+TEST(PeriodQuestions, CountPackageCellsCountsKeyAndIboundCellsOfOwnPeriods) {
+  aq::test::FlowModel f(3, 2, 2);
+  f.periods(4);
+  f.fill(5, 1, 1);
+  f.fill(5, 2, 1);
+  f.set_cell(5, 1, 1, 1, 1, -1);  // a fixed-head cell counts
+  f.set_cell(5, 1, 2, 3, 2, 0);   // an inactive cell never does
+  f.fill(11, 1, 0);
+  f.set_cell(11, 1, 1, 1, 1, 100);
+  f.set_cell(11, 1, 2, 3, 2, 100);  // inactive
+  f.fill_period(11, 2, 1, 1);       // 6 cells in layer 1
+  f.fill_period(11, 2, 2, 1);       // 5 active cells in layer 2
+  f.map_period(11, 3, 2);           // period 3 reuses period 2
+  f.fill_period(11, 4, 1, 0);       // own record, no cell
+  f.fill_period(11, 4, 2, 0);
+  const aq::FileContext ctx = f.input().data;
+  aq::DataTypeReader key(ctx, 11), ibound(ctx, 5);
+  aq::PeriodCellCounts counts = aq::New_Period_Cell_Counts();
+  counts[3] = 99;  // entries of periods without own data are kept
+  std::vector<float> data(f.cells()), bound(f.cells());
+  std::int32_t maximum = 5;
+  EXPECT_TRUE(aq::Count_Package_Cells(key, ibound, 4, 2, maximum, counts, data, bound).ok);
+  EXPECT_EQ(counts[1], 1);
+  EXPECT_EQ(counts[2], 11);
+  EXPECT_EQ(counts[3], 99);
+  EXPECT_EQ(counts[4], 0);
+  EXPECT_EQ(maximum, 11);
+  std::int32_t higher = 50;
+  aq::Count_Package_Cells(key, ibound, 4, 2, higher, counts, data, bound);
+  EXPECT_EQ(higher, 50);  // never lowered
 }
 
 }  // namespace
