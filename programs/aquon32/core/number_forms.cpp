@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -32,14 +33,6 @@ Decimal parse_scientific(const char* first, const char* last) {
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   if (d.digits == "0") d.exp10 = 0;
   return d;
-}
-
-// |value| correctly rounded to `significant` digits.
-Decimal rounded_decimal(double value, int significant) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                         std::chars_format::scientific, significant - 1);
-  return parse_scientific(buf, r.ptr);
 }
 
 // |value| in its shortest round-trip digits.
@@ -80,33 +73,127 @@ std::string exponent_text(int exp10, std::size_t min_digits, bool plus_sign) {
   return s + digits;
 }
 
-// The general form of a magnitude: plain between 1E-04 and 10^significant,
-// exponent form outside. `zero_before_point` writes 0.5 rather than .5.
-std::string general_magnitude(const Decimal& d, int significant, bool zero_before_point) {
-  if (d.zero()) return "0";
-  const int e = d.exp10;
-  const std::string& g = d.digits;
-  if (e >= significant || e < -4) {
-    std::string s(1, g[0]);
-    if (g.size() > 1) s += "." + g.substr(1);
-    return s + "E" + exponent_text(e, 2, true);
-  }
-  if (e < 0) return (zero_before_point ? "0." : ".") + std::string(-e - 1, '0') + g;
-  const std::size_t whole = static_cast<std::size_t>(e) + 1;
-  if (g.size() <= whole) return g + std::string(whole - g.size(), '0');
-  return g.substr(0, whole) + "." + g.substr(whole);
-}
-
 std::string non_finite_text(double value) {
   if (std::isnan(value)) return "NaN";
   return value < 0 ? "-Inf" : "Inf";
 }
 
+// The first `significant` digits of a |value| of 0 or more, correctly rounded
+// (halves to even), and the power of ten of the first digit. The common case
+// of a single to 7 digits is done in integers: writing a layer formats every
+// cell, and the library's precision formatting is several times slower.
+void significant_digits(double value, int significant, char* digits, int& nd, int& e) {
+  if (significant == 7 && static_cast<double>(static_cast<float>(value)) == value &&
+      value >= 1e-20 && value < 1e19) {
+    using u128 = unsigned __int128;
+    int bexp = 0;
+    const double fraction = std::frexp(value, &bexp);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 24));  // value = m * 2^q
+    const int q = bexp - 24;
+    int guess = static_cast<int>(std::floor((bexp - 1) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const int k = 6 - guess;  // value * 10^k should lie in [10^6, 10^7)
+      u128 num = m, den = 1;
+      for (int i = 0; i < k; ++i) num *= 10;
+      for (int i = 0; i < -k; ++i) den *= 10;
+      if (q >= 0)
+        num <<= q;
+      else
+        den <<= -q;
+      std::uint64_t n = static_cast<std::uint64_t>(num / den);
+      const u128 rem = num % den;
+      if (n >= 10000000) {
+        ++guess;
+        continue;
+      }
+      if (n < 1000000) {
+        --guess;
+        continue;
+      }
+      const u128 twice = rem * 2;
+      if (twice > den || (twice == den && (n & 1))) ++n;
+      if (n == 10000000) {
+        n = 1000000;
+        ++guess;
+      }
+      for (int i = 6; i >= 0; --i, n /= 10) digits[i] = static_cast<char>('0' + n % 10);
+      nd = 7;
+      e = guess;
+      return;
+    }
+  }
+  char sci[64];
+  const auto r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific,
+                               significant - 1);
+  nd = 0;
+  e = 0;
+  const char* p = sci;
+  for (; p != r.ptr && *p != 'e'; ++p)
+    if (*p != '.') digits[nd++] = *p;
+  if (p != r.ptr) {
+    ++p;
+    if (*p == '+') ++p;
+    std::from_chars(p, r.ptr, e);
+  }
+}
+
+// The general form written into buf (kNumberTextMax characters at least);
+// returns its length. Builds no string, so the array writers can call it for
+// every cell.
+std::size_t write_general(double value, int significant, bool zero_before_point, char* buf) {
+  if (!std::isfinite(value)) {
+    const std::string t = non_finite_text(value);
+    std::memcpy(buf, t.data(), t.size());
+    return t.size();
+  }
+  char digits[40];
+  int nd = 0, e = 0;
+  significant_digits(std::fabs(value), significant, digits, nd, e);
+  while (nd > 1 && digits[nd - 1] == '0') --nd;
+  char* o = buf;
+  if (nd == 1 && digits[0] == '0') {
+    *o++ = '0';
+    return 1;
+  }
+  if (value < 0) *o++ = '-';
+  if (e >= significant || e < -4) {
+    *o++ = digits[0];
+    if (nd > 1) {
+      *o++ = '.';
+      std::memcpy(o, digits + 1, static_cast<std::size_t>(nd - 1));
+      o += nd - 1;
+    }
+    *o++ = 'E';
+    *o++ = e < 0 ? '-' : '+';
+    const int ae = e < 0 ? -e : e;
+    if (ae < 10) *o++ = '0';
+    o = std::to_chars(o, o + 8, ae).ptr;
+  } else if (e < 0) {
+    if (zero_before_point) *o++ = '0';
+    *o++ = '.';
+    for (int k = 0; k < -e - 1; ++k) *o++ = '0';
+    std::memcpy(o, digits, static_cast<std::size_t>(nd));
+    o += nd;
+  } else {
+    const int whole = e + 1;
+    if (nd <= whole) {
+      std::memcpy(o, digits, static_cast<std::size_t>(nd));
+      o += nd;
+      for (int k = nd; k < whole; ++k) *o++ = '0';
+    } else {
+      std::memcpy(o, digits, static_cast<std::size_t>(whole));
+      o += whole;
+      *o++ = '.';
+      std::memcpy(o, digits + whole, static_cast<std::size_t>(nd - whole));
+      o += nd - whole;
+    }
+  }
+  return static_cast<std::size_t>(o - buf);
+}
+
 std::string general_text(double value, int significant, bool zero_before_point) {
-  if (!std::isfinite(value)) return non_finite_text(value);
-  const Decimal d = rounded_decimal(value, significant);
-  const std::string magnitude = general_magnitude(d, significant, zero_before_point);
-  return (value < 0 && !d.zero()) ? "-" + magnitude : magnitude;
+  char buf[kNumberTextMax];
+  return std::string(buf, write_general(value, significant, zero_before_point, buf));
 }
 
 std::string with_sign_blank(std::string text) {
@@ -202,6 +289,14 @@ std::string signed_integer_text(std::int64_t value) {
 std::string printed_integer(std::int64_t value) { return signed_integer_text(value) + " "; }
 
 std::string plain_form(float value) { return general_text(value, kSingleDigits, true); }
+
+std::size_t write_number_text(float value, char* buf) {
+  return write_general(value, kSingleDigits, false, buf);
+}
+
+std::size_t write_plain_form(float value, char* buf) {
+  return write_general(value, kSingleDigits, true, buf);
+}
 
 std::string print_zones(std::span<const std::string> items) {
   constexpr std::size_t zone = 14;

@@ -87,6 +87,22 @@ void append_right(std::string& out, const std::string& text, std::size_t width) 
   out += text;
 }
 
+void append_right(std::string& out, const char* text, std::size_t size, std::size_t width) {
+  if (size < width) out.append(width - size, ' ');
+  out.append(text, size);
+}
+
+// The signed form (a blank in front of a value of 0 or more) right-aligned.
+void append_signed_right(std::string& out, float value, std::size_t width) {
+  char buf[kNumberTextMax + 1];
+  buf[0] = ' ';
+  const std::size_t n = write_number_text(value, buf + 1);
+  if (buf[1] == '-')
+    append_right(out, buf + 1, n, width);
+  else
+    append_right(out, buf, n + 1, width);
+}
+
 // The parameter marker of a cell, or an empty text when it has none.
 std::string marker_for(float parameterValue, int RunMode, TemplateParameters& markers) {
   double n = round_half_even(parameterValue);
@@ -138,7 +154,8 @@ void Print_Layer_Fixed(EngineFile& file, WriterState& state, int width, int last
   normalise_first(firstColumn, firstRow);
   const auto w = static_cast<std::size_t>(width);
   write_rows(file, firstColumn, firstRow, lastColumn, lastRow, [&](std::string& out, int row, int col) {
-    append_right(out, plain_form(layer.at(row, col)), w);
+    char buf[kNumberTextMax];
+    append_right(out, buf, write_plain_form(layer.at(row, col), buf), w);
   });
   state.step();
 }
@@ -158,7 +175,7 @@ void Print_Layer_Free(EngineFile& file, WriterState& state, int lastColumn, int 
       }
     }
     out += ' ';
-    append_right(out, signed_text(layer.at(row, col)), 13);
+    append_signed_right(out, layer.at(row, col), 13);
   });
   state.step();
 }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <vector>
 
@@ -57,6 +62,35 @@ TEST(NumberText, SingleKeepsSevenDigitsThroughTheFile) {
     EXPECT_EQ(number_text(*back), number_text(v));
     EXPECT_NEAR(*back, v, std::fabs(v) * 1e-6);
   }
+}
+
+// A single's text is its value correctly rounded to 7 digits, halves to
+// even: what the library's precision formatting gives. Checked over random bit
+// patterns of every magnitude and over the ties of singles with 8 digits.
+TEST(NumberText, SingleIsItsValueRoundedToSevenDigits) {
+  auto expected = [](float x) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(x),
+                           std::chars_format::scientific, 6);
+    *r.ptr = '\0';
+    return std::strtod(buf, nullptr);
+  };
+  auto check = [&](float x) {
+    char buf[aq::kNumberTextMax + 1];
+    const std::size_t n = aq::write_number_text(x, buf);
+    buf[n] = '\0';
+    ASSERT_EQ(std::strtod(buf, nullptr), expected(x)) << buf << " for " << x;
+    ASSERT_EQ(aq::number_text(x), std::string(buf, n));
+  };
+  std::mt19937 gen(11);
+  for (int i = 0; i < 2000000; ++i) {
+    std::uint32_t bits = gen();
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    if (std::isfinite(x)) check(x);
+  }
+  for (float x : {1234567.5f, 1234568.5f, 9999999.5f, 999999.95f, 0.5f, 1e-20f, 1e19f, 9.9999999e18f})
+    check(x);
 }
 
 TEST(NumberText, DoublesKeepFifteenDigits) {
