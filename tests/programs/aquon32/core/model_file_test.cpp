@@ -321,6 +321,26 @@ TEST_F(ModelFileTest, ForeignSectionsAndKeysSurviveAndCaseVariantsAreReplacedInP
   for (const std::string& l : Section_Lines(bytes, "COLOR"))
     if (platform::equal_ignoring_case(l.substr(0, l.find('=')), "Reservoir")) ++reservoirs;
   EXPECT_EQ(reservoirs, 1);
+  // Read and written again, the mixed file keeps its bytes.
+  ModelSettings again = Read();
+  ASSERT_TRUE(aq::Write_Model_File(again, ini));
+  EXPECT_EQ(read_bytes(ini), bytes);
+}
+
+TEST_F(ModelFileTest, LineBreaksInTextValuesNeverAddLinesKeysOrSections) {
+  ModelSettings s = aq::Model_File_Defaults();
+  s.Record.DESCRIPTION = aq::Fixed_Description("Pasted\r\n[DIMENSION]\r\nNX=9");
+  s.DXF_MAPS[0].FILE = std::string("/maps/a\nb.dxf\0x", 16);
+  s.CONTOURS.LabelSuffix = "m\r[EVIL]";
+  ASSERT_TRUE(aq::Write_Model_File(s, ini));
+  const std::string bytes = read_bytes(ini);
+  EXPECT_EQ(Lines(bytes).size(), 524u + 33u);
+  EXPECT_EQ(bytes.find('\0'), std::string::npos);
+  ModelSettings back = Read();
+  EXPECT_EQ(back.Record.NCOL, 30);
+  EXPECT_EQ(back.Record.DESCRIPTION, aq::Fixed_Description("Pasted  [DIMENSION]  NX=9"));
+  EXPECT_EQ(back.DXF_MAPS[0].FILE, "/maps/a b.dxf x");
+  EXPECT_EQ(back.CONTOURS.LabelSuffix, "m [EVIL]");
 }
 
 TEST_F(ModelFileTest, WaterBudgetZeroIsStoredAsOne) {
