@@ -1,6 +1,7 @@
 #include "aquon32/core/borehole_file.h"
 
 #include "aquon32/core/side_file_io.h"
+#include "aquon32/core/standard_colours.h"
 
 namespace aq {
 
@@ -13,24 +14,6 @@ constexpr std::size_t kObservationBytes = 42;
 constexpr std::size_t kOlderRecordBytes = 18;
 constexpr std::size_t kOlderObservationBytes = 34;
 constexpr int kOlderObservations = 6000;
-
-// The standard 16-colour palette as (red, green, blue).
-constexpr std::array<std::array<int, 3>, 16> kPalette{{{0, 0, 0},
-                                                       {0, 0, 128},
-                                                       {0, 128, 0},
-                                                       {0, 128, 128},
-                                                       {128, 0, 0},
-                                                       {128, 0, 128},
-                                                       {128, 128, 0},
-                                                       {192, 192, 192},
-                                                       {128, 128, 128},
-                                                       {0, 0, 255},
-                                                       {0, 255, 0},
-                                                       {0, 255, 255},
-                                                       {255, 0, 0},
-                                                       {255, 0, 255},
-                                                       {255, 255, 0},
-                                                       {255, 255, 255}}};
 
 std::string number_name(int n) { return Fixed_Text(std::to_string(n), BoreholeRecord::kNameLength); }
 
@@ -73,8 +56,7 @@ void Reset_Boreholes(BoreholeTable& t) {
   for (int k = 1; k <= BoreholeTable::kBoreholes; ++k) {
     BoreholeRecord b;
     b.name = number_name(k);
-    const auto& c = kPalette[k % 16];
-    b.Colour = c[0] + 256 * c[1] + 65536 * c[2];
+    b.Colour = Standard_Colour(k % 16);
     t.Boreholes[k] = b;
   }
   std::fill(t.Observations.begin(), t.Observations.end(), ObservationRecord{});

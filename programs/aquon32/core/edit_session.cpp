@@ -1,0 +1,7 @@
+#include "aquon32/core/edit_session.h"
+
+namespace aq {
+
+EditSession Editor;
+
+}  // namespace aq

@@ -1,0 +1,37 @@
+#pragma once
+// The main window's and worksheet's own state that the menu commands, the
+// mouse and key handlers and the session reset share (one per program).
+#include <cstdint>
+
+#include "aquon32/worksheet/canvas.h"
+
+namespace aq {
+
+struct WorksheetState {
+  // The raster base map's rotated copy matches the grid's angle; cleared
+  // when it must be prepared again.
+  bool RasterRotationPrepared = false;
+  std::int16_t NewColumn = 1, NewRow = 1;  // the cell under the pointer
+  std::int16_t InfoLayer = 1;  // the layer whose properties the cell information window shows
+  std::int32_t WorksheetBackColor = 16777215;
+  // The worksheet's drawing attributes between drawings.
+  FillStyle SheetFillStyle = FillStyle::Solid;
+  std::int32_t SheetFillColor = 16711680;
+  DrawMode SheetDrawMode = DrawMode::CopyPen;
+  std::int16_t LayerBoxFocused = 0;
+  std::int16_t CursorShown = 0;
+  std::int16_t GridDragging = 0;
+  std::int16_t TraceShown = 0;
+  // The base maps were changed: redraw the worksheet after the maps dialog.
+  std::int16_t MapsChanged = 0;
+  // "Ignore Inactive Cells" of the search-and-modify tool.
+  std::int16_t SearchIgnoreInactive = -1;
+  // The line plot window's division counts (1 to 1000) and its further setting.
+  std::int16_t LinePlotDivisionsX = 10, LinePlotDivisionsY = 10, LinePlotOption = 0;
+  // Ask whether an active package is to be edited or deactivated.
+  std::int16_t AskEditOrDeactivate = -1;
+};
+
+extern WorksheetState Sheet;
+
+}  // namespace aq
