@@ -2,6 +2,7 @@
 
 #include "aquon32/core/side_file_io.h"
 #include "aquon32/core/standard_colours.h"
+#include "platform/events.h"
 
 namespace aq {
 
@@ -140,12 +141,14 @@ BoreholeFileKind Parse_Borehole_File(std::string_view bytes, BoreholeTable& t,
 }
 
 std::string Write_Borehole_File(BoreholeTable& t, const std::filesystem::path& path) {
+  const platform::WaitCursor hourglass;
   const std::string failed = Replace_File(path, Borehole_File_Bytes(t));
   t.ObservationCount = Count_Observation_Names(t);
   return failed;
 }
 
 std::string Read_Borehole_File(BoreholeTable& t, const std::filesystem::path& path) {
+  const platform::WaitCursor hourglass;
   const std::string bytes = Read_Whole_Text(path).value_or(std::string());
   bool complete = true;
   const BoreholeFileKind kind = Parse_Borehole_File(bytes, t, complete);

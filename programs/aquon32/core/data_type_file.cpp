@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 #include <system_error>
 
 #include "aquon32/core/binary_file.h"
@@ -270,15 +271,30 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
     n = largest_record(df.tables) + 1;
     const int used_period = checked(df.tables.map[period]);
     const int used = record_used_by(df.tables, period);
+    // The new record lies past the old one, and its writes may extend the
+    // file over the old record's unwritten layers: those are known by the
+    // file's size before anything is written, and a layer cut short by it
+    // stops the write before it starts.
+    const std::int64_t old_size = df.file.size();
+    const std::int64_t layer_bytes = 4 * layer_cells(ctx);
+    for (int k = 1; used != 0 && k <= lc; ++k) {
+      const std::int64_t at = layer_offset(ctx, lc, used, k);
+      if (k != layer && at < old_size && at + layer_bytes > old_size)
+        return failure(damaged(path, layer_place(k, used_period) + " is cut short"));
+    }
     std::vector<float> scratch(values.size());
     for (int k = 1; written && k <= lc; ++k) {
       std::span<const float> out = values;
       if (k != layer) {
         fill(scratch, 0.0f);
-        if (used != 0) {
-          FileResult r =
-              read_layer_at(df, path, layer_offset(ctx, lc, used, k), scratch, layer_place(k, used_period));
-          if (!r.ok) return r;
+        const std::int64_t at = layer_offset(ctx, lc, used, k);
+        if (used != 0 && at < old_size) {
+          FileResult r = read_layer_at(df, path, at, scratch, layer_place(k, used_period));
+          if (!r.ok) {
+            // The layers copied so far go again: the file stays as it was.
+            writes.rollback();
+            return r;
+          }
         }
         out = scratch;
       }
@@ -373,9 +389,21 @@ static FileResult copy_period_data(const FileContext& ctx, std::span<const int> 
   const platform::WaitCursor hourglass;
   if (codes.empty()) return {};
   const int lc = Layers_Per_Record(ctx, codes.front());
+  // A damaged file of the list stops the copy before any file is written, so
+  // the codes of one data set do not end up copied in part.
+  for (int code : codes) {
+    for (int period : {from, to})
+      if (std::string problem = argument_problem(ctx, code, period, 1, std::size_t(layer_cells(ctx)));
+          !problem.empty())
+        return failure(problem);
+    const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
+    if (OpenDataFile df(path, true); !df.ok() && !df.missing) return failure(df.problem);
+  }
   std::vector<float> layer(std::size_t(std::max<std::int64_t>(layer_cells(ctx), 0)));
   for (int code : codes) {
-    for (int k = 1; k <= lc; ++k) {
+    // A single-layer code later in a list of layered codes has only its one
+    // layer.
+    for (int k = 1; k <= std::min(lc, Layers_Per_Record(ctx, code)); ++k) {
       FileResult r = read_layer_data(ctx, code, from, k, layer, 0.0f);
       if (!r.ok) return r;
       r = write_layer_data(ctx, code, to, k, layer);

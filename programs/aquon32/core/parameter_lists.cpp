@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "aquon32/core/side_file_io.h"
+#include "platform/events.h"
 
 namespace aq {
 
@@ -120,6 +121,7 @@ std::string not_a_list(const std::filesystem::path& path, const char* program) {
 template <class L, class Parse, class Bytes>
 std::string load_model_list(L& list, const std::filesystem::path& path, const char* program,
                             Parse parse, Bytes bytes) {
+  const platform::WaitCursor hourglass;
   list = L{};
   const auto stored = Read_Whole_Text(path);
   if (!stored) return Replace_File(path, bytes(list));

@@ -6,6 +6,7 @@
 #include "aquon32/core/list_input.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/side_file_io.h"
+#include "platform/events.h"
 
 namespace aq {
 
@@ -75,6 +76,7 @@ std::string Parse_Time_File(std::string_view text, const std::filesystem::path& 
 }
 
 std::string Read_Time_File(TimeTable& t, const std::filesystem::path& path) {
+  const platform::WaitCursor hourglass;
   return Read_Or_Reset(path, [&] { Reset_Time_Table(t); },
                        [&](std::string_view text) { return Parse_Time_File(text, path, t); });
 }

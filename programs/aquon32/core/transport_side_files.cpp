@@ -7,6 +7,7 @@
 #include "aquon32/core/list_input.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/side_file_io.h"
+#include "platform/events.h"
 
 namespace aq {
 
@@ -120,11 +121,13 @@ std::string Parse_Species_File(std::string_view bytes, const std::filesystem::pa
 }
 
 std::string Read_Species_File(SpeciesTable& t, const std::filesystem::path& path) {
+  const platform::WaitCursor hourglass;
   return Read_Or_Reset(path, [&] { Reset_Species(t); },
                        [&](std::string_view text) { return Parse_Species_File(text, path, t); });
 }
 
 std::string Write_Species_File(SpeciesTable& t, const std::filesystem::path& path) {
+  const platform::WaitCursor hourglass;
   t.Count = SpeciesTable::kSpecies;
   return Replace_File(path, Species_File_Bytes(t));
 }
@@ -191,18 +194,27 @@ std::string Read_Stream_Table(StreamTable& t, int period, const std::filesystem:
     put_record(created, 6 + kBlockValues, 0);
     return Replace_File(path, created);
   }
+  // Every file holds at least the settings and the first 521 keys; records
+  // past the end of a shorter one read as 0.
+  std::string damaged;
+  if (bytes->size() < std::size_t{4} * (6 + kBlockValues) || bytes->size() % 4 != 0)
+    damaged = "The stream table file " + path.string() +
+              " is damaged: it is shorter than its settings and segment tables. The values it "
+              "does not hold read as 0.";
   for (int i = 1; i <= 6; ++i) t.Settings[i] = get_record(*bytes, i);
   bool free = false;
   const int slot = find_slot(*bytes, period, free);
-  if (slot == 0) return {};
+  if (slot == 0) return damaged;
   if (!free) {
     get_block(*bytes, slot, t);
-    return {};
+    return damaged;
   }
   clear_segments(t);
   put_record(*bytes, Stream_Key_Record(slot), static_cast<float>(period));
   put_block(*bytes, slot, t);
-  return Replace_File(path, *bytes);
+  const std::string failed = Replace_File(path, *bytes);
+  if (damaged.empty() || failed.empty()) return damaged + failed;
+  return damaged + kLineEnd + kLineEnd + failed;
 }
 
 std::string Write_Stream_Table(const StreamTable& t, int period, const std::filesystem::path& path) {

@@ -1,9 +1,7 @@
 #include "aquon32/core/data_type_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <numeric>
 
 #include "aquon32/core/data_type_codes.h"
@@ -149,7 +147,8 @@ TEST_F(DataTypeFile, SingleLayerCodesHoldOneLayerPerRecord) {
   FileContext refining = ctx;
   refining.RefineSingleLayer = true;
   ASSERT_TRUE(Write_Layer_Data(refining, 9, 1, 1, layer(3.0f)).ok);
-  EXPECT_EQ(read_bytes(path(9)).size(), 4000u + 4 * 24);  // created with NLAY layers
+  EXPECT_EQ(read_bytes(path(9)).size(),
+            4000u + 4 * 24);  // created with NLAY layers
   ASSERT_TRUE(Write_Layer_Data(refining, 9, 2, 1, layer(4.0f)).ok);
   std::vector<float> v(6);
   ASSERT_TRUE(Read_Layer_Data(refining, 9, 2, 1, v, 0.0f).ok);
@@ -249,11 +248,56 @@ TEST_F(DataTypeFile, CopyPeriodDataCopiesEveryLayerAndTheZones) {
 TEST_F(DataTypeFile, CopyPeriodDataStopsAtADamagedFileWithOneMessage) {
   const int drains[] = {12, 13};
   ASSERT_TRUE(Create_Data_File(ctx, 12, 1.0f).ok);
+  const auto conductances = read_bytes(path(12));
   write_bytes(path(13), std::vector<std::uint8_t>(100, 0));
   const FileResult r = Copy_Period_Data(ctx, drains, 1, 2);
   EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find(path(13).string()), std::string::npos) << r.message;
   EXPECT_EQ(shown.texts(), std::vector<std::string>{r.message});
   EXPECT_EQ(read_bytes(path(13)).size(), 100u);
+  // The drain package is not left copied in part.
+  EXPECT_EQ(read_bytes(path(12)), conductances);
+}
+
+// A new record starts as a copy of the record the period used; when that
+// record cannot be read, nothing of the new one stays in the file.
+TEST_F(DataTypeFile, NewRecordThatCannotCopyTheOldOneLeavesTheFileAsItWas) {
+  ASSERT_TRUE(Create_Data_File(ctx, 11, 7.0f).ok);
+  auto cut = read_bytes(path(11));
+  cut.resize(4000 + 2 * 24 + 10);  // layer 3 of record 1 is cut short
+  write_bytes(path(11), cut);
+  const FileResult r = Write_Layer_Data(ctx, 11, 5, 1, layer(1.0f));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("layer 3 of stress period 1 is cut short"), std::string::npos) << r.message;
+  EXPECT_EQ(read_bytes(path(11)), cut);
+  EXPECT_EQ(shown.texts(), std::vector<std::string>{r.message});
+}
+
+// A record of 80 layers of 250000 cells takes 80 MB, so the records of later
+// periods lie beyond 2 and 4 GB. The file is sparse: only the written layer
+// takes room on the disk.
+TEST_F(DataTypeFile, RecordsBeyondFourGigabytesAreReachable) {
+  const FileContext big = folder.context(500, 500, 80);
+  std::vector<std::uint8_t> header(4000, 0);
+  for (int p = 1; p <= 1000; ++p) set_i16(header, 2 * (p - 1), 1);
+  set_i16(header, 2000, 1);
+  set_i16(header, 2 * 1, 2);          // period 2 uses itself ...
+  set_i16(header, 2000 + 2 * 1, 60);  // ... and its data are record 60
+  write_bytes(path(8), header);
+
+  std::vector<float> values(250000);
+  std::iota(values.begin(), values.end(), 0.0f);
+  ASSERT_TRUE(Write_Layer_Data(big, 8, 2, 80, values).ok);
+  const std::uint64_t last_byte = 4000 + 4ull * ((59ull * 80 + 80) * 250000);
+  EXPECT_GT(last_byte, 1ull << 32);
+  EXPECT_EQ(std::filesystem::file_size(path(8)), last_byte);
+
+  std::vector<float> back(250000, -1.0f);
+  ASSERT_TRUE(Read_Layer_Data(big, 8, 2, 80, back, -1.0f).ok);
+  EXPECT_EQ(back, values);
+  EXPECT_EQ(Read_Cell_Value(big, 8, 2, 500, 500, 80, -1.0f).value, 249999.0f);
+  EXPECT_EQ(Read_Cell_Value(big, 8, 2, 1, 1, 79, -1.0f).value,
+            0.0f);  // not written: a hole
 }
 
 TEST_F(DataTypeFile, BackupAndRestoreBringTheFileBack) {
@@ -354,19 +398,11 @@ TEST_F(DataTypeFile, EntriesOutsideTheTablesMeanNoData) {
 TEST_F(DataTypeFile, FailedWriteIsReportedAndLeavesTheFileAsItWas) {
   ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
   const auto before = read_bytes(path(8));
-  // The file may not grow: the new record of period 3 cannot be written.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit limited = old;
-  // The first layer of the new record is written in part, then the write fails.
-  limited.rlim_cur = before.size() + 4;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  FileResult r = Write_Layer_Data(ctx, 8, 3, 2, layer(1.0f));
-  limited.rlim_cur = 4010;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  CreateResult c = Create_Data_File(ctx, 9, 1.0f);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+  // The file may not grow: the first layer of the new record of period 3 is
+  // written in part, then the write fails.
+  const FileResult r = test::with_file_size_limit(
+      before.size() + 4, [&] { return Write_Layer_Data(ctx, 8, 3, 2, layer(1.0f)); });
+  const CreateResult c = test::with_file_size_limit(4010, [&] { return Create_Data_File(ctx, 9, 1.0f); });
 
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(shown.texts().size(), 2u);

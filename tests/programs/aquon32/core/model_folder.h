@@ -1,10 +1,14 @@
 #pragma once
 // A model in a temporary folder for the file tests, with helpers to look at
 // and damage the bytes of a file.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -84,6 +88,21 @@ inline void set_f32(std::vector<std::uint8_t>& b, std::size_t offset, float f) {
   std::uint32_t u;
   std::memcpy(&u, &f, 4);
   for (int i = 0; i < 4; ++i) b.at(offset + std::size_t(i)) = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+// Runs action with every file this process writes limited to limit bytes, so
+// that a write past it fails as on a full disk; gives what action gives.
+template <class Action>
+auto with_file_size_limit(std::uint64_t limit, Action action) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = limit;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  auto result = action();
+  setrlimit(RLIMIT_FSIZE, &old);
+  return result;
 }
 
 }  // namespace aq::test

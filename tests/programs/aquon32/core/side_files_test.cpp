@@ -70,6 +70,11 @@ TEST_F(SideFilesTest, GridFileWrittenAndReadBackWithItsSpecification) {
   EXPECT_NE(grd.find(" 250  0  30\r\n"), std::string::npos) << grd;
   EXPECT_NE(grd.find(" 0  0\r\n 2000  1000\r\n 1\r\n"), std::string::npos) << grd;
   EXPECT_TRUE(messages().empty());
+
+  // What was read is written back byte for byte.
+  const std::string xy = *Read_Whole_Text(dir / "model.xy");
+  ASSERT_TRUE(Write_Grid_File(base, model, read).ok);
+  EXPECT_EQ(*Read_Whole_Text(dir / "model.xy"), xy);
 }
 
 TEST_F(SideFilesTest, MissingGridFileChangesNothing) {

@@ -186,3 +186,48 @@ TEST(StreamTable, EverySlotTakenLeavesTheTableAsItWas) {
   ASSERT_EQ(Write_Stream_Table(t, 7, path), "");
   EXPECT_EQ(Read_Whole_Text(path)->size(), bytes.size());
 }
+
+TEST(StreamTable, ReadAndWriteOfAStoredPeriodGiveTheSameBytes) {
+  aq_test::TempDir dir;
+  const auto path = dir / "m.STH";
+  StreamTable t;
+  t.Settings = {0, 0, 1, 7, 1.5f, 2, -3};
+  for (int seg = 1; seg <= 25; ++seg) {
+    for (int i = 1; i <= 20; ++i) t.Tributaries[seg][i] = float((seg * 20 + i) % 26);
+    t.Diversion[seg] = float(25 - seg);
+  }
+  ASSERT_EQ(Write_Stream_Table(t, 4, path), "");
+  ASSERT_EQ(Write_Stream_Table(StreamTable{}, 9, path), "");
+  const std::string bytes = *Read_Whole_Text(path);
+
+  StreamTable back;
+  ASSERT_EQ(Read_Stream_Table(back, 4, path), "");
+  EXPECT_EQ(back.Settings, StreamTable{}.Settings);  // as written last
+  EXPECT_EQ(back.Tributaries, t.Tributaries);
+  EXPECT_EQ(back.Diversion, t.Diversion);
+  ASSERT_EQ(Write_Stream_Table(back, 4, path), "");
+  EXPECT_EQ(*Read_Whole_Text(path), bytes);
+}
+
+TEST(StreamTable, ShortFileIsReadWithAMessage) {
+  aq_test::TempDir dir;
+  const auto path = dir / "m.STH";
+  ByteWriter w;
+  for (float v : {0.0f, 1.0f, 4.0f}) w.f32(v);
+  for (const std::string& bytes : {w.bytes(), w.bytes() + "xy"}) {
+    ASSERT_EQ(Replace_File(path, bytes), "");
+    StreamTable t;
+    t.Diversion[2] = 5;
+    const std::string message = Read_Stream_Table(t, 2, path);
+    EXPECT_NE(message.find("The stream table file " + path.string() + " is damaged"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(t.Settings[3], 4);
+    EXPECT_EQ(t.Settings[5], 0);
+    EXPECT_EQ(t.Diversion[2], 0);  // period 2 took slot 1
+    EXPECT_EQ(record(*Read_Whole_Text(path), 11), 2);
+  }
+  // Once stored, the file is whole again.
+  StreamTable t;
+  EXPECT_EQ(Read_Stream_Table(t, 2, path), "");
+}

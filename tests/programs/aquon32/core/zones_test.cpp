@@ -58,7 +58,8 @@ TEST(ZoneFilePath, NamesTheZoneFileOfACode) {
   const std::filesystem::path base = "/m/Model1";
   EXPECT_EQ(Zone_File_Path(base, 0), std::filesystem::path("/m/Model1.{Z}"));
   EXPECT_EQ(Zone_File_Path(base, 105), std::filesystem::path("/m/Model1.ibz"));
-  EXPECT_EQ(Zone_File_Path(base, 5), std::filesystem::path("/m/Model1.ibz"));  // a data code: its zones
+  EXPECT_EQ(Zone_File_Path(base, 5),
+            std::filesystem::path("/m/Model1.ibz"));  // a data code: its zones
   EXPECT_EQ(Zone_File_Path(base, 331), std::filesystem::path("/m/Model1.331"));
   EXPECT_EQ(Zone_File_Path(base, 199), std::filesystem::path("/m/Model1.tmp"));
   EXPECT_TRUE(Zone_File_Path(base, 113).empty());
@@ -282,6 +283,28 @@ TEST_F(Zones, DamagedRecordsAreRefusedWithAMessage) {
   table.ZoneCount = 1;
   table.Zones[1].NodeCount = 41;
   EXPECT_FALSE(Save_Zones(ctx, table, 1, 1, 112).ok);
+}
+
+TEST_F(Zones, FailedSaveIsReportedAndLeavesTheFileAsItWas) {
+  ASSERT_TRUE(Create_Zone_File(ctx, 112).ok);
+  auto b = read_bytes(file());
+  std::memcpy(b.data(), "AQUON4000_ZONEFILE", 18);  // the magic would change too
+  write_bytes(file(), b);
+  add(zone({{0, 0}, {1, 0}, {1, 1}}));
+  // Period 2 gets block 2, which starts past the end of the file.
+  FileResult r = test::with_file_size_limit(b.size() + 10, [&] { return Save_Zones(ctx, table, 2, 1, 112); });
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("Could not write the zone file " + file().string()), std::string::npos)
+      << r.message;
+  EXPECT_NE(r.message.find("left as it was"), std::string::npos) << r.message;
+  EXPECT_EQ(read_bytes(file()), b);
+  EXPECT_EQ(shown.texts(), std::vector<std::string>{r.message});
+
+  // A zone file that did not exist before is not left behind in part.
+  const auto working_copy = Zone_File_Path(ctx.model_base, 0);
+  r = test::with_file_size_limit(100, [&] { return Save_Zones(ctx, table, 1, 1, 0); });
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(std::filesystem::exists(working_copy));
 }
 
 TEST_F(Zones, EntriesOutsideTheIndexMeanNoZones) {
