@@ -5,11 +5,13 @@
 #include <limits>
 #include <stdexcept>
 
+#include "aquon32/core/edit_session.h"
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/user_settings.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/text_case.h"
 #include "platform/ui.h"
@@ -205,6 +207,15 @@ bool Write_Model_File(ModelSettings& settings, const std::filesystem::path& iniP
 ModelFileReadResult Read_Model_File(ModelSettings& settings, const std::filesystem::path& iniPath,
                                     bool checkVersion) {
   ModelFileReadResult result;
+  std::error_code ec;
+  if (std::filesystem::exists(iniPath, ec) && !platform::file_exists(iniPath)) {
+    // A file that is there but cannot be read is no new model: reading it as
+    // all defaults would show a model that is not the user's.
+    result.ok = false;
+    platform::ui().message_box({Unreadable_Message(iniPath), kProgramTitle,
+                                platform::Icon::Critical, platform::Buttons::Ok});
+    return result;
+  }
   {
     platform::WaitCursor hourglass;
     // One parse of the file for all keys; nothing is written back.
@@ -236,6 +247,7 @@ bool Read_Model_File(const std::filesystem::path& iniPath, bool checkVersion) {
   if (!Read_Model_File(Model, iniPath, checkVersion).ok) return false;
   Read_Settings(Programs, MainWindowSettings, {.version = true, .programs = true, .units = true},
                 ProgramContext);
+  Editor.CurrentPeriod = 1;
   const float rad = Model.GRIDPOSITION.RAD;
   Grid.COS_ANGLE = static_cast<float>(std::cos(rad));
   Grid.SIN_ANGLE = static_cast<float>(std::sin(rad));
@@ -245,6 +257,10 @@ bool Read_Model_File(const std::filesystem::path& iniPath, bool checkVersion) {
 
 std::string Version_Refused_Message(const std::filesystem::path& iniPath) {
   return iniPath.string() + " is not a model file of AQ 5.";
+}
+
+std::string Unreadable_Message(const std::filesystem::path& iniPath) {
+  return iniPath.string() + " cannot be read.";
 }
 
 std::string Bad_Keys_Message(const std::filesystem::path& iniPath,

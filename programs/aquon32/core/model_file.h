@@ -21,7 +21,9 @@ namespace aq {
 bool Write_Model_File(ModelSettings& settings, const std::filesystem::path& iniPath);
 
 struct ModelFileReadResult {
-  bool ok = true;  // false: refused by the version check, nothing was read
+  // false: refused by the version check, or the file is there but cannot be
+  // read (a folder, no read permission); nothing was read.
+  bool ok = true;
   // Keys whose value did not fit their setting, as "[SECTION] KEY=value";
   // each of them got its default and reading went on.
   std::vector<std::string> bad_keys;
@@ -30,21 +32,24 @@ struct ModelFileReadResult {
 // Reads every key into its setting, each missing key taking its default (a
 // missing file gives every default). With checkVersion, a [VERSION] NUMBER
 // below 5000 (or not a number) refuses the file and leaves every setting as
-// it was. A value that does not fit its setting, or a grid larger than a
-// model can hold (over 2000 columns or rows, 250000 cells a layer, 80
-// layers), gives that key its default and reading goes on. Shows the refusal
-// and the bad keys in a message box.
+// it was; so does a file that is there but cannot be read. A value that does
+// not fit its setting, or a grid larger than a model can hold (over 2000
+// columns or rows, 250000 cells a layer, 80 layers), gives that key its
+// default and reading goes on. Shows the refusal and the bad keys in a
+// message box.
 ModelFileReadResult Read_Model_File(ModelSettings& settings, const std::filesystem::path& iniPath,
                                     bool checkVersion);
 
 // The open model's read: the file into Model, the MODFLOW version, program
-// paths and unit numbers from the user settings, then the grid arrays of
-// Grid created anew for its columns and rows and the sine and cosine of its
-// rotation taken. False when the version check refused the file.
+// paths and unit numbers from the user settings, the editor back at stress
+// period 1, then the grid arrays of Grid created anew for its columns and
+// rows and the sine and cosine of its rotation taken. False when the file
+// was refused or could not be read.
 bool Read_Model_File(const std::filesystem::path& iniPath, bool checkVersion);
 
 // The texts of the message boxes of Read_Model_File.
 std::string Version_Refused_Message(const std::filesystem::path& iniPath);
+std::string Unreadable_Message(const std::filesystem::path& iniPath);
 std::string Bad_Keys_Message(const std::filesystem::path& iniPath,
                              const std::vector<std::string>& badKeys);
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "aquon32/core/edit_session.h"
 #include "aquon32/core/grid_geometry.h"
 #include "platform/profile.h"
 #include "platform/scripted_ui.h"
@@ -415,6 +416,24 @@ TEST_F(ModelFileTest, VersionCheckRefusesOldOrNonNumericVersionsOnlyWhenAsked) {
   EXPECT_EQ(boxes[0].buttons, platform::Buttons::Ok);
 }
 
+TEST_F(ModelFileTest, AFileThatCannotBeReadIsRefusedWithAMessage) {
+  std::filesystem::create_directory(ini);  // there, but no file to read
+  for (bool check : {true, false}) {
+    aq::ModelFileReadResult r;
+    ModelSettings s = Read(check, &r);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(s == Distinct_Settings());
+  }
+  const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, ini.string() + " cannot be read.");
+  EXPECT_EQ(boxes[0].icon, platform::Icon::Critical);
+  // Nor does a write turn the folder into a model file.
+  ModelSettings s = aq::Model_File_Defaults();
+  EXPECT_FALSE(aq::Write_Model_File(s, ini));
+  EXPECT_TRUE(std::filesystem::is_directory(ini));
+}
+
 TEST_F(ModelFileTest, ValuesReadInTheirReadModes) {
   struct Case {
     const char* section;
@@ -550,7 +569,9 @@ TEST_F(ModelFileTest, GridTooLargeForAnyModelGetsItsDefaultSize) {
 TEST_F(ModelFileTest, OpenModelReadDimensionsTheGridAndTakesTheRotation) {
   write_bytes(ini, "[DIMENSION]\r\nNX=4\r\nNY=3\r\n[GRIDPOSITION]\r\nRAD=.5\r\n");
   aq::Grid.DELR.assign(100, 7.0f);
+  aq::Editor.CurrentPeriod = 5;
   ASSERT_TRUE(aq::Read_Model_File(ini, true));
+  EXPECT_EQ(aq::Editor.CurrentPeriod, 1);
   EXPECT_EQ(aq::Model.Record.NCOL, 4);
   EXPECT_EQ(aq::Grid.columns(), 4);
   EXPECT_EQ(aq::Grid.rows(), 3);
