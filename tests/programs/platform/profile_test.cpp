@@ -1,7 +1,10 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <climits>
 #include <optional>
@@ -155,6 +158,35 @@ TEST(ProfileWriteFailure, LeavesTheFileAsItWas) {
   fs::create_directory(dir / "folder.aq5");
   EXPECT_FALSE(Profile_Write_String("A", "x", "2", dir / "folder.aq5"));
   EXPECT_EQ(Profile_Get_Int("A", "x", 7, dir / "folder.aq5"), 7);
+}
+
+TEST(ProfileWriteFailure, AWriteCutShortLeavesTheWholeOldFile) {
+  TempFolder dir;
+  const fs::path file = dir / "m.aq5";
+  const std::string before = "[A]\r\nx=1\r\n" + std::string(2000, ';') + "\r\n";
+  write_bytes(file, before);
+  // The file size limit stops the rewrite half way, as a full disk would.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = old;
+  limited.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool single = Profile_Write_String("A", "x", "2", file);
+  bool committed = true;
+  {
+    ProfileBatch batch(file);
+    for (int i = 0; i < 100; ++i) Profile_Write_String("B", "k" + std::to_string(i), "v", file);
+    committed = batch.commit();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(single);
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(read_bytes(file), before);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
 }
 
 TEST(ProfileWriteFile, KeepsModeAndSymlinkAndLeavesNoTemporaryFile) {
