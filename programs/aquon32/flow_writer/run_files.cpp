@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "aquon32/core/common_helpers.h"
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_writer/writer_helpers.h"
@@ -202,6 +203,9 @@ WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowV
     if (ec) return {false, name_file_path(in).string() + " cannot be written."};
     input = name_file.filename().string();
   }
+  // The program's message files go beside the model, where MODFLOW runs; a
+  // folder that cannot be read leaves the run without them.
+  Copy_EER_Files(modflowProgram, in.folder);
   std::string output_dat = (in.folder / "output.dat").string();
   std::transform(output_dat.begin(), output_dat.end(), output_dat.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

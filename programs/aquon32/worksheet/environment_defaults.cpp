@@ -8,6 +8,7 @@
 namespace aq {
 
 WorksheetState Sheet;
+RefinementStepCounts RefinementSteps;
 
 std::filesystem::path Default_Plot_File_Path(const std::filesystem::path& modelBase) {
   // The model's folder and name keep their case: on a case-sensitive file

@@ -2,6 +2,7 @@
 // The main window's and worksheet's own state that the menu commands, the
 // mouse and key handlers and the session reset share (one per program).
 #include <cstdint>
+#include <vector>
 
 #include "aquon32/worksheet/canvas.h"
 
@@ -33,5 +34,13 @@ struct WorksheetState {
 };
 
 extern WorksheetState Sheet;
+
+// The grid designer's refinement steps: into how many equal sub-cells (1 to
+// 10) each column, row and layer (from 1; entry 0 unused) is to be split.
+struct RefinementStepCounts {
+  std::vector<std::int16_t> Columns, Rows, Layers;
+};
+
+extern RefinementStepCounts RefinementSteps;
 
 }  // namespace aq

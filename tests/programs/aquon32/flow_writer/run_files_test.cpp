@@ -141,6 +141,16 @@ TEST(ModflowBatch, TwentyOneLinesThatTheRunnerRuns) {
   EXPECT_EQ(f.lines("MODFLOW.BAT")[1], "<startit");
 }
 
+TEST(ModflowBatch, BringsTheProgramsEerFilesIntoTheModelFolder) {
+  FlowModel f(2, 2, 1);
+  const std::filesystem::path engine = f.dir.path() / "engine";
+  std::filesystem::create_directories(engine);
+  std::ofstream(engine / "mf96") << "";
+  std::ofstream(engine / "MODFLOW.EER") << "messages";
+  ASSERT_TRUE(aq::Write_Modflow_Batch(f.input(), "MODFLOW96", engine / "mf96").ok);
+  EXPECT_EQ(f.file("MODFLOW.EER"), "messages");
+}
+
 TEST(ModflowBatch, NamesWithBlanksAreQuoted) {
   EXPECT_EQ(aq::Batch_Name("my model.aq5"), "\"my model.aq5\"");
   EXPECT_EQ(aq::Batch_Name("model.aq5"), "model.aq5");

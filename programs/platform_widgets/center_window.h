@@ -1,0 +1,20 @@
+#pragma once
+// Centring a window on the window it belongs to.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// Where a window of size window goes to sit in the middle of parent: half
+// the difference of the sizes from the parent's corner (truncated toward
+// zero; negative when the window is the larger).
+QPoint centered_position(const QRect& parent, const QSize& window);
+
+// Moves window, keeping its size, to the middle of its parent window, or of
+// its screen when it has none, and repaints it.
+void Center_Window(QWidget* window);
+
+}  // namespace platform
