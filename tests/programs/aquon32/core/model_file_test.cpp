@@ -152,7 +152,7 @@ TEST(ModelFileKeys, LookupIgnoresCaseAndEveryKeyIsUniqueInItsSection) {
 // The defaults that the key tables give, spelled out independently of the
 // table: what a model file without these sections reads as.
 TEST(ModelFileKeys, DefaultsMatchTheKeyTables) {
-  const std::map<std::string, std::vector<std::string>> expected = {
+  std::map<std::string, std::vector<std::string>> expected = {
       {"SIP1", {"200", "5", "1", ".001", "1", "0", "1"}},
       {"SSOR1", {"200", "1", ".001", "1"}},
       {"PCG2", {"50", "30", "1", ".001", ".001", "1", "1", "1", "0", "0", "1"}},
@@ -182,6 +182,20 @@ TEST(ModelFileKeys, DefaultsMatchTheKeyTables) {
                  "8454143", "16776960", "0", "0", "255", "8404992", "0", "7404992", "9685503",
                  "16711680", "16711680", "65280", "8388608", "16711680", "8388608"}},
   };
+  auto zeros = [](std::size_t n) { return std::vector<std::string>(n, "0"); };
+  expected["MTRCT2"] = {"1", "0"};
+  expected["Moc3d Output Control"] = {"1", "1", "0", "0", "0", "1", "0", "0", "0", "0",
+                                      "0", "1", "0", "0", "0", "0", "0", "0", "0"};
+  expected["MODFLOW_ASCII_FLAGS"] = zeros(21);
+  expected["MT3D_ASCII_FLAGS"] = zeros(6);
+  expected["MOC3D_ASCII_FLAGS"] = zeros(3);
+  expected["MT3DMS_ASCII_FLAGS"] = zeros(7);
+  expected["GeoReference"] = zeros(10);
+  expected["GeoReference"][1] = "";
+  for (int slot = 1; slot <= 8; ++slot)
+    for (const char* v : {"", "0", "0", "1", "0", "0"}) expected["DXF_MAPS"].push_back(v);
+  expected["VERSION"] = {"5000"};
+  expected["INFO"] = {std::string(132, ' ')};
   const ModelSettings d = aq::Model_File_Defaults();
   std::map<std::string, std::vector<std::string>> actual;
   for (const ModelFileKey& k : aq::Model_File_Keys())
@@ -193,7 +207,6 @@ TEST(ModelFileKeys, DefaultsMatchTheKeyTables) {
       const bool oc = (i == 7 && j == 10) || (i == 8 && j == 4) || (i == 15 && j == 15);
       EXPECT_EQ(d.Record.MenuState(i, j), oc ? 2 : 0) << i << "," << j;
     }
-  EXPECT_EQ(d.Record.DESCRIPTION, std::string(132, ' '));
 }
 
 // ---------------------------------------------------------------- writing
