@@ -131,11 +131,12 @@ UndoableWrites::UndoableWrites(BinaryFile& file) : file_(file), original_size_(f
 bool UndoableWrites::keep(std::int64_t offset, std::size_t n) {
   const std::int64_t end = std::min(offset + std::int64_t(n), original_size_);
   if (end <= offset) return true;
-  std::vector<std::uint8_t> old(std::size_t(end - offset));
-  const std::int64_t got = file_.read_at(offset, old.data(), old.size());
+  // Not zeroed first: every byte kept is read from the file.
+  const std::size_t n_old = std::size_t(end - offset);
+  auto old = std::make_unique_for_overwrite<std::uint8_t[]>(n_old);
+  const std::int64_t got = file_.read_at(offset, old.get(), n_old);
   if (got < 0) return false;
-  old.resize(std::size_t(got));
-  kept_.emplace_back(offset, std::move(old));
+  kept_.push_back({offset, std::move(old), std::size_t(got)});
   return true;
 }
 
@@ -151,7 +152,7 @@ bool UndoableWrites::write_floats(std::int64_t offset, std::span<const float> va
 
 void UndoableWrites::rollback() {
   for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
-    file_.write_at(it->first, it->second.data(), it->second.size());
+    file_.write_at(it->offset, it->bytes.get(), it->size);
   kept_.clear();
   if (original_size_ >= 0 && file_.size() > original_size_) file_.truncate(original_size_);
 }

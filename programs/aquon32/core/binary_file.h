@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,7 +95,13 @@ class UndoableWrites {
   bool keep(std::int64_t offset, std::size_t n);
   BinaryFile& file_;
   std::int64_t original_size_;
-  std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> kept_;
+  // The bytes a write covered, as they were before it.
+  struct Kept {
+    std::int64_t offset;
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size;
+  };
+  std::vector<Kept> kept_;
 };
 
 // Copies a file through a temporary file and a rename, so a failure leaves

@@ -97,6 +97,8 @@ bool Is_Array_Code(int code) {
   return false;
 }
 
+bool Is_Scratch_Code(int code) { return code == 199 || code == 200; }
+
 bool Is_Time_Independent_Code(int code) {
   return (code >= 3 && code <= 10) || code == 37 || code == 40 || code == 41 || (code >= 51 && code <= 53) ||
          (code >= 63 && code <= 71) || code == 81 || (code >= 85 && code <= 89) ||

@@ -28,6 +28,11 @@ bool Is_Single_Layer_Type(int code);
 // files and scratch copies.
 bool Is_Array_Code(int code);
 
+// The scratch codes of grid refinement, 199 (the copy of the data type file
+// being carried over) and 200 (the old top elevations): files in the data
+// type file layout that no model keeps.
+bool Is_Scratch_Code(int code);
+
 // Codes whose data do not change with the stress period.
 bool Is_Time_Independent_Code(int code);
 

@@ -70,7 +70,7 @@ std::int64_t layer_offset(const FileContext& ctx, int lc, int record, int layer)
 // Checks what the caller passes in; a fault here is the program's, not the
 // file's, but it must not reach the file.
 std::string argument_problem(const FileContext& ctx, int code, int period, int layer, std::size_t values) {
-  if (DataTypeExt(code).empty() || !Is_Array_Code(code))
+  if (DataTypeExt(code).empty() || !(Is_Array_Code(code) || Is_Scratch_Code(code)))
     return "Data type " + std::to_string(code) + " has no data file.";
   if (ctx.NCOL < 1 || ctx.NROW < 1 || ctx.NLAY < 1) return "The model has no grid.";
   if (period < 1 || period > kMaxPeriods)

@@ -414,6 +414,22 @@ TEST_F(DataTypeFile, FailedWriteIsReportedAndLeavesTheFileAsItWas) {
   EXPECT_FALSE(std::filesystem::exists(path(9).string() + ".new~"));
 }
 
+// Grid refinement reads the file being carried over from its scratch copy
+// (code 199) and the old tops from theirs (code 200).
+TEST_F(DataTypeFile, RefinementScratchCopiesReadLikeTheirDataFiles) {
+  ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 8, 4, 3, layer(1.0f)).ok);
+  for (int scratch : {199, 200}) {
+    std::filesystem::copy_file(path(8), path(scratch));
+    EXPECT_EQ(read(scratch, 4, 3), layer(1.0f)) << scratch;
+    EXPECT_EQ(read(scratch, 2, 3), uniform(7.0f)) << scratch;
+  }
+  // They are no model data: opening a model leaves them alone.
+  const auto before = read_bytes(path(199));
+  EXPECT_TRUE(Normalize_Period_Maps(ctx).empty());
+  EXPECT_EQ(read_bytes(path(199)), before);
+}
+
 TEST_F(DataTypeFile, CallerFaultsAreRefusedBeforeTheFile) {
   std::vector<float> v(6);
   std::vector<float> wrong(5);
