@@ -38,7 +38,9 @@ class Canvas {
   virtual void set_draw_mode(DrawMode mode) = 0;
   virtual DrawMode draw_mode() const = 0;
   virtual void set_line_style(LineStyle style) = 0;
+  virtual LineStyle line_style() const = 0;
   virtual void set_line_width(int pixels) = 0;
+  virtual int line_width() const = 0;
   virtual void set_fill_style(FillStyle style) = 0;
   virtual FillStyle fill_style() const = 0;
   virtual void set_fill_color(std::int32_t colour) = 0;

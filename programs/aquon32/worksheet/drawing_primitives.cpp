@@ -161,9 +161,13 @@ void Fill_Quadrilateral(WorksheetDrawing& d, const float X[4], const float Y[4],
 }
 
 void Fill_Cell(WorksheetDrawing& d, int column, int row, std::int32_t colour) {
+  Select_Plot_Color(d, colour);
+  Fill_Cell_Area(d, column, row, colour);
+}
+
+void Fill_Cell_Area(WorksheetDrawing& d, int column, int row, std::int32_t colour) {
   const GridFrame& g = d.grid;
   if (column < 1 || column > g.ncol() || row < 1 || row > g.nrow()) return;
-  Select_Plot_Color(d, colour);
   if (d.view.mode == DisplayMode::Local) {
     float x1 = g.x_edge[column - 1], y1 = g.y_edge[row - 1], x2 = g.x_edge[column], y2 = g.y_edge[row];
     if (Clip_Rectangle(x1, y1, x2, y2, d.view.DrawWindow)) Draw_Box(d, x1, y1, x2, y2, colour);

@@ -64,6 +64,9 @@ void Draw_Vertex(WorksheetDrawing& d, float x, float y, std::int32_t colour);
 void Fill_Quadrilateral(WorksheetDrawing& d, const float X[4], const float Y[4], std::int32_t colour);
 // Fills grid cell (column, row), counted from 1, in the current view.
 void Fill_Cell(WorksheetDrawing& d, int column, int row, std::int32_t colour);
+// The same without selecting the plot colour, for painters that select it
+// once for many cells.
+void Fill_Cell_Area(WorksheetDrawing& d, int column, int row, std::int32_t colour);
 
 // Draws an 8-bit text with its origin at (x, y) in the stroke font, clipped
 // to the view's DrawWindow. With to_local set, (x, y) and the composed

@@ -45,7 +45,9 @@ class ImageCanvas final : public Canvas {
   void set_draw_mode(DrawMode mode) override { mode_ = mode; }
   DrawMode draw_mode() const override { return mode_; }
   void set_line_style(LineStyle style) override { line_style_ = style; }
+  LineStyle line_style() const override { return line_style_; }
   void set_line_width(int pixels) override { line_width_ = pixels < 1 ? 1 : pixels; }
+  int line_width() const override { return line_width_; }
   void set_fill_style(FillStyle style) override { fill_style_ = style; }
   FillStyle fill_style() const override { return fill_style_; }
   void set_fill_color(std::int32_t colour) override { fill_colour_ = colour; }

@@ -11,6 +11,8 @@ StrokeFont ScreenFont;
 TextTransform TextStyle;
 TextPen TextPenPoint;
 WorksheetView View;
+EditSession Edit;
+ToolbarState Toolbar;
 
 WorksheetDrawing Main_Worksheet_Drawing(Canvas& canvas) {
   return {canvas, Plot, Grid_Frame(Grid, Model.GRIDPOSITION), View, Palette, ScreenFont, TextStyle, TextPenPoint};

@@ -22,14 +22,16 @@ struct RecordingCanvas final : Canvas {
     std::int32_t colour;
   };
   std::vector<Line> lines;
-  int points = 0;
+  int points = 0, circles = 0, boxes = 0;
   FillStyle fill = FillStyle::Transparent;
 
   void set_scale(float, float, float, float) override {}
   void set_draw_mode(DrawMode) override {}
   DrawMode draw_mode() const override { return DrawMode::CopyPen; }
   void set_line_style(LineStyle) override {}
+  LineStyle line_style() const override { return LineStyle::Solid; }
   void set_line_width(int) override {}
+  int line_width() const override { return 1; }
   void set_fill_style(FillStyle s) override { fill = s; }
   FillStyle fill_style() const override { return fill; }
   void set_fill_color(std::int32_t) override {}
@@ -39,8 +41,8 @@ struct RecordingCanvas final : Canvas {
   void point(float, float, std::int32_t) override { ++points; }
   void line(float x1, float y1, float x2, float y2, std::int32_t c) override { lines.push_back({x1, y1, x2, y2, c}); }
   void line_to(float, float, std::int32_t) override {}
-  void box(float, float, float, float, std::int32_t) override {}
-  void circle(float, float, float, std::int32_t) override {}
+  void box(float, float, float, float, std::int32_t) override { ++boxes; }
+  void circle(float, float, float, std::int32_t) override { ++circles; }
   void arc(float, float, float, float, float, std::int32_t) override {}
   void polygon_pixels(std::span<const QPoint>, std::int32_t) override {}
   void clear() override {}

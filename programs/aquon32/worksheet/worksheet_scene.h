@@ -1,0 +1,114 @@
+#pragma once
+// Everything the worksheet's painters, the cell cursor and the tools read and
+// change, handed in by the caller: the main window passes its own records and
+// itself as the WorksheetWindow; the tests pass small fixtures and a canvas
+// on offscreen images.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "aquon32/core/borehole_file.h"
+#include "aquon32/core/digitized_points.h"
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/model_settings.h"
+#include "aquon32/worksheet/drawing_primitives.h"
+#include "aquon32/worksheet/edit_session.h"
+#include "aquon32/worksheet/toolbar_state.h"
+
+namespace aq {
+
+enum class WorksheetPointer { Default, Arrow, Crosshair, Hourglass };
+
+// The worksheet's pixel size and place in the main window, as
+// Layout_Worksheet decides them.
+struct WorksheetPlacement {
+  bool visible = true;
+  bool sized = false;  // width, height and the scale below were set
+  int width = 0, height = 0;
+  int left = 0, top = 0;
+  float scale_left = 0, scale_top = 0, scale_right = 0, scale_bottom = 0;
+};
+
+// The main window's client area, in pixels.
+struct WindowMetrics {
+  bool minimized = false;
+  int client_width = 0, client_height = 0;
+  int toolbar_height = 0, status_bar_height = 0;
+};
+
+// What the worksheet routines ask of the window around them and of the
+// services of other parts (base maps, contours, zones, the status-bar
+// values). Every call has a do-nothing default.
+class WorksheetWindow {
+ public:
+  virtual ~WorksheetWindow() = default;
+
+  virtual WindowMetrics metrics() const { return {}; }
+  virtual void place_worksheet(const WorksheetPlacement&) {}
+  // The first status-bar row laid out anew, with this stress-period label.
+  virtual void layout_status_bar(const std::string& period_label) { (void)period_label; }
+  virtual void show_worksheet() {}
+  virtual void refresh_worksheet() {}
+  virtual void focus_worksheet() {}
+  virtual void set_pointer(WorksheetPointer) {}
+  // The main window's own pointer (the drawing routines set the hourglass).
+  virtual void set_window_pointer(WorksheetPointer) {}
+  virtual void set_status_text(int field, const std::string& text) { (void)field, (void)text; }
+  // The progress bar and the message "Drawing model grid; Please Wait" in
+  // place of the status fields while a layer is drawn.
+  virtual void begin_progress(int steps, const std::string& message) { (void)steps, (void)message; }
+  virtual void step_progress() {}
+  virtual void end_progress() {}
+  virtual bool layer_box_focused() const { return false; }
+  // The toolbar's buttons or the Options menu's checks changed.
+  virtual void toolbar_changed() {}
+
+  virtual void draw_raster_map() {}
+  virtual void draw_contours() {}
+  virtual void draw_dxf_maps() {}
+  virtual void draw_all_zones() {}
+  virtual void show_cell_values() {}
+  virtual void open_model() {}
+  virtual void leave_editor() {}
+  // The modal dialogs of the display options; true when cancelled.
+  virtual bool environment_dialog() { return true; }
+  virtual bool maps_dialog() { return true; }
+};
+
+// Value set 1 of a data type code for a stress period and layer (NROW x NCOL
+// values, row by row), 0 where the file has nothing.
+using LayerReader = std::function<void(int code, int period, int layer, std::span<float> values)>;
+
+// The reader over the model's data type files; a file that cannot be read
+// gives zeros and no message, so that drawing goes on.
+LayerReader Data_File_Reader(const FileContext& files);
+
+struct WorksheetScene {
+  WorksheetScene(WorksheetDrawing& drawing, WorksheetView& view_state, TextTransform& text_style,
+                 ModelSettings& settings, EditSession& session, const BoreholeTable& bores,
+                 DigitizedPoints& digitized, ToolbarState& tools, WorksheetWindow& host)
+      : d(drawing), view(view_state), text(text_style), model(settings), edit(session), boreholes(bores),
+        points(digitized), toolbar(tools), window(host) {}
+
+  WorksheetDrawing& d;      // canvas, plot state, grid frame, view, font
+  WorksheetView& view;      // the view d reads, for the flags the routines change
+  TextTransform& text;      // the transform d reads, set before each group of texts
+  ModelSettings& model;     // colours, display flags, menu state, simulation mode
+  EditSession& edit;
+  const BoreholeTable& boreholes;
+  DigitizedPoints& points;
+  ToolbarState& toolbar;
+  WorksheetWindow& window;
+  LayerReader read_layer;
+  GridGeometry* geometry = nullptr;  // column widths and row heights (the grid designer)
+  std::span<const int> column_steps, row_steps;  // RefinementSteps(1..), element 0 unused
+  std::int32_t back_colour = 0xFFFFFF;           // WorksheetBackColor
+  std::filesystem::path model_path;              // ModelPath; empty: no model open
+
+  int ncol() const { return d.grid.ncol(); }
+  int nrow() const { return d.grid.nrow(); }
+};
+
+}  // namespace aq
