@@ -1,0 +1,163 @@
+#include "aquon32/flow_dialogs/forms/grid_table.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+#include "platform/ui.h"
+
+namespace aq::forms {
+
+namespace {
+
+// Opens a line edit or a list for the cell and hands the committed text to
+// the table instead of writing it into the item.
+class GridTableDelegate : public QStyledItemDelegate {
+ public:
+  explicit GridTableDelegate(GridTable* table, const std::vector<GridTable::Column>* columns)
+      : QStyledItemDelegate(table), table_(table), columns_(columns) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    const auto& column = (*columns_)[static_cast<std::size_t>(index.column())];
+    if (column.kind == GridTable::CellKind::List) {
+      auto* box = new QComboBox(parent);
+      box->addItems(column.items);
+      return box;
+    }
+    if (column.kind == GridTable::CellKind::Number) return QStyledItemDelegate::createEditor(parent, option, index);
+    return nullptr;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      box->setCurrentIndex(box->findText(index.data().toString()));
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    QString text;
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+      text = box->currentText();
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+      text = line->text();
+    else
+      return;
+    table_->commit_text(index.row(), index.column(), text);
+  }
+
+ private:
+  GridTable* table_;
+  const std::vector<GridTable::Column>* columns_;
+};
+
+}  // namespace
+
+GridTable::GridTable(std::vector<Column> columns, Source source, QWidget* parent)
+    : QTableWidget(parent), columns_(std::move(columns)), source_(std::move(source)) {
+  setColumnCount(static_cast<int>(columns_.size()));
+  QStringList captions;
+  for (const auto& c : columns_) captions << c.caption;
+  setHorizontalHeaderLabels(captions);
+  verticalHeader()->hide();
+  setSortingEnabled(false);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setItemDelegate(new GridTableDelegate(this, &columns_));
+  horizontalHeader()->setSectionsClickable(true);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (source_.header_clicked) source_.header_clicked(column);
+  });
+  connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) { click_cell(row, column); });
+}
+
+void GridTable::set_rows(int rows) {
+  setRowCount(rows);
+  redisplay();
+}
+
+void GridTable::fill_cell(int row, int column) {
+  QTableWidgetItem* cell = item(row, column);
+  if (!cell) {
+    cell = new QTableWidgetItem;
+    setItem(row, column, cell);
+  }
+  const CellKind k = kind(column);
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (k == CellKind::Number || k == CellKind::List) flags |= Qt::ItemIsEditable;
+  cell->setFlags(flags);
+  if (k == CellKind::Box) {
+    cell->setCheckState(source_.checked(row, column) ? Qt::Checked : Qt::Unchecked);
+  } else {
+    cell->setText(source_.text(row, column));
+  }
+}
+
+void GridTable::redisplay() {
+  filling_ = true;
+  setUpdatesEnabled(false);
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < columnCount(); ++c) fill_cell(r, c);
+  setUpdatesEnabled(true);
+  filling_ = false;
+}
+
+void GridTable::commit_pending() {
+  if (state() != QAbstractItemView::EditingState) return;
+  if (QWidget* editor = indexWidget(currentIndex())) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
+bool GridTable::commit_text(int row, int column, const QString& text) {
+  QString typed = text;
+  if (kind(column) == CellKind::Number) typed.replace(',', '.');
+  const bool stored = source_.commit(row, column, typed);
+  redisplay();
+  return stored;
+}
+
+void GridTable::click_cell(int row, int column) {
+  if (filling_ || kind(column) != CellKind::Box) return;
+  source_.toggle(row, column);
+  redisplay();
+}
+
+void GridTable::keyPressEvent(QKeyEvent* event) {
+  const QModelIndex at = currentIndex();
+  const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+  if (at.isValid() && state() != QAbstractItemView::EditingState) {
+    switch (kind(at.column())) {
+      case CellKind::List:
+        if (typed) {
+          platform::ui().beep();
+          return;
+        }
+        break;
+      case CellKind::Box:
+        if (event->key() == Qt::Key_Space) {
+          source_.toggle(at.row(), at.column());
+          redisplay();
+          return;
+        }
+        if (typed) {
+          redisplay();
+          return;
+        }
+        break;
+      case CellKind::Fixed:
+        if (typed) return;
+        break;
+      case CellKind::Number: break;
+    }
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+}  // namespace aq::forms

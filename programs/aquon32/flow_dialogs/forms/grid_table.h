@@ -1,0 +1,63 @@
+#pragma once
+// A small table layer over QTableWidget for the grid-table dialogs: typed
+// columns (fixed text, typed numbers, a choice from a list, a crossed or
+// empty box), cells filled from the dialog's data on every redisplay (the
+// table keeps no data of its own), each committed cell offered to the
+// dialog, which stores it or refuses it (the cell then shows the stored
+// value again), and the keyboard rules of these tables: a list cell takes
+// no typed characters (they beep), the space bar toggles a box cell, a
+// decimal comma typed into a number cell is read as a point.
+#include <QStringList>
+#include <QTableWidget>
+#include <functional>
+#include <vector>
+
+namespace aq::forms {
+
+class GridTable : public QTableWidget {
+  Q_OBJECT
+
+ public:
+  enum class CellKind { Fixed, Number, List, Box };
+  struct Column {
+    QString caption;
+    CellKind kind = CellKind::Fixed;
+    QStringList items;  // the list of a List column
+  };
+  struct Source {
+    std::function<QString(int row, int column)> text;
+    std::function<bool(int row, int column)> checked;                      // Box columns
+    std::function<bool(int row, int column, const QString& text)> commit;  // false: refused
+    std::function<void(int row, int column)> toggle;                       // Box columns
+    std::function<void(int column)> header_clicked;
+  };
+
+  GridTable(std::vector<Column> columns, Source source, QWidget* parent = nullptr);
+
+  // Gives the table its rows and fills them.
+  void set_rows(int rows);
+  // Fills every cell again from the dialog's data.
+  void redisplay();
+  // Commits an edit that is still open (before OK reads the data).
+  void commit_pending();
+  bool editing() const { return state() == QAbstractItemView::EditingState; }
+  CellKind kind(int column) const { return columns_[static_cast<std::size_t>(column)].kind; }
+
+  // A committed cell as editing gives it: Number cells with "," read as
+  // "."; the cell shows the stored value afterwards. False when refused.
+  bool commit_text(int row, int column, const QString& text);
+  // A click in a cell (a Box cell toggles).
+  void click_cell(int row, int column);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void fill_cell(int row, int column);
+
+  std::vector<Column> columns_;
+  Source source_;
+  bool filling_ = false;
+};
+
+}  // namespace aq::forms
