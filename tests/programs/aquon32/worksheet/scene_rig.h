@@ -23,6 +23,7 @@ struct RecordingWindow final : WorksheetWindow {
   int progress_max = 0, progress = 0;
   std::string progress_message;
   bool environment_cancelled = true, maps_cancelled = true;
+  bool layer_box = false;  // the layer-number box has the focus
 
   WindowMetrics metrics() const override { return m; }
   void place_worksheet(const WorksheetPlacement& p) override {
@@ -30,6 +31,7 @@ struct RecordingWindow final : WorksheetWindow {
     calls.push_back("place worksheet");
   }
   void layout_status_bar(const std::string& label) override { period_label = label; }
+  bool layer_box_focused() const override { return layer_box; }
   void show_worksheet() override { calls.push_back("show worksheet"); }
   void set_pointer(WorksheetPointer p) override { pointer = p; }
   void set_status_text(int field, const std::string& text) override { status[field] = text; }
