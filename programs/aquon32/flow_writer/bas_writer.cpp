@@ -43,10 +43,7 @@ std::array<std::int16_t, 25> Basic_Iunit_List(const FlowInput& in) {
 }
 
 WriteResult Write_BAS_File(const FlowInput& in, int RunMode) {
-  WriterState state;
-  state.RunMode = RunMode;
-  state.IECHO = in.model.OutputControl.IECHO;
-  state.begin("Generating the Basic Package File");
+  WriterState state = Begin_Writer("Generating the Basic Package File", RunMode, in.model.OutputControl.IECHO);
   const auto iunit = Basic_Iunit_List(in);
 
   EngineFile file(in.folder / "bas.dat");

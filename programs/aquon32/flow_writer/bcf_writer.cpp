@@ -36,10 +36,7 @@ int layer_type(std::int16_t laycon) { return laycon > 3 ? laycon - 4 : laycon; }
 }  // namespace
 
 WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
-  WriterState state;
-  state.RunMode = RunMode;
-  state.IECHO = in.model.OutputControl.IECHO;
-  state.begin("Generating the Block-Centered Flow Package File");
+  WriterState state = Begin_Writer("Generating the Block-Centered Flow Package File", RunMode, in.model.OutputControl.IECHO);
 
   const int ncol = in.NCOL(), nrow = in.NROW(), nlay = in.NLAY();
   const bool transient = in.model.OPTIONS.SIMULATION_MODE == 2;
@@ -74,11 +71,7 @@ WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
   } else {
     Print_Field(out, 10, IBCFCB, 1);
   }
-  for (int k = 1; k <= nlay; ++k) {
-    Print_Field(out, 2, layer_type(in.layers.LAYCON[static_cast<std::size_t>(k)]), 0);
-    if (k == 40 && nlay > 40) out += kLineEnd;
-  }
-  out += kLineEnd;
+  Print_Layer_Flags(out, nlay, [&](int k) { return layer_type(in.layers.LAYCON[static_cast<std::size_t>(k)]); });
 
   auto vector = [&](const std::string& label, int count, std::span<const float> values) {
     Print_Labelled_Vector(file, state, label, LOCAT, count, values);

@@ -3,6 +3,8 @@
 // as an argument so that they run on any model, the open one included.
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "aquon32/core/data_type_file.h"
 #include "aquon32/core/grid_geometry.h"
@@ -37,6 +39,14 @@ FlowInput Open_Model_Flow_Input(const std::filesystem::path& modelPath, bool fre
 struct WriteResult {
   bool ok = true;
   std::string message;
+  // Findings that did not stop the file (data left out of it), one line each.
+  std::vector<std::string> notes;
+  // The writer has shown message to the user itself.
+  bool shown = false;
+
+  WriteResult() = default;
+  WriteResult(bool ok_, std::string message_, std::vector<std::string> notes_ = {})
+      : ok(ok_), message(std::move(message_)), notes(std::move(notes_)) {}
 };
 
 }  // namespace aq

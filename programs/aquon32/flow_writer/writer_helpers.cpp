@@ -65,6 +65,14 @@ void WriterState::begin(const std::string& caption) {
   }
 }
 
+WriterState Begin_Writer(const std::string& caption, int RunMode, std::int16_t IECHO) {
+  WriterState state;
+  state.RunMode = RunMode;
+  state.IECHO = IECHO;
+  state.begin(caption);
+  return state;
+}
+
 void WriterState::step() {
   ProgressDone += 1;
   float percent = 100;
@@ -230,6 +238,12 @@ std::int16_t Get_Period_Data_State(const FileContext& ctx, int code, int p) {
   return Get_Period_Data_State(file, p);
 }
 
+std::string First_File_Problem(std::initializer_list<const DataTypeReader*> files) {
+  for (const DataTypeReader* f : files)
+    if (f && !f->problem().empty()) return f->problem();
+  return {};
+}
+
 void Get_Period_Entry_Count(const DataTypeReader& key, int p, const PeriodCellCounts& PeriodCellCount,
                             std::int32_t& count, std::int16_t& supplier) {
   if (Get_Period_Data_State(key, p) > 0 && static_cast<std::size_t>(p) < PeriodCellCount.size()) {
@@ -263,6 +277,14 @@ FileResult Count_Package_Cells(DataTypeReader& key, DataTypeReader& ibound, int 
     if (n > maximum) maximum = n;
   }
   return first;
+}
+
+void Print_Layer_Flags(std::string& out, int nlay, const std::function<int(int)>& flag) {
+  for (int k = 1; k <= nlay; ++k) {
+    Print_Field(out, 2, flag(k), 0);
+    if (k == 40 && nlay > 40) out += kLineEnd;
+  }
+  out += kLineEnd;
 }
 
 }  // namespace aq

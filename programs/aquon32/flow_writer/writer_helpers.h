@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +79,10 @@ struct WriterState {
   void step();
 };
 
+// The state of a file about to be written: RunMode and IECHO set, the run
+// dialog showing caption and a meter at 0.
+WriterState Begin_Writer(const std::string& caption, int RunMode, std::int16_t IECHO = 0);
+
 // The PEST and UCODE parameters that template arrays may carry (1..150).
 struct TemplateParameters {
   static constexpr int kCount = 150;
@@ -143,6 +149,10 @@ std::int16_t Get_Period_Data_State(const DataTypeReader& file, int p);
 // The same for a file opened, read and closed for this one question.
 std::int16_t Get_Period_Data_State(const FileContext& ctx, int code, int p);
 
+// The first problem of the data type files a writer opened (a damaged or
+// unreadable file), empty when there is none.
+std::string First_File_Problem(std::initializer_list<const DataTypeReader*> files);
+
 // Cell counts of the stress periods that have data of their own (entry p for
 // period p, 0..1000), filled by Count_Package_Cells.
 using PeriodCellCounts = std::vector<std::int32_t>;
@@ -163,5 +173,9 @@ void Get_Period_Entry_Count(const DataTypeReader& key, int p, const PeriodCellCo
 FileResult Count_Package_Cells(DataTypeReader& key, DataTypeReader& ibound, int nper, int nlay,
                                std::int32_t& maximum, PeriodCellCounts& PeriodCellCount,
                                std::span<float> data, std::span<float> bound);
+
+// One 2-column flag per layer 1..nlay (layer types, density and interbed
+// layers), 40 a line: layers 41 on go to a second line.
+void Print_Layer_Flags(std::string& out, int nlay, const std::function<int(int)>& flag);
 
 }  // namespace aq

@@ -1,0 +1,214 @@
+// The reservoir and interbed-storage package files.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "aquon32/core/list_input.h"
+#include "aquon32/core/number_forms.h"
+#include "aquon32/core/side_file_io.h"
+#include "aquon32/flow_writer/array_writer.h"
+#include "aquon32/flow_writer/package_writers.h"
+
+namespace aq {
+
+namespace {
+
+constexpr int kReservoirs = 20;
+constexpr int kTableEntries = 200;
+
+// The stage-time tables of the reservoirs, entries 1..200 (0 unused).
+struct StageTables {
+  struct Table {
+    std::string description;
+    std::array<float, kTableEntries + 1> T{}, S{};
+  };
+  std::array<Table, kReservoirs + 1> reservoir{};
+};
+
+// The reservoir stage-time file: a heading line, then per reservoir a
+// description line and its time-stage pairs (200, or 100 in the older form)
+// in list form. A file with another heading gives empty tables.
+StageTables Read_Stage_Tables(const std::filesystem::path& path) {
+  StageTables tables;
+  const auto text = Read_Whole_Text(path);
+  if (!text) return tables;
+  std::vector<std::string_view> lines;
+  std::string_view rest(*text);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  if (lines.empty()) return tables;
+  int pairs = 0;
+  if (lines[0] == "AQUON5000_RESERVOIR_FILE") pairs = 200;
+  if (lines[0] == "AQUON4000_RESERVOIR_FILE") pairs = 100;
+  if (pairs == 0) return tables;
+  std::size_t at = 1;
+  for (int j = 1; j <= kReservoirs && at < lines.size(); ++j) {
+    auto& table = tables.reservoir[static_cast<std::size_t>(j)];
+    table.description = std::string(lines[at++]);
+    // The pairs may share lines or take one each; numbers are read until the
+    // table is full.
+    int read = 0;
+    while (read < 2 * pairs && at < lines.size()) {
+      ListInput items(lines[at++]);
+      while (read < 2 * pairs) {
+        const auto v = items.next_number();
+        if (!v) break;
+        const auto i = static_cast<std::size_t>(read / 2 + 1);
+        (read % 2 == 0 ? table.T : table.S)[i] = static_cast<float>(*v);
+        ++read;
+      }
+    }
+  }
+  return tables;
+}
+
+}  // namespace
+
+float Reservoir_Stage(std::span<const float> times, std::span<const float> stages, float t) {
+  const std::size_t n = std::min(times.size(), stages.size());
+  if (n < 2) return 0;
+  // Every stored entry counts for the latest time.
+  float TMAX = 0;
+  for (std::size_t i = 1; i < n; ++i) TMAX = std::max(TMAX, times[i]);
+  std::size_t L = 1;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (times[i] == TMAX) {
+      L = i;
+      break;
+    }
+  }
+  if (t >= TMAX) return stages[L];
+  // Before the first time the first stage holds.
+  if (t < times[1]) return stages[1];
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    if (times[i] <= t && t <= times[i + 1]) {
+      const float DT = times[i + 1] - times[i];
+      if (DT > 0) return stages[i] + (t - times[i]) * (stages[i + 1] - stages[i]) / DT;
+      return (stages[i] + stages[i + 1]) / 2;
+    }
+  }
+  // Times out of order leave t in no interval: the stage of the latest time.
+  return stages[L];
+}
+
+WriteResult Write_RES_File(const FlowInput& in, int RunMode) {
+  WriterState state = Begin_Writer("Generating the Reservoir Package File", RunMode, in.model.OutputControl.IECHO);
+  std::filesystem::path table_path = in.ini_path;
+  table_path.replace_extension(".RES");
+  const StageTables tables = Read_Stage_Tables(table_path);
+
+  DataTypeReader numbers(in.data, 85);
+  std::vector<float> layer(static_cast<std::size_t>(in.NCOL()) * static_cast<std::size_t>(in.NROW()));
+  FileResult read = numbers.read_layer(1, 1, layer, 0.0f);
+  if (!read.ok) return {false, read.message};
+  float largest = -1E30f;
+  for (float v : layer) largest = std::max(largest, v);
+  const int NRES = static_cast<int>(std::max(-1.0, round_half_even(largest)));
+  if (NRES > kReservoirs) {
+    return {false, "The reservoir numbers go up to " + std::to_string(NRES) +
+                       "; the reservoir package takes reservoirs 1 to 20. res1.dat was not written."};
+  }
+  state.ProgressTotal = 0;
+  state.ProgressDone = 0;
+
+  EngineFile file(in.folder / "res1.dat");
+  if (!file.is_open()) return {false, file.error()};
+  std::string& out = file.text();
+  const ReservoirSettings& res = in.model.RES1;
+  Print_Field(out, 10, NRES, 0);
+  Print_Field(out, 10, 50, 0);
+  Print_Field(out, 10, res.OPTION + 1, 0);
+  Print_Field(out, 10, 1, 0);
+  Print_Field(out, 10, static_cast<int>(res.NPTS), 1);
+
+  PackageArrays arrays(in, file, state, in.iunit.IUNIT_OF_RES1 + 10);
+  arrays.real("Locations of Reservoirs", numbers, 1, 1);
+  if (res.OPTION == 1) {
+    DataTypeReader indicator(in.data, 89);
+    arrays.integer("Layer indicator array", indicator, 1, 1);
+  }
+  DataTypeReader bottom(in.data, 86), conductivity(in.data, 87), thickness(in.data, 88);
+  arrays.real("Bottom Elevation of Reserviors", bottom, 1, 1);
+  arrays.real("Bed Conductivity of Reserviors", conductivity, 1, 1);
+  arrays.real("Bed Thickness of Reserviors", thickness, 1, 1);
+
+  float start = 0;
+  for (int p = 1; p <= TimeTable::kPeriods; ++p) {
+    const auto pp = static_cast<std::size_t>(p);
+    if (in.times.PERIOD_ACTIVE[pp] == 0) continue;
+    const float end = start + in.times.PERLEN[pp];
+    for (int j = 1; j <= NRES; ++j) {
+      const auto& table = tables.reservoir[static_cast<std::size_t>(j)];
+      Print_Real_Field(out, 10, Reservoir_Stage(table.T, table.S, start), 0);
+      Print_Real_Field(out, 10, Reservoir_Stage(table.T, table.S, end), 1);
+    }
+    start = end;
+  }
+  return arrays.finish();
+}
+
+WriteResult Write_IBS_File(const FlowInput& in, int RunMode) {
+  WriterState state = Begin_Writer("Generating the Interbed-Storage Package File", RunMode, in.model.OutputControl.IECHO);
+  const int nlay = in.NLAY();
+  auto interbed = [&](int k) { return in.layers.InterbedLayer[static_cast<std::size_t>(k)] != 0; };
+  state.ProgressDone = 0;
+  state.ProgressTotal = 0;
+  for (int k = 1; k <= nlay; ++k)
+    if (interbed(k)) state.ProgressTotal += 4;
+
+  EngineFile file(in.folder / "ibs1.dat");
+  if (!file.is_open()) return {false, file.error()};
+  std::string& out = file.text();
+  Print_Field(out, 10, 50, 0);
+  Print_Field(out, 10, 1, 1);
+  Print_Layer_Flags(out, nlay, [&](int k) { return interbed(k) ? 1 : 0; });
+
+  PackageArrays arrays(in, file, state, in.iunit.IUNIT_OF_IBS1 + 10);
+  DataTypeReader hc(in.data, 72), sfe(in.data, 73), sfv(in.data, 74), com(in.data, 75);
+  for (int k = 1; k <= nlay; ++k) {
+    if (!interbed(k)) continue;
+    const std::string layer = " " + std::to_string(k);
+    arrays.real("3. DATA HC() = Preconsolidation head of the layer" + layer, hc, 1, k);
+    arrays.real("4. DATA Sfe() = elastic storage factor of the layer" + layer, sfe, 1, k);
+    arrays.real("5. DATA Sfv() = inelastic storage factor of the layer" + layer, sfv, 1, k);
+    arrays.real("'6. DATA COM() = starting compaction of the layer" + layer, com, 1, k);
+  }
+  for (int v : {0, 0, 0, 53, 53, 53}) Print_Field(out, 10, v, 0);
+  out += kLineEnd;
+
+  const OutputControlSettings& oc = in.model.OutputControl;
+  const int nper = in.times.NPER;
+  int a = 0;
+  for (int p = 1; p <= TimeTable::kPeriods; ++p) {
+    const auto pp = static_cast<std::size_t>(p);
+    if (in.times.PERIOD_ACTIVE[pp] == 0) continue;
+    ++a;
+    const int nstp = static_cast<int>(round_half_even(in.times.NSTP[pp]));
+    // An interval of 0 selects the last period (step) only, as in the
+    // output control file.
+    const bool period = oc.IPERIOD == 0 ? a == nper : (a == 1 || a == nper || a % oc.IPERIOD == 0);
+    for (int s = 1; s <= nstp; ++s) {
+      const bool step = oc.ISTEP == 0 ? s == nstp : (s == 1 || s == nstp || s % oc.ISTEP == 0);
+      const bool saved = period && step;
+      for (int i = 0; i < 3; ++i) Print_Field(out, 10, 0, 0);
+      Print_Field(out, 10, saved && oc.ISUBSV ? 1 : 0, 0);
+      Print_Field(out, 10, saved && oc.ICOMSV ? 1 : 0, 0);
+      Print_Field(out, 10, saved && oc.IHCSV ? 1 : 0, 0);
+      out += "   STRESS PERIOD";
+      out += printed_integer(p);
+      out += " TIME STEP";
+      out += printed_integer(s);
+      out += kLineEnd;
+    }
+    file.spill();
+  }
+  return arrays.finish();
+}
+
+}  // namespace aq
