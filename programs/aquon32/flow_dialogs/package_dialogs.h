@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "aquon32/core/reservoir_file.h"
 #include "aquon32/core/transport_side_files.h"
 #include "aquon32/flow_dialogs/cell_dialogs.h"
 
@@ -91,33 +92,8 @@ Check RES_OK(const CellDialogContext& ctx, const std::vector<std::string>& texts
 
 // ------------------------------------------------------ stage-time tables
 
-inline constexpr int kReservoirs = 20;
-inline constexpr int kReservoirPairs = 200;
+// The tables and their file: aquon32/core/reservoir_file.h.
 
-// The stage-time tables of the reservoirs, 1-based (element 0 unused).
-struct ReservoirTables {
-  std::array<std::string, kReservoirs + 1> Description;
-  // Time(k, r), Stage(k, r): pair k of reservoir r.
-  std::array<std::array<float, kReservoirs + 1>, kReservoirPairs + 1> Time{};
-  std::array<std::array<float, kReservoirs + 1>, kReservoirPairs + 1> Stage{};
-};
-
-inline constexpr const char* kReservoirFileHeader = "AQUON5000_RESERVOIR_FILE";
-inline constexpr const char* kOldReservoirFileHeader = "AQUON4000_RESERVOIR_FILE";
-
-enum class ReservoirFileRead { Missing, NotStageTime, Read };
-
-// Reads a stage-time file into the tables without clearing them first: an
-// older file replaces the descriptions and pairs 1..100 and leaves the rest.
-// A file that ends early or holds unreadable numbers keeps what was read.
-ReservoirFileRead Read_Reservoir_File(const std::filesystem::path& path, ReservoirTables& tables);
-// Writes the whole file in the current layout (4021 lines); empty or a
-// message for the user.
-std::string Write_Reservoir_File(const std::filesystem::path& path, const ReservoirTables& tables);
-
-// A description as it is stored: line breaks become blanks, so the file
-// keeps one line per reservoir.
-std::string Reservoir_Description_Text(const std::string& typed);
 // A pair grid entry (commas read as points): empty when it cannot be read
 // or is a negative time.
 std::optional<float> Reservoir_Pair_Value(const std::string& text, bool timeColumn);

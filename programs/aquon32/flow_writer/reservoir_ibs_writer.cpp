@@ -3,72 +3,12 @@
 #include <array>
 #include <cmath>
 
-#include "aquon32/core/list_input.h"
 #include "aquon32/core/number_forms.h"
-#include "aquon32/core/side_file_io.h"
+#include "aquon32/core/reservoir_file.h"
 #include "aquon32/flow_writer/array_writer.h"
 #include "aquon32/flow_writer/package_writers.h"
 
 namespace aq {
-
-namespace {
-
-constexpr int kReservoirs = 20;
-constexpr int kTableEntries = 200;
-
-// The stage-time tables of the reservoirs, entries 1..200 (0 unused).
-struct StageTables {
-  struct Table {
-    std::string description;
-    std::array<float, kTableEntries + 1> T{}, S{};
-  };
-  std::array<Table, kReservoirs + 1> reservoir{};
-};
-
-// The reservoir stage-time file: a heading line, then per reservoir a
-// description line and its time-stage pairs (200, or 100 in the older form)
-// in list form. A file with another heading gives empty tables.
-StageTables Read_Stage_Tables(const std::filesystem::path& path) {
-  StageTables tables;
-  const auto text = Read_Whole_Text(path);
-  if (!text) return tables;
-  std::vector<std::string_view> lines;
-  std::string_view rest(*text);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
-  if (lines.empty()) return tables;
-  int pairs = 0;
-  if (lines[0] == "AQUON5000_RESERVOIR_FILE") pairs = 200;
-  if (lines[0] == "AQUON4000_RESERVOIR_FILE") pairs = 100;
-  if (pairs == 0) return tables;
-  std::size_t at = 1;
-  for (int j = 1; j <= kReservoirs && at < lines.size(); ++j) {
-    auto& table = tables.reservoir[static_cast<std::size_t>(j)];
-    table.description = std::string(lines[at++]);
-    // The pairs may share lines or take one each; numbers are read until the
-    // table is full.
-    int read = 0;
-    while (read < 2 * pairs && at < lines.size()) {
-      ListInput items(lines[at++]);
-      while (read < 2 * pairs) {
-        const auto v = items.next_number();
-        if (!v) break;
-        const auto i = static_cast<std::size_t>(read / 2 + 1);
-        (read % 2 == 0 ? table.T : table.S)[i] = static_cast<float>(*v);
-        ++read;
-      }
-    }
-  }
-  return tables;
-}
-
-}  // namespace
 
 float Reservoir_Stage(std::span<const float> times, std::span<const float> stages, float t) {
   const std::size_t n = std::min(times.size(), stages.size());
@@ -101,7 +41,9 @@ WriteResult Write_RES_File(const FlowInput& in, int RunMode) {
   WriterState state = Begin_Writer("Generating the Reservoir Package File", RunMode, in.model.OutputControl.IECHO);
   std::filesystem::path table_path = in.ini_path;
   table_path.replace_extension(".RES");
-  const StageTables tables = Read_Stage_Tables(table_path);
+  // A missing or unrecognised file leaves every table at 0.
+  ReservoirTables tables;
+  Read_Reservoir_File(table_path, tables);
 
   DataTypeReader numbers(in.data, 85);
   std::vector<float> layer(static_cast<std::size_t>(in.NCOL()) * static_cast<std::size_t>(in.NROW()));
@@ -144,9 +86,13 @@ WriteResult Write_RES_File(const FlowInput& in, int RunMode) {
     if (in.times.PERIOD_ACTIVE[pp] == 0) continue;
     const float end = start + in.times.PERLEN[pp];
     for (int j = 1; j <= NRES; ++j) {
-      const auto& table = tables.reservoir[static_cast<std::size_t>(j)];
-      Print_Real_Field(out, 10, Reservoir_Stage(table.T, table.S, start), 0);
-      Print_Real_Field(out, 10, Reservoir_Stage(table.T, table.S, end), 1);
+      std::array<float, kReservoirPairs + 1> T{}, S{};
+      for (std::size_t k = 1; k <= kReservoirPairs; ++k) {
+        T[k] = tables.Time[k][static_cast<std::size_t>(j)];
+        S[k] = tables.Stage[k][static_cast<std::size_t>(j)];
+      }
+      Print_Real_Field(out, 10, Reservoir_Stage(T, S, start), 0);
+      Print_Real_Field(out, 10, Reservoir_Stage(T, S, end), 1);
     }
     start = end;
   }
