@@ -16,6 +16,7 @@ namespace aq {
 namespace {
 
 constexpr int kMaxReach = 4000;
+constexpr int kMaxSegment = 99999;
 constexpr int kTableSegments = StreamTable::kSegments;
 constexpr int kMaxTributaries = StreamTable::kTributaries;
 
@@ -160,6 +161,10 @@ WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFla
     counts[static_cast<std::size_t>(p)] = n;
     MXACTS = std::max(MXACTS, n);
   }
+  // The file holds segment numbers in five columns.
+  if (NSS > kMaxSegment)
+    return {false, "Stream segment " + std::to_string(NSS) + " is beyond 99999, the largest segment number of "
+                   "the stream package. str1.dat was not written."};
   if (NSS > kTableSegments && (NTRIB > 0 || NDIV > 0))
     return {false, "Stream segment " + std::to_string(NSS) +
                        " is beyond the 25 segments that tributaries and diversions can be given for. "
@@ -251,14 +256,14 @@ WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFla
       bool missing = false;
       for (const auto& [s, r] : out_of_range) {
         if (s != J) continue;
-        check_line("  Reach" + signed_integer_text(r) + " of segment" + signed_integer_text(J) +
+        check_line("  Reach " + integer_text(r) + " of segment " + integer_text(J) +
                    " is outside 1 to 4000");
         missing = true;
       }
       for (int i = 1; i <= count; ++i) {
         const bool seen = static_cast<std::size_t>(i) < list.size() && list[static_cast<std::size_t>(i)].layer != 0;
         if (!seen) {
-          check_line("  Reach" + signed_integer_text(i) + " of segment" + signed_integer_text(J) + " is missing");
+          check_line("  Reach " + integer_text(i) + " of segment " + integer_text(J) + " is missing");
           missing = true;
         }
       }

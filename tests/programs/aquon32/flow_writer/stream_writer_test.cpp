@@ -162,4 +162,33 @@ TEST_F(Streams, CellsWithoutReachOrWithANegativeSegmentAreLeftOutAndNamed) {
   EXPECT_NE(f.file("CHECK.LIS").find("  " + r.notes[0] + "\r\n"), std::string::npos);
 }
 
+TEST_F(Streams, NumbersBeyondTheLimitsAreRefusedOrReported) {
+  struct Case {
+    float ndiv, ntrib, segment, reach;
+    const char* message;  // refused with this text, or empty
+    const char* check;    // else this line in CHECK.LIS
+  } cases[] = {
+      {0, 21, 1, 1, "at most 20", ""},
+      {1, 0, 26, 1, "beyond the 25 segments", ""},
+      {0, 10, 26, 1, "beyond the 25 segments", ""},
+      {0, 0, 26, 1, "", "   --- OK ---"},
+      {0, 0, 100000, 1, "beyond 99999", ""},
+      {0, 0, 1, 4001, "", "  Reach 4001 of segment 1 is outside 1 to 4000"},
+      {0, 0, 1, -3, "", "  Reach -3 of segment 1 is outside 1 to 4000"},
+  };
+  for (const auto& c : cases) {
+    table(c.ndiv, 0, c.ntrib);
+    reach(1, c.segment, c.reach);
+    std::filesystem::remove(f.dir.path() / "CHECK.LIS");
+    aq::WriteResult r = write();
+    if (*c.message) {
+      EXPECT_FALSE(r.ok) << c.message;
+      EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+      EXPECT_FALSE(std::filesystem::exists(f.dir.path() / "CHECK.LIS"));
+    } else {
+      EXPECT_NE(f.file("CHECK.LIS").find(std::string(c.check) + "\r\n"), std::string::npos) << c.check;
+    }
+  }
+}
+
 }  // namespace
