@@ -87,6 +87,13 @@ WriteResult write_list_package(const FlowInput& in, int RunMode, const ListPacka
     for (int k = 1; k <= nlay; ++k) {
       failure.keep(key.read_layer(p, k, key_values, 0.0f));
       failure.keep(ibound.read_layer(1, k, bound, 0.0f));
+      // Layers without a listed cell need none of the other values.
+      bool any = false;
+      for (std::size_t i = 0; i < cells && !any; ++i) any = key_values[i] != 0 && bound[i] != 0;
+      if (!any) {
+        state.step();
+        continue;
+      }
       for (std::size_t c = 0; c < columns.size(); ++c)
         failure.keep(columns[c]->read_layer(p, k, column_values[c], 0.0f));
       if (conc) failure.keep(conc->read_layer(p, k, conc_values, 0.0f));
