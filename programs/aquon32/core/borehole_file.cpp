@@ -149,7 +149,13 @@ std::string Write_Borehole_File(BoreholeTable& t, const std::filesystem::path& p
 
 std::string Read_Borehole_File(BoreholeTable& t, const std::filesystem::path& path) {
   const platform::WaitCursor hourglass;
-  const std::string bytes = Read_Whole_Text(path).value_or(std::string());
+  std::string problem;
+  const std::string bytes = Read_Side_File(path, problem).value_or(std::string());
+  // A file that cannot be read is kept for a later attempt, not replaced.
+  if (!problem.empty()) {
+    Reset_Boreholes(t);
+    return problem + std::string(kUsingDefaults);
+  }
   bool complete = true;
   const BoreholeFileKind kind = Parse_Borehole_File(bytes, t, complete);
   if (kind == BoreholeFileKind::Current) {

@@ -123,7 +123,10 @@ std::string load_model_list(L& list, const std::filesystem::path& path, const ch
                             Parse parse, Bytes bytes) {
   const platform::WaitCursor hourglass;
   list = L{};
-  const auto stored = Read_Whole_Text(path);
+  std::string problem;
+  const auto stored = Read_Side_File(path, problem);
+  // Only a missing file is replaced by the defaults, never one that cannot be read.
+  if (!problem.empty()) return problem + std::string(kUsingDefaults);
   if (!stored) return Replace_File(path, bytes(list));
   if (!parse(*stored, list))
     return "The " + std::string(program) + " parameter list " + path.string() +

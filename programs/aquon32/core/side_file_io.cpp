@@ -1,10 +1,12 @@
 #include "aquon32/core/side_file_io.h"
 
 #include <bit>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "aquon32/core/binary_file.h"
 #include "platform/files.h"
 
 namespace aq {
@@ -16,6 +18,24 @@ std::optional<std::string> Read_Whole_Text(const std::filesystem::path& name) {
   std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return s;
+}
+
+std::optional<std::string> Read_Side_File(const std::filesystem::path& name, std::string& problem) {
+  problem.clear();
+  const std::filesystem::path path = platform::find_ignoring_case(name);
+  BinaryFile file;
+  std::string bytes;
+  std::int64_t size = -1;
+  if (file.open_read(path)) size = file.size();
+  if (size >= 0) {
+    bytes.resize(std::size_t(size));
+    const std::int64_t got = file.read_at(0, bytes.data(), bytes.size());
+    if (got == size) return bytes;
+  }
+  if (file.error_number() == ENOENT) return std::nullopt;
+  const std::string reason = file.error().empty() ? "it changed while it was read" : file.error();
+  problem = "The file " + path.string() + " could not be read (" + reason + ").";
+  return std::nullopt;
 }
 
 std::string Write_Failed_Message(const std::filesystem::path& path) {

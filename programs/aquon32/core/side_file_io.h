@@ -18,14 +18,26 @@ namespace aq {
 // The whole content of a file; empty when it does not exist or cannot be read.
 std::optional<std::string> Read_Whole_Text(const std::filesystem::path& path);
 
+// The whole content of a side file; empty when it does not exist. A file
+// that exists but cannot be read is empty too, and problem then says so in
+// the program's words: such a file must not be taken for a missing one and
+// replaced by defaults.
+std::optional<std::string> Read_Side_File(const std::filesystem::path& path, std::string& problem);
+
+// What follows a side file that could not be read, for the message.
+inline constexpr std::string_view kUsingDefaults =
+    " It was left as it is, and the program uses default values in its place.";
+
 // A side file read by parse (which returns a message or empty), or the
-// defaults set by reset when the file does not exist.
+// defaults set by reset when the file does not exist or cannot be read (the
+// message then says so).
 template <typename Reset, typename Parse>
 std::string Read_Or_Reset(const std::filesystem::path& path, Reset reset, Parse parse) {
-  const auto bytes = Read_Whole_Text(path);
+  std::string problem;
+  const auto bytes = Read_Side_File(path, problem);
   if (!bytes) {
     reset();
-    return {};
+    return problem.empty() ? problem : problem + std::string(kUsingDefaults);
   }
   return parse(std::string_view(*bytes));
 }

@@ -26,7 +26,9 @@ void Compute_Grid_Coordinates(GridGeometry& grid, const GridPositionSettings& po
 FileResult Read_Grid_File(const std::filesystem::path& model_base, ModelSettings& model,
                           GridGeometry& grid, Report report) {
   const auto xy = With_Suffix(model_base, ".xy");
-  const auto text = Read_Whole_Text(xy);
+  std::string unreadable;
+  const auto text = Read_Side_File(xy, unreadable);
+  if (!unreadable.empty()) return Side_File_Result(unreadable + " The grid was not read.", report);
   if (!text) return {};
   GridFileData data;
   std::string problem = Parse_Grid_File(*text, xy, data);

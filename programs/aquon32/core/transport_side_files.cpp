@@ -186,7 +186,12 @@ int find_slot(const std::string& bytes, int period, bool& free) {
 }  // namespace
 
 std::string Read_Stream_Table(StreamTable& t, int period, const std::filesystem::path& path) {
-  auto bytes = Read_Whole_Text(path);
+  std::string problem;
+  auto bytes = Read_Side_File(path, problem);
+  if (!problem.empty()) {
+    t = StreamTable{};
+    return problem + std::string(kUsingDefaults);
+  }
   if (!bytes) {
     t = StreamTable{};
     std::string created;
@@ -218,7 +223,12 @@ std::string Read_Stream_Table(StreamTable& t, int period, const std::filesystem:
 }
 
 std::string Write_Stream_Table(const StreamTable& t, int period, const std::filesystem::path& path) {
-  std::string bytes = Read_Whole_Text(path).value_or(std::string());
+  std::string problem;
+  std::string bytes = Read_Side_File(path, problem).value_or(std::string());
+  // Writing over a file that could not be read would lose its other periods.
+  if (!problem.empty())
+    return problem + " The stream table of stress period " + std::to_string(period) +
+           " was not stored.";
   for (int i = 1; i <= 6; ++i) put_record(bytes, i, t.Settings[i]);
   bool free = false;
   const int slot = find_slot(bytes, period, free);

@@ -355,9 +355,19 @@ TEST_F(DataTypeFile, DamagedFilesAreReportedAndNeverWrittenInto) {
   const auto problems = Normalize_Period_Maps(ctx);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(read_bytes(path(8)), cut);
+  // The temporal-data editor shows no choices of a damaged file and writes
+  // none into it.
+  PeriodChoices choices;
+  choices.PeriodUse[3] = -1;
+  EXPECT_FALSE(Load_Period_Map(ctx, 8, choices).ok);
+  EXPECT_EQ(choices.PeriodUse[3], 0);
+  const int codes[] = {8};
+  choices.PeriodUse[2] = -1;
+  EXPECT_FALSE(Save_Period_Maps(ctx, codes, choices).ok);
+  EXPECT_EQ(read_bytes(path(8)), cut);
   // Each failure was shown once, in the words returned.
   const auto texts = shown.texts();
-  ASSERT_EQ(texts.size(), 4u);
+  ASSERT_EQ(texts.size(), 6u);
   EXPECT_EQ(texts[0], r.message);
   EXPECT_EQ(texts[3], problems[0]);
   shown.clear();

@@ -1,13 +1,19 @@
 #include "aquon32/core/side_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "aquon32/core/borehole_file.h"
+#include "aquon32/core/digitized_points.h"
 #include "aquon32/core/grid_file.h"
+#include "aquon32/core/layer_options.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/parameter_lists.h"
 #include "aquon32/core/side_file_io.h"
 #include "aquon32/core/time_table.h"
+#include "aquon32/core/transport_side_files.h"
 #include "platform/profile.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
@@ -129,4 +135,60 @@ TEST_F(SideFilesTest, DamagedSideFilesAreShownTogether) {
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_NE(messages()[0].text.find("model.TRN"), std::string::npos);
   EXPECT_NE(messages()[0].text.find("model.l "), std::string::npos);
+}
+
+// A side file that exists but cannot be read is not taken for a missing one:
+// the program says so, uses the defaults and leaves the file as it is (the
+// borehole file and the parameter lists are not replaced by defaults, the
+// stream table does not lose its other periods).
+TEST_F(SideFilesTest, UnreadableSideFilesAreReportedAndKept) {
+  using Reader = std::function<std::string(const std::filesystem::path&)>;
+  const struct {
+    const char* name;
+    Reader read;
+  } cases[] = {
+      {"model.pol", [](auto& p) { return Read_Borehole_File(Boreholes, p); }},
+      {"model.ppl", [](auto& p) { return Load_Model_Pest_List(PestList, p); }},
+      {"model.upl", [](auto& p) { return Load_Model_Ucode_List(UcodeList, p); }},
+      {"model.TRN", [](auto& p) { return Read_Time_File(Times, p); }},
+      {"model.l", [](auto& p) { return Read_Layer_Options(Layers, p); }},
+      {"model.spe", [](auto& p) { return Read_Species_File(Species, p); }},
+      {"model.che", [](auto& p) { return Read_Reaction_File(Reaction, 3, p); }},
+      {"model.STH", [](auto& p) { return Read_Stream_Table(Streams, 2, p); }},
+      {"model.STH", [](auto& p) { return Write_Stream_Table(Streams, 2, p); }},
+      {"model.{d}", [](auto& p) { return Read_Digitized_Points(Digitized, p); }},
+      {"model.xy",
+       [this](auto&) { return Read_Grid_File(base, model, grid, Report::Quiet).message; }},
+  };
+  // Root reads every file whatever its mode, so there a folder of the file's
+  // name stands for a file that cannot be read.
+  const bool root = ::geteuid() == 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir / c.name;
+    if (root) {
+      std::filesystem::create_directory(path);
+    } else {
+      ASSERT_EQ(Replace_File(path, "kept"), "");
+      std::filesystem::permissions(path, std::filesystem::perms::none);
+    }
+    Times.PERIOD_ACTIVE[2] = -1;
+    const std::string message = c.read(path);
+    EXPECT_NE(message.find("The file " + path.string() + " could not be read"), std::string::npos)
+        << message;
+    EXPECT_EQ(Times.PERIOD_ACTIVE[2], c.name == std::string("model.TRN") ? 0 : -1);
+    if (root) {
+      EXPECT_TRUE(std::filesystem::is_directory(path));
+      std::filesystem::remove(path);
+    } else {
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+      EXPECT_EQ(*Read_Whole_Text(path), "kept");
+      std::filesystem::remove(path);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              0);
+  }
+  EXPECT_EQ(Boreholes.Boreholes[7].name, "7       ");
+  EXPECT_EQ(PestList.Control.RLAMBDA1, 10);
 }
