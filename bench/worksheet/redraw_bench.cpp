@@ -31,7 +31,9 @@ struct Worksheet {
   aq::ImageCanvas canvas;
   aq::WorksheetDrawing d;
   aq::ModelSettings model;
+  aq::WorksheetState sheet;
   aq::EditSession edit;
+  aq::BoundaryLayers boundaries;
   aq::BoreholeTable boreholes{10};
   aq::DigitizedPoints points;
   aq::ToolbarState toolbar;
@@ -42,7 +44,7 @@ struct Worksheet {
   Worksheet(int columns, int rows)
       : ncol(columns), nrow(rows), x_edge(edges(columns)), y_edge(edges(rows)), canvas(2 * columns, 2 * rows),
         d{canvas, plot, aq::GridFrame{x_edge, y_edge}, view, palette, font, text, pen},
-        scene(d, view, text, model, edit, boreholes, points, toolbar, window) {
+        scene(d, view, sheet, text, model, edit, boundaries, boreholes, points, toolbar, window) {
     aq::Init_DXF_Palette(palette);
     aq::Load_Screen_Font(font, AQ_SCREEN_FON);
     const float width = x_edge.back(), height = y_edge.back();
@@ -65,21 +67,23 @@ struct Worksheet {
     // A ring of inactive cells around the active area, fixed heads along
     // its left side.
     edit.EditorMode = 1;
-    edit.Boundaries.NCOL = ncol;
-    edit.Boundaries.NROW = nrow;
-    edit.Boundaries.LayerIbound.assign(std::size_t(ncol + 2) * (nrow + 2), 0.0f);
-    edit.Boundaries.LayerIcbund.assign(std::size_t(ncol + 2) * (nrow + 2), 1.0f);
+    boundaries.NCOL = ncol;
+    boundaries.NROW = nrow;
+    boundaries.LayerIbound.assign(std::size_t(ncol + 2) * (nrow + 2), 0.0f);
+    boundaries.LayerIcbund.assign(std::size_t(ncol + 2) * (nrow + 2), 1.0f);
     for (int r = 1; r <= nrow; ++r)
       for (int c = 1; c <= ncol; ++c) {
         const bool ring = r <= nrow / 10 || r > nrow - nrow / 10 || c <= ncol / 10 || c > ncol - ncol / 10;
-        edit.Boundaries.LayerIbound[edit.Boundaries.index(r, c)] = ring ? 0.0f : c == ncol / 10 + 1 ? -1.0f : 1.0f;
+        boundaries.LayerIbound[boundaries.index(r, c)] = ring ? 0.0f : c == ncol / 10 + 1 ? -1.0f : 1.0f;
       }
     // Wells being edited: one cell in 50.
-    edit.EditList = {11};
+    edit.CurrentDataType = 11;
+    edit.EditList[1] = 11;
     edit.EditSetCount = 1;
-    edit.LayerValues.resize(1, ncol, nrow);
-    for (std::size_t k = 0; k < edit.LayerValues.values.size(); k += 50)
-      edit.LayerValues.values[k] = k % 100 ? 1.0f : -1.0f;
+    edit.LayerValues.dimension(1, nrow, ncol);
+    for (int r = 1; r <= nrow; ++r)
+      for (int c = 1; c <= ncol; ++c)
+        if ((r * ncol + c) % 50 == 0) edit.LayerValues(1, r, c) = (r * ncol + c) % 100 ? 1.0f : -1.0f;
 
     // Drains in their data type file: every third row.
     folder = std::filesystem::temp_directory_path() /

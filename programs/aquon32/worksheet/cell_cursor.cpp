@@ -58,11 +58,12 @@ constexpr Refusal kBarrierRefusal{"Horizontal flow barriers cannot be placed aro
 constexpr int kSetsCopied[17] = {0, 1, 3, 3, 3, 4, 5, 2, 11, 5, 3, 6, 5, 2, 1, 7, 2};
 
 constexpr std::int32_t kGreen = 0x00FF00;
+constexpr int kMaxCopiedSets = 20;
 
 void copy_sets(WorksheetScene& s, int column, int row, int sets) {
   LayerValueSets& v = s.edit.LayerValues;
-  const int n = std::min({sets, v.sets, EditSession::kMaxSets});
-  if (!v.holds(1, row, column)) return;
+  const int n = std::min({sets, v.sets, kMaxCopiedSets});
+  if (row < 1 || row > v.nrow || column < 1 || column > v.ncol) return;
   for (int i = 1; i <= n; ++i) v(i, row, column) = s.edit.CellCopyValues[i];
 }
 
@@ -74,9 +75,9 @@ void set_boundary(std::vector<float>& layer, const BoundaryLayers& b, int row, i
 void grid_designer_copy(WorksheetScene& s, int column, int row) {
   GridGeometry* g = s.geometry;
   if (!g || column < 1 || column > g->columns() || row < 1 || row > g->rows()) return;
-  if (g->DELR[column] == s.edit.CellCopyWidth && g->DELC[row] == s.edit.CellCopyHeight) return;
-  g->DELR[column] = s.edit.CellCopyWidth;
-  g->DELC[row] = s.edit.CellCopyHeight;
+  if (g->DELR[column] == s.sheet.CellCopyWidth && g->DELC[row] == s.sheet.CellCopyHeight) return;
+  g->DELR[column] = s.sheet.CellCopyWidth;
+  g->DELC[row] = s.sheet.CellCopyHeight;
   Compute_Grid_Coordinates(*g, s.model.GRIDPOSITION.LEFT, s.model.GRIDPOSITION.TOP, s.model.GRIDPOSITION.RAD);
   Draw_Model_Grid(s, s.edit.CurrentLayer, true, true);
 }
@@ -115,20 +116,20 @@ void Toggle_Cell_Cursor(WorksheetScene& s, DrawMode mode, int width, bool persis
 }
 
 void Hide_Cell_Cursor(WorksheetScene& s) {
-  if (s.edit.EditorMode == 2 || !s.view.CursorShown) return;
+  if (s.edit.EditorMode == 2 || !s.sheet.CursorShown) return;
   Toggle_Cell_Cursor(s, DrawMode::Invert, 2, false);
-  s.view.CursorShown = 0;
+  s.sheet.CursorShown = 0;
 }
 
 void Show_Cell_Cursor(WorksheetScene& s) {
   Toggle_Cell_Cursor(s, DrawMode::Invert, 2, false);
-  s.view.CursorShown = -1;
+  s.sheet.CursorShown = -1;
 }
 
 bool Copy_Cell_Values(WorksheetScene& s, int column, int row) {
   const int kind = s.edit.CellDialogKind;
   if (kind < 1 || kind > 16) return false;
-  const float ibound = s.edit.ibound(row, column);
+  const float ibound = s.ibound(row, column);
   if (const Refusal* r = fixed_head_refusal(kind)) {
     if (ibound < 0) refuse(*r);
     if (ibound <= 0) return true;
@@ -138,17 +139,17 @@ bool Copy_Cell_Values(WorksheetScene& s, int column, int row) {
     return true;
   }
   copy_sets(s, column, row, kSetsCopied[kind]);
-  const int code = s.edit.first_code();
+  const int code = s.edited_code();
   const float v1 = s.edit.CellCopyValues[1];
   switch (kind) {
     case 1:
       if (code == 5) {
-        set_boundary(s.edit.Boundaries.LayerIbound, s.edit.Boundaries, row, column, v1);
+        set_boundary(s.boundaries.LayerIbound, s.boundaries, row, column, v1);
         Repaint_Ibound_Cell(s, column, row);
       } else if (code == 11) {
         Repaint_Well_Cell(s, column, row);
       } else if (code == 40) {
-        set_boundary(s.edit.Boundaries.LayerIcbund, s.edit.Boundaries, row, column, v1);
+        set_boundary(s.boundaries.LayerIcbund, s.boundaries, row, column, v1);
         Repaint_Icbund_Cell(s, column, row);
       } else {
         Paint_Cell(s, column, row, kGreen);
@@ -177,9 +178,9 @@ void Move_Cell_Cursor(WorksheetScene& s, int column, int row) {
   Canvas& c = s.d.canvas;
   const bool was = c.persistent();
   c.set_persistent(false);
-  if (s.view.CursorShown) {
+  if (s.sheet.CursorShown) {
     Toggle_Cell_Cursor(s, DrawMode::Invert, 2, false);
-    s.view.CursorShown = 0;
+    s.sheet.CursorShown = 0;
   }
   s.edit.CurrentColumn = static_cast<std::int16_t>(column);
   s.edit.CurrentRow = static_cast<std::int16_t>(row);
@@ -192,7 +193,7 @@ void Move_Cell_Cursor(WorksheetScene& s, int column, int row) {
     }
   }
   Toggle_Cell_Cursor(s, DrawMode::Invert, 2, false);
-  s.view.CursorShown = -1;
+  s.sheet.CursorShown = -1;
   c.set_persistent(was);
 }
 

@@ -39,10 +39,10 @@ void Delete_Digitized_Point(WorksheetScene& s, int index) {
   const bool was = c.persistent();
   c.set_persistent(true);
   Set_Label_Transform(s);
-  Draw_Marker(s, X, Y, Digitized_Point_Label(Z), s.back_colour, false);
+  Draw_Marker(s, X, Y, Digitized_Point_Label(Z), s.sheet.WorksheetBackColor, false);
   c.set_persistent(was);
   s.window.refresh_worksheet();
-  s.edit.PointUnderCursor = 0;
+  s.sheet.PointUnderCursor = 0;
 }
 
 int Find_Digitized_Point(const DigitizedPoints& points, int layer, float pixel_size, float x, float y) {

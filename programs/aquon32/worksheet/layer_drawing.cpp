@@ -65,16 +65,16 @@ void active_cell_lines(WorksheetScene& s) {
   const EditSession& e = s.edit;
   for (int i = 0; i <= ncol; ++i)
     draw_runs(
-        nrow, [&](int j) { return e.ibound(j, i) != 0 || e.ibound(j, i + 1) != 0; },
+        nrow, [&](int j) { return s.ibound(j, i) != 0 || s.ibound(j, i + 1) != 0; },
         [&](int first, int last) { grid_line(s, x[i], y[first - 1], x[i], y[last]); });
   for (int j = 0; j <= nrow; ++j)
     draw_runs(
-        ncol, [&](int i) { return e.ibound(j, i) != 0 || e.ibound(j + 1, i) != 0; },
+        ncol, [&](int i) { return s.ibound(j, i) != 0 || s.ibound(j + 1, i) != 0; },
         [&](int first, int last) { grid_line(s, x[first - 1], y[j], x[last], y[j]); });
 }
 
-int steps_of(std::span<const int> steps, int index) {
-  return index >= 0 && index < static_cast<int>(steps.size()) ? steps[index] : 1;
+int steps_of(const std::vector<std::int16_t>* steps, int index) {
+  return steps && index >= 0 && index < static_cast<int>(steps->size()) ? (*steps)[index] : 1;
 }
 
 void refinement_lines(WorksheetScene& s) {
@@ -83,7 +83,7 @@ void refinement_lines(WorksheetScene& s) {
   const int ncol = s.ncol(), nrow = s.nrow();
   s.d.canvas.set_line_style(LineStyle::Dot);
   for (int i = 1; i <= ncol; ++i) {
-    const int n = steps_of(s.column_steps, i);
+    const int n = steps_of(s.refinement ? &s.refinement->Columns : nullptr, i);
     const float del = x[i] - x[i - 1];
     for (int k = 1; k < n; ++k) {
       const float xk = x[i - 1] + k * del / n;
@@ -91,7 +91,7 @@ void refinement_lines(WorksheetScene& s) {
     }
   }
   for (int j = 1; j <= nrow; ++j) {
-    const int n = steps_of(s.row_steps, j);
+    const int n = steps_of(s.refinement ? &s.refinement->Rows : nullptr, j);
     const float del = y[j] - y[j - 1];
     for (int k = 1; k < n; ++k) {
       const float yk = y[j - 1] + k * del / n;
@@ -141,29 +141,21 @@ bool menu_checked(const MenuState& m, const PackageStyle& p) {
 // the code is the edited data, else read from its file for a period.
 class LayerOfCode {
  public:
-  LayerOfCode(WorksheetScene& s, int code, int period) : s_(s) {
-    if (code == s.edit.first_code() && s.edit.LayerValues.sets >= 1 &&
-        s.edit.LayerValues.NCOL == s.ncol() && s.edit.LayerValues.NROW == s.nrow()) {
-      values_ = s.edit.LayerValues.set_values(1);
-      return;
-    }
+  LayerOfCode(WorksheetScene& s, int code, int period) : s_(s), edited_(code == s.edited_code()) {
+    if (edited_) return;
     own_.assign(std::size_t(s.ncol()) * std::size_t(s.nrow()), 0.0f);
     if (s.read_layer) s.read_layer(code, period, s.edit.CurrentLayer, own_);
-    values_ = own_;
   }
-  float operator()(int row, int col) const { return values_[std::size_t(row - 1) * s_.ncol() + (col - 1)]; }
+  float operator()(int row, int col) const {
+    return edited_ ? s_.value(1, row, col) : own_[std::size_t(row - 1) * s_.ncol() + (col - 1)];
+  }
 
  private:
-  WorksheetScene& s_;
+  const WorksheetScene& s_;
+  bool edited_;
   std::vector<float> own_;
-  std::span<const float> values_;
 };
 
-// The value of LayerValues(1, row, column), 0 outside the layer.
-float edited_value(const WorksheetScene& s, int column, int row) {
-  const LayerValueSets& v = s.edit.LayerValues;
-  return v.holds(1, row, column) ? v(1, row, column) : 0.0f;
-}
 
 void fill_one(WorksheetScene& s, int column, int row, std::int32_t colour) {
   Select_Plot_Color(s.d, colour);
@@ -173,10 +165,10 @@ void fill_one(WorksheetScene& s, int column, int row, std::int32_t colour) {
 // The cell cleared to the background, on both layers when asked, and its
 // outline drawn again when the grid lines are shown.
 void background_and_outline(WorksheetScene& s, int column, int row, bool both_layers) {
-  fill_one(s, column, row, s.back_colour);
+  fill_one(s, column, row, s.sheet.WorksheetBackColor);
   if (both_layers) {
     PersistentSwitch overlay(s.d.canvas, false);
-    fill_one(s, column, row, s.back_colour);
+    fill_one(s, column, row, s.sheet.WorksheetBackColor);
   }
   if (s.model.GRID_APPEARANCE.MESH != 0) Toggle_Cell_Cursor(s, DrawMode::CopyPen, 1, true);
 }
@@ -184,7 +176,7 @@ void background_and_outline(WorksheetScene& s, int column, int row, bool both_la
 // Fills the cell with colour when v is not 0, else clears it.
 void repaint_by_value(WorksheetScene& s, int column, int row, std::int32_t colour, bool both_layers) {
   PersistentSwitch on(s.d.canvas, true);
-  if (edited_value(s, column, row) != 0) fill_one(s, column, row, colour);
+  if (s.value(1, row, column) != 0) fill_one(s, column, row, colour);
   else background_and_outline(s, column, row, both_layers);
 }
 
@@ -206,20 +198,20 @@ void Set_View_Extent(WorksheetView& v) {
 
 void Clear_Worksheet(WorksheetScene& s) {
   s.d.canvas.clear();
-  s.view.CursorShown = 0;
+  s.sheet.CursorShown = 0;
 }
 
 void Clear_Worksheet_Overlay(WorksheetScene& s) {
   s.d.canvas.clear_overlay();
-  s.view.CursorShown = 0;
+  s.sheet.CursorShown = 0;
 }
 
 int Grid_Drawing_Steps(int editor_mode) { return editor_mode != 0 ? 15 : 3; }
 
 void Draw_Model_Grid(WorksheetScene& s, int /*layer*/, bool resetTrace, bool clear) {
   if (s.model_path.empty() || s.window.metrics().minimized) return;
-  if (resetTrace) s.view.TraceShown = 0;
-  s.view.CursorShown = 0;
+  if (resetTrace) s.sheet.TraceShown = 0;
+  s.sheet.CursorShown = 0;
   s.window.set_window_pointer(WorksheetPointer::Hourglass);
   PersistentSwitch keep(s.d.canvas, s.d.canvas.persistent());
   const bool editor = s.edit.EditorMode != 0;
@@ -265,7 +257,7 @@ void Draw_Model_Grid(WorksheetScene& s, int /*layer*/, bool resetTrace, bool cle
 
   s.window.end_progress();
   s.window.set_window_pointer(WorksheetPointer::Default);
-  if (s.edit.DigitizerOn) s.window.set_pointer(WorksheetPointer::Crosshair);
+  if (s.sheet.DigitizerOn) s.window.set_pointer(WorksheetPointer::Crosshair);
   s.window.focus_worksheet();
 }
 
@@ -289,17 +281,17 @@ void Draw_Grid_Lines(WorksheetScene& s) {
 
 void Draw_Inactive_Cells(WorksheetScene& s, std::int32_t colour) {
   if (!is_set(s.model.GRID_APPEARANCE.INACTIVE_CELL)) return;
-  fill_cells(s, colour, [&](int row, int col) { return s.edit.ibound(row, col) == 0; });
+  fill_cells(s, colour, [&](int row, int col) { return s.ibound(row, col) == 0; });
 }
 
 void Draw_Fixed_Head_Cells(WorksheetScene& s, std::int32_t colour) {
   if (!is_set(s.model.GRID_APPEARANCE.FIXEDHEAD_CELL)) return;
-  fill_cells(s, colour, [&](int row, int col) { return s.edit.ibound(row, col) < 0; });
+  fill_cells(s, colour, [&](int row, int col) { return s.ibound(row, col) < 0; });
 }
 
 void Draw_Fixed_Conc_Cells(WorksheetScene& s, std::int32_t colour) {
   if (!is_set(s.model.GRID_APPEARANCE.FIXEDCONC_CELL)) return;
-  fill_cells(s, colour, [&](int row, int col) { return s.edit.icbund(row, col) < 0; });
+  fill_cells(s, colour, [&](int row, int col) { return s.icbund(row, col) < 0; });
 }
 
 void Draw_Package_Cells(WorksheetScene& s, int code) {
@@ -307,7 +299,7 @@ void Draw_Package_Cells(WorksheetScene& s, int code) {
                                   [&](const PackageStyle& p) { return p.code == code; });
   if (style == std::end(kPackages)) return;
   const GridAppearanceSettings& flags = s.model.GRID_APPEARANCE;
-  if (code != s.edit.first_code() && !menu_checked(s.model.Record.MenuState, *style)) return;
+  if (code != s.edited_code() && !menu_checked(s.model.Record.MenuState, *style)) return;
   if (code != 11 && !is_set(flags.*(style->flag))) return;
   if (code == 76 && s.model.OPTIONS.SIMULATION_MODE != 2) return;
 
@@ -315,14 +307,14 @@ void Draw_Package_Cells(WorksheetScene& s, int code) {
   const int ncol = s.ncol(), nrow = s.nrow();
   if (code != 11) {
     fill_cells(s, s.model.COLOR.*(style->colour),
-               [&](int row, int col) { return values(row, col) != 0 && s.edit.ibound(row, col) != 0; });
+               [&](int row, int col) { return values(row, col) != 0 && s.ibound(row, col) != 0; });
     return;
   }
   // Wells: recharge and discharge are shown and coloured apart.
   for (int row = 1; row <= nrow; ++row)
     for (int col = 1; col <= ncol; ++col) {
       const float v = values(row, col);
-      if (v == 0 || s.edit.ibound(row, col) == 0) continue;
+      if (v == 0 || s.ibound(row, col) == 0) continue;
       const bool recharge = v > 0;
       const std::int32_t colour = recharge ? s.model.COLOR.RECHARGE_WELL : s.model.COLOR.DISCHARGE_WELL;
       Select_Plot_Color(s.d, colour);
@@ -333,7 +325,7 @@ void Draw_Package_Cells(WorksheetScene& s, int code) {
 void Draw_Barriers(WorksheetScene& s, std::int32_t colour) {
   constexpr int kDirection = 70;
   if (!is_set(s.model.GRID_APPEARANCE.Horizontal_Flow_Barriers)) return;
-  if (s.edit.first_code() != kDirection && !Is_On(s.model.Record.MenuState, cells::Barriers)) return;
+  if (s.edited_code() != kDirection && !Is_On(s.model.Record.MenuState, cells::Barriers)) return;
   PersistentSwitch on(s.d.canvas, true);
   // Only the direction (code 70) decides the strip; the conductance (71)
   // is not read.
@@ -342,7 +334,7 @@ void Draw_Barriers(WorksheetScene& s, std::int32_t colour) {
   for (int col = 1; col <= ncol; ++col)
     for (int row = 1; row <= nrow; ++row) {
       const float side = direction(row, col);
-      if (side != 0 && s.edit.ibound(row, col) != 0) Draw_Cell_Barrier(s, col, row, colour, side);
+      if (side != 0 && s.ibound(row, col) != 0) Draw_Cell_Barrier(s, col, row, colour, side);
     }
   s.window.refresh_worksheet();
 }
@@ -424,14 +416,14 @@ void Repaint_Ibound_Cell(WorksheetScene& s, int column, int row) {
 // next layer drawing.
 void Repaint_Icbund_Cell(WorksheetScene& s, int column, int row) {
   PersistentSwitch on(s.d.canvas, true);
-  if (s.edit.CellCopyValues[1] < 0 && s.edit.ibound(row, column) != 0 &&
+  if (s.edit.CellCopyValues[1] < 0 && s.ibound(row, column) != 0 &&
       s.model.GRID_APPEARANCE.FIXEDCONC_CELL != 0)
     fill_one(s, column, row, s.model.COLOR.FIXEDCONC_CELL);
 }
 
 void Repaint_Well_Cell(WorksheetScene& s, int column, int row) {
   PersistentSwitch on(s.d.canvas, true);
-  const float v = edited_value(s, column, row);
+  const float v = s.value(1, row, column);
   if (v < 0) fill_one(s, column, row, s.model.COLOR.DISCHARGE_WELL);
   else if (v > 0) fill_one(s, column, row, s.model.COLOR.RECHARGE_WELL);
   else background_and_outline(s, column, row, false);
@@ -459,7 +451,7 @@ void Paint_TVSC_Cell(WorksheetScene& s, int column, int row) {
 void Repaint_Barrier_Cell(WorksheetScene& s, int column, int row) {
   PersistentSwitch on(s.d.canvas, true);
   background_and_outline(s, column, row, true);
-  const float v = edited_value(s, column, row);
+  const float v = s.value(1, row, column);
   if (v != 0) Draw_Cell_Barrier(s, column, row, s.model.COLOR.Horizontal_Flow_Barriers, v);
 }
 
@@ -471,7 +463,7 @@ void Draw_Rubber_Band(WorksheetScene& s, RubberBand& band, float x, float y, boo
   const LineStyle style = c.line_style();
   c.set_draw_mode(DrawMode::Invert);
   c.set_fill_style(FillStyle::Transparent);
-  c.set_fill_color(s.back_colour);
+  c.set_fill_color(s.sheet.WorksheetBackColor);
   c.set_line_style(LineStyle::Dash);
   c.set_persistent(false);
   // Each side leaves its last pixel to the next, so every pixel of the

@@ -65,13 +65,12 @@ void arm_cell_copy(WorksheetScene& s) {
   if (e.EditorMode == 0) {
     if (s.geometry && e.CurrentColumn >= 1 && e.CurrentColumn <= s.geometry->columns() && e.CurrentRow >= 1 &&
         e.CurrentRow <= s.geometry->rows()) {
-      e.CellCopyWidth = s.geometry->DELR[e.CurrentColumn];
-      e.CellCopyHeight = s.geometry->DELC[e.CurrentRow];
+      s.sheet.CellCopyWidth = s.geometry->DELR[e.CurrentColumn];
+      s.sheet.CellCopyHeight = s.geometry->DELC[e.CurrentRow];
     }
   } else if (e.EditorMode == 1) {
-    for (int i = 1; i <= e.EditSetCount && i <= EditSession::kMaxSets; ++i)
-      if (e.LayerValues.holds(i, e.CurrentRow, e.CurrentColumn))
-        e.CellCopyValues[i] = e.LayerValues(i, e.CurrentRow, e.CurrentColumn);
+    for (int i = 1; i <= e.EditSetCount && i < static_cast<int>(e.CellCopyValues.size()); ++i)
+      e.CellCopyValues[i] = s.value(i, e.CurrentRow, e.CurrentColumn);
     move_to_current_cell(s);
   }
 }
@@ -92,18 +91,18 @@ void Toolbar_Button_Click(WorksheetScene& s, int index) {
     release_grid_tools(s);
     w.set_pointer(WorksheetPointer::Arrow);
     move_to_current_cell(s);
-    if (s.edit.DigitizerOn) {
-      s.edit.DigitizerOn = 0;
+    if (s.sheet.DigitizerOn) {
+      s.sheet.DigitizerOn = 0;
       w.set_status_text(3, "Digitizer");
     }
   } else if (key == "set borehole") {
     Hide_Cell_Cursor(s);
     release_grid_tools(s);
-    s.edit.DigitizerOn = -1;
+    s.sheet.DigitizerOn = -1;
     w.set_pointer(WorksheetPointer::Crosshair);
     w.set_status_text(3, std::string(kDigitizerHint));
   } else if (key == "zoom in") {
-    s.edit.DigitizerOn = 0;
+    s.sheet.DigitizerOn = 0;
     release_grid_tools(s);
     w.set_pointer(WorksheetPointer::Arrow);
     Hide_Cell_Cursor(s);
@@ -144,7 +143,7 @@ void Options_Input_Method(WorksheetScene& s, bool zones) {
 }
 
 void Options_Environment(WorksheetScene& s) {
-  if (s.window.layer_box_focused()) {
+  if (s.sheet.LayerBoxFocused) {
     platform::ui().beep();
     return;
   }
@@ -156,7 +155,7 @@ void Options_Environment(WorksheetScene& s) {
       s.window.draw_all_zones();
       s.window.focus_worksheet();
     } else {
-      Redraw_All(s, s.view.ExtentChanged);
+      Redraw_All(s, s.sheet.ExtentChanged);
     }
   } else if (cancelled) {
     Clear_Worksheet_Overlay(s);
@@ -165,12 +164,12 @@ void Options_Environment(WorksheetScene& s) {
     Clear_Worksheet(s);
     Redraw_All(s, -1);
   }
-  if (s.toolbar.is_down(SetValueButton) && !s.toolbar.is_down(CellByCellButton) && !s.view.CursorShown)
+  if (s.toolbar.is_down(SetValueButton) && !s.toolbar.is_down(CellByCellButton) && !s.sheet.CursorShown)
     Show_Cell_Cursor(s);
 }
 
 void Options_Maps(WorksheetScene& s) {
-  if (s.window.layer_box_focused()) {
+  if (s.sheet.LayerBoxFocused) {
     platform::ui().beep();
     return;
   }
@@ -184,7 +183,7 @@ void Options_Maps(WorksheetScene& s) {
   }
   s.window.draw_all_zones();
   s.window.focus_worksheet();
-  if (s.toolbar.is_down(SetValueButton) && !s.view.CursorShown) Show_Cell_Cursor(s);
+  if (s.toolbar.is_down(SetValueButton) && !s.sheet.CursorShown) Show_Cell_Cursor(s);
 }
 
 }  // namespace aq

@@ -11,7 +11,6 @@ StrokeFont ScreenFont;
 TextTransform TextStyle;
 TextPen TextPenPoint;
 WorksheetView View;
-EditSession Edit;
 ToolbarState Toolbar;
 
 WorksheetDrawing Main_Worksheet_Drawing(Canvas& canvas) {

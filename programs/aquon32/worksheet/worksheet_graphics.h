@@ -2,7 +2,6 @@
 // The main program's drawing records, one each, and the drawing context that
 // the worksheet's routines hand to the primitives.
 #include "aquon32/worksheet/drawing_primitives.h"
-#include "aquon32/worksheet/edit_session.h"
 #include "aquon32/worksheet/toolbar_state.h"
 
 namespace aq {
@@ -13,7 +12,6 @@ extern StrokeFont ScreenFont;   // filled at start-up by Load_Screen_Font
 extern TextTransform TextStyle; // set by Set_Text_Transform before each group of texts
 extern TextPen TextPenPoint;
 extern WorksheetView View;
-extern EditSession Edit;        // the data editor's session as the worksheet sees it
 extern ToolbarState Toolbar;   // the main window's worksheet tools
 
 // The primitives' context over the main window's canvas: the open model's

@@ -149,7 +149,7 @@ void Run_Redraw_Steps(WorksheetScene& s, const std::vector<RedrawStep>& steps) {
       case RedrawStep::ModelGrid: Draw_Model_Grid(s, s.edit.CurrentLayer, true, true); break;
       case RedrawStep::DxfMaps: s.window.draw_dxf_maps(); break;
       case RedrawStep::CellCursor:
-        s.view.CursorShown = 0;
+        s.sheet.CursorShown = 0;
         Move_Cell_Cursor(s, s.edit.CurrentColumn, s.edit.CurrentRow);
         break;
       case RedrawStep::Zones: s.window.draw_all_zones(); break;
@@ -160,9 +160,9 @@ void Run_Redraw_Steps(WorksheetScene& s, const std::vector<RedrawStep>& steps) {
 }
 
 void Redraw_All(WorksheetScene& s, std::int16_t resetExtent) {
-  s.view.TraceShown = 0;
+  s.sheet.TraceShown = 0;
   if (resetExtent != 0) {
-    s.view.ExtentChanged = 0;
+    s.sheet.ExtentChanged = 0;
     Set_Full_Extent(s.view, s.d.grid, s.model.Record);
   }
   Layout_Worksheet(s);

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "aquon32/core/borehole_file.h"
+#include "aquon32/core/data_type_file.h"
 #include "aquon32/core/digitized_points.h"
+#include "aquon32/core/edit_session.h"
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/model_settings.h"
 #include "aquon32/worksheet/drawing_primitives.h"
-#include "aquon32/worksheet/edit_session.h"
 #include "aquon32/worksheet/toolbar_state.h"
+#include "aquon32/worksheet/worksheet_state.h"
 
 namespace aq {
 
@@ -61,7 +63,6 @@ class WorksheetWindow {
   virtual void begin_progress(int steps, const std::string& message) { (void)steps, (void)message; }
   virtual void step_progress() {}
   virtual void end_progress() {}
-  virtual bool layer_box_focused() const { return false; }
   // The toolbar's buttons or the Options menu's checks changed.
   virtual void toolbar_changed() {}
 
@@ -86,29 +87,47 @@ using LayerReader = std::function<void(int code, int period, int layer, std::spa
 LayerReader Data_File_Reader(const FileContext& files);
 
 struct WorksheetScene {
-  WorksheetScene(WorksheetDrawing& drawing, WorksheetView& view_state, TextTransform& text_style,
-                 ModelSettings& settings, EditSession& session, const BoreholeTable& bores,
-                 DigitizedPoints& digitized, ToolbarState& tools, WorksheetWindow& host)
-      : d(drawing), view(view_state), text(text_style), model(settings), edit(session), boreholes(bores),
-        points(digitized), toolbar(tools), window(host) {}
+  WorksheetScene(WorksheetDrawing& drawing, WorksheetView& view_state, WorksheetState& sheet_state,
+                 TextTransform& text_style, ModelSettings& settings, EditSession& session,
+                 BoundaryLayers& boundary_layers, const BoreholeTable& bores, DigitizedPoints& digitized,
+                 ToolbarState& tools, WorksheetWindow& host)
+      : d(drawing), view(view_state), sheet(sheet_state), text(text_style), model(settings), edit(session),
+        boundaries(boundary_layers), boreholes(bores), points(digitized), toolbar(tools), window(host) {}
 
   WorksheetDrawing& d;      // canvas, plot state, grid frame, view, font
-  WorksheetView& view;      // the view d reads, for the flags the routines change
+  WorksheetView& view;      // the view d reads
+  WorksheetState& sheet;    // cursor and shading flags, background colour, digitizer
   TextTransform& text;      // the transform d reads, set before each group of texts
   ModelSettings& model;     // colours, display flags, menu state, simulation mode
   EditSession& edit;
+  // LayerIbound and LayerIcbund of the current layer (row 0..NROW+1, column
+  // 0..NCOL+1); empty arrays read as active everywhere.
+  BoundaryLayers& boundaries;
   const BoreholeTable& boreholes;
   DigitizedPoints& points;
   ToolbarState& toolbar;
   WorksheetWindow& window;
   LayerReader read_layer;
   GridGeometry* geometry = nullptr;  // column widths and row heights (the grid designer)
-  std::span<const int> column_steps, row_steps;  // RefinementSteps(1..), element 0 unused
-  std::int32_t back_colour = 0xFFFFFF;           // WorksheetBackColor
+  const RefinementStepCounts* refinement = nullptr;  // RefinementSteps; none: 1 each
   std::filesystem::path model_path;              // ModelPath; empty: no model open
 
   int ncol() const { return d.grid.ncol(); }
   int nrow() const { return d.grid.nrow(); }
+  float ibound(int row, int column) const {
+    return boundaries.LayerIbound.empty() ? 1.0f : boundaries.ibound(row, column);
+  }
+  float icbund(int row, int column) const {
+    return boundaries.LayerIcbund.empty() ? 1.0f : boundaries.icbund(row, column);
+  }
+  // EditList(1): the code of the data being edited.
+  int edited_code() const { return edit.CurrentDataType; }
+  // LayerValues(set, row, column), 0 outside the layer or the sets.
+  float value(int set, int row, int column) const {
+    const LayerValueSets& v = edit.LayerValues;
+    if (set < 1 || set > v.sets || row < 1 || row > v.nrow || column < 1 || column > v.ncol) return 0.0f;
+    return v(set, row, column);
+  }
 };
 
 }  // namespace aq

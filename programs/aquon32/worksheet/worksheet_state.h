@@ -23,6 +23,12 @@ struct WorksheetState {
   std::int16_t CursorShown = 0;
   std::int16_t GridDragging = 0;
   std::int16_t TraceShown = 0;
+  // The environment options changed the grid position or the sheet extent.
+  std::int16_t ExtentChanged = 0;
+  std::int16_t DigitizerOn = 0;       // the mouse digitizes points
+  std::int16_t PointUnderCursor = 0;  // digitized point remembered for a move, 0 none
+  // What cell copy gives each cell the cursor enters in the grid designer.
+  float CellCopyWidth = 0, CellCopyHeight = 0;
   // The base maps were changed: redraw the worksheet after the maps dialog.
   std::int16_t MapsChanged = 0;
   // "Ignore Inactive Cells" of the search-and-modify tool.

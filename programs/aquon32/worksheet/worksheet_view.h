@@ -1,8 +1,6 @@
 #pragma once
 // The worksheet's view: which coordinates it shows and how they map on
 // pixels. One instance for the main window.
-#include <cstdint>
-
 #include "aquon32/worksheet/grid_frame.h"
 
 namespace aq {
@@ -15,10 +13,6 @@ struct WorksheetView {
   float WorldWidth = 0, WorldHeight = 0;
   ClipWindow DrawWindow;  // WorldWindow with its corners in ascending order
   float PixelSize = 1;    // world units per worksheet pixel
-  // Flags, -1 true and 0 false.
-  std::int16_t CursorShown = 0;    // the cell cursor is drawn on the overlay
-  std::int16_t TraceShown = 0;     // the search-and-modify shading is shown
-  std::int16_t ExtentChanged = 0;  // the grid position or sheet extent was changed
 };
 
 }  // namespace aq

@@ -71,7 +71,7 @@ TEST_F(CellCursor, MovingTheCursorWithoutCellCopyChangesNoValue) {
   Move_Cell_Cursor(rig.scene, 4, 4);
   EXPECT_EQ(rig.edit.CurrentColumn, 4);
   EXPECT_EQ(rig.edit.CurrentRow, 4);
-  EXPECT_EQ(rig.base.view.CursorShown, -1);
+  EXPECT_EQ(rig.sheet.CursorShown, -1);
   EXPECT_EQ(rig.edit.LayerValues(1, 4, 4), 0);
 }
 
@@ -171,7 +171,7 @@ TEST_F(CellCursor, ZonalInputAndTheDigitizerLeaveTheCurrentCellAlone) {
   rig.toolbar.press(SetBoreholeButton);
   Move_Cell_Cursor(rig.scene, 4, 4);
   EXPECT_EQ(rig.edit.CurrentColumn, 1);
-  EXPECT_EQ(rig.base.view.CursorShown, 0);
+  EXPECT_EQ(rig.sheet.CursorShown, 0);
 }
 
 TEST_F(CellCursor, GridDesignerCopyRedrawsOnlyWhenTheSizeChanges) {
@@ -183,13 +183,13 @@ TEST_F(CellCursor, GridDesignerCopyRedrawsOnlyWhenTheSizeChanges) {
   rig.scene.geometry = &g;
   rig.edit.EditorMode = 0;
   rig.toolbar.press(CellCopyButton);
-  rig.edit.CellCopyWidth = SceneRig::kCell;
-  rig.edit.CellCopyHeight = SceneRig::kCell;
+  rig.sheet.CellCopyWidth = SceneRig::kCell;
+  rig.sheet.CellCopyHeight = SceneRig::kCell;
   rig.window.progress_max = 0;
   Move_Cell_Cursor(rig.scene, 2, 2);
   EXPECT_EQ(rig.window.progress_max, 0) << "no redraw";
 
-  rig.edit.CellCopyWidth = 10;
+  rig.sheet.CellCopyWidth = 10;
   Move_Cell_Cursor(rig.scene, 3, 2);
   EXPECT_EQ(g.DELR[3], 10);
   EXPECT_EQ(g.X_EDGE[3], 50);

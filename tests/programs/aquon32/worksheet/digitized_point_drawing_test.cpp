@@ -21,12 +21,12 @@ TEST(DigitizedPoints, DeletingMovesTheLastPointIntoTheFreedSlot) {
   RecordingCanvas canvas;
   SceneRig rig(canvas);
   for (int i = 1; i <= 5; ++i) add(rig.points, static_cast<float>(10 * i), -10, static_cast<float>(i), 1);
-  rig.edit.PointUnderCursor = 2;
+  rig.sheet.PointUnderCursor = 2;
   Delete_Digitized_Point(rig.scene, 2);
   ASSERT_EQ(rig.points.count, 4);
   const float expected[] = {0, 1, 5, 3, 4};
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(rig.points.Z[i], expected[i]) << i;
-  EXPECT_EQ(rig.edit.PointUnderCursor, 0);
+  EXPECT_EQ(rig.sheet.PointUnderCursor, 0);
 
   Delete_Digitized_Point(rig.scene, 4);  // the last copies onto itself
   Delete_Digitized_Point(rig.scene, 9);  // none such: nothing

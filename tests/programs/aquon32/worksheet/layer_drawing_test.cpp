@@ -85,10 +85,10 @@ TEST_F(LayerDrawing, RefinementLinesOnlyInTheRealWorldView) {
   SceneRig rig(lines);
   rig.edit.EditorMode = 0;
   rig.turn_on(cells::MeshColumns);
-  const int column_steps[] = {0, 1, 3, 1, 1, 1};
-  const int row_steps[] = {0, 2, 1, 1, 1};
-  rig.scene.column_steps = column_steps;
-  rig.scene.row_steps = row_steps;
+  RefinementStepCounts steps;
+  steps.Columns = {0, 1, 3, 1, 1, 1};
+  steps.Rows = {0, 2, 1, 1, 1};
+  rig.scene.refinement = &steps;
   rig.full_view();
   Draw_Grid_Lines(rig.scene);
   EXPECT_EQ(lines.lines.size(), 11u);
@@ -266,16 +266,16 @@ TEST_F(LayerDrawing, BoreholeOnTheLowEdgesOfTheViewIsNotDrawnOnTheHighEdgesItIs)
 TEST_F(LayerDrawing, DataEditorDrawsFifteenStepsIntoThePersistentImage) {
   SceneRig rig(image);
   rig.full_view();
-  rig.base.view.TraceShown = -1;
-  rig.base.view.CursorShown = -1;
+  rig.sheet.TraceShown = -1;
+  rig.sheet.CursorShown = -1;
   rig.set_ibound(1, 1, 0);
   rig.set_ibound(2, 1, -1);
   Draw_Model_Grid(rig.scene, 1, false, true);
   EXPECT_EQ(rig.window.progress_max, 15);
   EXPECT_EQ(rig.window.progress, 15);
   EXPECT_EQ(rig.window.progress_message, "Drawing model grid; Please Wait");
-  EXPECT_EQ(rig.base.view.TraceShown, -1) << "resetTrace 0 keeps the shading flag";
-  EXPECT_EQ(rig.base.view.CursorShown, 0);
+  EXPECT_EQ(rig.sheet.TraceShown, -1) << "resetTrace 0 keeps the shading flag";
+  EXPECT_EQ(rig.sheet.CursorShown, 0);
   EXPECT_EQ(centre(image, 1, 1), colour::Inactive);
   EXPECT_EQ(centre(image, 2, 1), colour::FixedHead);
   EXPECT_EQ(image.screen_pixel(20, 50), colour::Mesh);
@@ -283,7 +283,7 @@ TEST_F(LayerDrawing, DataEditorDrawsFifteenStepsIntoThePersistentImage) {
   EXPECT_EQ(image.screen_pixel(20, 50), colour::Mesh) << "persistent";
 
   Draw_Model_Grid(rig.scene, 1, true, true);
-  EXPECT_EQ(rig.base.view.TraceShown, 0);
+  EXPECT_EQ(rig.sheet.TraceShown, 0);
 }
 
 TEST_F(LayerDrawing, GridDesignerDrawsOntoTheOverlay) {

@@ -23,7 +23,6 @@ struct RecordingWindow final : WorksheetWindow {
   int progress_max = 0, progress = 0;
   std::string progress_message;
   bool environment_cancelled = true, maps_cancelled = true;
-  bool layer_box = false;  // the layer-number box has the focus
 
   WindowMetrics metrics() const override { return m; }
   void place_worksheet(const WorksheetPlacement& p) override {
@@ -31,7 +30,6 @@ struct RecordingWindow final : WorksheetWindow {
     calls.push_back("place worksheet");
   }
   void layout_status_bar(const std::string& label) override { period_label = label; }
-  bool layer_box_focused() const override { return layer_box; }
   void show_worksheet() override { calls.push_back("show worksheet"); }
   void set_pointer(WorksheetPointer p) override { pointer = p; }
   void set_status_text(int field, const std::string& text) override { status[field] = text; }
@@ -72,7 +70,9 @@ struct SceneRig {
 
   Rig base;
   ModelSettings model;
+  WorksheetState sheet;
   EditSession edit;
+  BoundaryLayers boundaries;
   BoreholeTable boreholes{10};
   DigitizedPoints points;
   ToolbarState toolbar;
@@ -85,7 +85,7 @@ struct SceneRig {
 
   explicit SceneRig(Canvas& canvas)
       : base(edges(kColumns), edges(kRows)), d(base.on(canvas)),
-        scene(d, base.view, base.text, model, edit, boreholes, points, toolbar, window) {
+        scene(d, base.view, sheet, base.text, model, edit, boundaries, boreholes, points, toolbar, window) {
     scene.model_path = "/models/TEST.aq5";
     scene.read_layer = [this](int code, int, int, std::span<float> values) {
       file_reads.push_back(code);
@@ -123,15 +123,15 @@ struct SceneRig {
     model.Record.NPER = 1;
 
     edit.EditorMode = 1;
-    edit.Boundaries.NCOL = kColumns;
-    edit.Boundaries.NROW = kRows;
+    boundaries.NCOL = kColumns;
+    boundaries.NROW = kRows;
     const std::size_t bordered = std::size_t(kColumns + 2) * (kRows + 2);
-    edit.Boundaries.LayerIbound.assign(bordered, 0.0f);
-    edit.Boundaries.LayerIcbund.assign(bordered, 0.0f);
+    boundaries.LayerIbound.assign(bordered, 0.0f);
+    boundaries.LayerIcbund.assign(bordered, 0.0f);
     for (int r = 1; r <= kRows; ++r)
       for (int col = 1; col <= kColumns; ++col) {
         set_ibound(col, r, 1);
-        edit.Boundaries.LayerIcbund[edit.Boundaries.index(r, col)] = 1;
+        boundaries.LayerIcbund[boundaries.index(r, col)] = 1;
       }
   }
 
@@ -142,16 +142,17 @@ struct SceneRig {
   }
 
   void set_ibound(int column, int row, float v) {
-    edit.Boundaries.LayerIbound[edit.Boundaries.index(row, column)] = v;
+    boundaries.LayerIbound[boundaries.index(row, column)] = v;
   }
-  float ibound(int column, int row) const { return edit.Boundaries.ibound(row, column); }
+  float ibound(int column, int row) const { return boundaries.ibound(row, column); }
 
   // The data editor on code with sets value sets, all 0.
   void edit_code(int code, int sets, int kind) {
-    edit.EditList = {code};
+    edit.CurrentDataType = static_cast<std::int16_t>(code);
+    edit.EditList[1] = static_cast<std::int16_t>(code);
     edit.EditSetCount = static_cast<std::int16_t>(sets);
     edit.CellDialogKind = static_cast<std::int16_t>(kind);
-    edit.LayerValues.resize(sets, kColumns, kRows);
+    edit.LayerValues.dimension(sets, kRows, kColumns);
   }
   std::vector<float>& file(int code) {
     auto& f = files[code];

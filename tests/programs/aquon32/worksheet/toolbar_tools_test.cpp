@@ -45,22 +45,22 @@ TEST_F(ToolbarTools, TheButtonSetByIndexAndKey) {
 TEST_F(ToolbarTools, DigitizerOnAndOffWithItsStatusTexts) {
   Show_Cell_Cursor(rig.scene);
   click(SetBoreholeButton);
-  EXPECT_EQ(rig.edit.DigitizerOn, -1);
+  EXPECT_EQ(rig.sheet.DigitizerOn, -1);
   EXPECT_FALSE(rig.toolbar.is_down(SetValueButton));
   EXPECT_EQ(rig.window.pointer, WorksheetPointer::Crosshair);
   EXPECT_EQ(rig.window.status[3], "Digitizer; Left Mouse Button = Digitize; Ctrl+Left Mouse Button = Erase");
-  EXPECT_EQ(rig.base.view.CursorShown, 0);
+  EXPECT_EQ(rig.sheet.CursorShown, 0);
 
   click(SetValueButton);
-  EXPECT_EQ(rig.edit.DigitizerOn, 0);
+  EXPECT_EQ(rig.sheet.DigitizerOn, 0);
   EXPECT_EQ(rig.window.status[3], "Digitizer");
   EXPECT_EQ(rig.window.pointer, WorksheetPointer::Arrow);
-  EXPECT_EQ(rig.base.view.CursorShown, -1);
+  EXPECT_EQ(rig.sheet.CursorShown, -1);
 
   // Zoom in ends the digitizer but leaves the status text alone.
   click(SetBoreholeButton);
   click(ZoomInButton);
-  EXPECT_EQ(rig.edit.DigitizerOn, 0);
+  EXPECT_EQ(rig.sheet.DigitizerOn, 0);
   EXPECT_EQ(rig.window.status[3], std::string(kDigitizerHint));
 }
 
@@ -115,7 +115,7 @@ TEST_F(ToolbarTools, ZonesAreRefusedForDataThatTakeNone) {
   Options_Input_Method(rig.scene, true);
   EXPECT_EQ(rig.edit.EditorMode, 2);
   EXPECT_TRUE(rig.toolbar.input_zones);
-  EXPECT_EQ(rig.base.view.CursorShown, 0);
+  EXPECT_EQ(rig.sheet.CursorShown, 0);
   EXPECT_EQ(rig.window.calls.back(), "cell values");
 }
 
@@ -155,12 +155,12 @@ TEST_F(ToolbarTools, EnvironmentCancelledLeavesTheCursorHiddenMapsCancelledShows
   Show_Cell_Cursor(rig.scene);
   rig.window.environment_cancelled = true;
   Options_Environment(rig.scene);
-  EXPECT_EQ(rig.base.view.CursorShown, 0);
+  EXPECT_EQ(rig.sheet.CursorShown, 0);
 
   Show_Cell_Cursor(rig.scene);
   rig.window.maps_cancelled = true;
   Options_Maps(rig.scene);
-  EXPECT_EQ(rig.base.view.CursorShown, -1);
+  EXPECT_EQ(rig.sheet.CursorShown, -1);
   EXPECT_EQ(rig.window.calls, (std::vector<std::string>{"environment dialog", "zones", "maps dialog", "zones"}));
 }
 
@@ -171,14 +171,14 @@ TEST_F(ToolbarTools, EnvironmentAcceptedRedrawsAndResetsTheViewOnlyWhenTheExtent
   EXPECT_FLOAT_EQ(rig.base.view.X1, 10);
   EXPECT_NE(std::find(rig.window.calls.begin(), rig.window.calls.end(), "raster map"), rig.window.calls.end());
 
-  rig.base.view.ExtentChanged = -1;
+  rig.sheet.ExtentChanged = -1;
   Options_Environment(rig.scene);
   EXPECT_FLOAT_EQ(rig.base.view.X1, 0);
-  EXPECT_EQ(rig.base.view.ExtentChanged, 0);
+  EXPECT_EQ(rig.sheet.ExtentChanged, 0);
 }
 
 TEST_F(ToolbarTools, OptionsDialogsAreRefusedWhileTheLayerBoxHasTheFocus) {
-  rig.window.layer_box = true;
+  rig.sheet.LayerBoxFocused = -1;
   Options_Environment(rig.scene);
   Options_Maps(rig.scene);
   EXPECT_EQ(ui.beeps(), 2);

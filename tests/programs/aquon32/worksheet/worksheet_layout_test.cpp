@@ -138,11 +138,11 @@ TEST(WorksheetLayout, RedrawAllResetsTheExtentLaysOutAndDrawsInOrder) {
   SceneRig rig(image);
   rig.window.m = {false, 200, 240, 20, 20};  // free area 200 x 200
   rig.base.view.X1 = 30;
-  rig.base.view.ExtentChanged = -1;
-  rig.base.view.TraceShown = -1;
+  rig.sheet.ExtentChanged = -1;
+  rig.sheet.TraceShown = -1;
   Redraw_All(rig.scene, -1);
-  EXPECT_EQ(rig.base.view.ExtentChanged, 0);
-  EXPECT_EQ(rig.base.view.TraceShown, 0);
+  EXPECT_EQ(rig.sheet.ExtentChanged, 0);
+  EXPECT_EQ(rig.sheet.TraceShown, 0);
   EXPECT_FLOAT_EQ(rig.base.view.X1, 0);
   EXPECT_FLOAT_EQ(rig.base.view.X2, 100);
   EXPECT_FLOAT_EQ(rig.base.view.Y2, 80);
@@ -153,7 +153,7 @@ TEST(WorksheetLayout, RedrawAllResetsTheExtentLaysOutAndDrawsInOrder) {
   EXPECT_EQ(rig.window.calls, (std::vector<std::string>{"place worksheet", "raster map", "contours",
                                                           "show worksheet", "vector maps", "zones",
                                                           "cell values"}));
-  EXPECT_EQ(rig.base.view.CursorShown, -1) << "the cursor drawn again";
+  EXPECT_EQ(rig.sheet.CursorShown, -1) << "the cursor drawn again";
 
   // Real world, grid designer: the sheet extent, the grid over the maps.
   rig.window.calls.clear();
