@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "aquon32/core/menu_cells.h"
+#include "aquon32/worksheet/cell_cursor.h"
 #include "aquon32/worksheet/layer_drawing.h"
 #include "scene_rig.h"
 
@@ -104,6 +105,31 @@ TEST_F(LayerDrawing, RefinementLinesOnlyInTheRealWorldView) {
   ASSERT_EQ(lines.lines.size(), 14u) << "two lines in column 2, one in row 1";
   const auto& extra = lines.lines[11];
   EXPECT_FLOAT_EQ(extra.x1, 20 + 20.0f / 3);
+}
+
+TEST_F(LayerDrawing, RealWorldViewFillsTheTurnedCells) {
+  SceneRig rig(image);
+  // Grid turned by 90 degrees about its upper-left corner at the origin:
+  // local x runs up the real-world Y axis, local y along X.
+  rig.d.grid.left = 0;
+  rig.d.grid.top = 0;
+  rig.d.grid.cos_angle = 0;
+  rig.d.grid.sin_angle = 1;
+  rig.base.view.mode = DisplayMode::RealWorld;
+  rig.base.view.X1 = 0;
+  rig.base.view.Y1 = 100;
+  rig.base.view.X2 = 80;
+  rig.base.view.Y2 = 0;
+  image.resize(80, 100);
+  image.set_scale(0, 100, 80, 0);
+  rig.set_ibound(1, 1, 0);  // local (0..20, 0..20): real world X 0..20, Y 0..20
+  rig.set_ibound(5, 4, -1);  // local (80..100, 60..80): X 60..80, Y 80..100
+  Set_View_Extent(rig.base.view);
+  Draw_Inactive_Cells(rig.scene, colour::Inactive);
+  Draw_Fixed_Head_Cells(rig.scene, colour::FixedHead);
+  EXPECT_EQ(image.screen_pixel(10, 90), colour::Inactive);
+  EXPECT_EQ(image.screen_pixel(70, 10), colour::FixedHead);
+  EXPECT_EQ(image.screen_pixel(10, 10), colour::White);
 }
 
 TEST_F(LayerDrawing, WellsAreDrawnBySignAndFlag) {
@@ -296,6 +322,34 @@ TEST_F(LayerDrawing, GridDesignerDrawsOntoTheOverlay) {
   EXPECT_TRUE(image.persistent());
   image.clear_overlay();
   EXPECT_EQ(image.screen_pixel(20, 50), colour::White);
+}
+
+TEST_F(LayerDrawing, ALayerDrawnWhileAPlotFileIsOpenGoesIntoItButTheCursorDoesNot) {
+  SceneRig rig(image);
+  rig.full_view();
+  QTemporaryDir folder;
+  rig.base.plot.PlotFormat = "HPGL";
+  rig.base.plot.PlotFilePath = std::filesystem::path(folder.path().toStdString()) / "LAYER.PLT";
+  rig.base.plot.PlotFileOpen = -1;
+  ASSERT_TRUE(Open_Plot_File(rig.d));
+  rig.set_ibound(1, 1, 0);
+  rig.boreholes.Boreholes[1].Active = -1;
+  rig.boreholes.Boreholes[1].X = 50;
+  rig.boreholes.Boreholes[1].Y = -40;
+  Draw_Model_Grid(rig.scene, 1, true, true);
+  rig.edit.CurrentColumn = 2;
+  rig.edit.CurrentRow = 2;
+  Toggle_Cell_Cursor(rig.scene, DrawMode::Invert, 2, false);
+  ASSERT_TRUE(Close_Plot_File(rig.d));
+  const std::string text = read_file(rig.base.plot.PlotFilePath);
+  auto count = [&](std::string_view what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("RA"), 1) << "the inactive cell";
+  EXPECT_EQ(count("CI"), 1) << "the borehole's marker";
+  EXPECT_EQ(count("PD"), 11 + 2) << "grid lines and the marker's cross, no cursor";
 }
 
 TEST_F(LayerDrawing, NothingIsDrawnWithoutAModelOrWhileMinimized) {
