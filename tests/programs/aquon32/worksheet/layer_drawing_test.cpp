@@ -289,6 +289,41 @@ TEST_F(LayerDrawing, BoreholeOnTheLowEdgesOfTheViewIsNotDrawnOnTheHighEdgesItIs)
   EXPECT_EQ(lines.circles, 0);
 }
 
+TEST_F(LayerDrawing, BoreholeNamesStandRightOfAndBelowTheirMarkers) {
+  for (DisplayMode mode : {DisplayMode::Local, DisplayMode::RealWorld}) {
+    SCOPED_TRACE(mode == DisplayMode::Local ? "Local" : "RealWorld");
+    ImageCanvas canvas(100, 80);
+    SceneRig rig(canvas);
+    ASSERT_TRUE(Load_Screen_Font(rig.base.font, std::filesystem::path(AQ_BIN_DIR) / "SCREEN.FON").loaded);
+    rig.full_view();
+    if (mode == DisplayMode::RealWorld) {
+      // Real-world Y = -local y with the grid at the origin: the same picture.
+      rig.base.view.mode = mode;
+      rig.base.view.Y1 = 0;
+      rig.base.view.Y2 = -80;
+      canvas.set_scale(0, 0, 100, -80);
+    }
+    Set_View_Extent(rig.base.view);
+    BoreholeRecord& b = rig.boreholes.Boreholes[1];
+    b.Active = -1;
+    b.X = 20;
+    b.Y = -20;  // local (20, 20)
+    b.name = "W1      ";
+    Draw_Boreholes(rig.scene, true);
+    EXPECT_EQ(canvas.screen_pixel(20, 20), colour::Bores) << "the cross";
+    // The name: its baseline 16 pixels below the point, from 8 pixels right.
+    auto inked = [&](int x1, int y1, int x2, int y2) {
+      int n = 0;
+      for (int x = x1; x <= x2; ++x)
+        for (int y = y1; y <= y2; ++y) n += canvas.screen_pixel(x, y) == colour::Bores;
+      return n;
+    };
+    EXPECT_GT(inked(28, 26, 50, 36), 10);
+    EXPECT_EQ(inked(25, 0, 99, 15), 0);
+    EXPECT_EQ(inked(0, 37, 99, 79), 0);
+  }
+}
+
 TEST_F(LayerDrawing, DataEditorDrawsFifteenStepsIntoThePersistentImage) {
   SceneRig rig(image);
   rig.full_view();
