@@ -1,7 +1,5 @@
 #include "aquon32/flow_dialogs/dialog_common.h"
 
-#include "aquon32/core/data_type_codes.h"
-#include "aquon32/core/model_file.h"
 #include "aquon32/core/number_forms.h"
 #include "platform/help.h"
 
@@ -24,27 +22,6 @@ Refusal Refuse(int field, std::string text, std::string title, platform::Icon ic
 }
 
 Refusal Refuse_Quietly(int field) { return Refusal{field, true, std::nullopt}; }
-
-std::filesystem::path Model_Ini_Path(const std::filesystem::path& model_base) {
-  return With_Suffix(model_base, ".aq5");
-}
-
-void Call_Update_Menu_State(const std::filesystem::path& model_base) {
-  if (Services.Update_Menu_State) {
-    Services.Update_Menu_State(model_base);
-    return;
-  }
-  Write_Model_File(Model, Model_Ini_Path(model_base));
-}
-
-void Call_Invalidate_Input_Files(const std::filesystem::path& model_base) {
-  if (Services.Invalidate_Input_Files) {
-    Services.Invalidate_Input_Files(model_base);
-    return;
-  }
-  Model.Flags = AsciiFileFlags{};
-  Write_Model_File(Model, Model_Ini_Path(model_base));
-}
 
 void Show_Dialog_Help(long context) { platform::show_help_context(Services.HelpFilePath, context); }
 

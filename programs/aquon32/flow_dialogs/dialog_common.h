@@ -41,16 +41,10 @@ void Show_Refusal(const Refusal& refusal);
 Refusal Refuse(int field, std::string text, std::string title, platform::Icon icon);
 Refusal Refuse_Quietly(int field);  // beep and focus only
 
-// The main program's services that the dialogs call. The program installs
-// them once; until then each falls back to what a dialog needs at the least.
+// The main program's services that the dialogs call and that are not yet
+// routines of the core: the one-value box and the help file. The program
+// installs them once.
 struct DialogServices {
-  // Refreshes the menu check marks from MenuState and rewrites the model
-  // file. Fallback: rewrite the model file of model_base.
-  std::function<void(const std::filesystem::path& model_base)> Update_Menu_State;
-  // Marks every input file of the four engine groups for regeneration and
-  // rewrites the model file. Fallback: every AsciiFileFlags member to 0 and
-  // the model file rewritten.
-  std::function<void(const std::filesystem::path& model_base)> Invalidate_Input_Files;
   // The one-value box: caption, prompt and initial text; empty when it was
   // cancelled, otherwise the number of at least 0 it accepted.
   std::function<std::optional<float>(const std::string& caption, const std::string& prompt,
@@ -63,12 +57,7 @@ struct DialogServices {
 // The services of the program (one per program).
 extern DialogServices Services;
 
-void Call_Update_Menu_State(const std::filesystem::path& model_base);
-void Call_Invalidate_Input_Files(const std::filesystem::path& model_base);
 void Show_Dialog_Help(long context);
-
-// The model file of a model base ("<base>.aq5").
-std::filesystem::path Model_Ini_Path(const std::filesystem::path& model_base);
 
 // ------------------------------------------------------------ entry rules
 

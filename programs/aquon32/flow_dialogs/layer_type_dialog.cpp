@@ -2,6 +2,7 @@
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/menu_cells.h"
+#include "aquon32/core/menu_state.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
 
@@ -124,7 +125,7 @@ std::string Layer_Type_OK(ModelSettings& model, const LayerOptions& options,
   model.Flags.IBS1 = 0;
   model.Flags.MPATH1 = 0;
   model.Flags.MPATH3 = 0;
-  Call_Update_Menu_State(model_base);
+  Update_Menu_State();
   return {};
 }
 

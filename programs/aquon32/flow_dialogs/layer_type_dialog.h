@@ -39,10 +39,11 @@ Check Accept_Layer_Cell(LayerOptions& options, int layer, int column, const std:
 // flag is switched on for a layer whose type is neither 0 nor 2.
 std::optional<Refusal> Toggle_Layer_Flag(LayerOptions& options, int layer, int column);
 
-// OK: the layer options file written for layers 1..NLAY, MENU_2_7 set, the
-// input files that depend on the options marked for regeneration and then
-// the menus refreshed and the model file written (so the cleared flags reach
-// the file). Returns the message of a failed write (nothing else happens).
+// OK on the open model (model is Model): the layer options file written for
+// layers 1..NLAY, MENU_2_7 set, the input files that depend on the options
+// marked for regeneration and then the menus refreshed and the model file
+// written (so the cleared flags reach the file). Returns the message of a
+// failed write (nothing else happens).
 std::string Layer_Type_OK(ModelSettings& model, const LayerOptions& options,
                           const std::filesystem::path& model_base);
 

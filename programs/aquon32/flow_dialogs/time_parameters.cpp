@@ -6,6 +6,7 @@
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/list_input.h"
 #include "aquon32/core/menu_cells.h"
+#include "aquon32/core/menu_state.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/side_file_io.h"
@@ -175,9 +176,9 @@ Check Time_Parameters_OK(ModelSettings& model, TimeTable& t, const ActivePeriods
   t.NPER = active.ACTIVE_PERIOD_COUNT;
   const std::string problem = Write_Time_File(t, With_Suffix(model_base, ".TRN"));
   if (!problem.empty()) return Refuse(-1, problem, kProgramTitle, platform::Icon::Exclamation);
-  Call_Update_Menu_State(model_base);
+  Update_Menu_State();
   Dialogs.DialogCancelled = 0;
-  Call_Invalidate_Input_Files(model_base);
+  Invalidate_Input_Files(EngineGroups{true, true, true, true});
   return std::nullopt;
 }
 

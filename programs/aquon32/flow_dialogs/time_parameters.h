@@ -57,7 +57,7 @@ double Get_Time_Unit_Factor(int from, int to);
 // period's length and transport step size are converted.
 void Change_Time_Unit(TimeTable& table, int unit_item, bool auto_update);
 
-// OK: refused while no period with length and time steps is active;
+// OK on the open model (model is Model): refused while no period with length and time steps is active;
 // otherwise ITMUNI, SIMULATION_MODE, the flow-type menu cells and NPER are
 // set, the time file written, the menus refreshed and every input file
 // marked for regeneration. A failed write of the time file is refused with

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/cp1252.h"
+#include "platform_widgets/center_window.h"
 
 namespace aq::forms {
 
@@ -78,6 +79,13 @@ void FlowForm::add_buttons(QBoxLayout* parent, const char* help_name, const char
 
 void FlowForm::fill(const std::vector<std::string>& texts) {
   for (std::size_t i = 0; i < texts.size() && i < fields_.size(); ++i) fields_[i]->setText(to_q(texts[i]));
+}
+
+void FlowForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (centred_) return;
+  centred_ = true;
+  platform::Center_Window(this);
 }
 
 void FlowForm::confirm() {

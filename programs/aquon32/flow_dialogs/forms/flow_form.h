@@ -46,6 +46,8 @@ class FlowForm : public QDialog {
   void fill(const std::vector<std::string>& texts);
 
   virtual void ok() = 0;
+  // Centres the dialog on its parent when it first shows.
+  void showEvent(QShowEvent* event) override;
   // OK's last step: the flag to 0 (when kept) and the dialog closed.
   void confirm();
 
@@ -54,6 +56,7 @@ class FlowForm : public QDialog {
 
  private:
   long help_context_;
+  bool centred_ = false;
   std::int16_t* flag_;
 };
 

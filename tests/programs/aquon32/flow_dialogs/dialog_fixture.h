@@ -6,6 +6,7 @@
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/model_file.h"
+#include "aquon32/core/model_identity.h"
 #include "aquon32/core/time_table.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
 #include "platform/scripted_ui.h"
@@ -18,6 +19,7 @@ class DialogFixture : public ::testing::Test {
   void SetUp() override {
     platform::set_ui(&ui);
     aq::Model = aq::Model_File_Defaults();
+    aq::CurrentModel = aq::Model_Identity(base.string() + ".aq5");
     aq::Grid = aq::GridGeometry{};
     aq::Reset_Layer_Options(aq::Layers);
     aq::Reset_Time_Table(aq::Times);
@@ -26,6 +28,7 @@ class DialogFixture : public ::testing::Test {
   }
   void TearDown() override {
     aq::Services = aq::DialogServices{};
+    aq::CurrentModel = aq::ModelIdentity{};
     platform::set_ui(nullptr);
   }
 
