@@ -148,12 +148,15 @@ void Close_Zone(ZoneRecord& zone) {
 
 float Zone_Area(const ZoneRecord& zone) {
   const int n = std::clamp<int>(zone.NodeCount, 0, kMaxZoneNodes);
-  float sum = 0.0f;
+  // Summed in double precision: at real-world coordinate sizes (UTM) single
+  // products lose the area entirely, and the area decides which of two
+  // overlapping zones wins.
+  double sum = 0.0;
   for (int i = 1; i <= n; ++i) {
     const int j = i == n ? 1 : i + 1;
-    sum += zone.X[i] * zone.Y[j] - zone.X[j] * zone.Y[i];
+    sum += static_cast<double>(zone.X[i]) * zone.Y[j] - static_cast<double>(zone.X[j]) * zone.Y[i];
   }
-  return std::fabs(0.5f * sum);
+  return static_cast<float>(std::fabs(0.5 * sum));
 }
 
 static ZoneLoadResult load_zones(const FileContext& ctx, ZoneTable& table, int period, int layer, int code,

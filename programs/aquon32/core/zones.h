@@ -99,7 +99,7 @@ void Clear_Zones(ZoneTable& table);
 // their cyclic order, sets the closing copies and the bounding box.
 void Close_Zone(ZoneRecord& zone);
 
-// Absolute area of a zone's polygon, in single precision.
+// Absolute area of a zone's polygon (summed in double precision).
 float Zone_Area(const ZoneRecord& zone);
 
 }  // namespace aq

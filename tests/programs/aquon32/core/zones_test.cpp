@@ -231,6 +231,11 @@ TEST(ZoneArea, IsTheAbsoluteAreaOfThePolygon) {
       {"figure eight of equal loops", zone({{0, 0}, {1, 1}, {2, 0}, {2, 1}, {1, 0}, {0, 1}}), 0.0f},
       {"triangle", zone({{0, 0}, {4, 0}, {4, 3}}), 6.0f},
       {"no nodes", ZoneRecord{}, 0.0f},
+      // At UTM coordinate sizes single-precision products lose the area.
+      {"unit square at UTM size", zone({{500000, 5000000}, {500001, 5000000}, {500001, 5000001}, {500000, 5000001}}),
+       1.0f},
+      {"same square clockwise", zone({{500000, 5000000}, {500000, 5000001}, {500001, 5000001}, {500001, 5000000}}),
+       1.0f},
   };
   for (const auto& c : cases) EXPECT_EQ(Zone_Area(c.z), c.area) << c.name;
 }
