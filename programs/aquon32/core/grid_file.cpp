@@ -97,4 +97,17 @@ std::string Write_Grid_File_Data(const std::filesystem::path& xyPath, const Grid
   return Replace_File(xyPath, Grid_File_Text(grid, nlay));
 }
 
+std::optional<platform::Message> Memory_Question(const std::string& lead, int ncol, int nrow, int nlay) {
+  const float cells = static_cast<float>(ncol) * static_cast<float>(nrow) * static_cast<float>(nlay);
+  if (!(cells > 80000.0f)) return std::nullopt;
+  const float megabytes = static_cast<float>(static_cast<long long>(cells / 10000.0f));
+  platform::Message m;
+  m.text = lead + signed_text(cells) + " cells. You will need about " + signed_text(megabytes) +
+           " Megabytes of RAM for a flow simulation. Continue anyway?";
+  m.title = "Warning";
+  m.icon = platform::Icon::Exclamation;
+  m.buttons = platform::Buttons::YesNo;
+  return m;
+}
+
 }  // namespace aq

@@ -4,17 +4,25 @@
 // loader and the calibration programs read).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "aquon32/core/grid_geometry.h"
+#include "platform/ui.h"
 
 namespace aq {
 
 // Largest grid the program handles: cells of one layer and layers.
 inline constexpr long kMaxLayerCells = 250000;
 inline constexpr int kMaxLayers = 80;
+
+// The question before a grid of more than 80000 cells in all (single
+// precision): lead + the cell count + " cells. You will need about " + the
+// megabytes (a megabyte per 10000 cells) + the rest of the question. Empty
+// for smaller grids.
+std::optional<platform::Message> Memory_Question(const std::string& lead, int ncol, int nrow, int nlay);
 
 // What a grid file holds; widths indexed from 1 (element 0 unused).
 struct GridFileData {

@@ -48,16 +48,7 @@ Check Check_Mesh_Size(const MeshTexts& t, MeshSize& size) {
 }
 
 std::optional<platform::Message> Mesh_Memory_Question(const MeshSize& s) {
-  const float cells = static_cast<float>(s.NCOL) * static_cast<float>(s.NROW) * static_cast<float>(s.NLAY);
-  if (!(cells > 80000.0f)) return std::nullopt;
-  const float megabytes = static_cast<float>(static_cast<long long>(cells / 10000.0f));
-  platform::Message m;
-  m.text = "Your model will have " + signed_text(cells) + " cells. You will need about " +
-           signed_text(megabytes) + " Megabytes of RAM for a flow simulation. Continue anyway?";
-  m.title = "Warning";
-  m.icon = platform::Icon::Exclamation;
-  m.buttons = platform::Buttons::YesNo;
-  return m;
+  return Memory_Question("Your model will have ", s.NCOL, s.NROW, s.NLAY);
 }
 
 std::string Apply_Mesh_Size(const MeshSize& s, const std::filesystem::path& model_base,

@@ -1,0 +1,481 @@
+#include "aquon32/worksheet/grid_refinement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "aquon32/core/borehole_file.h"
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/grid_file.h"
+#include "aquon32/core/layer_options.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/side_files.h"
+#include "aquon32/core/transport_side_files.h"
+#include "aquon32/core/zones.h"
+#include "aquon32/moc3d/moc3d_settings.h"
+#include "aquon32/mt3d/dispersion_file.h"
+#include "programs/aquon32/core/model_folder.h"
+
+namespace aq {
+namespace {
+
+using test::read_bytes;
+
+// A model written by the system's own writers in a temporary folder, open
+// as the program's current model.
+class Refine : public ::testing::Test {
+ protected:
+  void SetUp() override { ui_ = std::make_unique<platform::ScriptedUi>(), platform::set_ui(ui_.get()); }
+  void TearDown() override { platform::set_ui(nullptr); }
+
+  void make_model(int ncol, int nrow, int nlay, float width = 100.0f) {
+    Model = Model_File_Defaults();
+    Model.Record.NCOL = std::int16_t(ncol);
+    Model.Record.NROW = std::int16_t(nrow);
+    Model.Record.NLAY = std::int16_t(nlay);
+    Model.Record.MenuState(2, 3) = 2;
+    CurrentModel = Model_Identity(folder_.dir() / "Model1.aq5");
+    Dimension_Grid(Grid, ncol, nrow);
+    for (int i = 1; i <= ncol; ++i) Grid.DELR[std::size_t(i)] = width;
+    for (int j = 1; j <= nrow; ++j) Grid.DELC[std::size_t(j)] = width;
+    Compute_Grid_Coordinates(Grid, Model.GRIDPOSITION);
+    ASSERT_TRUE(Write_Model_File(Model, CurrentModel.ModelIniPath));
+    ASSERT_TRUE(Write_Grid_File(base(), Model, Grid, Report::Quiet).ok);
+    Reset_Layer_Options(Layers);
+    ASSERT_EQ(Write_Layer_Options(Layers, nlay, base().string() + ".l"), "");
+    Reset_Boreholes(Boreholes);
+    Reset_Species(Species);
+    Reset_Reaction(Reaction);
+    RefinementSteps.Columns.assign(std::size_t(ncol) + 1, 1);
+    RefinementSteps.Rows.assign(std::size_t(nrow) + 1, 1);
+    RefinementSteps.Layers.assign(std::size_t(nlay) + 1, 1);
+  }
+  std::filesystem::path base() const { return folder_.base(); }
+  FileContext ctx() const { return File_Context(base(), Model.Record); }
+  // Writes every layer of a period with one value per layer.
+  void write_layers(int code, int period, std::vector<float> per_layer) {
+    const FileContext c = ctx();
+    std::vector<float> values(std::size_t(c.NCOL) * std::size_t(c.NROW));
+    for (std::size_t k = 0; k < per_layer.size(); ++k) {
+      std::fill(values.begin(), values.end(), per_layer[k]);
+      ASSERT_TRUE(Write_Layer_Data(c, code, period, int(k) + 1, values, Report::Quiet).ok);
+    }
+  }
+  std::vector<float> layer(int code, int period, int k) {
+    const FileContext c = ctx();
+    std::vector<float> values(std::size_t(c.NCOL) * std::size_t(c.NROW));
+    EXPECT_TRUE(Read_Layer_Data(c, code, period, k, values, -99.0f, Report::Quiet).ok);
+    return values;
+  }
+  RefinementOutcome refine(std::int16_t flag = -1) { return Refine_Grid(flag); }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const auto& r : ui_->logged(platform::UiRecord::Kind::Message)) out.push_back(r.text);
+    return out;
+  }
+
+  test::ModelFolder folder_;
+  std::unique_ptr<platform::ScriptedUi> ui_;
+};
+
+TEST(RefinementLimits, CellsLayersColumnsAndRowsAreCheckedInThisOrder) {
+  const std::string cells = "The total number of cells will exceed 250000. The grid refinement cannot be processed.";
+  const std::string layers =
+      "The total number of layers of the refined grid exceeds 80. The grid refinement cannot be processed.";
+  struct Case {
+    int ncol, nrow, nlay;
+    std::string refusal;
+  } cases[] = {
+      {500, 500, 80, ""},    {500, 500, 81, cells.substr(0, 0) + layers}, {501, 499, 1, ""},
+      {250001, 1, 1, cells}, {1000, 251, 81, cells},                      {2000, 125, 80, ""},
+      {2001, 1, 1, "The total number of columns of the refined grid exceeds 2000. The grid refinement cannot be processed."},
+      {1, 2001, 1, "The total number of rows of the refined grid exceeds 2000. The grid refinement cannot be processed."},
+  };
+  for (const Case& c : cases) {
+    const auto refusal = Refinement_Limit_Refusal(c.ncol, c.nrow, c.nlay);
+    EXPECT_EQ(refusal ? refusal->text : "", c.refusal) << c.ncol << " x " << c.nrow << " x " << c.nlay;
+    if (refusal) {
+      EXPECT_EQ(refusal->icon, platform::Icon::Critical);
+    }
+  }
+}
+
+TEST(RefinementLimits, TheMemoryQuestionComesAbove80000CellsWithTheMegabytes) {
+  EXPECT_FALSE(Refinement_Memory_Question(400, 200, 1));
+  const auto q = Refinement_Memory_Question(80001, 1, 1);
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->text,
+            "After the grid refinement, your model will have  80001 cells. You will need about  8 Megabytes of RAM "
+            "for a flow simulation. Continue anyway?");
+  EXPECT_EQ(q->title, "Warning");
+  EXPECT_EQ(q->buttons, platform::Buttons::YesNo);
+}
+
+TEST(RefinementPlanTest, ParentsAndCumulativeStepsFollowTheStepCounts) {
+  RefinementStepCounts steps;
+  steps.Columns = {1, 2, 1, 3};
+  steps.Rows = {1, 1};
+  steps.Layers = {1, 3, 1};
+  const RefinementPlan p = Plan_Refinement(steps, 3, 1, 2);
+  EXPECT_EQ(p.NCOL, 6);
+  EXPECT_EQ(p.NLAY, 4);
+  EXPECT_EQ(p.ParentColumn, (std::vector<std::int16_t>{0, 1, 1, 2, 3, 3, 3}));
+  EXPECT_EQ(p.CumColumnSteps, (std::vector<float>{0, 2, 3, 6}));
+  EXPECT_EQ(p.sub_column(5), 2);
+  EXPECT_EQ(p.ParentLayer, (std::vector<std::int16_t>{0, 1, 1, 1, 2}));
+  EXPECT_EQ(p.first_sub_layer(2), 4);
+}
+
+// One parent cell split by (c, r, s): the values of the sub-cells.
+TEST(RefinementRules, EachCodeSharesCopiesOrRenumbersItsValue) {
+  struct Case {
+    int code;
+    int c, r, s;  // steps of the parent column, row, layer
+    float v;
+    std::vector<float> expected;  // new cells of new layer k, row by row
+    int k = 1;
+  } cases[] = {
+      {11, 2, 3, 1, 300, std::vector<float>(6, 50)},     // well rate shared over 2 x 3
+      {14, 2, 1, 2, 80, {20, 20}},                        // river conductance also over the sub-layers
+      {1075, 1, 1, 4, 8, {2}},                            // mass loading of species 15
+      {60, 2, 2, 3, 90, std::vector<float>(4, 30)},      // transmissivity over the sub-layers only
+      {8, 2, 2, 3, 7.5f, std::vector<float>(4, 7.5f)},   // hydraulic conductivity copied
+      {5, 3, 1, 1, -1, {-1, -1, -1}},                     // IBOUND copied
+      {70, 3, 1, 1, 2, {0, 0, 2}},                        // barrier on the high-column side: last sub-column
+      {70, 3, 1, 1, 1, {1, 0, 0}},
+      {70, 1, 2, 1, 3, {3, 0}},
+      {70, 1, 2, 1, 4, {0, 4}},
+      {70, 2, 1, 1, 7, {0, 0}},
+  };
+  for (const Case& t : cases) {
+    RefinementStepCounts steps;
+    steps.Columns = {1, std::int16_t(t.c)};
+    steps.Rows = {1, std::int16_t(t.r)};
+    steps.Layers = {1, std::int16_t(t.s)};
+    const RefinementPlan plan = Plan_Refinement(steps, 1, 1, 1);
+    std::vector<float> out(std::size_t(t.c * t.r));
+    const float parent = t.v;
+    Refine_Layer_Values(t.code, plan, t.k, std::span<const float>(&parent, 1), nullptr, out);
+    EXPECT_EQ(out, t.expected) << "code " << t.code << " value " << t.v;
+  }
+}
+
+TEST(RefinementRules, LayerIndicatorsPointToTheTopSubLayerOfTheirOldLayer) {
+  RefinementStepCounts steps;
+  steps.Columns = {1, 1};
+  steps.Rows = {1, 1};
+  steps.Layers = {1, 3, 1};  // layer 1 into 3, layer 2 kept: old 2 is new 4
+  const RefinementPlan plan = Plan_Refinement(steps, 1, 1, 2);
+  struct Case {
+    float v, expected;
+  } cases[] = {{2, 4}, {1, 1}, {0, 0}, {3, 3}, {1.6f, 4}, {2.5f, 4}, {1.5f, 4}, {0.5f, 0}};
+  for (int code : {20, 24, 89})
+    for (const Case& c : cases) {
+      float out = -1;
+      Refine_Layer_Values(code, plan, 1, std::span<const float>(&c.v, 1), nullptr, std::span<float>(&out, 1));
+      EXPECT_EQ(out, c.expected) << "code " << code << " value " << c.v;
+    }
+}
+
+TEST_F(Refine, ATopOf10AndABottomOf4SplitInThreeGiveEvenSubLayers) {
+  make_model(2, 1, 1);
+  write_layers(3, 1, {10});
+  write_layers(4, 1, {4});
+  RefinementSteps.Layers[1] = 3;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  ASSERT_EQ(Model.Record.NLAY, 3);
+  const float tops[] = {10, 8, 6}, bottoms[] = {8, 6, 4};
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(layer(3, 1, k), std::vector<float>(2, tops[k - 1])) << "layer " << k;
+    EXPECT_EQ(layer(4, 1, k), std::vector<float>(2, bottoms[k - 1])) << "layer " << k;
+  }
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(Refine, ElevationsWithoutTheirPartnerFileAreCarriedNotZeroed) {
+  make_model(1, 1, 1);
+  write_layers(3, 1, {10});
+  RefinementSteps.Layers[1] = 2;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  EXPECT_EQ(layer(3, 1, 1), std::vector<float>{10});
+  EXPECT_EQ(layer(3, 1, 2), std::vector<float>{10});
+
+  make_model(1, 1, 1);
+  std::filesystem::remove(Data_Type_File_Path(base(), 3));
+  write_layers(4, 1, {4});
+  RefinementSteps.Layers[1] = 2;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  EXPECT_EQ(layer(4, 1, 1), std::vector<float>{4});
+  EXPECT_EQ(layer(4, 1, 2), std::vector<float>{4});
+}
+
+TEST_F(Refine, AWellOf300Split2By3Gives50InEverySubCellAndTheWidthsAreShared) {
+  make_model(2, 2, 1);
+  const FileContext c = ctx();
+  std::vector<float> wells{300, 0, 0, 12};  // (row 1: col 1, col 2), (row 2: ...)
+  ASSERT_TRUE(Write_Layer_Data(c, 11, 1, 1, wells, Report::Quiet).ok);
+  RefinementSteps.Columns[1] = 2;
+  RefinementSteps.Rows[1] = 3;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  ASSERT_EQ(Model.Record.NCOL, 3);
+  ASSERT_EQ(Model.Record.NROW, 4);
+  EXPECT_EQ(layer(11, 1, 1), (std::vector<float>{50, 50, 0, 50, 50, 0, 50, 50, 0, 0, 0, 12}));
+  EXPECT_FLOAT_EQ(Grid.DELR[1], 50.0f);
+  EXPECT_FLOAT_EQ(Grid.DELR[3], 100.0f);
+  EXPECT_FLOAT_EQ(Grid.DELC[2], 100.0f / 3.0f);
+  EXPECT_FLOAT_EQ(Grid.X_EDGE[3], 200.0f);  // the outer extent stays
+  EXPECT_EQ(RefinementSteps.Columns, (std::vector<std::int16_t>{1, 1, 1, 1}));
+  EXPECT_EQ(RefinementSteps.Rows.size(), 5u);
+}
+
+TEST_F(Refine, ThePeriodMapIsKeptAndEveryPeriodOfItsOwnIsRefined) {
+  make_model(1, 1, 2);
+  write_layers(11, 1, {10, 20});
+  write_layers(11, 5, {50, 60});
+  // Periods 2 to 4 use period 1's data, 6 on use period 5's.
+  auto before = read_bytes(Data_Type_File_Path(base(), 11));
+  for (int p = 6; p <= 1000; ++p) test::set_i16(before, std::size_t(2 * (p - 1)), 5);
+  test::write_bytes(Data_Type_File_Path(base(), 11), before);
+  ASSERT_EQ(test::i16_at(before, 2 * 2), 1);
+  ASSERT_EQ(test::i16_at(before, 2 * 6), 5);
+  RefinementSteps.Layers[2] = 2;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  const auto after = read_bytes(Data_Type_File_Path(base(), 11));
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 4000, after.begin()));
+  EXPECT_EQ(after.size(), 4000u + 2 * 3 * 4);
+  EXPECT_EQ(layer(11, 1, 2), std::vector<float>{10});
+  EXPECT_EQ(layer(11, 3, 3), std::vector<float>{10});
+  EXPECT_EQ(layer(11, 5, 1), std::vector<float>{50});
+  EXPECT_EQ(layer(11, 7, 3), std::vector<float>{30});
+}
+
+TEST_F(Refine, LayerTypesOfTheSubLayersUnderAnUnconfinedTopLayer) {
+  make_model(1, 1, 2);
+  Layers.LAYCON[1] = 1;
+  Layers.LAYCON[2] = 3;
+  Layers.TRPY[2] = 0.5f;
+  RefinementSteps.Layers[1] = 3;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  LayerOptions read;
+  ASSERT_EQ(Read_Layer_Options(read, base().string() + ".l"), "");
+  EXPECT_EQ((std::vector<int>{read.LAYCON[1], read.LAYCON[2], read.LAYCON[3], read.LAYCON[4]}),
+            (std::vector<int>{1, 3, 3, 3}));
+  EXPECT_EQ(read.TRPY[4], 0.5f);
+
+  // A one-layer model has no second layer to take the type from.
+  make_model(1, 1, 1);
+  Layers.LAYCON[1] = 1;
+  Layers.LAYCON[2] = 1;  // left over from an earlier model: not read
+  RefinementSteps.Layers[1] = 3;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  ASSERT_EQ(Read_Layer_Options(read, base().string() + ".l"), "");
+  EXPECT_EQ((std::vector<int>{read.LAYCON[1], read.LAYCON[2], read.LAYCON[3]}), (std::vector<int>{1, 3, 3}));
+}
+
+TEST_F(Refine, BoreholesDispersionReactionSpeciesAndMoc3dFollowTheirLayers) {
+  make_model(2, 1, 2);
+  Boreholes.Boreholes[1].Layer = 2;
+  Boreholes.Boreholes[2].Layer = 1;
+  Boreholes.Boreholes[3].Layer = 5;  // no layer of the model: left alone
+  ASSERT_EQ(Write_Borehole_File(Boreholes, base().string() + ".pol"), "");
+  DispersionTable d;
+  Reset_Dispersion(d, 2);
+  d.TRPT[1] = 1, d.TRPT[2] = 2;
+  ASSERT_EQ(Write_Dispersion_File(d, 2, base().string() + ".dps"), "");
+  ReactionFile r;
+  r.RHOB[1] = 1, r.RHOB[2] = 2;
+  ASSERT_EQ(Write_Reaction_File(r, 2, base().string() + ".che"), "");
+  SpeciesTable sp;
+  Reset_Species(sp);
+  sp.Species[4].Reserved[0][0] = 1, sp.Species[4].Reserved[0][1] = 2;
+  ASSERT_EQ(Write_Species_File(sp, base().string() + ".spe"), "");
+  Moc3dSettingsRecord m;
+  Reset_Moc3d_Settings(m, 2, 1, 2);
+  m.Subgrid.FirstLayer = m.Subgrid.LastLayer = 2;
+  m.Subgrid.FirstColumn = m.Subgrid.LastColumn = 2;
+  m.LayerRetardation[2] = 7;
+  ASSERT_EQ(Save_Moc3d_Settings(m, Moc3d_Settings_Path(base()), 2), "");
+
+  RefinementSteps.Layers[1] = 3;
+  RefinementSteps.Columns[1] = 2;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+
+  BoreholeTable b;
+  ASSERT_EQ(Read_Borehole_File(b, base().string() + ".pol"), "");
+  EXPECT_EQ(b.Boreholes[1].Layer, 4);
+  EXPECT_EQ(b.Boreholes[2].Layer, 1);
+  EXPECT_EQ(b.Boreholes[3].Layer, 5);
+  ASSERT_EQ(Read_Dispersion_File(d, 4, Dispersion_File_Path(base())), "");
+  EXPECT_EQ((std::vector<float>{d.TRPT[1], d.TRPT[2], d.TRPT[3], d.TRPT[4]}), (std::vector<float>{1, 1, 1, 2}));
+  ASSERT_EQ(Read_Reaction_File(r, 4, base().string() + ".che"), "");
+  EXPECT_EQ((std::vector<float>{r.RHOB[1], r.RHOB[3], r.RHOB[4]}), (std::vector<float>{1, 1, 2}));
+  ASSERT_EQ(Read_Species_File(sp, base().string() + ".spe"), "");
+  const auto& reserved = sp.Species[4].Reserved[0];
+  EXPECT_EQ((std::vector<float>{reserved[0], reserved[2], reserved[3]}), (std::vector<float>{1, 1, 2}));
+  Moc3dSettingsRecord back;
+  ASSERT_EQ(Load_Moc3d_Settings(back, Moc3d_Settings_Path(base()), 3, 1, 4), "");
+  EXPECT_EQ(back.Subgrid, (Moc3dSubgrid{4, 4, 1, 1, 3, 3}));
+  EXPECT_EQ(back.LayerRetardation[4], 7.0f);
+  EXPECT_EQ(back.LayerRetardation[3], 1.0f);
+}
+
+// A zone file with one square zone per layer, valued by its layer.
+void write_zone_file(const FileContext& c, int code, const char* magic) {
+  ASSERT_TRUE(Create_Zone_File(c, code, Report::Quiet).ok);
+  ZoneTable t;
+  for (int l = 1; l <= c.NLAY; ++l) {
+    Clear_Zones(t);
+    t.ZoneCount = 1;
+    t.Zones[1].NodeCount = 4;
+    const float xs[] = {0, 1, 1, 0}, ys[] = {0, 0, 1, 1};
+    for (int n = 1; n <= 4; ++n) t.Zones[1].X[n] = xs[n - 1], t.Zones[1].Y[n] = ys[n - 1];
+    t.Zones[1].Params[1] = float(l);
+    Close_Zone(t.Zones[1]);
+    ASSERT_TRUE(Save_Zones(c, t, 1, l, code, Report::Quiet).ok);
+  }
+  auto bytes = read_bytes(Zone_File_Path(c.model_base, code));
+  std::memcpy(bytes.data(), magic, 18);
+  test::write_bytes(Zone_File_Path(c.model_base, code), bytes);
+}
+
+TEST_F(Refine, ZoneFilesOfBothMagicsAreCarriedToTheSubLayers) {
+  for (const char* magic : {kZoneFileMagic, kOlderZoneFileMagic}) {
+    make_model(1, 1, 2);
+    write_layers(8, 1, {1, 2});
+    write_zone_file(ctx(), 8, magic);
+    RefinementSteps.Layers[1] = 2;
+    ASSERT_EQ(refine(), RefinementOutcome::Done);
+    FileContext c = ctx();
+    ZoneTable t;
+    const float expected[] = {1, 1, 2};
+    for (int k = 1; k <= 3; ++k) {
+      ZoneLoadResult loaded = Load_Zones(c, t, 1, k, 8, true, Report::Quiet);
+      ASSERT_TRUE(loaded.ok && loaded.found) << magic << " layer " << k;
+      ASSERT_EQ(t.ZoneCount, 1);
+      EXPECT_EQ(t.Zones[1].Params[1], expected[k - 1]) << magic << " layer " << k;
+      EXPECT_EQ(t.Zones[1].XMax(), 1.0f);
+    }
+    EXPECT_EQ(std::memcmp(read_bytes(Zone_File_Path(base(), 8)).data(), kZoneFileMagic, 18), 0);
+  }
+}
+
+TEST_F(Refine, AZoneFileOfTheHeaderlessLayoutIsLeftAsItIs) {
+  make_model(1, 1, 2);
+  write_layers(8, 1, {1, 2});
+  const std::vector<std::uint8_t> old(320 + 2 * 6640, 0);
+  test::write_bytes(Zone_File_Path(base(), 8), old);
+  RefinementSteps.Layers[1] = 2;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  EXPECT_EQ(read_bytes(Zone_File_Path(base(), 8)), old);
+}
+
+TEST_F(Refine, TooManyCellsAreRefusedAndNothingChanges) {
+  make_model(51, 50, 1);
+  write_layers(5, 1, {1});
+  const auto xy = read_bytes(base().string() + ".xy");
+  const auto data = read_bytes(Data_Type_File_Path(base(), 5));
+  std::fill(RefinementSteps.Columns.begin() + 1, RefinementSteps.Columns.end(), 10);
+  std::fill(RefinementSteps.Rows.begin() + 1, RefinementSteps.Rows.end(), 10);
+  EXPECT_EQ(refine(), RefinementOutcome::Refused);
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "The total number of cells will exceed 250000. The grid refinement cannot be processed."});
+  EXPECT_EQ(Model.Record.NCOL, 51);
+  EXPECT_EQ(read_bytes(base().string() + ".xy"), xy);
+  EXPECT_EQ(read_bytes(Data_Type_File_Path(base(), 5)), data);
+  EXPECT_EQ(RefinementSteps.Columns, std::vector<std::int16_t>(52, 1));
+}
+
+TEST_F(Refine, ExactlyTheLimitAsksAboutMemoryAndNoLeavesTheModelAsItWas) {
+  make_model(50, 50, 1);
+  const auto xy = read_bytes(base().string() + ".xy");
+  std::fill(RefinementSteps.Columns.begin() + 1, RefinementSteps.Columns.end(), 10);
+  std::fill(RefinementSteps.Rows.begin() + 1, RefinementSteps.Rows.end(), 10);
+  ui_->queue_answer(platform::Answer::No);
+  EXPECT_EQ(refine(), RefinementOutcome::Declined);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("will have  250000 cells. You will need about  25 Megabytes"), std::string::npos);
+  EXPECT_EQ(ui_->beeps(), 1);
+  EXPECT_EQ(Model.Record.NCOL, 50);
+  EXPECT_EQ(read_bytes(base().string() + ".xy"), xy);
+  EXPECT_EQ(RefinementSteps.Rows, std::vector<std::int16_t>(51, 1));
+}
+
+class RecordedDisplay : public RefinementDisplay {
+ public:
+  void begin(int maximum, const std::string& caption) override { log.push_back(caption + " " + std::to_string(maximum)); }
+  void progress(int value) override { last = value; }
+  void end(bool shown) override { log.push_back(shown ? "fields shown" : "fields hidden"); }
+  std::vector<std::string> log;
+  int last = 0;
+};
+
+TEST_F(Refine, TheFlagDecidesWhetherTheStatusFieldsComeBack) {
+  RecordedDisplay display;
+  Set_Refinement_Display(&display);
+  for (std::int16_t flag : {0, -1}) {
+    make_model(1, 1, 1);
+    RefinementSteps.Columns[1] = 2;
+    ASSERT_EQ(refine(flag), RefinementOutcome::Done);
+  }
+  Set_Refinement_Display(nullptr);
+  EXPECT_EQ(display.log, (std::vector<std::string>{"Preparing data for the new grid; Please Wait... 1300", "fields hidden",
+                                                   "Preparing data for the new grid; Please Wait... 1300",
+                                                   "fields shown"}));
+  EXPECT_EQ(display.last, 1300);
+}
+
+TEST_F(Refine, ScratchFilesAreRemovedAndADamagedFileIsNamedWhileTheOthersAreCarried) {
+  make_model(2, 2, 1);
+  write_layers(3, 1, {10});
+  write_layers(4, 1, {0});
+  write_layers(6, 1, {0.25f});
+  // The IBOUND file lost its period tables.
+  test::write_bytes(Data_Type_File_Path(base(), 5), std::vector<std::uint8_t>(100, 0));
+  RefinementSteps.Columns[2] = 2;
+  ASSERT_EQ(refine(), RefinementOutcome::Failed);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find(Data_Type_File_Path(base(), 5).string()), std::string::npos);
+  EXPECT_EQ(messages()[0].find(Data_Type_File_Path(base(), 6).string()), std::string::npos);
+  EXPECT_EQ(layer(6, 1, 1), std::vector<float>(6, 0.25f));
+  EXPECT_FALSE(std::filesystem::exists(Data_Type_File_Path(base(), 199)));
+  EXPECT_FALSE(std::filesystem::exists(Data_Type_File_Path(base(), 200)));
+}
+
+TEST_F(Refine, ARefinedModelOpensAgainWithItsDataFilesOnTheNewGrid) {
+  make_model(3, 2, 2);
+  write_layers(3, 1, {20, 10});
+  write_layers(4, 1, {10, 0});
+  write_layers(5, 1, {1, -1});
+  write_layers(24, 1, {2});
+  RefinementSteps.Columns = {1, 1, 2, 1};
+  RefinementSteps.Rows = {1, 3, 1};
+  RefinementSteps.Layers = {1, 2, 1};
+  Model.Flags.BAS1 = -1;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+
+  // Opened again from its files.
+  Model = Model_File_Defaults();
+  Dimension_Grid(Grid, 1, 1);
+  ASSERT_TRUE(Read_Model_File(CurrentModel.ModelIniPath, true));
+  EXPECT_EQ(Model.Record.NCOL, 4);
+  EXPECT_EQ(Model.Record.NROW, 4);
+  EXPECT_EQ(Model.Record.NLAY, 3);
+  ASSERT_TRUE(Read_Grid_File(base(), Model, Grid, Report::Quiet).ok);
+  EXPECT_FLOAT_EQ(Grid.X_EDGE[4], 300.0f);
+  EXPECT_TRUE(Normalize_Period_Maps(ctx(), Report::Quiet).empty());
+  EXPECT_EQ(Model.Flags.BAS1, 0);
+  const std::uintmax_t cells = 16;
+  EXPECT_EQ(std::filesystem::file_size(Data_Type_File_Path(base(), 5)), 4000 + 3 * cells * 4);
+  EXPECT_EQ(std::filesystem::file_size(Data_Type_File_Path(base(), 24)), 4000 + cells * 4);
+  EXPECT_EQ(layer(3, 1, 2), std::vector<float>(cells, 15));
+  EXPECT_EQ(layer(4, 1, 3), std::vector<float>(cells, 0));
+  EXPECT_EQ(layer(5, 1, 3), std::vector<float>(cells, -1));
+  EXPECT_EQ(layer(24, 1, 1), std::vector<float>(cells, 3));
+  EXPECT_TRUE(messages().empty());
+}
+
+}  // namespace
+}  // namespace aq
