@@ -74,14 +74,6 @@ bool interbed_results(const FlowInput& in) {
   return in.model.OPTIONS.SIMULATION_MODE == 2 && Is_On(in.model.Record.MenuState, cells::InterbedStorage);
 }
 
-WriteResult write_text(const fs::path& path, const std::string& text) {
-  EngineFile file(path);
-  if (!file.is_open()) return {false, file.error()};
-  file.text() = text;
-  if (!file.close()) return {false, file.error()};
-  return {};
-}
-
 fs::path name_file_path(const FlowInput& in) {
   fs::path n = in.data.model_base;
   n += ".nam";
@@ -149,9 +141,9 @@ std::string Name_File_Text(const FlowInput& in, NameDialect dialect, bool moc3dM
 WriteResult Write_Name_Files(const FlowInput& in, const std::string& modflowVersion, bool moc3dMode) {
   const fs::path name_file = name_file_path(in);
   // startit names the name file without a folder: MODFLOW runs in the model folder.
-  WriteResult r = write_text(in.folder / "startit", name_file.filename().string() + kLineEnd);
+  WriteResult r = Write_Text_File(in.folder / "startit", name_file.filename().string() + kLineEnd);
   if (!r.ok) return r;
-  r = write_text(name_file, Name_File_Text(in, Name_Dialect(modflowVersion), moc3dMode));
+  r = Write_Text_File(name_file, Name_File_Text(in, Name_Dialect(modflowVersion), moc3dMode));
   if (!r.ok) return r;
 
   std::string path_list = "100  'main.dat'";
@@ -162,7 +154,7 @@ WriteResult Write_Name_Files(const FlowInput& in, const std::string& modflowVers
   path_list += kLineEnd;
   path_list += "-52  'heads.dat'";
   path_list += kLineEnd;
-  r = write_text(in.folder / "pathfile", path_list);
+  r = Write_Text_File(in.folder / "pathfile", path_list);
   if (!r.ok) return r;
 
   std::string mpath30;
@@ -181,7 +173,15 @@ WriteResult Write_Name_Files(const FlowInput& in, const std::string& modflowVers
     keyword.erase(keyword.find_last_not_of(' ') + 1);
     entry(keyword, unit_of(in, *p), p->file);
   }
-  return write_text(in.folder / "mpath30", mpath30);
+  return Write_Text_File(in.folder / "mpath30", mpath30);
+}
+
+WriteResult Write_Text_File(const fs::path& path, const std::string& text) {
+  EngineFile file(path);
+  if (!file.is_open()) return {false, file.error()};
+  file.text() = text;
+  if (!file.close()) return {false, file.error()};
+  return {};
 }
 
 std::string Batch_Name(const std::string& name) {
@@ -238,7 +238,7 @@ WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowV
   line("@ECHO.");
   line("@DEL flagfile>NUL");
   line("@PAUSE");
-  return write_text(in.folder / "MODFLOW.BAT", t);
+  return Write_Text_File(in.folder / "MODFLOW.BAT", t);
 }
 
 std::int16_t Check_Model_Running(const fs::path& modelFolder) {

@@ -28,6 +28,9 @@ std::string Name_File_Text(const FlowInput& in, NameDialect dialect, bool moc3dM
 WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowVersion,
                                 const std::filesystem::path& modflowProgram);
 
+// Replaces the file at path by text; says why when it cannot.
+WriteResult Write_Text_File(const std::filesystem::path& path, const std::string& text);
+
 // A name as a batch file line holds it: quoted when it contains a blank.
 std::string Batch_Name(const std::string& name);
 

@@ -1,0 +1,48 @@
+#pragma once
+// The generation driver of a flow run: clears the old check report, checks
+// the model data, writes the batch, response and name files and then every
+// package file whose row of the input file table asks for it, in the order
+// the run dialogs list them, and the MODPATH main files last.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "aquon32/flow_writer/flow_input.h"
+#include "aquon32/flow_writer/run_state.h"
+
+namespace aq {
+
+// -1 when the file exists and its first line holds "CBC" (respectively
+// "AUX") in any letter case, else 0. The list files of a MOC3D run carry
+// these options; a MODFLOW run writes such files again.
+std::int16_t File_Has_CBC(const std::filesystem::path& path);
+std::int16_t File_Has_AUX(const std::filesystem::path& path);
+
+// Copies the ".eer" files of the program's folder into the model folder
+// where a file of that name is not there yet. Failures are left alone.
+void Copy_EER_Files(const std::filesystem::path& program, const std::filesystem::path& modelFolder);
+
+// What a generation did.
+struct GenerationOutcome {
+  bool declined = false;              // the user stopped at "Continue anyway?"
+  std::vector<std::string> failures;  // one line per file that could not be written
+};
+
+// The rows a generation walks: those of Modflow_Run_Rows, without the rows
+// that a MOC3D run does not list (density, stream, interbed storage,
+// reservoir, MODPATH) while moc3dMode.
+std::vector<FlowFileRow> Generation_Rows(const MenuState& menu, std::int16_t simulationMode, bool moc3dMode);
+
+// Generate_Modflow_Files. Reads run.InputFileTable, run.CheckModelOption and
+// run.Moc3dMode; sets run.RunMode and run.InputFileCount; sets the flag of
+// every file it wrote to -1. A declined check writes nothing and clears
+// run.StartModflow. A file that cannot be written keeps its flag at 0, the
+// files after it are still written, the user is told which files failed and
+// run.StartModflow is cleared, so that no engine runs on incomplete input.
+// tablePeriod: the stress period whose stream tables the stream file uses.
+GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run, AsciiFileFlags& flags,
+                                         const std::string& modflowVersion,
+                                         const std::filesystem::path& modflowProgram, int tablePeriod = 1);
+
+}  // namespace aq

@@ -1,0 +1,220 @@
+#include "aquon32/flow_writer/run_commands.h"
+
+#include "aquon32/core/edit_session.h"
+#include "aquon32/core/menu_state.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/program_identity.h"
+#include "aquon32/core/program_settings.h"
+#include "aquon32/core/side_file_io.h"
+#include "aquon32/core/user_settings.h"
+#include "aquon32/flow_writer/run_files.h"
+#include "aquon32/flow_writer/run_state.h"
+#include "platform/shell.h"
+#include "platform/text_case.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace aq {
+
+RunCommandServices RunCommands;
+
+namespace {
+
+constexpr const char* kLineBreak = "\r\n";
+
+void warn(const std::string& text, const std::string& title) { Show_Warning(text, title); }
+
+std::int16_t check_model_open() {
+  return RunCommands.Check_Model_Open ? RunCommands.Check_Model_Open() : Default_Check_Model_Open();
+}
+
+// Writes the open model's file; says so when it cannot.
+void write_open_model_file() {
+  if (Write_Model_File(Model, CurrentModel.ModelIniPath)) return;
+  Report_File_Problem({false, Write_Failed_Message(CurrentModel.ModelIniPath)});
+}
+
+// Starts a companion program with the open model's file as its argument.
+void start_companion(const fs::path& program) {
+  std::vector<std::string> arguments;
+  if (CurrentModel.open()) arguments.push_back(CurrentModel.ModelPath.string());
+  std::string error;
+  if (!platform::start_program(program, arguments, {}, &error)) warn(error, kProgramTitle);
+}
+
+// A companion program of the program folder, or the message that it is missing.
+void start_from_program_folder(const char* windowsName, const std::string& missing, const char* title) {
+  const fs::path program = Find_Companion_Program(ProgramContext.programFolder, windowsName);
+  if (program.empty()) {
+    warn(missing, title);
+    return;
+  }
+  start_companion(program);
+}
+
+}  // namespace
+
+void Show_Warning(const std::string& text, const std::string& title) {
+  platform::ui().beep();
+  platform::Message m;
+  m.text = text;
+  m.title = title;
+  m.icon = platform::Icon::Exclamation;
+  platform::ui().message_box(m);
+}
+
+std::int16_t Default_Check_Model_Open() {
+  if (!CurrentModel.open()) {
+    warn("Create or Open a AQ-model first.", "Message");
+    return 0;
+  }
+  const MenuView menus = Menu_View(Model.Record.MenuState, Model.Record.NLAY, Model.OPTIONS.SIMULATION_MODE);
+  if (!menus.is_checked(MenuEntry::MeshSize)) {
+    warn("Select Mesh Size from the Grid menu to specify the size of the model mesh first.", "Message");
+    return 0;
+  }
+  return -1;
+}
+
+std::int16_t Check_Flow_Model(const ModelSettings& model, const LayerOptions& layers) {
+  const int nlay = std::min<int>(model.Record.NLAY, LayerOptions::kLayers);
+  const bool transient = model.OPTIONS.SIMULATION_MODE == 2;
+  bool top = false, bottom = false, hk = false, vk = false, tran = false, leak = false, ss = false, sc = false,
+       sy = false;
+  for (int i = 1; i <= nlay; ++i) {
+    const auto li = static_cast<std::size_t>(i);
+    int t = layers.LAYCON[li];
+    if (t >= 4) t -= 4;
+    const bool T = layers.TransmissivityMode[li] != 0;
+    const bool V = layers.LeakanceMode[li] != 0;
+    const bool S = layers.StorageMode[li] != 0;
+    const bool not_last = i < nlay;
+    top |= (not_last && V) || (transient && S && t != 1) || t == 2 || t == 3 || (t == 0 && T);
+    bottom |= (not_last && V) || (transient && S) || t == 1 || t == 3 || ((t == 0 || t == 2) && T);
+    hk |= t == 1 || t == 3 || ((t == 0 || t == 2) && T);
+    vk |= not_last && V;
+    tran |= (t == 0 || t == 2) && !T;
+    leak |= not_last && !V;
+    if (transient) {
+      ss |= S && t != 1;
+      sc |= !S && t != 1;
+      sy |= t == 1 || t == 2 || t == 3;
+    }
+  }
+  const MenuView menus = Menu_View(model.Record.MenuState, model.Record.NLAY, model.OPTIONS.SIMULATION_MODE);
+  auto checked = [&](MenuEntry e) { return menus.is_checked(e); };
+  std::string list;
+  std::int16_t complete = -1;
+  const struct {
+    MenuEntry entry;
+    bool required;
+    const char* text;
+  } requirements[] = {
+      {MenuEntry::MeshSize, true, "- Grid > Mesh Size"},
+      {MenuEntry::LayerType, true, "- Grid > Layer Type"},
+      {MenuEntry::Ibound, true, "- Grid > Boundary Condition > IBOUND (Modflow)"},
+      {MenuEntry::Time, true, "- Parameters > time"},
+      {MenuEntry::InitialHeads, true, "- Parameters > Initial Hydraulic Heads"},
+      {MenuEntry::HorizontalConductivity, hk, "- Parameters > Horizontal Hydraulic Conductivity"},
+      {MenuEntry::VerticalConductivity, vk, "- Parameters > Vertical Hydraulic Conductivity"},
+      {MenuEntry::Transmissivity, tran, "- Parameters > Transmissivity"},
+      {MenuEntry::VerticalLeakance, leak, "- Parameters > Vertical Leakance"},
+      {MenuEntry::StorageCoefficient, sc, "- Parameters > Storage Coefficient"},
+      {MenuEntry::SpecificStorage, ss, "- Parameters > Specific Storage"},
+      {MenuEntry::SpecificYield, sy, "- Parameters > Specific Yield"},
+      {MenuEntry::TopOfLayers, top, "- Grid > Top of Layers"},
+      {MenuEntry::BottomOfLayers, bottom, "- Grid > Bottom of Layers"},
+  };
+  for (const auto& r : requirements) {
+    if (!r.required || checked(r.entry)) continue;
+    list += r.text;
+    list += kLineBreak;
+    complete = 0;
+  }
+  const bool elevations_listed = (top && !checked(MenuEntry::TopOfLayers)) ||
+                                 (bottom && !checked(MenuEntry::BottomOfLayers));
+  const bool tracking_data = checked(MenuEntry::TopOfLayers) && checked(MenuEntry::BottomOfLayers) &&
+                             checked(MenuEntry::EffectivePorosity);
+  std::string tracking;
+  if (!tracking_data) {
+    tracking = std::string(kLineBreak) +
+               "Prior to running the particle tracking models AQTRAK or MODPATH or the solute transport "
+               "models, you must specify the following data:";
+    if (!checked(MenuEntry::TopOfLayers)) tracking += std::string(kLineBreak) + "- Grid > Top of Layers";
+    if (!checked(MenuEntry::BottomOfLayers)) tracking += std::string(kLineBreak) + "- Grid > Bottom of layers";
+    if (!checked(MenuEntry::EffectivePorosity))
+      tracking += std::string(kLineBreak) + "- Parameters > Effective Porosity";
+    list += tracking;
+  }
+  if (complete == 0) {
+    std::string text = "The flow model is incomplete! You have to specify the following data:";
+    text += kLineBreak + list;
+    if (checked(MenuEntry::Barriers) && elevations_listed)
+      text += std::string(kLineBreak) +
+              "'Top of layers' and 'Bottom of layers' are always required by the Horizontal-Flow Barriers Package";
+    warn(text, kProgramTitle);
+  } else if (!tracking_data) {
+    warn("The flow model is complete." + std::string(kLineBreak) + tracking, kProgramTitle);
+  }
+  return complete;
+}
+
+void Delete_Flow_Results(const fs::path& modelFolder) {
+  for (const char* name : {"budget.dat", "heads.dat", "ddown.dat", "mt3d.flo", "interbed.dat"}) {
+    std::error_code ec;
+    fs::remove(modelFolder / name, ec);
+  }
+}
+
+void run_modflow() {
+  if (check_model_open() != -1) return;
+  const fs::path folder = CurrentModel.ModelFolder;
+  if (Check_Model_Running(folder) == -1) return;
+  Editor.ZonesAllowed = 0;
+  if (Check_Flow_Model(Model, Layers) != -1) {
+    Model.Record.MenuState(1, 6) = 0;
+    write_open_model_file();
+    return;
+  }
+  if (!RunCommands.Show_Modflow_Run_Dialog || !RunCommands.Show_Modflow_Run_Dialog()) return;
+  Model.Record.MenuState(1, 6) = 1;
+  write_open_model_file();
+  if (Run.StartModflow != -1) return;
+  Delete_Flow_Results(folder);
+  std::string error;
+  if (!platform::open_batch_file(folder / "MODFLOW.BAT", folder, &error)) warn(error, kProgramTitle);
+}
+
+void run_AQTRAK() {
+  std::error_code ec;
+  if (!fs::is_regular_file(Programs.AqtrakProgram, ec)) {
+    if (!RunCommands.Show_Aqtrak_Dialog || !RunCommands.Show_Aqtrak_Dialog()) return;
+  }
+  start_companion(Programs.AqtrakProgram);
+}
+
+fs::path Find_Companion_Program(const fs::path& programFolder, const std::string& windowsName) {
+  std::string bare = windowsName;
+  if (bare.size() > 4 && platform::equal_ignoring_case(bare.substr(bare.size() - 4), ".EXE"))
+    bare.resize(bare.size() - 4);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(programFolder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if ((platform::equal_ignoring_case(name, windowsName) || platform::equal_ignoring_case(name, bare)) &&
+        entry.is_regular_file(ec))
+      return entry.path();
+  }
+  return {};
+}
+
+void run_field_interpolator() {
+  start_from_program_folder("AQFLD.EXE", "Could not find the field interpolator AQFLD.EXE", "Run Field Interpolator");
+}
+
+void run_field_generator() {
+  start_from_program_folder("AQFGN.EXE", "Could not find the field generator AQFGN.EXE", "Run Field Generator");
+}
+
+}  // namespace aq

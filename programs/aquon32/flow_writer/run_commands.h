@@ -1,0 +1,66 @@
+#pragma once
+// The main window's commands that run MODFLOW, the water budget engine and
+// the companion programs, and the completeness test of a flow model they
+// share. The commands never wait for what they start. Their dialogs and the
+// main window's own checks come in through RunCommandServices, so the
+// commands run in tests with scripted stand-ins.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "aquon32/core/layer_options.h"
+#include "aquon32/core/model_settings.h"
+
+namespace aq {
+
+enum class WaterBudgetAnswer { Cancel, Zones, Ok };
+
+struct RunCommandServices {
+  // -1 when a model with a mesh is open, else 0 after its message. Fallback:
+  // the main window's check on the open model.
+  std::function<std::int16_t()> Check_Model_Open;
+  // Shows AboutRunningModflow modally; true when it closed with OK.
+  std::function<bool()> Show_Modflow_Run_Dialog;
+  // Shows RUNAQTRAK modally; true when it closed with OK.
+  std::function<bool()> Show_Aqtrak_Dialog;
+  // Shows Water_Budget modally.
+  std::function<WaterBudgetAnswer()> Show_Water_Budget_Dialog;
+  // Hands the data editor the edit session the caller set up.
+  std::function<void(const std::string& title, float defaultValue)> Edit_data_for;
+};
+
+// The services of the program (one per program).
+extern RunCommandServices RunCommands;
+
+// A beep and a message box with the warning icon.
+void Show_Warning(const std::string& text, const std::string& title);
+
+// The main window's check of an open model with a mesh (used when no
+// Check_Model_Open service is installed).
+std::int16_t Default_Check_Model_Open();
+
+// -1 when the flow model has every data set that its layer types and
+// options require, else 0; shows what is missing, and what the particle
+// tracking and transport models would still need.
+std::int16_t Check_Flow_Model(const ModelSettings& model, const LayerOptions& layers);
+
+// Deletes the result files of an earlier flow run; files that cannot be
+// deleted stay.
+void Delete_Flow_Results(const std::filesystem::path& modelFolder);
+
+// Models > MODFLOW > Run...
+void run_modflow();
+// Models > AQTRAK
+void run_AQTRAK();
+// Tools > Field Interpolator and Tools > Field Generator.
+void run_field_interpolator();
+void run_field_generator();
+
+// A companion program of the program folder by its Windows name ("AQFLD.EXE"):
+// the file of that name in any letter case, with or without ".EXE"; empty
+// when there is none.
+std::filesystem::path Find_Companion_Program(const std::filesystem::path& programFolder,
+                                             const std::string& windowsName);
+
+}  // namespace aq

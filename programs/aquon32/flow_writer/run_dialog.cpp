@@ -1,0 +1,93 @@
+#include "aquon32/flow_writer/run_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "aquon32/core/program_identity.h"
+#include "aquon32/core/user_settings.h"
+#include "aquon32/flow_writer/generation.h"
+
+namespace fs = std::filesystem;
+
+namespace aq {
+
+void Load_Modflow_Run_Table(FlowRunState& run, const ProgramSettings& programs, AsciiFileFlags& flags,
+                            const MenuState& menu,
+                            std::int16_t simulationMode, const fs::path& modelFolder) {
+  run.SavedProgramPath = programs.ModflowProgram;
+  run.SavedModflowVersion = programs.ModflowVersion;
+  for (int i = 1; i <= FlowRunState::kRows; ++i) run.InputFileTable[static_cast<std::size_t>(i)] = InputFileRow{};
+  run.InputFileCount = 0;
+  for (const FlowFileRow& row : Modflow_Run_Rows(menu, simulationMode)) {
+    const fs::path file = modelFolder / row.file;
+    if (row.flag == &AsciiFileFlags::DRN1) {
+      if (File_Has_CBC(file) == -1) flags.DRN1 = 0;
+    } else if (row.flag == &AsciiFileFlags::GHB1 || row.flag == &AsciiFileFlags::RIV1 ||
+               row.flag == &AsciiFileFlags::WEL1) {
+      if (File_Has_AUX(file) == -1 || File_Has_CBC(file) == -1) flags.*(row.flag) = 0;
+    }
+    ++run.InputFileCount;
+    InputFileRow& r = run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)];
+    r.Generate = flags.*(row.flag) == -1 ? 0 : -1;
+    r.Description = row.description;
+    std::string destination = file.string();
+    std::transform(destination.begin(), destination.end(), destination.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    r.DestinationFile = destination;
+  }
+}
+
+bool Change_Modflow_Version(FlowRunState& run, ProgramSettings& programs, const std::string& version) {
+  if (version == programs.ModflowVersion) return false;
+  programs.ModflowVersion = version;
+  SettingsGroups groups;
+  groups.programs = true;
+  groups.units = true;
+  Read_Settings(programs, MainWindowSettings, groups, ProgramContext);
+  for (int i = 1; i <= run.InputFileCount - 2; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
+  return true;
+}
+
+bool Is_Free_Format_Version(const std::string& version) {
+  return version == "MODFLOW96 + INTERFACE TO MT3D 1.XX" || version == "MODFLOW96 + INTERFACE TO MT3D96 AND LATER" ||
+         version == "MODFLOW96";
+}
+
+std::optional<platform::Message> Accept_Modflow_Run(FlowRunState& run, ProgramSettings& programs,
+                                                    OptionsSettings& options, const ModflowRunChoices& c) {
+  std::error_code ec;
+  if (!c.doNotStart && !fs::is_regular_file(c.programPath, ec)) {
+    platform::Message m;
+    m.text = "The user specified Modflow program does not exist!";
+    m.title = kProgramTitle;
+    m.icon = platform::Icon::Exclamation;
+    return m;
+  }
+  if (c.regenerateAll)
+    for (int i = 1; i <= run.InputFileCount; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
+  run.StartModflow = c.doNotStart ? 0 : -1;
+  run.CheckModelOption = c.checkModel ? -1 : 0;
+  options.NO_MODPATH_ANYWAY = c.noModpath ? -1 : 0;
+  if (c.programPath != run.SavedProgramPath || c.version != run.SavedModflowVersion) {
+    programs.ModflowProgram = c.programPath;
+    programs.ModflowVersion = c.version;
+    SettingsGroups saved;
+    saved.version = true;
+    saved.programs = true;
+    Save_Settings(programs, MainWindowSettings, saved);
+    SettingsGroups all = saved;
+    all.units = true;
+    Read_Settings(programs, MainWindowSettings, all, ProgramContext);
+    Save_Settings(programs, MainWindowSettings, all);
+  }
+  run.FreeFormat = Is_Free_Format_Version(programs.ModflowVersion) ? -1 : 0;
+  run.Moc3dMode = 0;
+  return std::nullopt;
+}
+
+void Cancel_Modflow_Run(FlowRunState& run, ProgramSettings& programs) {
+  programs.ModflowProgram = run.SavedProgramPath;
+  programs.ModflowVersion = run.SavedModflowVersion;
+}
+
+}  // namespace aq
