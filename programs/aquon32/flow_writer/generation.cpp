@@ -29,7 +29,16 @@ std::int16_t first_line_holds(const fs::path& path, const char* word) {
   return line.find(word) != std::string::npos ? -1 : 0;
 }
 
-using Writer = std::function<WriteResult(const FlowInput&, int RunMode)>;
+// What a writer needs beyond the model: the run state, the flags (the
+// stream writer clears its own on inconsistent data) and the MOC3D options.
+struct WriterCall {
+  FlowRunState& run;
+  AsciiFileFlags& flags;
+  Moc3dListOptions moc3d;
+  int tablePeriod;
+};
+
+using Writer = std::function<WriteResult(const FlowInput&, WriterCall&)>;
 
 // The writer of each generated file, by its flag.
 struct FileWriter {
@@ -37,17 +46,42 @@ struct FileWriter {
   Writer write;
 };
 
+template <WriteResult (*W)(const FlowInput&, int)>
+WriteResult with_run_mode(const FlowInput& in, WriterCall& c) {
+  return W(in, c.run.RunMode);
+}
+template <WriteResult (*W)(const FlowInput&, int, const Moc3dListOptions&)>
+WriteResult list_file(const FlowInput& in, WriterCall& c) {
+  return W(in, c.run.RunMode, c.moc3d);
+}
+WriteResult solvers(const FlowInput& in, WriterCall&) { return Write_Solver_Files(in); }
+
 const std::vector<FileWriter>& file_writers() {
   static const std::vector<FileWriter> writers{
-      {&AsciiFileFlags::BAS1, Write_BAS_File},
-      {&AsciiFileFlags::BCF, Write_BCF_File},
-      {&AsciiFileFlags::OC, [](const FlowInput& in, int) { return Write_OC_File(in); }},
-      {&AsciiFileFlags::SIP1, [](const FlowInput& in, int) { return Write_Solver_Files(in); }},
-      {&AsciiFileFlags::SSOR1, [](const FlowInput& in, int) { return Write_Solver_Files(in); }},
-      {&AsciiFileFlags::PCG2, [](const FlowInput& in, int) { return Write_Solver_Files(in); }},
-      {&AsciiFileFlags::DE45, [](const FlowInput& in, int) { return Write_Solver_Files(in); }},
-      {&AsciiFileFlags::MPATH1, Write_Modpath_Main_File},
-      {&AsciiFileFlags::MPATH3, Write_Modpath_Main30_File},
+      {&AsciiFileFlags::BAS1, with_run_mode<Write_BAS_File>},
+      {&AsciiFileFlags::BCF, with_run_mode<Write_BCF_File>},
+      {&AsciiFileFlags::OC, [](const FlowInput& in, WriterCall&) { return Write_OC_File(in); }},
+      {&AsciiFileFlags::DEN1, with_run_mode<Write_DEN_File>},
+      {&AsciiFileFlags::DRN1, list_file<Write_DRN_File>},
+      {&AsciiFileFlags::GHB1, list_file<Write_GHB_File>},
+      {&AsciiFileFlags::RIV1, list_file<Write_RIV_File>},
+      {&AsciiFileFlags::STR1,
+       [](const FlowInput& in, WriterCall& c) {
+         return Write_STR_File(in, c.run.RunMode, c.tablePeriod, c.run, c.flags);
+       }},
+      {&AsciiFileFlags::WEL1, list_file<Write_WEL_File>},
+      {&AsciiFileFlags::EVT1, with_run_mode<Write_EVT_File>},
+      {&AsciiFileFlags::HFB1, with_run_mode<Write_HFB_File>},
+      {&AsciiFileFlags::IBS1, with_run_mode<Write_IBS_File>},
+      {&AsciiFileFlags::CHD1, with_run_mode<Write_CHD_File>},
+      {&AsciiFileFlags::RCH1, with_run_mode<Write_RCH_File>},
+      {&AsciiFileFlags::RES1, with_run_mode<Write_RES_File>},
+      {&AsciiFileFlags::SIP1, solvers},
+      {&AsciiFileFlags::SSOR1, solvers},
+      {&AsciiFileFlags::PCG2, solvers},
+      {&AsciiFileFlags::DE45, solvers},
+      {&AsciiFileFlags::MPATH1, with_run_mode<Write_Modpath_Main_File>},
+      {&AsciiFileFlags::MPATH3, with_run_mode<Write_Modpath_Main30_File>},
   };
   return writers;
 }
@@ -91,7 +125,6 @@ std::vector<FlowFileRow> Generation_Rows(const MenuState& menu, std::int16_t sim
 GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run, AsciiFileFlags& flags,
                                          const std::string& modflowVersion, const fs::path& modflowProgram,
                                          int tablePeriod) {
-  (void)tablePeriod;
   GenerationOutcome outcome;
   std::error_code ec;
   fs::remove(in.folder / "CHECK.LIS", ec);
@@ -102,8 +135,13 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
     return outcome;
   }
 
+  std::vector<std::string> unshown, notes;
   auto failed = [&](const WriteResult& r) {
-    if (!r.ok) outcome.failures.push_back(r.message);
+    if (!r.ok) {
+      outcome.failures.push_back(r.message);
+      if (!r.shown) unshown.push_back(r.message);
+    }
+    if (!r.shown) notes.insert(notes.end(), r.notes.begin(), r.notes.end());
     return !r.ok;
   };
   failed(Write_Modflow_Batch(in, modflowVersion, modflowProgram));
@@ -114,6 +152,11 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
   const bool modpath = in.model.OPTIONS.NO_MODPATH_ANYWAY == 0 && menus.is_checked(MenuEntry::TopOfLayers) &&
                        menus.is_checked(MenuEntry::BottomOfLayers) &&
                        menus.is_checked(MenuEntry::EffectivePorosity);
+  WriterCall call{run, flags, {}, tablePeriod};
+  call.moc3d.Moc3dMode = run.Moc3dMode != 0;
+  call.moc3d.Conc_ghb = menus.is_checked(MenuEntry::Moc3dGeneralHeadConc);
+  call.moc3d.Conc_river = menus.is_checked(MenuEntry::Moc3dRiverConc);
+  call.moc3d.Conc_well = menus.is_checked(MenuEntry::Moc3dWellConc);
   run.InputFileCount = 0;
   bool eer_copied = false;
   for (const FlowFileRow& row : Generation_Rows(menu, in.model.OPTIONS.SIMULATION_MODE, run.Moc3dMode != 0)) {
@@ -127,24 +170,29 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
     if (run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)].Generate != -1) continue;
     const auto& writers = file_writers();
     auto w = std::find_if(writers.begin(), writers.end(), [&](const FileWriter& f) { return f.flag == row.flag; });
-    if (w == writers.end()) {
-      failed({false, "The file " + (in.folder / row.file).string() +
-                         " cannot be written: this program has no writer for the " + row.description +
-                         " yet."});
-      flags.*(row.flag) = 0;
-      continue;
-    }
-    flags.*(row.flag) = failed(w->write(in, run.RunMode)) ? 0 : -1;
+    if (w == writers.end()) continue;
+    // The stream writer clears its flag itself when the stream data do not
+    // hold together, so the flag is set before it runs.
+    flags.*(row.flag) = -1;
+    if (failed(w->write(in, call))) flags.*(row.flag) = 0;
   }
   if (!eer_copied) Copy_EER_Files(modflowProgram, in.folder);
 
-  if (!outcome.failures.empty()) {
-    run.StartModflow = 0;
+  if (!outcome.failures.empty()) run.StartModflow = 0;
+  if (!unshown.empty()) {
     platform::Message m;
     m.text = "The following input files could not be written; MODFLOW is not started:";
-    for (const std::string& f : outcome.failures) m.text += "\r\n" + f;
+    for (const std::string& f : unshown) m.text += "\r\n" + f;
     m.title = kProgramTitle;
     m.icon = platform::Icon::Exclamation;
+    platform::ui().message_box(m);
+  }
+  if (!notes.empty()) {
+    platform::Message m;
+    m.text = "Some data were left out of the input files:";
+    for (const std::string& n : notes) m.text += "\r\n" + n;
+    m.title = kProgramTitle;
+    m.icon = platform::Icon::Information;
     platform::ui().message_box(m);
   }
   return outcome;

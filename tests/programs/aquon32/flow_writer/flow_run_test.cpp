@@ -223,6 +223,28 @@ TEST_F(FlowRun, Moc3dRunPassesOverPackagesItHasNoRowFor) {
   EXPECT_EQ(aq::Generation_Rows(m, 1, false).size(), 11u);
 }
 
+TEST_F(FlowRun, ListPackagesWrittenWithTheOptionsOfTheRun) {
+  on(f.model.Record.MenuState, cells::Drain);
+  f.fill(12, 1, 2);
+  f.fill(13, 1, 1);
+  load_all();
+  generate();
+  EXPECT_EQ(flags.DRN1, -1);
+  EXPECT_EQ(aq::File_Has_CBC(f.dir.path() / "drn.dat"), 0);
+  // A MOC3D run writes the drain file with its cell-by-cell option; the next
+  // MODFLOW run dialog then ticks it again.
+  run.Moc3dMode = -1;
+  fs::remove(f.dir.path() / "main.dat");
+  load_all();
+  generate();
+  EXPECT_EQ(run.RunMode, aq::kRunMoc3d);
+  EXPECT_EQ(aq::File_Has_CBC(f.dir.path() / "drn.dat"), -1);
+  EXPECT_FALSE(exists("main.dat"));
+  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, f.model.Record.MenuState, 1, f.dir.path());
+  EXPECT_EQ(flags.DRN1, 0);
+  EXPECT_EQ(run.InputFileTable[4].Generate, -1);
+}
+
 TEST(FileOptions, FirstLineHoldsCbcOrAuxInAnyCase) {
   aq_test::TempDir dir;
   struct Case {
