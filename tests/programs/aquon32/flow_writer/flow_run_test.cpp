@@ -263,6 +263,25 @@ TEST(FileOptions, FirstLineHoldsCbcOrAuxInAnyCase) {
   EXPECT_EQ(aq::File_Has_AUX(dir / "missing.dat"), 0);
 }
 
+TEST(ProgramFolder, ErrorFilesAndCompanionPrograms) {
+  aq_test::TempDir bin, model;
+  std::ofstream(bin / "mf96") << "x";
+  std::ofstream(bin / "MODFLOW.EER") << "new";
+  std::ofstream(bin / "solver.eer") << "new";
+  std::ofstream(bin / "notes.txt") << "new";
+  std::ofstream(model / "solver.eer") << "kept";
+  aq::Copy_EER_Files(bin / "mf96", model.path());
+  EXPECT_EQ(read(model / "MODFLOW.EER"), "new");
+  EXPECT_EQ(read(model / "solver.eer"), "kept");
+  EXPECT_FALSE(fs::exists(model / "notes.txt"));
+
+  std::ofstream(bin / "aqfld") << "x";
+  std::ofstream(bin / "Aqfgn.exe") << "x";
+  EXPECT_EQ(aq::Find_Companion_Program(bin.path(), "AQFLD.EXE"), bin / "aqfld");
+  EXPECT_EQ(aq::Find_Companion_Program(bin.path(), "AQFGN.EXE"), bin / "Aqfgn.exe");
+  EXPECT_EQ(aq::Find_Companion_Program(bin.path(), "AQTRAK.EXE"), fs::path());
+}
+
 // ------------------------------------------------------- run dialog logic
 
 TEST_F(FlowRun, RunTableHoldsAtMost21RowsWithModpathLast) {
