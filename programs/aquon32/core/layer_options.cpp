@@ -74,6 +74,9 @@ std::string Parse_Layer_Options(std::string_view text, const std::filesystem::pa
   if (bad || !more)
     return "The layer options file " + path.string() +
            " is damaged: the options that could not be read keep their defaults.";
+  if (count > LayerOptions::kLayers)
+    return "The layer options file " + path.string() + " holds " + std::to_string(count) +
+           " layers; a model has at most 80, and the options of the first 80 are used.";
   return {};
 }
 

@@ -72,6 +72,9 @@ std::string Parse_Time_File(std::string_view text, const std::filesystem::path& 
   if (!head || !more || bad || count < 0)
     return "The time file " + path.string() +
            " is damaged: the periods that could not be read keep their default values.";
+  if (count > TimeTable::kPeriods)
+    return "The time file " + path.string() + " holds " + std::to_string(count) +
+           " stress periods; a model has at most 1000, and the first 1000 are used.";
   return {};
 }
 

@@ -56,12 +56,13 @@ TEST(LayerOptions, ShortAndOversizedFiles) {
   EXPECT_EQ(o.TRPY[2], 1);
   EXPECT_EQ(o.StorageMode[2], -1);
 
-  // 81 layers: the 81st is read past, not stored.
+  // 81 layers: the 81st is read past, not stored, and the user is told.
   std::string text = "81\r\n";
   for (int k = 1; k <= 81; ++k) text += " 1\r\n";
   for (int k = 1; k <= 81; ++k) text += " 2\r\n";
   for (int k = 1; k <= 81; ++k) text += " 0 0 0 0 0 0 0\r\n";
-  ASSERT_EQ(Parse_Layer_Options(text, "m.l", o), "");
+  const std::string over = Parse_Layer_Options(text, "m.l", o);
+  EXPECT_NE(over.find("m.l holds 81 layers"), std::string::npos) << over;
   EXPECT_EQ(o.LAYCON[80], 1);
   EXPECT_EQ(o.TRPY[80], 2);
   EXPECT_EQ(o.StorageMode[80], 0);
@@ -146,6 +147,17 @@ TEST(TimeTable, DamagedFilesKeepDefaultsAndSaySo) {
   EXPECT_NE(Parse_Time_File("", "m.TRN", t), "");
   EXPECT_NE(Parse_Time_File("1 1\r\n-1 1 1 1 0 99999999999 1", "m.TRN", t), "");
   EXPECT_EQ(t.MXSTRN[1], 50000);
+}
+
+TEST(TimeTable, PeriodsBeyondAThousandAreNotStored) {
+  TimeTable t;
+  std::string text = "1001 1\r\n";
+  for (int p = 1; p <= 1001; ++p) text += p == 1001 ? "-1 99 1 1 0 1 1\r\n" : "0 2 1 1 0 1 1\r\n";
+  const std::string m = Parse_Time_File(text, "m.TRN", t);
+  EXPECT_NE(m.find("m.TRN holds 1001 stress periods"), std::string::npos) << m;
+  EXPECT_EQ(t.PERLEN[1000], 2);
+  EXPECT_EQ(t.NPER, 0);
+  EXPECT_EQ(t.TOTAL_TIME, 0);
 }
 
 TEST(TimeTable, FileNamesIgnoreCase) {
