@@ -58,6 +58,8 @@ class WorksheetWindow {
   // The main window's own pointer (the drawing routines set the hourglass).
   virtual void set_window_pointer(WorksheetPointer) {}
   virtual void set_status_text(int field, const std::string& text) { (void)field, (void)text; }
+  // Value_Display(index) of the status bar.
+  virtual void set_value_display(int index, const std::string& text) { (void)index, (void)text; }
   // The progress bar and the message "Drawing model grid; Please Wait" in
   // place of the status fields while a layer is drawn.
   virtual void begin_progress(int steps, const std::string& message) { (void)steps, (void)message; }

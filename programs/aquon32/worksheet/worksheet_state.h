@@ -27,6 +27,9 @@ struct WorksheetState {
   std::int16_t ExtentChanged = 0;
   std::int16_t DigitizerOn = 0;       // the mouse digitizes points
   std::int16_t PointUnderCursor = 0;  // digitized point remembered for a move, 0 none
+  // The value each newly digitized point receives: the last value accepted
+  // in the Digitize Value box.
+  float DigitizedValue = 0;
   // What cell copy gives each cell the cursor enters in the grid designer.
   float CellCopyWidth = 0, CellCopyHeight = 0;
   // The base maps were changed: redraw the worksheet after the maps dialog.
