@@ -62,7 +62,6 @@ void active_cell_lines(WorksheetScene& s) {
   const auto& x = s.d.grid.x_edge;
   const auto& y = s.d.grid.y_edge;
   const int ncol = s.ncol(), nrow = s.nrow();
-  const EditSession& e = s.edit;
   for (int i = 0; i <= ncol; ++i)
     draw_runs(
         nrow, [&](int j) { return s.ibound(j, i) != 0 || s.ibound(j, i + 1) != 0; },
