@@ -1,6 +1,7 @@
 #include "aquon32/flow_dialogs/cell_dialogs.h"
 
 #include "aquon32/core/program_identity.h"
+#include "aquon32/worksheet/zone_digitizing.h"
 
 namespace aq {
 
@@ -26,6 +27,27 @@ LayerCells* Drawing_Copy(const CellDialogContext& ctx) {
 
 }  // namespace
 
+SessionCellDialog::SessionCellDialog(EditSession& editor, BoundaryLayers* boundaries, ZoneTable& zones,
+                                     const GridGeometry& grid)
+    : values_(editor.LayerValues) {
+  if (boundaries && !boundaries->LayerIbound.empty()) ibound_.emplace(*boundaries, false);
+  if (boundaries && !boundaries->LayerIcbund.empty()) icbund_.emplace(*boundaries, true);
+  ctx_.EditorMode = editor.EditorMode;
+  for (int k = editor.EditListFirst; k >= 1 && k <= editor.EditListLast && k <= kMaxValueSets; ++k)
+    ctx_.EditList.push_back(editor.EditList[static_cast<std::size_t>(k)]);
+  ctx_.EditPrompt = editor.EditPrompt;
+  ctx_.CurrentColumn = editor.CurrentColumn;
+  ctx_.CurrentRow = editor.CurrentRow;
+  ctx_.NCOL = grid.columns();
+  ctx_.NROW = grid.rows();
+  ctx_.LayerValues = &values_;
+  ctx_.LayerIbound = ibound_ ? &*ibound_ : nullptr;
+  ctx_.LayerIcbund = icbund_ ? &*icbund_ : nullptr;
+  ctx_.Zones = &zones;
+  ctx_.Grid = &grid;
+  ctx_.CellCopyValues = &editor.CellCopyValues;
+}
+
 bool Is_Nonnegative_Code(int code) {
   return (code >= 6 && code <= 9) || code == 51 || (code >= 60 && code <= 62);
 }
@@ -49,7 +71,7 @@ void Store_Cell_Values(const CellDialogContext& ctx, const std::vector<float>& v
     const float v = values[static_cast<std::size_t>(k - 1)];
     if (ctx.cell_by_cell()) {
       ctx.LayerValues->set(k, ctx.CurrentColumn, ctx.CurrentRow, v);
-      CellValues.CellCopyValues[static_cast<std::size_t>(k)] = ctx.LayerValues->get(k, ctx.CurrentColumn, ctx.CurrentRow);
+      (*ctx.CellCopyValues)[static_cast<std::size_t>(k)] = ctx.LayerValues->get(k, ctx.CurrentColumn, ctx.CurrentRow);
       CellValues.EnteredValues[static_cast<std::size_t>(k)] = v;
     } else {
       ctx.selected_zone().Params[static_cast<std::size_t>(k)] = v;
@@ -74,11 +96,11 @@ Check Specify_One_Real_OK(const CellDialogContext& ctx, const std::string& text)
   CellValues.EnteredValues[1] = *v;
   if (ctx.cell_by_cell()) {
     ctx.LayerValues->set(1, ctx.CurrentColumn, ctx.CurrentRow, *v);
-    CellValues.CellCopyValues[1] = *v;
+    (*ctx.CellCopyValues)[1] = *v;
     if (LayerCells* copy = Drawing_Copy(ctx)) copy->set(1, ctx.CurrentColumn, ctx.CurrentRow, *v);
   } else {
     ctx.selected_zone().Params[1] = *v;
-    CellValues.CellCopyValues[1] = *v;
+    (*ctx.CellCopyValues)[1] = *v;
   }
   Dialogs.DialogCancelled = 0;
   return std::nullopt;
@@ -107,9 +129,9 @@ Check Transfer_Zone_Value(const CellDialogContext& ctx, int set, const std::stri
     for (int r = 1; r <= ctx.NROW; ++r) {
       const float x = ctx.Grid->X_WORLD(c, r);
       const float y = ctx.Grid->Y_WORLD(c, r);
-      if (!ctx.hits.Is_Point_In_Zone(table, x, y, selected)) continue;
+      if (!Is_Point_In_Zone(table, x, y, selected)) continue;
       if (table.ZoneCount >= 2) {
-        const auto first = ctx.hits.Find_Zone_At(table, x, y);
+        const auto first = Find_Zone_At(table, x, y);
         if (!first || *first != selected) continue;
       }
       ctx.LayerValues->set(set, c, r, *v);

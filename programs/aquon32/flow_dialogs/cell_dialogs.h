@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "aquon32/core/data_type_file.h"
+#include "aquon32/core/edit_session.h"
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/zones.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
@@ -21,12 +23,10 @@ inline constexpr int kMaxValueSets = 20;
 
 // The values the cell dialogs leave behind, value sets 1..20 (element 0
 // unused): `EnteredValues`, those accepted by the last OK in cell-by-cell
-// input (the Reset Matrix command fills a layer with them), and
-// `CellCopyValues`, those the editor writes into each newly entered cell
-// while "cell copy" is down.
+// input (the Reset Matrix command fills a layer with them). The cell-copy
+// values are the edit session's (EditSession::CellCopyValues).
 struct CellDialogValues {
   std::array<float, kMaxValueSets + 1> EnteredValues{};
-  std::array<float, kMaxValueSets + 1> CellCopyValues{};
 };
 
 // The values of the program (one per program).
@@ -59,13 +59,6 @@ class DenseLayerCells : public LayerCells {
   std::vector<float> values_;
 };
 
-// The zone hit tests of the worksheet: whether a point lies in zone n of the
-// table, and the first zone (not the one being digitized) that holds it.
-struct ZoneHitTests {
-  std::function<bool(const ZoneTable& table, float x, float y, int zone)> Is_Point_In_Zone;
-  std::function<std::optional<int>(const ZoneTable& table, float x, float y)> Find_Zone_At;
-};
-
 // What a cell dialog reads and writes of the data editor's session.
 struct CellDialogContext {
   int EditorMode = 1;  // 1 cell-by-cell input, anything else zonal input
@@ -78,13 +71,55 @@ struct CellDialogContext {
   LayerCells* LayerIcbund = nullptr;   // drawing copy of ICBUND (code 40), value set 1
   ZoneTable* Zones = nullptr;
   const GridGeometry* Grid = nullptr;
-  ZoneHitTests hits;
+  // The values the editor writes into each newly entered cell.
+  std::array<float, kMaxValueSets + 1>* CellCopyValues = &Editor.CellCopyValues;
 
   bool cell_by_cell() const { return EditorMode == 1; }
   int code(int set) const {
     return set >= 1 && set <= static_cast<int>(EditList.size()) ? EditList[static_cast<std::size_t>(set - 1)] : 0;
   }
   ZoneRecord& selected_zone() const { return Zones->Zones[static_cast<std::size_t>(Zones->SelectedZone)]; }
+};
+
+// The data editor's layer as LayerCells: value sets of the session's
+// LayerValues, or one of the IBOUND / ICBUND drawing copies (with their
+// border of inactive cells).
+class SessionLayerCells : public LayerCells {
+ public:
+  explicit SessionLayerCells(LayerValueSets& values) : values_(&values) {}
+  float get(int set, int column, int row) const override { return (*values_)(set, row, column); }
+  void set(int set, int column, int row, float value) override { (*values_)(set, row, column) = value; }
+
+ private:
+  LayerValueSets* values_;
+};
+
+class BoundaryLayerCells : public LayerCells {
+ public:
+  BoundaryLayerCells(BoundaryLayers& layers, bool icbund) : layers_(&layers), icbund_(icbund) {}
+  float get(int, int column, int row) const override { return cells()[layers_->index(row, column)]; }
+  void set(int, int column, int row, float value) override { cells()[layers_->index(row, column)] = value; }
+
+ private:
+  std::vector<float>& cells() const { return icbund_ ? layers_->LayerIcbund : layers_->LayerIbound; }
+  BoundaryLayers* layers_;
+  bool icbund_;
+};
+
+// A cell dialog's view of the program's edit session: the session's mode,
+// codes, prompt, current cell, layer values and cell-copy values, the
+// drawing copies (when loaded), the zones of the worksheet and the grid.
+class SessionCellDialog {
+ public:
+  SessionCellDialog(EditSession& editor, BoundaryLayers* boundaries, ZoneTable& zones, const GridGeometry& grid);
+  SessionCellDialog(const SessionCellDialog&) = delete;
+  SessionCellDialog& operator=(const SessionCellDialog&) = delete;
+  const CellDialogContext& context() const { return ctx_; }
+
+ private:
+  SessionLayerCells values_;
+  std::optional<BoundaryLayerCells> ibound_, icbund_;
+  CellDialogContext ctx_;
 };
 
 // Codes whose value must not be below 0: effective porosity, specific

@@ -1,6 +1,5 @@
 #include "aquon32/flow_dialogs/forms/cell_forms.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,6 +8,8 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include "platform/events.h"
 
 namespace aq::forms {
 
@@ -68,13 +69,15 @@ void CellValueDialog::load_values() {
 }
 
 void CellValueDialog::transfer(int box) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  meter_->setValue(0);
-  meter_->show();
-  const Check r = Transfer_Zone_Value(ctx_, box + 1, text_of(box), transfers_drawing_copies(),
-                                      [this](int percent) { meter_->setValue(percent); });
-  meter_->hide();
-  QApplication::restoreOverrideCursor();
+  Check r;
+  {
+    platform::WaitCursor hourglass;
+    meter_->setValue(0);
+    meter_->show();
+    r = Transfer_Zone_Value(ctx_, box + 1, text_of(box), transfers_drawing_copies(),
+                            [this](int percent) { meter_->setValue(percent); });
+    meter_->hide();
+  }
   if (r) refuse(*r);
 }
 

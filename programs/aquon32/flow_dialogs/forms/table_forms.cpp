@@ -1,6 +1,5 @@
 #include "aquon32/flow_dialogs/forms/table_forms.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +13,7 @@
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_dialogs/layer_type_dialog.h"
+#include "platform/events.h"
 
 namespace aq::forms {
 
@@ -197,9 +197,10 @@ void Temporal_Discretization::load_table() {
   request.fileMustExist = true;
   const auto choice = platform::ui().open_file_dialog(request);
   if (!choice) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (Load_Period_Table(Times, choice->path)) Model.Record.NPER = Times.NPER;
-  QApplication::restoreOverrideCursor();
+  {
+    platform::WaitCursor hourglass;
+    if (Load_Period_Table(Times, choice->path)) Model.Record.NPER = Times.NPER;
+  }
   if (Times.ITMUNI >= 0 && Times.ITMUNI <= 5) {
     selecting_ = true;
     unit_->setCurrentIndex(Times.ITMUNI);
@@ -216,9 +217,11 @@ void Temporal_Discretization::save_table() {
   request.overwritePrompt = true;
   const auto choice = platform::ui().save_file_dialog(request);
   if (!choice) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::string problem = Save_Period_Table(Times, choice->path);
-  QApplication::restoreOverrideCursor();
+  std::string problem;
+  {
+    platform::WaitCursor hourglass;
+    problem = Save_Period_Table(Times, choice->path);
+  }
   if (!problem.empty()) platform::ui().message_box({problem, kProgramTitle, platform::Icon::Exclamation});
 }
 

@@ -78,7 +78,7 @@ TEST_F(CellDialogTest, OneRealCellByCellStoresCellCopyEnteredAndDrawingCopy) {
   EXPECT_EQ(values.get(1, 3, 1), -1);
   EXPECT_EQ(ibound.get(1, 3, 1), -1);
   EXPECT_EQ(icbund.get(1, 3, 1), 0);
-  EXPECT_EQ(CellValues.CellCopyValues[1], -1);
+  EXPECT_EQ(Editor.CellCopyValues[1], -1);
   EXPECT_EQ(CellValues.EnteredValues[1], -1);
   EXPECT_EQ(Dialogs.DialogCancelled, 0);
   EXPECT_EQ(layer(1), "0 0 -1 0 / 0 0 0 0 / 0 0 0 0 / ");
@@ -97,7 +97,7 @@ TEST_F(CellDialogTest, ZonalOkChangesNoCellOnlyTheZoneAndTransferWritesCentresIn
   EXPECT_EQ(Cell_Dialog_Title(ctx), "Zone Value");
   ASSERT_FALSE(Specify_One_Real_OK(ctx, "9"));
   EXPECT_EQ(zones.Zones[1].Params[1], 9);
-  EXPECT_EQ(CellValues.CellCopyValues[1], 9);
+  EXPECT_EQ(Editor.CellCopyValues[1], 9);
   EXPECT_EQ(CellValues.EnteredValues[1], 9);
   EXPECT_EQ(layer(1), "0 0 0 0 / 0 0 0 0 / 0 0 0 0 / ");
   std::vector<int> progress;
@@ -105,7 +105,7 @@ TEST_F(CellDialogTest, ZonalOkChangesNoCellOnlyTheZoneAndTransferWritesCentresIn
   EXPECT_EQ(layer(1), "3 3 0 0 / 3 3 0 0 / 0 0 0 0 / ");
   EXPECT_EQ(progress, (std::vector<int>{25, 50, 75, 100}));
   // A zone that covers most of a cell but not its centre leaves the cell.
-  zones.Zones[1].Params[15] = 24;
+  set_rectangle(zones.Zones[1], 0, 12, 24, 30);
   ASSERT_FALSE(Transfer_Zone_Value(ctx, 2, "8", true));
   EXPECT_EQ(layer(2), "8 8 0 0 / 8 8 0 0 / 0 0 0 0 / ");
   EXPECT_FALSE(Transfer_Zone_Value(ctx, 1, "1e39", true).value().message);
@@ -125,7 +125,7 @@ TEST_F(CellDialogTest, OverlapBelongsToTheZoneFirstInTheTable) {
   // A zone still being digitized is not considered.
   zones.ZoneDigitizing = true;
   zones.SelectedZone = 1;
-  zones.Zones[1].Params[15] = 9;  // column 1 only
+  set_rectangle(zones.Zones[1], 0, 0, 9, 30);  // column 1 only
   std::swap(zones.Zones[1], zones.Zones[2]);  // the digitized zone is the last
   zones.SelectedZone = 1;
   ASSERT_FALSE(Transfer_Zone_Value(ctx, 1, "7", true));
@@ -173,7 +173,7 @@ TEST_F(CellDialogTest, TwoValuesChecksSignThenParameterNumber) {
       ASSERT_FALSE(r);
       EXPECT_EQ(values.get(2, 1, 1), c.stored_parameter);
       EXPECT_EQ(CellValues.EnteredValues[2], c.stored_parameter);
-      EXPECT_EQ(CellValues.CellCopyValues[2], c.stored_parameter);
+      EXPECT_EQ(Editor.CellCopyValues[2], c.stored_parameter);
     } else {
       ASSERT_TRUE(r);
       EXPECT_EQ(r->field, c.field);
@@ -190,7 +190,7 @@ TEST_F(CellDialogTest, TwoValuesZonalOkWritesOnlyTheZoneParams) {
   EXPECT_EQ(zones.Zones[1].Params[1], 3);
   EXPECT_EQ(zones.Zones[1].Params[2], 2);
   EXPECT_EQ(CellValues.EnteredValues[1], 0);
-  EXPECT_EQ(CellValues.CellCopyValues[1], 0);
+  EXPECT_EQ(Editor.CellCopyValues[1], 0);
   EXPECT_EQ(layer(1), "0 0 0 0 / 0 0 0 0 / 0 0 0 0 / ");
   ASSERT_FALSE(Transfer_Zone_Value(ctx, 2, "4", false));
   EXPECT_EQ(layer(2), "4 4 4 4 / 4 4 4 4 / 4 4 4 4 / ");
@@ -206,6 +206,37 @@ TEST_F(CellDialogTest, CellByCellStoresOnlyTheCurrentCell) {
   EXPECT_EQ(Cell_Dialog_Title(ctx), "Cell Value");
   Store_Cell_Values(ctx, {0, 3});
   EXPECT_EQ(layer(2), "0 0 0 0 / 0 0 0 3 / 0 0 0 0 / ");
-  EXPECT_EQ(CellValues.CellCopyValues[2], 3);
+  EXPECT_EQ(Editor.CellCopyValues[2], 3);
   EXPECT_EQ(CellValues.EnteredValues[2], 3);
+}
+
+TEST_F(CellDialogTest, SessionViewWritesTheEditorsLayerDrawingCopyAndCellCopy) {
+  EditSession editor;
+  editor.EditorMode = 1;
+  editor.EditList[1] = 5;
+  editor.EditListFirst = editor.EditListLast = 1;
+  editor.EditPrompt = "IBOUND:";
+  editor.CurrentColumn = 4;
+  editor.CurrentRow = 2;
+  editor.LayerValues.dimension(1, 3, 4);
+  BoundaryLayers boundaries;
+  boundaries.NCOL = 4;
+  boundaries.NROW = 3;
+  boundaries.LayerIbound.assign(6 * 5, 1);
+  const SessionCellDialog session(editor, &boundaries, zones, grid);
+  EXPECT_EQ(session.context().EditList, std::vector<int>{5});
+  EXPECT_EQ(session.context().LayerIcbund, nullptr);
+  ASSERT_FALSE(Specify_One_Real_OK(session.context(), "-1"));
+  EXPECT_EQ(editor.LayerValues(1, 2, 4), -1);
+  EXPECT_EQ(boundaries.ibound(2, 4), -1);
+  EXPECT_EQ(boundaries.ibound(2, 3), 1);
+  EXPECT_EQ(editor.CellCopyValues[1], -1);
+  // Zonal input over the session: the transfer fills the session's layer.
+  editor.EditorMode = 2;
+  zones.SelectedZone = add_zone(0, 0, 40, 30);
+  const SessionCellDialog zonal(editor, &boundaries, zones, grid);
+  ASSERT_FALSE(Transfer_Zone_Value(zonal.context(), 1, "0", true));
+  EXPECT_EQ(editor.LayerValues(1, 3, 1), 0);
+  EXPECT_EQ(boundaries.ibound(3, 1), 0);
+  EXPECT_EQ(boundaries.ibound(0, 0), 1);  // the border is not a cell
 }

@@ -15,6 +15,7 @@ class CellFixture : public DialogFixture {
   void SetUp() override {
     DialogFixture::SetUp();
     aq::CellValues = aq::CellDialogValues{};
+    aq::Editor = aq::EditSession{};
     aq::Dimension_Grid(grid, 4, 3);
     for (auto& w : grid.DELR) w = 10;
     for (auto& w : grid.DELC) w = 10;
@@ -29,27 +30,23 @@ class CellFixture : public DialogFixture {
     ctx.Zones = &zones;
     ctx.Grid = &grid;
     ctx.EditList = {10, 299};
-    ctx.hits.Is_Point_In_Zone = [](const aq::ZoneTable& t, float x, float y, int n) {
-      const auto& z = t.Zones[static_cast<std::size_t>(n)];
-      return x >= z.XMin() && x <= z.XMax() && y >= z.YMin() && y <= z.YMax();
-    };
-    ctx.hits.Find_Zone_At = [this](const aq::ZoneTable& t, float x, float y) -> std::optional<int> {
-      const int last = t.ZoneDigitizing ? t.ZoneCount - 1 : t.ZoneCount;
-      for (int n = 1; n <= last; ++n)
-        if (ctx.hits.Is_Point_In_Zone(t, x, y, n)) return n;
-      return std::nullopt;
-    };
   }
 
-  // Adds a rectangular zone in real-world coordinates; returns its number.
+  // Adds a closed rectangular zone in real-world coordinates; returns its
+  // number.
   int add_zone(float x1, float y1, float x2, float y2) {
     auto& z = zones.Zones[static_cast<std::size_t>(++zones.ZoneCount)];
-    z.NodeCount = 4;
-    z.Params[13] = x1;
-    z.Params[14] = y1;
-    z.Params[15] = x2;
-    z.Params[16] = y2;
+    set_rectangle(z, x1, y1, x2, y2);
     return zones.ZoneCount;
+  }
+  static void set_rectangle(aq::ZoneRecord& z, float x1, float y1, float x2, float y2) {
+    z.NodeCount = 4;
+    const float xs[] = {x1, x2, x2, x1}, ys[] = {y1, y1, y2, y2};
+    for (int n = 1; n <= 4; ++n) {
+      z.X[static_cast<std::size_t>(n)] = xs[n - 1];
+      z.Y[static_cast<std::size_t>(n)] = ys[n - 1];
+    }
+    aq::Close_Zone(z);
   }
 
   aq::GridGeometry grid;
