@@ -263,14 +263,17 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
   if (!writes.ok()) return failure(write_failed(path, df.file.error()));
   bool written = true;
   int n = own_record(df.tables, period);
-  if (n != 0) {
+  const int used = record_used_by(df.tables, period);
+  if (n != 0 && n == used) {
     written = writes.write_floats(layer_offset(ctx, lc, n, layer), values);
   } else {
-    // The period gets a record of its own. It starts as a copy of the data
-    // the period used so far, so the layers not written now keep their values.
+    // The period gets a new record of its own: it had none, or it used an
+    // earlier period's data instead of its old one. The record starts as a
+    // copy of the data the period used so far, so the layers not written now
+    // keep the values the user saw. An old record of the period stays in the
+    // file unused, as records always do.
     n = largest_record(df.tables) + 1;
     const int used_period = checked(df.tables.map[period]);
-    const int used = record_used_by(df.tables, period);
     // The new record lies past the old one, and its writes may extend the
     // file over the old record's unwritten layers: those are known by the
     // file's size before anything is written, and a layer cut short by it

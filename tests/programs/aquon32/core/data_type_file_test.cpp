@@ -96,6 +96,34 @@ TEST_F(DataTypeFile, NewRecordCopiesTheRecordThePeriodUsed) {
   EXPECT_EQ(read(11, 4, 2), uniform(0.0f));
 }
 
+// A period with data of its own that the user set to use an earlier
+// period's data shows that data; editing one layer keeps the others as shown,
+// not as its old record held them.
+TEST_F(DataTypeFile, PeriodUsingAnEarlierPeriodsDataKeepsWhatItShowed) {
+  for (int k = 1; k <= 4; ++k) {
+    ASSERT_TRUE(Write_Layer_Data(ctx, 11, 4, k, uniform(4.0f)).ok);
+    ASSERT_TRUE(Write_Layer_Data(ctx, 11, 5, k, uniform(5.0f)).ok);
+  }
+  PeriodChoices choices;
+  choices.PeriodUse[1] = -1;
+  choices.PeriodUse[4] = -1;
+  choices.PeriodUse[5] = -2;
+  const int wells[] = {11};
+  ASSERT_TRUE(Save_Period_Maps(ctx, wells, choices).ok);
+  for (int k = 1; k <= 4; ++k) ASSERT_EQ(read(11, 5, k), uniform(4.0f)) << k;
+
+  const auto size = read_bytes(path(11)).size();
+  ASSERT_TRUE(Write_Layer_Data(ctx, 11, 5, 2, uniform(-1.0f)).ok);
+  for (int k : {1, 3, 4}) EXPECT_EQ(read(11, 5, k), uniform(4.0f)) << k;
+  EXPECT_EQ(read(11, 5, 2), uniform(-1.0f));
+  EXPECT_EQ(read(11, 4, 2), uniform(4.0f));
+  EXPECT_EQ(read_bytes(path(11)).size(), size + 96);  // a new record
+  PeriodChoices loaded;
+  ASSERT_TRUE(Load_Period_Map(ctx, 11, loaded).ok);
+  EXPECT_EQ(loaded.PeriodUse[5], -1);
+  EXPECT_EQ(read(11, 6, 1), uniform(4.0f));  // periods after 5 still follow the map
+}
+
 TEST_F(DataTypeFile, MissingFileReadsTheDefaultAndIsNotCreated) {
   EXPECT_EQ(read(8, 1, 1, 3.5f), uniform(3.5f));
   EXPECT_FALSE(std::filesystem::exists(path(8)));
