@@ -10,7 +10,8 @@ namespace aq {
 
 namespace {
 
-std::int16_t* Flag_Of(LayerOptions& o, int layer, int column) {
+template <class Options>
+auto Flag_Of(Options& o, int layer, int column) -> decltype(&o.InterbedLayer[0]) {
   const auto k = static_cast<std::size_t>(layer);
   switch (column) {
     case kTransmissivity: return &o.TransmissivityMode[k];
@@ -56,7 +57,8 @@ const std::vector<std::string>& Layer_Column_Captions() {
 }
 
 bool Layer_Flag(const LayerOptions& o, int layer, int column) {
-  return *Flag_Of(const_cast<LayerOptions&>(o), layer, column) != 0;
+  const std::int16_t* flag = Flag_Of(o, layer, column);
+  return flag && *flag != 0;
 }
 
 std::string Layer_Cell_Text(const LayerOptions& o, int layer, int column) {

@@ -131,3 +131,23 @@ TEST_F(CellFormTest, ZonalTransferWritesBeforeOkAndCancelKeepsTheFlag) {
   EXPECT_EQ(zones.Zones[1].Params[1], 0);
   EXPECT_EQ(values.get(2, 1, 1), 2);  // transferred values stay
 }
+
+TEST_F(CellFormTest, LeavingAnUnreadableBoxBeepsAndKeepsTheFocus) {
+  Specify_One_Real form(ctx);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  auto* box = form.findChild<QLineEdit*>("ValueEdit");
+  box->setFocus();
+  QApplication::processEvents();
+  if (!box->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+  box->setText("1e39");
+  form.findChild<QPushButton*>("Cancel")->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(ui.beeps(), 1);
+  EXPECT_TRUE(box->hasFocus());
+  box->setText("2");
+  form.findChild<QPushButton*>("Cancel")->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(ui.beeps(), 1);
+  form.hide();
+}
