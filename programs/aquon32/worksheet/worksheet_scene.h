@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include <QRect>
+
 #include "aquon32/core/borehole_file.h"
 #include "aquon32/core/data_type_file.h"
 #include "aquon32/core/digitized_points.h"
@@ -21,7 +23,8 @@
 
 namespace aq {
 
-enum class WorksheetPointer { Default, Arrow, Crosshair, Hourglass };
+// Move: the four-arrow pointer of the grid designer's shift drag.
+enum class WorksheetPointer { Default, Arrow, Crosshair, Hourglass, Move };
 
 // The worksheet's pixel size and place in the main window, as
 // Layout_Worksheet decides them.
@@ -78,6 +81,11 @@ class WorksheetWindow {
   // The modal dialogs of the display options; true when cancelled.
   virtual bool environment_dialog() { return true; }
   virtual bool maps_dialog() { return true; }
+  // The grid designer's column and row size dialog (`GridSize`) for the
+  // current column and row, shown modally with this label.
+  virtual void grid_size_dialog(const std::string& label) { (void)label; }
+  // The worksheet's area on the screen, to which drags confine the mouse.
+  virtual QRect worksheet_screen_area() const { return {}; }
 };
 
 // Value set 1 of a data type code for a stress period and layer (NROW x NCOL
