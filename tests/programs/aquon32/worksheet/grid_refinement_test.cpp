@@ -235,8 +235,11 @@ TEST_F(Refine, ThePeriodMapIsKeptAndEveryPeriodOfItsOwnIsRefined) {
   make_model(1, 1, 2);
   write_layers(11, 1, {10, 20});
   write_layers(11, 5, {50, 60});
-  // Periods 2 to 4 use period 1's data, 6 on use period 5's.
+  write_layers(11, 3, {70, 80});
+  // Periods 2 to 4 use period 1's data (3 has data of its own that it does
+  // not use), 6 on use period 5's.
   auto before = read_bytes(Data_Type_File_Path(base(), 11));
+  test::set_i16(before, 2 * 2, 1);
   for (int p = 6; p <= 1000; ++p) test::set_i16(before, std::size_t(2 * (p - 1)), 5);
   test::write_bytes(Data_Type_File_Path(base(), 11), before);
   ASSERT_EQ(test::i16_at(before, 2 * 2), 1);
@@ -245,9 +248,10 @@ TEST_F(Refine, ThePeriodMapIsKeptAndEveryPeriodOfItsOwnIsRefined) {
   ASSERT_EQ(refine(), RefinementOutcome::Done);
   const auto after = read_bytes(Data_Type_File_Path(base(), 11));
   EXPECT_TRUE(std::equal(before.begin(), before.begin() + 4000, after.begin()));
-  EXPECT_EQ(after.size(), 4000u + 2 * 3 * 4);
+  EXPECT_EQ(after.size(), 4000u + 3 * 3 * 4);  // the three records, none added
   EXPECT_EQ(layer(11, 1, 2), std::vector<float>{10});
   EXPECT_EQ(layer(11, 3, 3), std::vector<float>{10});
+  EXPECT_EQ(test::f32_at(after, 4000 + 2 * 3 * 4 + 2 * 4), 40.0f);  // period 3's own record, refined
   EXPECT_EQ(layer(11, 5, 1), std::vector<float>{50});
   EXPECT_EQ(layer(11, 7, 3), std::vector<float>{30});
 }
