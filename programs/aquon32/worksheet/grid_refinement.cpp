@@ -375,6 +375,10 @@ RefinementOutcome Refine_Grid(std::int16_t& flag) {
 
   RefinementPlan plan = Plan_Refinement(RefinementSteps, old_ncol, old_nrow, old_nlay);
   reset_steps(RefinementSteps, old_ncol, old_nrow, old_nlay);
+  if (Grid.columns() != old_ncol || Grid.rows() != old_nrow || old_nlay < 1) {
+    ui.message_box(refusal("The widths of the grid do not match the model's dimensions. The grid refinement cannot be processed."));
+    return RefinementOutcome::Refused;
+  }
   if (auto refused = Refinement_Limit_Refusal(plan.NCOL, plan.NROW, plan.NLAY)) {
     ui.message_box(*refused);
     return RefinementOutcome::Refused;

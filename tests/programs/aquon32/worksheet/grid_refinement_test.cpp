@@ -392,6 +392,17 @@ TEST_F(Refine, TooManyCellsAreRefusedAndNothingChanges) {
   EXPECT_EQ(RefinementSteps.Columns, std::vector<std::int16_t>(52, 1));
 }
 
+TEST_F(Refine, AGridWhoseWidthsDoNotMatchTheModelIsRefusedWithoutAnyChange) {
+  make_model(2, 2, 1);
+  const auto xy = read_bytes(base().string() + ".xy");
+  Dimension_Grid(Grid, 3, 2);
+  RefinementSteps.Columns[1] = 2;
+  EXPECT_EQ(refine(), RefinementOutcome::Refused);
+  EXPECT_EQ(messages().size(), 1u);
+  EXPECT_EQ(Model.Record.NCOL, 2);
+  EXPECT_EQ(read_bytes(base().string() + ".xy"), xy);
+}
+
 TEST_F(Refine, ExactlyTheLimitAsksAboutMemoryAndNoLeavesTheModelAsItWas) {
   make_model(50, 50, 1);
   const auto xy = read_bytes(base().string() + ".xy");
