@@ -26,7 +26,19 @@ int ScriptedUi::beeps() const { return static_cast<int>(logged(UiRecord::Kind::B
 
 bool ScriptedUi::all_answers_used() const {
   return answers_.empty() && inputs_.empty() && files_.empty() && colours_.empty() &&
-         prints_.empty();
+         prints_.empty() && choices_.empty();
+}
+
+std::optional<int> ScriptedUi::choice_box(const ChoiceRequest& request) {
+  UiRecord r;
+  r.kind = UiRecord::Kind::Choice;
+  r.text = request.text;
+  r.title = request.title;
+  r.choices = request.buttons;
+  auto queued = take(choices_);
+  r.choice = queued ? *queued : std::optional<int>(request.defaultButton);
+  log_.push_back(r);
+  return r.choice;
 }
 
 Answer ScriptedUi::message_box(const Message& message) {

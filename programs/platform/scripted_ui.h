@@ -15,7 +15,7 @@
 namespace platform {
 
 struct UiRecord {
-  enum class Kind { Message, Beep, Input, OpenFile, SaveFile, Refused, Colour, Print };
+  enum class Kind { Message, Beep, Input, OpenFile, SaveFile, Refused, Colour, Print, Choice };
   Kind kind = Kind::Message;
   std::string text;   // message text, input prompt, dialog filter, refusal reason
   std::string title;
@@ -25,6 +25,8 @@ struct UiRecord {
   BeepKind beep = BeepKind::Default;
   Answer answer = Answer::Ok;  // the answer given to a message box
   std::string result;          // what a dialog returned ("" when cancelled)
+  std::vector<std::string> choices;  // the buttons of a choice box
+  std::optional<int> choice;         // its answer; empty: closed by the window's button
 };
 
 class ScriptedUi : public Ui {
@@ -34,6 +36,8 @@ class ScriptedUi : public Ui {
   void queue_file(std::optional<FileChoice> choice) { files_.push_back(std::move(choice)); }
   void queue_colour(std::optional<Colour> colour) { colours_.push_back(colour); }
   void queue_print(std::optional<PrintChoice> choice) { prints_.push_back(std::move(choice)); }
+  // A button index, or empty for closing the box by its window's button.
+  void queue_choice(std::optional<int> choice) { choices_.push_back(choice); }
 
   const std::vector<UiRecord>& log() const { return log_; }
   // The logged records of one kind.
@@ -50,6 +54,7 @@ class ScriptedUi : public Ui {
   std::optional<FileChoice> save_file_dialog(const FileDialogRequest& request) override;
   std::optional<Colour> colour_dialog(std::optional<Colour> initial) override;
   std::optional<PrintChoice> print_dialog(const PrintRequest& request) override;
+  std::optional<int> choice_box(const ChoiceRequest& request) override;
 
  private:
   std::optional<FileChoice> file_dialog(const FileDialogRequest& request, bool saving);
@@ -59,6 +64,7 @@ class ScriptedUi : public Ui {
   std::deque<std::optional<FileChoice>> files_;
   std::deque<std::optional<Colour>> colours_;
   std::deque<std::optional<PrintChoice>> prints_;
+  std::deque<std::optional<int>> choices_;
   std::vector<UiRecord> log_;
 };
 

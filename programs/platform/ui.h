@@ -66,6 +66,15 @@ struct PrintRequest {
   bool landscape = false;
 };
 
+// A box with buttons of its own captions, as the small question forms that
+// offer more than the standard answers.
+struct ChoiceRequest {
+  std::string text;
+  std::string title;
+  std::vector<std::string> buttons;  // captions, in their order
+  int defaultButton = 0;             // index of the default button
+};
+
 struct PrintChoice {
   std::string printer;
   int copies = 1;
@@ -84,6 +93,9 @@ class Ui {
   // initial: the colour shown first, if any.
   virtual std::optional<Colour> colour_dialog(std::optional<Colour> initial) = 0;
   virtual std::optional<PrintChoice> print_dialog(const PrintRequest& request) = 0;
+  // The index of the button chosen; empty when the box was closed by its
+  // window's close button.
+  virtual std::optional<int> choice_box(const ChoiceRequest& request) = 0;
 };
 
 // The program's Ui. Until set_ui() installs one, a ScriptedUi without answers

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -125,6 +129,32 @@ Answer QtUi::message_box(const Message& message) {
   auto box = make_message_box(message, parent());
   box->exec();
   return answer_of(box->standardButton(box->clickedButton()));
+}
+
+std::optional<int> QtUi::choice_box(const ChoiceRequest& request) {
+  // A dialog of its own rather than a message box: a message box without an
+  // escape button cannot be closed by its window's button.
+  QDialog box(parent(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  box.setWindowTitle(text(request.title));
+  auto* layout = new QVBoxLayout(&box);
+  auto* label = new QLabel(text(request.text), &box);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  auto* row = new QHBoxLayout;
+  layout->addLayout(row);
+  std::optional<int> chosen;
+  for (std::size_t i = 0; i < request.buttons.size(); ++i) {
+    auto* button = new QPushButton(text(request.buttons[i]), &box);
+    button->setObjectName(QStringLiteral("Choice_%1").arg(i));
+    if (static_cast<int>(i) == request.defaultButton) button->setDefault(true);
+    QObject::connect(button, &QPushButton::clicked, &box, [&box, &chosen, i] {
+      chosen = static_cast<int>(i);
+      box.accept();
+    });
+    row->addWidget(button);
+  }
+  box.exec();
+  return chosen;  // empty: closed by the window's button
 }
 
 void QtUi::beep(BeepKind) { QApplication::beep(); }

@@ -27,6 +27,7 @@ class QtUi : public Ui {
   std::optional<FileChoice> save_file_dialog(const FileDialogRequest& request) override;
   std::optional<Colour> colour_dialog(std::optional<Colour> initial) override;
   std::optional<PrintChoice> print_dialog(const PrintRequest& request) override;
+  std::optional<int> choice_box(const ChoiceRequest& request) override;
 
  private:
   QWidget* parent() const;

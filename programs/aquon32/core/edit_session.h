@@ -45,6 +45,9 @@ struct EditSession {
   std::int16_t ZonesAllowed = 0;
   std::array<float, 21> CellCopyValues{};  // entry k for value set k; 0 unused
   std::int16_t FirstEdit = 0;
+  // The default value of the session's data (Edit_data_for's): cells of a
+  // period or file without data read as it.
+  float EditDefaultValue = 0;
   std::int16_t CurrentPeriod = 1, CurrentLayer = 1, CurrentColumn = 1, CurrentRow = 1;
   LayerValueSets LayerValues;
   std::int16_t CurrentSpecies = 1;  // MT3DMS species of per-species data
