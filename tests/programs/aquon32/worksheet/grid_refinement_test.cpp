@@ -403,6 +403,23 @@ TEST_F(Refine, AGridWhoseWidthsDoNotMatchTheModelIsRefusedWithoutAnyChange) {
   EXPECT_EQ(read_bytes(base().string() + ".xy"), xy);
 }
 
+TEST_F(Refine, AGridFileThatCannotBeWrittenLeavesTheWholeModelOnTheOldGrid) {
+  make_model(2, 2, 1);
+  write_layers(5, 1, {1});
+  const auto ini = read_bytes(CurrentModel.ModelIniPath);
+  const auto data = read_bytes(Data_Type_File_Path(base(), 5));
+  std::filesystem::remove(base().string() + ".xy");
+  std::filesystem::create_directory(base().string() + ".xy");
+  RefinementSteps.Columns[1] = 2;
+  EXPECT_EQ(refine(), RefinementOutcome::Failed);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("the model is unchanged"), std::string::npos);
+  EXPECT_EQ(Model.Record.NCOL, 2);
+  EXPECT_EQ(read_bytes(CurrentModel.ModelIniPath), ini);
+  EXPECT_EQ(read_bytes(Data_Type_File_Path(base(), 5)), data);
+  EXPECT_EQ(RefinementSteps.Columns, std::vector<std::int16_t>(3, 1));
+}
+
 TEST_F(Refine, ExactlyTheLimitAsksAboutMemoryAndNoLeavesTheModelAsItWas) {
   make_model(50, 50, 1);
   const auto xy = read_bytes(base().string() + ".xy");
