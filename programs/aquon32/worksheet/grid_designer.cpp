@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <system_error>
 #include <vector>
 
 #include <Qt>
 
 #include "aquon32/core/grid_file.h"
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/menu_cells.h"
+#include "aquon32/core/model_identity.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/side_files.h"
@@ -305,6 +309,32 @@ void Grid_Designer_Size_Dialog(WorksheetScene& s) {
 std::string Grid_Designer_Cell_Readout(const EditSession& edit, bool drag_step) {
   if (drag_step || edit.CurrentColumn == 0 || edit.CurrentRow == 0) return "---";
   return format_picture(edit.CurrentColumn, "###") + ", " + format_picture(edit.CurrentRow, "###");
+}
+
+bool Refinement_Pending(const RefinementStepCounts& steps, int ncol, int nrow, int nlay) {
+  const auto above_one = [](const std::vector<std::int16_t>& v, int n) {
+    for (int i = 1; i <= n && std::size_t(i) < v.size(); ++i)
+      if (v[std::size_t(i)] > 1) return true;
+    return false;
+  };
+  return above_one(steps.Columns, ncol) || above_one(steps.Rows, nrow) || above_one(steps.Layers, nlay);
+}
+
+RefinementOutcome Commit_Grid_Design(const std::function<void()>& offer_backup) {
+  const ModelRecord& r = Model.Record;
+  const bool pending = Refinement_Pending(RefinementSteps, r.NCOL, r.NROW, r.NLAY);
+  if (pending && offer_backup) offer_backup();
+  const std::filesystem::path base = CurrentModel.base();
+  Write_Grid_File(base, Model, Grid);
+  Compute_Grid_Coordinates(Grid, Model.GRIDPOSITION);
+  RefinementOutcome outcome = RefinementOutcome::Done;
+  if (pending) {
+    std::int16_t flag = -1;
+    outcome = Refine_Grid(flag);
+  }
+  std::error_code ec;
+  std::filesystem::remove(With_Suffix(base, ".{d}"), ec);
+  return outcome;
 }
 
 }  // namespace aq

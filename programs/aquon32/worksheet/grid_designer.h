@@ -6,9 +6,11 @@
 // arrow keys, turns the grid about its origin and moves it by dragging.
 // Everything changes the grid in memory only; leaving the editor saves it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "aquon32/worksheet/grid_refinement.h"
 #include "aquon32/worksheet/worksheet_scene.h"
 #include "aquon32/worksheet/worksheet_state.h"
 #include "platform/events.h"
@@ -67,5 +69,16 @@ void Grid_Designer_Size_Dialog(WorksheetScene& s);
 // StatusBar_Edit(1) after a move: the current column and row, or "---"
 // during a drag step or without a current cell.
 std::string Grid_Designer_Cell_Readout(const EditSession& edit, bool drag_step);
+
+// Whether leaving the designer refines the model: a step of a column, row
+// or layer of the grid is above 1.
+bool Refinement_Pending(const RefinementStepCounts& steps, int ncol, int nrow, int nlay);
+
+// The designer's grid kept after Leave Editor answered Yes, for the open
+// model: when a refinement is pending the model backup is offered first
+// (offer_backup), then the grid file is written and the geometry
+// recomputed, then the model is refined; the digitized points' working copy
+// goes. Done when nothing was pending.
+RefinementOutcome Commit_Grid_Design(const std::function<void()>& offer_backup);
 
 }  // namespace aq

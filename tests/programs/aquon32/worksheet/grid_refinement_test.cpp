@@ -1,9 +1,12 @@
 #include "aquon32/worksheet/grid_refinement.h"
 
+#include "aquon32/worksheet/grid_designer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "aquon32/core/borehole_file.h"
@@ -507,6 +510,25 @@ TEST_F(Refine, ARefinedModelOpensAgainWithItsDataFilesOnTheNewGrid) {
   EXPECT_EQ(layer(5, 1, 3), std::vector<float>(cells, -1));
   EXPECT_EQ(layer(24, 1, 1), std::vector<float>(cells, 3));
   EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(Refine, LeavingTheDesignerKeepsItsGridAndRefinesOnlyWhenAStepIsAboveOne) {
+  for (bool pending : {false, true}) {
+    make_model(2, 1, 1);
+    std::ofstream(base().string() + ".{d}") << "points";
+    Grid.DELR[1] = 50;  // changed in the designer, in memory only
+    if (pending) RefinementSteps.Layers[1] = 2;
+    int offers = 0;
+    EXPECT_EQ(Commit_Grid_Design([&] { ++offers; }), RefinementOutcome::Done);
+    EXPECT_EQ(offers, pending ? 1 : 0);
+    EXPECT_EQ(Model.Record.NLAY, pending ? 2 : 1);
+    EXPECT_FALSE(std::filesystem::exists(base().string() + ".{d}"));
+    ModelSettings reread = Model;
+    GridGeometry grid;
+    ASSERT_TRUE(Read_Grid_File(base(), reread, grid, Report::Quiet).ok);
+    EXPECT_EQ(grid.DELR[1], 50.0f);
+    EXPECT_FLOAT_EQ(Grid.X_EDGE[2], 150.0f);
+  }
 }
 
 }  // namespace
