@@ -1,13 +1,22 @@
+// aq5: the main program.
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
 
-#include "aquon32/core/program_identity.h"
+#include "aquon32/app/startup.h"
+#include "aquon32/worksheet/forms/main_window.h"
+#include "platform/cp1252.h"
+#include "platform_widgets/qt_ui.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QString::fromStdString(aq::Main_Window_Caption("")));
-  window.resize(800, 600);
-  window.show();
+  platform::QtUi ui;
+  platform::set_ui(&ui);
+  // The command line is one model path; arguments split at blanks are one
+  // text again.
+  const QStringList arguments = app.arguments().mid(1);
+  aq::StartupOptions options;
+  options.programFolder = QCoreApplication::applicationDirPath().toStdString();
+  auto window = aq::Main(platform::to_cp1252(arguments.join(' ')), options);
+  ui.set_parent(window.get());
   return app.exec();
 }

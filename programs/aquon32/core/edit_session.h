@@ -30,6 +30,9 @@ struct LayerValueSets {
   }
 };
 
+// The values of EditorMode.
+enum : std::int16_t { kModelMenus = -1, kGridDesigner = 0, kCellByCell = 1, kZonalInput = 2 };
+
 struct EditSession {
   // -1 model menus, 0 grid designer, 1 cell-by-cell input, 2 zonal input.
   std::int16_t EditorMode = -1;

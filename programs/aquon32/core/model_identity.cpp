@@ -16,7 +16,11 @@ ModelIdentity Model_Identity(const std::filesystem::path& path) {
   id.ModelPath = path;
   id.ModelFileTitle = platform::fold_case(path.filename().string());
   id.ModelFolder = path.parent_path();
-  id.ModelIniPath = id.base().string() + ".aq5";
+  // A model file named with ".AQ5" in another case is itself the model file:
+  // on a case-sensitive file system base + ".aq5" would name another file.
+  const std::string p = path.string();
+  const bool aq5 = p.size() >= 4 && platform::fold_case(p.substr(p.size() - 4)) == ".aq5";
+  id.ModelIniPath = aq5 ? path : std::filesystem::path(id.base().string() + ".aq5");
   return id;
 }
 

@@ -5,6 +5,8 @@
 
 namespace aq {
 
+ProgramFileSettings ProgramFiles;
+
 std::string Main_Window_Caption(const std::string& modelFileTitle) {
   if (modelFileTitle.empty()) return kProgramTitle;
   std::string upper = modelFileTitle;

@@ -11,3 +11,15 @@ inline constexpr const char* kProgramTitle = "Aquiverse";
 std::string Main_Window_Caption(const std::string& modelFileTitle);
 
 }  // namespace aq
+
+#include <filesystem>
+
+namespace aq {
+
+// Files of the program folder that every part of the program uses.
+struct ProgramFileSettings {
+  std::filesystem::path HelpFilePath;  // the help file of every context-help call
+};
+extern ProgramFileSettings ProgramFiles;
+
+}  // namespace aq

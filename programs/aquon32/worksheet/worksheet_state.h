@@ -40,6 +40,15 @@ struct WorksheetState {
   std::int16_t LinePlotDivisionsX = 10, LinePlotDivisionsY = 10, LinePlotOption = 0;
   // Ask whether an active package is to be edited or deactivated.
   std::int16_t AskEditOrDeactivate = -1;
+  // The next resize of the main window does not restart its redraw timer.
+  std::int16_t IgnoreNextResize = 0;
+  // An MT3D sink/source command was entered from the MOC3D menu.
+  std::int16_t FromMoc3dMenu = 0;
+  // The MT3DMS per-species commands ask for the species first.
+  std::int16_t AskSpecies = -1;
+  // GRID_APPEARANCE.MESH before the grid designer was entered; leaving the
+  // designer puts it back.
+  std::int16_t SavedMeshFlag = 0;
 };
 
 extern WorksheetState Sheet;

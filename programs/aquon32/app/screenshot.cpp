@@ -1,0 +1,45 @@
+// aq5_screenshot MODEL OUT.png: starts the main program on MODEL as aq5 does
+// (without the splash wait), opens the Grid menu and saves a picture of the
+// window.
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <iostream>
+
+#include "aquon32/app/startup.h"
+#include "aquon32/worksheet/forms/main_window.h"
+#include "platform/cp1252.h"
+#include "platform_widgets/qt_ui.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 3) {
+    std::cerr << "usage: aq5_screenshot MODEL OUT.png\n";
+    return 2;
+  }
+  platform::QtUi ui;
+  platform::set_ui(&ui);
+  aq::StartupOptions options;
+  options.programFolder = QCoreApplication::applicationDirPath().toStdString();
+  options.splashMilliseconds = 0;
+  auto window = aq::Main(argv[1], options);
+  window->resize(900, 600);
+  const QString out = QString::fromLocal8Bit(argv[2]);
+  int status = 1;
+  // The Grid menu shows the demo's mesh and data as defined.
+  QTimer::singleShot(800, [&] {
+    if (auto* grid = window->findChild<QMenu*>("menu_grid"))
+      grid->popup(window->mapToGlobal(QPoint(40, window->menuBar()->height())));
+  });
+  QTimer::singleShot(1800, [&] {
+    const QRect area = window->frameGeometry();
+    QScreen* screen = window->screen();
+    status = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(out) ? 0 : 1;
+    app.quit();
+  });
+  app.exec();
+  return status;
+}

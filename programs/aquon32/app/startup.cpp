@@ -1,0 +1,63 @@
+#include "aquon32/app/startup.h"
+
+#include <chrono>
+#include <thread>
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/forms/information_windows.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
+#include "aquon32/flow_dialogs/forms/mesh_forms.h"
+#include "aquon32/core/program_identity.h"
+#include "aquon32/core/user_settings.h"
+#include "aquon32/worksheet/forms/main_commands.h"
+#include "aquon32/worksheet/environment_defaults.h"
+#include "aquon32/worksheet/forms/main_window.h"
+#include "aquon32/worksheet/worksheet_graphics.h"
+#include "platform/events.h"
+
+namespace aq {
+
+void Wait_Without_Messages(int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions& options) {
+  ProgramFiles.HelpFilePath = options.programFolder / "Aquon.hlp";
+  ProgramContext.programFolder = options.programFolder;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    ProgramContext.screenWidth = screen->size().width() * 15;
+    ProgramContext.screenHeight = screen->size().height() * 15;
+  }
+  DataTypeExt(0);
+  Set_Default_Environment(nullptr);
+  Init_DXF_Palette(Palette);
+  Load_Screen_Font(ScreenFont, options.programFolder / "SCREEN.FON");
+  {
+    logo splash;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      splash.move(screen->geometry().center() - splash.rect().center());
+    splash.show();
+    QApplication::processEvents();
+    {
+      platform::WaitCursor hourglass;
+      Wait_Without_Messages(options.splashMilliseconds);
+    }
+    splash.intro()->clear();
+  }
+  ShellDialogs.Grid_Number = [](QWidget* parent) {
+    return !forms::Run_Grid_Number(parent, CurrentModel.base());
+  };
+  auto window = std::make_unique<aquon>();
+  Connect_Main_Commands(*window);
+  window->show();
+  Run_Command_Line(commandLine);
+  return window;
+}
+
+}  // namespace aq

@@ -1,0 +1,16 @@
+#pragma once
+// The example model of examples/demo: a 10 x 10 grid of 100 m cells in two
+// layers, with boundary conditions, layer elevations, conductivities and
+// initial heads, written by the system's own writers.
+#include <filesystem>
+#include <string>
+
+namespace aq {
+
+inline constexpr const char* kDemoModelName = "DEMO.aq5";
+
+// Writes the demo model into folder (created when missing), replacing the
+// files of an earlier demo. Empty on success, otherwise what failed.
+std::string Write_Demo_Model(const std::filesystem::path& folder);
+
+}  // namespace aq

@@ -1,0 +1,838 @@
+#include "aquon32/worksheet/forms/main_window.h"
+
+#include <cmath>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "aquon32/core/forms/artwork.h"
+#include "aquon32/core/menu_state.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/model_session.h"
+#include "aquon32/core/number_forms.h"
+#include "aquon32/core/program_identity.h"
+#include "aquon32/core/user_settings.h"
+#include "aquon32/core/edit_session.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/worksheet/worksheet_state.h"
+#include "aquon32/worksheet/environment_defaults.h"
+#include "aquon32/worksheet/forms/toolbar_images.h"
+#include "aquon32/worksheet/forms/worksheet_picture.h"
+#include "platform/cp1252.h"
+#include "platform/ui.h"
+
+namespace aq {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+struct ButtonSpec {
+  int index;
+  const char* key;
+  const char* tooltip;
+  bool checkable;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {1, "open model", "Open a Model", false},
+    {2, "leave editor", "Leave Editor", false},
+    {4, "set value", "Switch to Value Entry Mode", true},
+    {5, "set borehole", "Switch to Borehole Entry Mode", true},
+    {6, "zoom in", "Zoom in", true},
+    {7, "zoom out", "Show Full Extent", false},
+    {9, "cell by cell", "Switch to Cell-by-cell Input Method", true},
+    {10, "zone", "Switch to Zonal Input Method", true},
+    {11, "rotate grid", "Rotate Grid", true},
+    {12, "shift grid", "Shift Grid", true},
+    {14, "model grid", "Switch to Local Coordinate System", true},
+    {15, "full extent", "Switch to Real-World Coordinate System", true},
+    {17, "cell copy on/off", "Switch Duplication On/Off", true},
+    {18, "layer copy on/off", "Switch Layer Copy On/Off", true},
+};
+
+// The entries whose check mark and enabled state follow MenuState.
+struct MenuEntryName {
+  MenuEntry entry;
+  const char* name;
+};
+
+constexpr MenuEntryName kMenuEntryNames[] = {
+    {MenuEntry::Time, "parameters_time"},
+    {MenuEntry::MeshSize, "grid_mesh_size"},
+    {MenuEntry::TopOfLayers, "grid_top_of_layers"},
+    {MenuEntry::BottomOfLayers, "grid_bottom_of_layers"},
+    {MenuEntry::LayerType, "grid_layer_type"},
+    {MenuEntry::Ibound, "grid_ibound"},
+    {MenuEntry::Icbund, "grid_icbund"},
+    {MenuEntry::Wetting, "packages_wetting_capability"},
+    {MenuEntry::EffectivePorosity, "Parameters_effective_porosity"},
+    {MenuEntry::SpecificStorage, "Parameters_Specific_Storage"},
+    {MenuEntry::HorizontalConductivity, "parameters_h_conductivity"},
+    {MenuEntry::VerticalConductivity, "Parameters_v_conductivity"},
+    {MenuEntry::VerticalLeakance, "parameters_leakance"},
+    {MenuEntry::InitialHeads, "Parameters_Starting_heads"},
+    {MenuEntry::Transmissivity, "parameters_transmissivity"},
+    {MenuEntry::StorageCoefficient, "Parameters_Storage_Coefficient"},
+    {MenuEntry::SpecificYield, "Parameters_Specific_Yield"},
+    {MenuEntry::Well, "packages_wel1"},
+    {MenuEntry::Drain, "packages_drn1"},
+    {MenuEntry::River, "packages_riv1"},
+    {MenuEntry::Evapotranspiration, "packages_evt1"},
+    {MenuEntry::GeneralHead, "packages_ghb1"},
+    {MenuEntry::Recharge, "packages_rch1"},
+    {MenuEntry::Stream, "packages_str1"},
+    {MenuEntry::InterbedStorage, "packages_ibs1"},
+    {MenuEntry::TimeVariantHead, "packages_chd1"},
+    {MenuEntry::Sip, "packages_solvers_sip"},
+    {MenuEntry::Ssor, "packages_solvers_ssor"},
+    {MenuEntry::Pcg2, "packages_solvers_pcg2"},
+    {MenuEntry::De45, "packages_solvers_de45"},
+    {MenuEntry::Barriers, "packages_hfb1"},
+    {MenuEntry::Reservoir, "packages_res1"},
+    {MenuEntry::Density, "packages_den1"},
+    {MenuEntry::FlowOutputControl, "packages_oc_modflow"},
+    {MenuEntry::Moc3dSubgrid, "packages_moc3d_subgrid"},
+    {MenuEntry::Moc3dDispersion, "packages_moc3d_dispersion"},
+    {MenuEntry::Moc3dObservationWells, "packages_moc3d_observation_wells"},
+    {MenuEntry::Moc3dOutputControl, "packages_moc3d_output_control"},
+    {MenuEntry::Moc3dAdvection, "packages_moc3d_advection"},
+    {MenuEntry::Moc3dStrongWeakFlag, "packages_moc3d_flags"},
+    {MenuEntry::Moc3dFixedHeadConc, "packages_moc3d_Conc_fixed"},
+    {MenuEntry::Moc3dSolver, "packages_moc3d_solver_cg1"},
+    {MenuEntry::Moc3dInitialConc, "packages_moc3d_initial_concentration"},
+    {MenuEntry::Moc3dWellConc, "packages_moc3d_Conc_well"},
+    {MenuEntry::Moc3dRiverConc, "packages_moc3d_Conc_river"},
+    {MenuEntry::Moc3dGeneralHeadConc, "packages_moc3d_Conc_ghb"},
+    {MenuEntry::Moc3dRechargeConc, "packages_moc3d_Conc_recharge"},
+    {MenuEntry::Mt3dInitialConc, "packages_mt3d_initial_concentration"},
+    {MenuEntry::Mt3dWellConc, "source_wel1"},
+    {MenuEntry::Mt3dRiverConc, "source_riv1"},
+    {MenuEntry::Mt3dEvapotranspirationConc, "source_evt1"},
+    {MenuEntry::Mt3dGeneralHeadConc, "source_ghb1"},
+    {MenuEntry::Mt3dRechargeConc, "source_rch1"},
+    {MenuEntry::Mt3dStreamConc, "source_str1"},
+    {MenuEntry::Mt3dFixedHeadConc, "source_fix"},
+    {MenuEntry::Mt3dTimeVariantConc, "source_tvsc"},
+    {MenuEntry::Mt3dAdvection, "packages_mt3d_advection"},
+    {MenuEntry::Mt3dDispersion, "packages_mt3d_dispersion"},
+    {MenuEntry::Mt3dReactionLayerByLayer, "packages_mt3d_reaction_layer"},
+    {MenuEntry::Mt3dReactionCellByCell, "packages_mt3d_reaction_cell"},
+    {MenuEntry::Mt3dOutputControl, "packages_oc_MT3D"},
+    {MenuEntry::Mt3dmsInitialConc, "packages_mt3dmsStartingConc"},
+    {MenuEntry::Mt3dmsAdvection, "packages_mt3dms_advection"},
+    {MenuEntry::Mt3dmsDispersion, "packages_mt3dms_dispersion"},
+    {MenuEntry::Mt3dmsWellConc, "MT3DMS_SOURCE_WEL1"},
+    {MenuEntry::Mt3dmsMassLoading, "MT3DMS_MASS_LOADING"},
+    {MenuEntry::Mt3dmsRiverConc, "MT3DMS_SOURCE_RIV1"},
+    {MenuEntry::Mt3dmsStreamConc, "MT3DMS_SOURCE_STR1"},
+    {MenuEntry::Mt3dmsEvapotranspirationConc, "MT3DMS_SOURCE_EVT1"},
+    {MenuEntry::Mt3dmsGeneralHeadConc, "MT3DMS_SOURCE_GHB1"},
+    {MenuEntry::Mt3dmsRechargeConc, "MT3DMS_SOURCE_RCH1"},
+    {MenuEntry::Mt3dmsFixedHeadConc, "MT3DMS_SOURCE_FIXED1"},
+    {MenuEntry::Mt3dmsTimeVariantConc, "MT3DMS_SOURCE_TVSC1"},
+    {MenuEntry::Mt3dmsReaction, "packages_mt3dmsChe1"},
+    {MenuEntry::Mt3dmsSolver, "packages_mt3dms_gcg"},
+    {MenuEntry::Mt3dmsOutputControl, "packages_oc_MT3DMS"},
+};
+static_assert(std::size(kMenuEntryNames) == kMenuEntryCount);
+
+bool Is_Separator_Button(int index) { return index == 3 || index == 8 || index == 13 || index == 16; }
+
+bool Mesh_Checked() { return Model.Record.MenuState(2, 3) == 2 && Model.Record.MenuState(2, 4) == 2; }
+
+}  // namespace
+
+aquon::aquon(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("aquon");
+  setWindowTitle(QString::fromStdString(Main_Window_Caption("")));
+  setWindowIcon(QIcon(QPixmap::fromImage(Program_Icon())));
+  build_menus();
+  build_toolbar();
+
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  client_ = new QWidget(central);
+  client_->setObjectName("client_area");
+  worksheet_ = new WorksheetPicture(client_);
+  column->addWidget(client_, 1);
+  build_status_bar();
+  column->addWidget(statusBar_);
+  setCentralWidget(central);
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
+  timer1_->setInterval(1000);
+  connect(timer1_, &QTimer::timeout, this, [this] { timer_tick(); });
+
+  SessionHooks.show_caption = [this](const std::string& caption) {
+    setWindowTitle(platform::from_cp1252(caption));
+  };
+  SessionHooks.recent_changed = [this] { Show_Recent_Files(); };
+  SessionHooks.layer_edit_active = [this] { return Layer_Edit_Active(); };
+
+  SessionHooks.set_default_environment = [this] { Set_Default_Environment(&worksheet_->canvas()); };
+  Set_Menu_Applier([this](const MenuView& view) { Apply_Menu_View(view); });
+  Apply_Menu_View(Menus);
+
+  connect_command("file_new_model", [] { file_new_model(); });
+  connect_command("file_open_model", [] { file_open_model(); });
+  connect_command("file_save_model_as", [] {});
+  connect_command("file_exit", [this] {
+    remember_placement();
+    Save_Recent_And_Placement();
+    QApplication::exit(0);
+  });
+  for (int k = 0; k < 4; ++k)
+    connect_command(QString("RecentUsed_%1").arg(k), [k] { Open_Recent_Model(k); });
+  connect(buttons_[1], &QAction::triggered, this, [this] {
+    if (command_built("file_open_model")) handlers_["file_open_model"]();
+  });
+  form_load();
+}
+
+aquon::~aquon() {
+  SessionHooks = SessionWindow{};
+  Set_Menu_Applier({});
+}
+
+void aquon::Apply_Menu_View(const MenuView& view) {
+  for (const MenuEntryName& e : kMenuEntryNames) {
+    set_command_checked(e.name, view.is_checked(e.entry));
+    switch (view.enable_of(e.entry)) {
+      case MenuView::Enable::On:
+        set_command_enabled(e.name, true);
+        break;
+      case MenuView::Enable::Off:
+        set_command_enabled(e.name, false);
+        break;
+      case MenuView::Enable::Keep:
+        break;
+    }
+  }
+}
+
+QMenu* aquon::add_menu(QMenu* parent, const char* name, const char* caption) {
+  QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+  menu->setObjectName(name);
+  menu->menuAction()->setObjectName(name);
+  actions_[name] = menu->menuAction();
+  return menu;
+}
+
+QAction* aquon::add_command(QMenu* menu, const char* name, const char* caption,
+                            const QKeySequence& shortcut) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  actions_[name] = action;
+  wanted_[name] = true;
+  action->setEnabled(false);
+  const QString key = name;
+  connect(action, &QAction::triggered, this, [this, key] {
+    auto h = handlers_.find(key);
+    if (h != handlers_.end()) h->second();
+  });
+  return action;
+}
+
+void aquon::build_menus() {
+  QMenu* file = add_menu(nullptr, "menu_file", "&File");
+  add_command(file, "file_new_model", "&New Model...");
+  add_command(file, "file_open_model", "&Open Model...");
+  add_command(file, "file_save_model_as", "Sav&e Model As...")->setVisible(false);
+  add_command(file, "file_convert_model", "&Convert Model...");
+  add_command(file, "file_model_information", "&Model Information...");
+  file->addSeparator();
+  add_command(file, "file_save_plot_as", "&Save Plot As...");
+  add_command(file, "file_print_plot", "&Print Plot...");
+  add_command(file, "file_animation", "&Animation...");
+  file->addSeparator();
+  for (int k = 0; k < 4; ++k) {
+    const QByteArray name = QString("RecentUsed_%1").arg(k).toLatin1();
+    recent_[k] = add_command(file, name.constData(), "");
+    recent_[k]->setVisible(false);
+  }
+  rss_ = file->addSeparator();
+  rss_->setObjectName("RSS");
+  rss_->setVisible(false);
+  add_command(file, "File_Leave_Editor", "&Leave Editor");
+  add_command(file, "file_exit", "&Exit");
+
+  QMenu* grid = add_menu(nullptr, "menu_grid", "&Grid");
+  add_command(grid, "grid_mesh_size", "&Mesh Size...");
+  add_command(grid, "grid_layer_type", "&Layer Type...");
+  QMenu* boundary = add_menu(grid, "grid_boundary_condition", "Boundary &Condition");
+  add_command(boundary, "grid_ibound", "&IBOUND (Modflow)");
+  add_command(boundary, "grid_icbund", "I&CBUND (MT3D/MT3DMS)");
+  grid->addSeparator();
+  add_command(grid, "grid_top_of_layers", "&Top of Layers (TOP)");
+  add_command(grid, "grid_bottom_of_layers", "&Bottom of Layers (BOT)");
+
+  QMenu* parameters = add_menu(nullptr, "menu_parameters", "&Parameters");
+  add_command(parameters, "parameters_time", "&Time...");
+  add_command(parameters, "Parameters_Starting_heads", "&Initial Hydraulic Heads");
+  add_command(parameters, "estimation_observations", "&Boreholes and Observations...");
+  parameters->addSeparator();
+  add_command(parameters, "parameters_h_conductivity", "&Horizontal Hydraulic Conductivity");
+  add_command(parameters, "Parameters_v_conductivity", "&Vertical Hydraulic Conductivity");
+  add_command(parameters, "Parameters_Specific_Storage", "S&pecific Storage");
+  parameters->addSeparator();
+  add_command(parameters, "parameters_transmissivity", "&Transmissivity");
+  add_command(parameters, "parameters_leakance", "Vertical &Leakance");
+  add_command(parameters, "Parameters_Storage_Coefficient", "Storage &Coefficient");
+  parameters->addSeparator();
+  add_command(parameters, "Parameters_effective_porosity", "&Effective Porosity");
+  add_command(parameters, "Parameters_Specific_Yield", "Specific &Yield");
+
+  QMenu* models = add_menu(nullptr, "menu_models", "&Models");
+  QMenu* modflow = add_menu(models, "packages_modflow", "&MODFLOW");
+  add_command(modflow, "packages_wel1", "&Well");
+  add_command(modflow, "packages_drn1", "&Drain");
+  add_command(modflow, "packages_riv1", "&River");
+  add_command(modflow, "packages_evt1", "&Evapotranspiration");
+  add_command(modflow, "packages_ghb1", "&General Head Boundary");
+  add_command(modflow, "packages_rch1", "Re&charge");
+  add_command(modflow, "packages_str1", "&Streamflow-Routing");
+  add_command(modflow, "packages_ibs1", "&Interbed Storage");
+  add_command(modflow, "packages_chd1", "&Time-Variant Specified-Head");
+  add_command(modflow, "packages_hfb1", "&Horizontal-Flow Barriers");
+  add_command(modflow, "packages_res1", "Reser&voir");
+  add_command(modflow, "packages_den1", "Densit&y");
+  add_command(modflow, "packages_wetting_capability", "Wetting Ca&pability...");
+  modflow->addSeparator();
+  QMenu* solvers = add_menu(modflow, "packages_solvers", "S&olvers");
+  add_command(solvers, "packages_solvers_sip", "&SIP...");
+  add_command(solvers, "packages_solvers_ssor", "SS&OR...");
+  add_command(solvers, "packages_solvers_pcg2", "&PCG2...");
+  add_command(solvers, "packages_solvers_de45", "&DE45...");
+  add_command(modflow, "packages_oc_modflow", "O&utput Control...");
+  modflow->addSeparator();
+  add_command(modflow, "run_modflow", "Ru&n...");
+
+  QMenu* moc3d = add_menu(models, "packages_moc3d", "MO&C3D");
+  add_command(moc3d, "packages_moc3d_subgrid", "&Subgrid...");
+  add_command(moc3d, "packages_moc3d_initial_concentration", "&Initial Concentration");
+  add_command(moc3d, "packages_moc3d_advection", "&Advection...");
+  add_command(moc3d, "packages_moc3d_dispersion", "&Dispersion && Chemical Reaction...");
+  QMenu* mocSource = add_menu(moc3d, "packages_moc3d_source", "Sink/Source &Concentration");
+  add_command(mocSource, "packages_moc3d_Conc_fixed", "&Fixed-Head Cells...");
+  add_command(mocSource, "packages_moc3d_Conc_well", "&Well");
+  add_command(mocSource, "packages_moc3d_Conc_river", "&River");
+  add_command(mocSource, "packages_moc3d_Conc_ghb", "&General Head Boundary");
+  add_command(mocSource, "packages_moc3d_Conc_recharge", "R&echarge");
+  add_command(moc3d, "packages_moc3d_flags", "Strong/&Weak Flag");
+  add_command(moc3d, "packages_moc3d_observation_wells", "&Observation Wells");
+  QMenu* mocSolver = add_menu(moc3d, "packages_moc3d_solver", "S&olver");
+  add_command(mocSolver, "packages_moc3d_solver_cg1", "&Conjugate-Gradient");
+  add_command(moc3d, "packages_moc3d_output_control", "O&utput Control...");
+  moc3d->addSeparator();
+  add_command(moc3d, "run_moc3d", "Ru&n...");
+
+  QMenu* mt3d = add_menu(models, "packages_mt3d", "M&T3D");
+  add_command(mt3d, "packages_mt3d_initial_concentration", "&Initial Concentration");
+  add_command(mt3d, "packages_mt3d_advection", "&Advection...");
+  add_command(mt3d, "packages_mt3d_dispersion", "&Dispersion...");
+  QMenu* mt3dReaction = add_menu(mt3d, "packages_mt3d_reaction", "&Chemical Reaction");
+  add_command(mt3dReaction, "packages_mt3d_reaction_layer", "&Layer by Layer");
+  add_command(mt3dReaction, "packages_mt3d_reaction_cell", "&Cell by cell (Only MT3D96)");
+  QMenu* mt3dSource = add_menu(mt3d, "packages_mt3d_source", "&Sink/Source Concentration");
+  add_command(mt3dSource, "source_fix", "&Fixed Head Cells");
+  add_command(mt3dSource, "source_wel1", "&Well");
+  add_command(mt3dSource, "source_riv1", "&River");
+  add_command(mt3dSource, "source_evt1", "&Evapotranspiration");
+  add_command(mt3dSource, "source_ghb1", "&General Head Boundary");
+  add_command(mt3dSource, "source_rch1", "R&echarge");
+  add_command(mt3dSource, "source_str1", "&Stream");
+  add_command(mt3dSource, "source_tvsc", "&Time-Variant Specified-Concentration");
+  add_command(mt3d, "packages_oc_MT3D", "O&utput Control...");
+  mt3d->addSeparator();
+  add_command(mt3d, "run_mt3d", "Ru&n...");
+
+  QMenu* mt3dms = add_menu(models, "packages_mt3dms", "MT3DM&S");
+  add_command(mt3dms, "packages_mt3dmsStartingConc", "&Initial Concentration...");
+  add_command(mt3dms, "packages_mt3dms_advection", "&Advection...");
+  add_command(mt3dms, "packages_mt3dms_dispersion", "&Dispersion...");
+  add_command(mt3dms, "packages_mt3dmsChe1", "&Chemical Reaction...");
+  add_command(mt3dms, "MT3DMS_MASS_LOADING", "&Mass-Loading Rate");
+  QMenu* msSource = add_menu(mt3dms, "packages_mt3dms_source", "&Sink/Source Concentration");
+  add_command(msSource, "MT3DMS_SOURCE_FIXED1", "&Fixed Head Cells");
+  add_command(msSource, "MT3DMS_SOURCE_WEL1", "&Well");
+  add_command(msSource, "MT3DMS_SOURCE_RIV1", "&River");
+  add_command(msSource, "MT3DMS_SOURCE_EVT1", "&Evapotranspiration");
+  add_command(msSource, "MT3DMS_SOURCE_GHB1", "&General Head Boundary");
+  add_command(msSource, "MT3DMS_SOURCE_RCH1", "R&echarge");
+  add_command(msSource, "MT3DMS_SOURCE_STR1", "&Stream");
+  add_command(msSource, "MT3DMS_SOURCE_TVSC1", "&Time-Variant Specified-Concentration");
+  QMenu* msSolver = add_menu(mt3dms, "packages_mt3dms_solver", "S&olver");
+  add_command(msSolver, "packages_mt3dms_gcg", "&GCG...");
+  add_command(mt3dms, "packages_oc_MT3DMS", "O&utput Control...");
+  mt3dms->addSeparator();
+  add_command(mt3dms, "run_mt3dms", "Ru&n...");
+
+  QMenu* pest = add_menu(models, "packages_pest", "&PEST (Inverse Modeling)");
+  add_command(pest, "estimation_parameter_list", "&Parameter List...");
+  add_command(pest, "run_pest", "&Run...");
+  QMenu* ucode = add_menu(models, "models_ucode", "&UCODE (Inverse Modeling)");
+  add_command(ucode, "models_ucode_parameter_list", "&Parameter List...");
+  add_command(ucode, "models_ucode_run", "&Run...");
+  models->addSeparator();
+  add_command(models, "run_AQTRAK", "AQTRAK (Pathlines and Contours)...");
+
+  QMenu* tools = add_menu(nullptr, "menu_tools", "&Tools");
+  add_command(tools, "run_digitizer", "&Digitizer");
+  add_command(tools, "run_field_interpolator", "Field &Interpolator (AQFLD)...");
+  add_command(tools, "run_field_generator", "Field &Generator (AQFGN)...");
+  tools->addSeparator();
+  add_command(tools, "Tools_presentation", "&Presentation");
+  add_command(tools, "run_results_extractor", "Results &Extractor...");
+  add_command(tools, "run_water_budget", "&Water Budget...");
+  QMenu* curves = add_menu(tools, "run_curves", "Graphs");
+  add_command(curves, "run_curves_head", "&Head-Time Curves...");
+  add_command(curves, "run_curves_drawdown", "&Drawdown-Time Curves...");
+  add_command(curves, "run_curves_compaction", "&Compaction-Time Curves...");
+  add_command(curves, "run_curves_preconsolidation", "&Preconsolidation Head-Time Curves...");
+  add_command(curves, "run_curves_subsidence", "&Subsidence-Time Curves...");
+  add_command(curves, "run_curves_concentration", "C&oncentration-Time Curves...");
+
+  QMenu* value = add_menu(nullptr, "menu_value", "&Value");
+  add_command(value, "value_load_grid", "&Load Grid...", QKeySequence("Ctrl+L"));
+  add_command(value, "value_matrix_browse", "&Matrix...", QKeySequence("Ctrl+B"));
+  add_command(value, "value_matrix_reset", "&Reset Matrix...", QKeySequence("Ctrl+R"));
+  QMenu* zones = add_menu(value, "value_zones", "&Zones");
+  add_command(zones, "value_zones_delete_all", "&Delete All");
+  add_command(zones, "value_zones_save_as", "&Save As...");
+  add_command(zones, "value_zones_load", "&Load...");
+  QMenu* points = add_menu(value, "value_points", "&Points");
+  add_command(points, "value_points_delete_all", "&Delete All", QKeySequence("Ctrl+D"));
+  add_command(points, "value_points_save_as", "&Save As...");
+  add_command(points, "value_points_load", "&Load...");
+  value->addSeparator();
+  add_command(value, "value_trace", "&Search And Modify...", QKeySequence("Ctrl+S"));
+  add_command(value, "Values_Results_Extractor", "&Results Extractor...");
+  add_command(value, "Value_Boreholes", "&Boreholes and Observations...");
+
+  QMenu* options = add_menu(nullptr, "menu_options", "&Options");
+  add_command(options, "options_maps", "&Maps...", QKeySequence("Ctrl+M"));
+  add_command(options, "options_environment", "&Environment...", QKeySequence("Ctrl+E"));
+  QMenu* display = add_menu(options, "options_display_mode", "&Display Mode");
+  add_command(display, "options_display_real_world", "&Real-World ")->setCheckable(true);
+  QAction* local = add_command(display, "options_display_local", "&Local");
+  local->setCheckable(true);
+  local->setChecked(true);
+  QMenu* input = add_menu(options, "options_input_method", "&Input Method");
+  add_command(input, "options_input_zones", "&Zones")->setCheckable(true);
+  QAction* cells = add_command(input, "options_input_cell_by_cell", "&Cell-By-Cell");
+  cells->setCheckable(true);
+  cells->setChecked(true);
+
+  QMenu* help = add_menu(nullptr, "menu_help", "&Help");
+  add_command(help, "help_contents", "&Contents", QKeySequence(Qt::Key_F1));
+  add_command(help, "help_search_for_help_on", "&Search For Help On...");
+  help->addSeparator();
+  add_command(help, "help_about", "&About Aquiverse...");
+
+  // Submenus are always enabled; their entries carry the state.
+  for (QMenu* menu : {boundary, solvers, mocSource, mocSolver, mt3dReaction, mt3dSource, msSource,
+                      msSolver, curves, zones, points, display, input}) {
+    wanted_[menu->objectName()] = true;
+    handlers_[menu->objectName()] = [] {};
+  }
+  for (const auto& [name, action] : actions_)
+    if (action->menu()) action->setEnabled(true);
+}
+
+void aquon::build_toolbar() {
+  toolbar_ = addToolBar("Toolbar1");
+  toolbar_->setObjectName("Toolbar1");
+  toolbar_->setMovable(false);
+  toolbar_->setIconSize(QSize(16, 16));
+  int next = 1;
+  for (const ButtonSpec& spec : kButtons) {
+    for (; next < spec.index; ++next) {
+      buttons_[next] = toolbar_->addSeparator();
+      buttons_[next]->setObjectName(QString("Toolbar1_%1").arg(next));
+      buttons_[next]->setData(QString("separator"));
+    }
+    QAction* b = toolbar_->addAction(QIcon(QPixmap::fromImage(Toolbar_Image(spec.index))), spec.tooltip);
+    b->setObjectName(QString("Toolbar1_%1").arg(spec.index));
+    b->setData(QString(spec.key));
+    b->setToolTip(spec.tooltip);
+    b->setCheckable(spec.checkable);
+    buttons_[spec.index] = b;
+    next = spec.index + 1;
+    if (spec.index > 1) {
+      const int index = spec.index;
+      connect(b, &QAction::triggered, this, [this, index] {
+        if (hooks.toolbar_click) hooks.toolbar_click(index);
+      });
+    }
+  }
+  auto* gap = new QWidget(toolbar_);
+  gap->setFixedWidth(6);
+  toolbar_->addWidget(gap);
+  layerBox_ = new QLineEdit(toolbar_);
+  layerBox_->setObjectName("layer_spin_edit");
+  layerBox_->setToolTip("Current Layer");
+  layerBox_->setFixedWidth(48);
+  layerBox_->setAlignment(Qt::AlignRight);
+  layerBox_->installEventFilter(this);
+  layerBoxAction_ = toolbar_->addWidget(layerBox_);
+}
+
+void aquon::build_status_bar() {
+  statusBar_ = new QWidget(this);
+  statusBar_->setObjectName("StatusBar");
+  statusBar_->setAutoFillBackground(true);
+  auto* row = new QHBoxLayout(statusBar_);
+  row->setContentsMargins(2, 2, 2, 2);
+  row->setSpacing(2);
+  auto field = [&](const QString& name, bool centred) {
+    auto* label = new QLabel(statusBar_);
+    label->setObjectName(name);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    if (centred) label->setAlignment(Qt::AlignCenter);
+    row->addWidget(label);
+    return label;
+  };
+  for (int i = 0; i < 5; ++i) statusEdit_[i] = field(QString("StatusBar_Edit_%1").arg(i), i < 2);
+  for (int i = 0; i < 11; ++i)
+    valueDisplay_[i] = field(QString("Value_Display_%1").arg(i), i == 9 || i == 10);
+  meter_ = new QProgressBar(statusBar_);
+  meter_->setObjectName("Meter");
+  meter_->setRange(0, 100);
+  meter_->setVisible(false);
+  row->addWidget(meter_);
+  row->addStretch(1);
+  statusBar_->setMinimumHeight(24);
+}
+
+QAction* aquon::command(const QString& name) const {
+  auto a = actions_.find(name);
+  if (a != actions_.end()) return a->second;
+  for (QAction* b : buttons_)
+    if (b && b->objectName() == name) return b;
+  return nullptr;
+}
+
+void aquon::connect_command(const QString& name, std::function<void()> handler) {
+  handlers_[name] = std::move(handler);
+  if (QAction* a = command(name); a && actions_.count(name)) a->setEnabled(wanted_[name]);
+}
+
+bool aquon::command_built(const QString& name) const { return handlers_.count(name) > 0; }
+
+void aquon::set_command_enabled(const QString& name, bool enabled) {
+  wanted_[name] = enabled;
+  if (QAction* a = command(name)) a->setEnabled(enabled && command_built(name));
+}
+
+void aquon::set_command_visible(const QString& name, bool visible) {
+  if (QAction* a = command(name)) a->setVisible(visible);
+}
+
+void aquon::set_command_checked(const QString& name, bool checked) {
+  if (QAction* a = command(name)) {
+    a->setCheckable(true);
+    a->setChecked(checked);
+  }
+}
+
+void aquon::set_menu_visible(const char* name, bool visible) { set_command_visible(name, visible); }
+
+bool aquon::button_pressed(int index) const {
+  QAction* b = buttons_.at(index);
+  return b && b->isChecked();
+}
+
+void aquon::set_button_pressed(int index, bool pressed) {
+  QAction* b = buttons_.at(index);
+  if (!b || Is_Separator_Button(index)) return;
+  if (b->isCheckable()) b->setChecked(pressed);
+}
+
+bool aquon::Layer_Edit_Active() const { return Sheet.LayerBoxFocused != 0; }
+
+void aquon::Show_Recent_Files() {
+  const bool modelMenus = Editor.EditorMode == kModelMenus;
+  const RecentList& list = MainWindowSettings.RecentUsed;
+  bool any = false;
+  for (int k = 0; k < 4; ++k) {
+    recent_[k]->setText(platform::from_cp1252(list[k].Caption));
+    const bool shown = list[k].Visible && !list[k].Tag.empty();
+    recent_[k]->setVisible(modelMenus && shown);
+    set_command_enabled(recent_[k]->objectName(), shown);
+    any = any || shown;
+  }
+  rss_->setVisible(modelMenus && any);
+}
+
+void aquon::Set_Window_Mode(int mode) {
+  auto show_buttons = [this](std::initializer_list<int> indices, bool visible) {
+    for (int i : indices) buttons_[i]->setVisible(visible);
+  };
+  auto hide_tool_buttons = [this](bool release) {
+    for (int i = 1; i <= 18; ++i) {
+      if (Is_Separator_Button(i)) continue;
+      if (release) set_button_pressed(i, false);
+      buttons_[i]->setVisible(false);
+    }
+  };
+  auto menus = [this](bool modelMenus) {
+    for (const char* name : {"menu_grid", "menu_parameters", "menu_models", "packages_mt3d_source", "menu_tools"})
+      set_menu_visible(name, modelMenus);
+    set_menu_visible("menu_value", !modelMenus);
+    set_menu_visible("menu_options", !modelMenus);
+  };
+  auto file_commands = [this](bool modelMenus) {
+    for (const char* name : {"file_new_model", "file_open_model", "file_convert_model"})
+      set_command_enabled(name, modelMenus);
+    set_command_visible("file_exit", modelMenus);
+    set_command_visible("File_Leave_Editor", !modelMenus);
+  };
+  switch (mode) {
+    case 1: {
+      Sheet.AskSpecies = -1;
+      Editor.FirstEdit = -1;
+      Editor.EditorMode = kModelMenus;
+      Sheet.FromMoc3dMenu = 0;
+      Sheet.DigitizerOn = 0;
+      menus(true);
+      set_command_visible("value_load_grid", false);
+      file_commands(true);
+      for (const char* name : {"file_save_plot_as", "file_animation", "file_print_plot"})
+        set_command_enabled(name, false);
+      Show_Recent_Files();
+      hide_tool_buttons(false);
+      buttons_[1]->setVisible(true);
+      layerBoxAction_->setVisible(false);
+      layerBox_->setText("1");
+      for (QLabel* l : statusEdit_) l->setVisible(false);
+      for (QLabel* l : valueDisplay_) {
+        l->setVisible(false);
+        l->clear();
+      }
+      if (!CurrentModel.ModelIniPath.empty()) {
+        Model.GRID_APPEARANCE.CONTOURS = 0;
+        Write_Model_Key(Model, "GRID_APPEARANCE", "CONTOURS", CurrentModel.ModelIniPath);
+      }
+      worksheet_->setVisible(false);
+      break;
+    }
+    case 2: {
+      Editor.EditorMode = kGridDesigner;
+      menus(false);
+      set_command_enabled("file_print_plot", true);
+      set_command_visible("value_load_grid", !Mesh_Checked());
+      file_commands(false);
+      set_command_enabled("file_save_plot_as", false);
+      for (QAction* r : recent_) r->setVisible(false);
+      rss_->setVisible(false);
+      for (const char* name : {"options_display_mode", "options_input_method", "value_matrix_browse",
+                               "value_matrix_reset", "value_zones", "value_points", "value_trace",
+                               "Values_Results_Extractor"})
+        set_command_enabled(name, false);
+      hide_tool_buttons(true);
+      show_buttons({2, 4, 6, 7, 11, 12, 17}, true);
+      layerBoxAction_->setVisible(true);
+      layerBox_->setText("1");
+      set_button_pressed(4, true);
+      set_button_pressed(15, true);
+      for (int i = 0; i < 4; ++i) statusEdit_[i]->setVisible(true);
+      if (hooks.layout_value_display) hooks.layout_value_display();
+      break;
+    }
+    case 3: {
+      Editor.EditorMode = kCellByCell;
+      menus(false);
+      set_command_visible("value_load_grid", false);
+      set_command_enabled("file_print_plot", true);
+      QApplication::processEvents();
+      for (const char* name : {"value_matrix_browse", "value_matrix_reset", "value_zones", "value_trace",
+                               "Values_Results_Extractor"})
+        set_command_enabled(name, true);
+      set_command_enabled("value_points", false);
+      file_commands(false);
+      set_command_enabled("file_save_plot_as", true);
+      const int dataType = hooks.current_data_type ? hooks.current_data_type() : 0;
+      set_command_enabled("file_animation", dataType == 83);
+      for (QAction* r : recent_) r->setVisible(false);
+      rss_->setVisible(false);
+      set_command_enabled("options_display_mode", true);
+      set_command_enabled("options_input_method", true);
+      for (int i = 1; i <= 18; ++i) {
+        if (Is_Separator_Button(i)) continue;
+        buttons_[i]->setVisible(false);
+        if (i != 14 && i != 15) set_button_pressed(i, false);
+      }
+      show_buttons({2, 4, 6, 7, 9, 10, 14, 15, 17, 18}, true);
+      show_buttons({1, 5, 11, 12}, false);
+      layerBoxAction_->setVisible(true);
+      layerBox_->setText("1");
+      set_button_pressed(4, true);
+      set_button_pressed(9, true);
+      for (int i = 0; i < 4; ++i) statusEdit_[i]->setVisible(true);
+      if (hooks.layout_value_display) hooks.layout_value_display();
+      if (hooks.first_edit_code && hooks.first_edit_code() == 97) {
+        set_command_enabled("value_points", true);
+        show_buttons({17, 18}, false);
+        buttons_[5]->setVisible(true);
+      }
+      break;
+    }
+    default:
+      return;
+  }
+  update();
+}
+
+void aquon::form_load() {
+  Sheet.IgnoreNextResize = -1;
+  Read_Settings(Programs, MainWindowSettings, {.recentFiles = true}, ProgramContext);
+  apply_placement();
+  Set_Window_Mode(1);
+  if (hooks.layout_worksheet) hooks.layout_worksheet();
+  timer1_->start();
+}
+
+void aquon::apply_placement() {
+  const WindowPlacement& p = MainWindowSettings.Placement;
+  if (p.ApplyGeometry && p.Width > 0 && p.Height > 0)
+    setGeometry(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel, p.Width / kTwipsPerPixel,
+                p.Height / kTwipsPerPixel);
+  else
+    resize(1024, 720);
+  if (p.ApplyGeometry && p.WindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void aquon::remember_placement() {
+  WindowPlacement& p = MainWindowSettings.Placement;
+  p.WindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+  const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+  p.Left = g.x() * kTwipsPerPixel;
+  p.Top = g.y() * kTwipsPerPixel;
+  p.Width = g.width() * kTwipsPerPixel;
+  p.Height = g.height() * kTwipsPerPixel;
+}
+
+void aquon::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!Sheet.IgnoreNextResize) {
+    timer1_->stop();
+    timer1_->start();
+    if (hooks.invalidate_raster_rotation) hooks.invalidate_raster_rotation();
+  }
+  Sheet.IgnoreNextResize = 0;
+  remember_placement();
+}
+
+void aquon::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  remember_placement();
+}
+
+void aquon::timer_tick() {
+  if (!isMinimized() && Editor.EditorMode != kModelMenus) {
+    if (hooks.redraw_all) hooks.redraw_all(0);
+    if (hooks.move_cell_cursor) hooks.move_cell_cursor(0, 0);
+  }
+  timer1_->stop();
+}
+
+void aquon::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (isMinimized()) {
+    if (hooks.cursor_remove) hooks.cursor_remove();
+  } else {
+    Sheet.IgnoreNextResize = -1;
+    if (hooks.overlay_restore) hooks.overlay_restore();
+  }
+}
+
+void aquon::closeEvent(QCloseEvent* event) {
+  if (Editor.EditorMode >= 0 && hooks.leave_editor_for_close && hooks.leave_editor_for_close()) {
+    event->ignore();
+    return;
+  }
+  remember_placement();
+  Save_Recent_And_Placement();
+  event->accept();
+}
+
+void aquon::keyPressEvent(QKeyEvent* event) {
+  if (hooks.key_down) hooks.key_down(event->key(), static_cast<int>(event->modifiers()));
+  else QMainWindow::keyPressEvent(event);
+}
+
+bool aquon::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == layerBox_) {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        Sheet.LayerBoxFocused = -1;
+        break;
+      case QEvent::FocusOut:
+        layer_box_lost_focus();
+        break;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+          worksheet_->setFocus();
+          return true;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void aquon::layer_box_lost_focus() {
+  const std::optional<double> number = leading_number(platform::to_cp1252(layerBox_->text()));
+  const double rounded = number ? round_half_even(*number) : 0.0;
+  if (!buttons_[2]->isVisible()) {
+    Sheet.LayerBoxFocused = 0;
+    return;
+  }
+  if (!number || rounded < 1 || rounded > Model.Record.NLAY) {
+    platform::ui().beep();
+    QTimer::singleShot(0, layerBox_, [box = layerBox_] { box->setFocus(); });
+    return;
+  }
+  const int n = static_cast<int>(rounded);
+  Sheet.LayerBoxFocused = 0;
+  if (Editor.EditorMode == kGridDesigner) {
+    Editor.CurrentLayer = static_cast<std::int16_t>(n);
+    return;
+  }
+  if (n == Editor.CurrentLayer) return;
+  if (hooks.change_layer) hooks.change_layer(n);
+  else Editor.CurrentLayer = static_cast<std::int16_t>(n);
+}
+
+void aquon::Before_Modal() {
+  if (Editor.EditorMode != kZonalInput && Sheet.CursorShown && hooks.cursor_remove)
+    hooks.cursor_remove();
+}
+
+void aquon::After_Modal() {
+  if (hooks.overlay_restore) hooks.overlay_restore();
+}
+
+}  // namespace aq

@@ -1,0 +1,279 @@
+// The model session: the command-line rule, the recent-files list, opening,
+// creating and refusing models, and the model checks of the menu commands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/menu_state.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
+#include "aquon32/core/user_settings.h"
+#include "aquon32/demo/demo_model.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/core/temp_dir.h"
+
+namespace {
+
+using aq::CommandLineAction;
+using platform::UiRecord;
+
+TEST(CommandLine, OnlyAPathEndingInTheModelExtensionInAnyCaseOpens) {
+  const struct {
+    const char* text;
+    CommandLineAction action;
+  } cases[] = {
+      {"C:\\models\\MODEL.AQ5", CommandLineAction::OpenModel},
+      {"/home/x/model.aq5", CommandLineAction::OpenModel},
+      {"model.Aq5", CommandLineAction::OpenModel},
+      {"model.aq", CommandLineAction::Beep},
+      {"model.aq5x", CommandLineAction::Beep},
+      {"\"model.aq5\"", CommandLineAction::Beep},  // quotes are not removed
+      {"", CommandLineAction::Nothing},
+  };
+  for (const auto& c : cases) EXPECT_EQ(aq::Command_Line_Action(c.text), c.action) << c.text;
+}
+
+TEST(CommandLine, FileTitleIsThePartAfterTheLastSeparatorOrColon) {
+  EXPECT_EQ(aq::File_Name_Of("C:\\a\\b\\M1.aq5"), "M1.aq5");
+  EXPECT_EQ(aq::File_Name_Of("/a/b/M1.aq5"), "M1.aq5");
+  EXPECT_EQ(aq::File_Name_Of("C:M1.aq5"), "M1.aq5");
+  EXPECT_EQ(aq::File_Name_Of("M1.aq5"), "M1.aq5");
+}
+
+TEST(RecentFiles, LongPathsAreShortenedBeforeTheFileName) {
+  const std::string thirty = "/aaaaaaaaaaaaaaaaaaaa/bbbb.aq5";
+  ASSERT_EQ(thirty.size(), 30u);
+  EXPECT_EQ(aq::Recent_Display_Text(thirty), thirty);
+  // 31 characters, file name of 9: the first 17 characters, "...", the name.
+  const std::string path = "/aaaaaaaaaaaaaaaaaaaa/bbbbb.aq5";
+  ASSERT_EQ(path.size(), 31u);
+  EXPECT_EQ(aq::Recent_Display_Text(path), path.substr(0, 17) + ".../bbbbb.aq5");
+  // A file name of more than 22 characters keeps 3 characters of the path.
+  const std::string longName = "/data/models/a_very_long_model_name_x.aq5";
+  EXPECT_EQ(aq::Recent_Display_Text(longName), "/da.../a_very_long_model_name_x.aq5");
+}
+
+aq::RecentList List_Of(std::initializer_list<const char*> paths) {
+  aq::RecentList list;
+  std::vector<std::string> in(paths.begin(), paths.end());
+  for (auto p = in.rbegin(); p != in.rend(); ++p) aq::Add_Recent_Model(list, *p);
+  return list;
+}
+
+std::vector<std::string> Tags(const aq::RecentList& list) {
+  std::vector<std::string> tags;
+  for (const auto& e : list)
+    if (e.Visible) tags.push_back(e.Tag);
+  return tags;
+}
+
+TEST(RecentFiles, ChosenEntryMovesToTheTopAndTheOldestIsDropped) {
+  aq::RecentList list = List_Of({"/m/a.aq5", "/m/b.aq5", "/m/c.aq5", "/m/d.aq5"});
+  aq::Add_Recent_Model(list, "/m/c.aq5");
+  EXPECT_EQ(Tags(list), (std::vector<std::string>{"/m/c.aq5", "/m/a.aq5", "/m/b.aq5", "/m/d.aq5"}));
+  EXPECT_EQ(list[0].Caption, "&1 /m/c.aq5");
+  EXPECT_EQ(list[1].Caption, "&2 /m/a.aq5");
+  EXPECT_EQ(list[3].Caption, "&4 /m/d.aq5");
+
+  aq::Add_Recent_Model(list, "/m/e.aq5");
+  EXPECT_EQ(Tags(list), (std::vector<std::string>{"/m/e.aq5", "/m/c.aq5", "/m/a.aq5", "/m/b.aq5"}));
+
+  // Another letter case is another file here.
+  aq::Add_Recent_Model(list, "/m/E.aq5");
+  EXPECT_EQ(Tags(list)[0], "/m/E.aq5");
+  EXPECT_EQ(Tags(list)[1], "/m/e.aq5");
+}
+
+TEST(RecentFiles, DroppedEntryLetsTheOthersMoveUp) {
+  aq::RecentList list = List_Of({"/m/a.aq5", "/m/b.aq5", "/m/c.aq5", "/m/d.aq5"});
+  aq::Drop_Recent_Entry(list, 1);
+  EXPECT_EQ(Tags(list), (std::vector<std::string>{"/m/a.aq5", "/m/c.aq5", "/m/d.aq5"}));
+  EXPECT_FALSE(list[3].Visible);
+  EXPECT_TRUE(aq::Recent_Separator_Visible(list));
+
+  aq::RecentList one = List_Of({"/m/a.aq5"});
+  aq::Drop_Recent_Entry(one, 0);
+  EXPECT_FALSE(aq::Recent_Separator_Visible(one));
+}
+
+class ModelSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
+    platform::set_ui(&ui_);
+    aq::CurrentModel = {};
+    aq::MainWindowSettings = {};
+    aq::Session = {};
+    aq::SessionHooks = {};
+    aq::SessionHooks.show_caption = [this](const std::string& c) { caption_ = c; };
+    ASSERT_EQ(aq::Write_Demo_Model(folder_.path() / "demo"), "");
+  }
+  void TearDown() override {
+    platform::set_ui(nullptr);
+    aq::SessionHooks = {};
+    aq::CurrentModel = {};
+  }
+  std::string demo() const { return (folder_.path() / "demo" / "DEMO.aq5").string(); }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const auto& r : ui_.logged(UiRecord::Kind::Message)) out.push_back(r.text);
+    return out;
+  }
+  // A model file that the version check refuses.
+  std::string old_model() const {
+    const auto path = folder_.path() / "OLD.aq5";
+    std::ofstream(path) << "[VERSION]\r\nNUMBER=4000\r\n";
+    return path.string();
+  }
+
+  aq_test::TempDir folder_;
+  platform::ScriptedUi ui_;
+  std::string caption_;
+};
+
+TEST_F(ModelSessionTest, CommandLineModelOpensWithCaptionRecentEntryAndGrid) {
+  const std::string upper = (folder_.path() / "demo" / "DEMO.AQ5").string();
+  std::filesystem::rename(demo(), upper);
+  aq::Run_Command_Line(upper);
+  ASSERT_TRUE(aq::CurrentModel.open());
+  EXPECT_EQ(caption_, "Aquiverse - [DEMO.AQ5]");
+  EXPECT_EQ(aq::CurrentModel.ModelIniPath, upper);
+  EXPECT_EQ(aq::MainWindowSettings.RecentUsed[0].Tag, upper);
+  EXPECT_EQ(aq::Model.Record.NLAY, 2);
+  EXPECT_EQ(aq::Grid.columns(), 10);
+  EXPECT_FLOAT_EQ(aq::Grid.X_EDGE[10], 1000.0f);
+  EXPECT_TRUE(messages().empty());
+
+  // The recent list was saved: a fresh read gives it back.
+  aq::WindowSettings read;
+  aq::Read_Settings(aq::Programs, read, {.recentFiles = true}, aq::ProgramContext);
+  EXPECT_EQ(read.RecentUsed[0].Tag, upper);
+}
+
+TEST_F(ModelSessionTest, CommandLineOfAnotherFileOnlyBeeps) {
+  aq::Run_Command_Line(demo() + "x");
+  EXPECT_EQ(ui_.beeps(), 1);
+  EXPECT_FALSE(aq::CurrentModel.open());
+  aq::Run_Command_Line("");
+  EXPECT_EQ(ui_.beeps(), 1);
+}
+
+TEST_F(ModelSessionTest, RefusedOpenLeavesNoModelAndThePreviousStateIntact) {
+  std::int16_t ok = 0;
+  aq::Open_Model(demo(), "DEMO.aq5", ok);
+  ASSERT_EQ(ok, -1);
+  const aq::ModelRecord before = aq::Model.Record;
+  const aq::RecentList recentBefore = aq::MainWindowSettings.RecentUsed;
+
+  ui_.queue_file(platform::FileChoice{old_model()});
+  aq::file_open_model();
+  EXPECT_FALSE(aq::CurrentModel.open());
+  EXPECT_EQ(aq::Model.Record, before);
+  EXPECT_EQ(aq::MainWindowSettings.RecentUsed, recentBefore);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("is not a model file of AQ 5."), std::string::npos);
+  EXPECT_EQ(aq::Check_Model_Open(), 0);
+  EXPECT_EQ(messages().back(), "Create or Open a AQ-model first.");
+}
+
+TEST_F(ModelSessionTest, RefusedOpenWithoutDialogPutsNoStaleRecordBack) {
+  // The command line takes no copy of the record: the refused open leaves
+  // the record as the refused read left it, never an older copy.
+  aq::Session.SavedModelRecord.reset();
+  aq::Model.Record.NCOL = 7;
+  std::int16_t ok = 0;
+  aq::Open_Model(old_model(), "OLD.aq5", ok);
+  EXPECT_EQ(ok, 0);
+  EXPECT_FALSE(aq::CurrentModel.open());
+  EXPECT_EQ(aq::Model.Record.NCOL, 7);
+}
+
+TEST_F(ModelSessionTest, CancelledOpenDialogRestoresModelAndRecord) {
+  std::int16_t ok = 0;
+  aq::Open_Model(demo(), "DEMO.aq5", ok);
+  aq::Model.Record.NPER = 3;  // as a dialog of the open model left it
+  ui_.queue_file(std::nullopt);
+  aq::file_open_model();
+  EXPECT_TRUE(aq::CurrentModel.open());
+  EXPECT_EQ(aq::CurrentModel.ModelFileTitle, "demo.aq5");
+  EXPECT_EQ(aq::Model.Record.NPER, 3);
+  EXPECT_FALSE(aq::Session.SavedModelRecord.has_value());
+}
+
+TEST_F(ModelSessionTest, OpenDialogRefusesAFileOfAnotherExtension) {
+  const auto other = folder_.path() / "notes.txt";
+  std::ofstream(other) << "x";
+  ui_.queue_file(platform::FileChoice{other});
+  aq::file_open_model();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], other.string() + " is not a model file of AQ 5.");
+  EXPECT_EQ(ui_.logged(UiRecord::Kind::Message)[0].icon, platform::Icon::Critical);
+}
+
+TEST_F(ModelSessionTest, OpenDialogIsRefusedWhileALayerNumberIsTyped) {
+  std::int16_t ok = 0;
+  aq::Open_Model(demo(), "DEMO.aq5", ok);
+  aq::SessionHooks.layer_edit_active = [] { return true; };
+  aq::file_open_model();
+  EXPECT_EQ(ui_.beeps(), 1);
+  EXPECT_TRUE(ui_.logged(UiRecord::Kind::OpenFile).empty());
+}
+
+TEST_F(ModelSessionTest, MissingRecentModelIsReportedAndDropped) {
+  const std::string gone = (folder_.path() / "GONE.aq5").string();
+  aq::Add_Recent_Model(aq::MainWindowSettings.RecentUsed, demo());
+  aq::Add_Recent_Model(aq::MainWindowSettings.RecentUsed, gone);
+  aq::Open_Recent_Model(0);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Could not find " + gone});
+  EXPECT_EQ(ui_.beeps(), 1);
+  EXPECT_EQ(Tags(aq::MainWindowSettings.RecentUsed), std::vector<std::string>{demo()});
+
+  // A model that exists opens and goes to the top again.
+  aq::Open_Recent_Model(0);
+  EXPECT_TRUE(aq::CurrentModel.open());
+  EXPECT_EQ(Tags(aq::MainWindowSettings.RecentUsed), std::vector<std::string>{demo()});
+}
+
+TEST_F(ModelSessionTest, NewModelOverAnOldOneLeavesNoOldFileBehind) {
+  // A species data file (code above 1200) and a side file in another case.
+  int speciesCode = 0;
+  for (int code = 1201; code <= 1400 && !speciesCode; ++code)
+    if (!aq::DataTypeExt(code).empty()) speciesCode = code;
+  ASSERT_NE(speciesCode, 0);
+  const auto dir = folder_.path() / "demo";
+  std::ofstream(dir / ("DEMO" + aq::DataTypeExt(speciesCode))) << "old";
+  std::ofstream(dir / "DEMO.CHE") << "old";
+  std::ofstream(dir / "OTHER.top") << "another model";
+
+  ui_.queue_file(platform::FileChoice{dir / "DEMO.aq5"});
+  ui_.queue_answer(platform::Answer::Yes);  // replace the existing file
+  ASSERT_TRUE(aq::file_new_model());
+  EXPECT_FALSE(std::filesystem::exists(dir / ("DEMO" + aq::DataTypeExt(speciesCode))));
+  EXPECT_FALSE(std::filesystem::exists(dir / "DEMO.CHE"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "DEMO.top"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "DEMO.ibd"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "OTHER.top"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "DEMO.aq5"));
+  EXPECT_EQ(caption_, "Aquiverse - [DEMO.AQ5]");
+  // A new model: time, PCG2 and the output controls on, no mesh.
+  const aq::MenuState& m = aq::Model.Record.MenuState;
+  EXPECT_EQ(m(1, 3), 2);
+  EXPECT_EQ(m(5, 5), 2);
+  EXPECT_NE(m(2, 3), 2);
+  EXPECT_EQ(aq::Check_Model_Open(), 0);
+  EXPECT_EQ(messages().back(),
+            "Select Mesh Size from the Grid menu to specify the size of the model mesh first.");
+}
+
+TEST_F(ModelSessionTest, CancelledNewModelChangesNothing) {
+  ui_.queue_file(std::nullopt);
+  EXPECT_FALSE(aq::file_new_model());
+  EXPECT_FALSE(aq::CurrentModel.open());
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "demo" / "DEMO.top"));
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The main window offscreen: the controls of each working mode, the layer
+// box, the deferred redraw after resizing, the menus following the model and
+// the Mesh Size command.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+
+#include "aquon32/core/edit_session.h"
+#include "aquon32/core/menu_state.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
+#include "aquon32/core/user_settings.h"
+#include "aquon32/demo/demo_model.h"
+#include "aquon32/worksheet/forms/main_commands.h"
+#include "aquon32/worksheet/forms/main_window.h"
+#include "aquon32/worksheet/forms/worksheet_picture.h"
+#include "aquon32/worksheet/worksheet_state.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/core/temp_dir.h"
+#include "programs/platform/qt_app.h"
+
+namespace {
+
+std::vector<int> Visible_Buttons(const aq::aquon& w) {
+  std::vector<int> shown;
+  for (int i = 1; i <= 18; ++i)
+    if (w.button(i)->data().toString() != "separator" && w.button(i)->isVisible()) shown.push_back(i);
+  return shown;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qt_app<QApplication>();
+    setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
+    platform::set_ui(&ui_);
+    aq::CurrentModel = {};
+    aq::MainWindowSettings = {};
+    aq::Editor = {};
+    aq::Sheet = {};
+    aq::ShellDialogs = {};
+    ASSERT_EQ(aq::Write_Demo_Model(folder_.path() / "demo"), "");
+    window_ = std::make_unique<aq::aquon>();
+  }
+  void TearDown() override {
+    window_.reset();
+    platform::set_ui(nullptr);
+    aq::CurrentModel = {};
+    aq::ShellDialogs = {};
+  }
+  void open_demo() {
+    std::int16_t ok = 0;
+    aq::Open_Model((folder_.path() / "demo" / "DEMO.aq5").string(), "DEMO.aq5", ok);
+    ASSERT_EQ(ok, -1);
+  }
+  bool visible(const char* name) const { return window_->command(name)->isVisible(); }
+  bool enabled(const char* name) const { return window_->command(name)->isEnabled(); }
+  void show_and_activate() {
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  aq_test::TempDir folder_;
+  platform::ScriptedUi ui_;
+  std::unique_ptr<aq::aquon> window_;
+};
+
+TEST_F(MainWindowTest, ModelMenusShowOnlyTheOpenButtonAndHideTheWorksheet) {
+  aq::aquon& w = *window_;
+  EXPECT_EQ(aq::Editor.EditorMode, aq::kModelMenus);
+  EXPECT_EQ(Visible_Buttons(w), std::vector<int>{1});
+  for (const char* menu : {"menu_grid", "menu_parameters", "menu_models", "menu_tools"}) EXPECT_TRUE(visible(menu));
+  for (const char* menu : {"menu_value", "menu_options"}) EXPECT_FALSE(visible(menu));
+  EXPECT_TRUE(visible("file_exit"));
+  EXPECT_FALSE(visible("File_Leave_Editor"));
+  EXPECT_FALSE(w.worksheet()->isVisibleTo(&w));
+  EXPECT_FALSE(w.layer_box()->isVisibleTo(&w));
+  EXPECT_EQ(w.layer_box()->text(), "1");
+  EXPECT_TRUE(enabled("file_new_model"));
+  EXPECT_TRUE(enabled("file_open_model"));
+  // Commands whose dialogs are not there yet never look usable.
+  EXPECT_FALSE(enabled("file_convert_model"));
+  EXPECT_FALSE(enabled("run_modflow"));
+  EXPECT_FALSE(enabled("file_save_plot_as"));
+}
+
+TEST_F(MainWindowTest, GridDesignerShowsItsToolsAndTheLayerBox) {
+  aq::aquon& w = *window_;
+  w.show();
+  w.Set_Window_Mode(2);
+  QApplication::processEvents();
+  EXPECT_EQ(aq::Editor.EditorMode, aq::kGridDesigner);
+  EXPECT_EQ(Visible_Buttons(w), (std::vector<int>{2, 4, 6, 7, 11, 12, 17}));
+  EXPECT_TRUE(w.button_pressed(4));
+  EXPECT_TRUE(w.button_pressed(15));
+  EXPECT_TRUE(w.layer_box()->isVisibleTo(&w));
+  for (const char* menu : {"menu_grid", "menu_parameters", "menu_models", "menu_tools"}) EXPECT_FALSE(visible(menu));
+  for (const char* menu : {"menu_value", "menu_options"}) EXPECT_TRUE(visible(menu));
+  EXPECT_FALSE(visible("file_exit"));
+  EXPECT_TRUE(visible("File_Leave_Editor"));
+  EXPECT_FALSE(enabled("file_new_model"));
+  EXPECT_FALSE(enabled("file_open_model"));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(w.status_edit(i)->isVisibleTo(&w)) << i;
+  EXPECT_FALSE(w.status_edit(4)->isVisibleTo(&w));
+
+  w.Set_Window_Mode(7);  // not a mode: nothing changes
+  EXPECT_EQ(aq::Editor.EditorMode, aq::kGridDesigner);
+}
+
+TEST_F(MainWindowTest, DataEditorShowsItsToolsAndKeepsTheDisplayMode) {
+  aq::aquon& w = *window_;
+  w.Set_Window_Mode(2);
+  w.set_button_pressed(11, true);
+  w.Set_Window_Mode(3);
+  EXPECT_EQ(aq::Editor.EditorMode, aq::kCellByCell);
+  EXPECT_EQ(Visible_Buttons(w), (std::vector<int>{2, 4, 6, 7, 9, 10, 14, 15, 17, 18}));
+  EXPECT_TRUE(w.button_pressed(4));
+  EXPECT_TRUE(w.button_pressed(9));
+  EXPECT_TRUE(w.button_pressed(15));  // the display mode survives
+  EXPECT_FALSE(w.button_pressed(11));
+
+  w.hooks.first_edit_code = [] { return 97; };  // the digitizer
+  w.Set_Window_Mode(3);
+  EXPECT_EQ(Visible_Buttons(w), (std::vector<int>{2, 4, 5, 6, 7, 9, 10, 14, 15}));
+
+  w.Set_Window_Mode(1);
+  EXPECT_EQ(Visible_Buttons(w), std::vector<int>{1});
+  EXPECT_FALSE(w.button_pressed(4) && w.button(4)->isVisible());
+}
+
+TEST_F(MainWindowTest, RecentEntriesShowOnlyInTheModelMenus) {
+  open_demo();
+  aq::aquon& w = *window_;
+  QAction* first = w.command("RecentUsed_0");
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(first->text().endsWith("DEMO.aq5"));
+  EXPECT_FALSE(w.command("RecentUsed_1")->isVisible());
+  w.Set_Window_Mode(2);
+  EXPECT_FALSE(first->isVisible());
+  w.Set_Window_Mode(1);
+  EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(MainWindowTest, OpenModelSetsCaptionAndMenuChecks) {
+  open_demo();
+  EXPECT_EQ(window_->windowTitle(), "Aquiverse - [DEMO.AQ5]");
+  EXPECT_TRUE(window_->command("grid_mesh_size")->isChecked());
+  EXPECT_TRUE(window_->command("grid_ibound")->isChecked());
+  EXPECT_FALSE(window_->command("packages_wel1")->isChecked());
+  // Transport sources follow their flow package, but stay off while their
+  // command is not there.
+  EXPECT_FALSE(window_->command("source_wel1")->isEnabled());
+}
+
+TEST_F(MainWindowTest, LayerBoxRefusesAnOutOfRangeLayerWithABeepAndKeepsTheFocus) {
+  open_demo();
+  aq::aquon& w = *window_;
+  std::vector<int> changes;
+  w.hooks.change_layer = [&](int n) {
+    changes.push_back(n);
+    aq::Editor.CurrentLayer = static_cast<std::int16_t>(n);
+  };
+  w.Set_Window_Mode(3);
+  show_and_activate();
+  w.worksheet()->show();  // as the redraw of the data editor shows it
+  QLineEdit* box = w.layer_box();
+  box->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(box->hasFocus());
+  EXPECT_EQ(aq::Sheet.LayerBoxFocused, -1);
+
+  box->setText("3");  // the demo has 2 layers
+  QTest::keyClick(box, Qt::Key_Return);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(ui_.beeps(), 1);
+  EXPECT_TRUE(box->hasFocus());
+  EXPECT_EQ(aq::Sheet.LayerBoxFocused, -1);
+  EXPECT_TRUE(changes.empty());
+
+  box->setText("1.6");  // the nearest whole layer
+  QTest::keyClick(box, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(changes, std::vector<int>{2});
+  EXPECT_EQ(aq::Sheet.LayerBoxFocused, 0);
+  EXPECT_TRUE(w.worksheet()->hasFocus());
+
+  box->setFocus();
+  box->setText("2");  // the current layer: nothing is saved or loaded
+  QTest::keyClick(box, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(changes, std::vector<int>{2});
+  EXPECT_EQ(ui_.beeps(), 1);
+}
+
+TEST_F(MainWindowTest, BurstOfResizesGivesOneRedrawAfterTheLast) {
+  open_demo();
+  aq::aquon& w = *window_;
+  int redraws = 0;
+  w.hooks.redraw_all = [&](std::int16_t reset) {
+    EXPECT_EQ(reset, 0);
+    ++redraws;
+  };
+  show_and_activate();
+  QTest::qWait(1200);  // the tick after start-up, in the model menus: nothing
+  EXPECT_EQ(redraws, 0);
+  w.Set_Window_Mode(3);
+  for (int i = 0; i < 5; ++i) {
+    w.resize(700 + 20 * i, 500 + 10 * i);
+    QTest::qWait(150);
+  }
+  EXPECT_EQ(redraws, 0);
+  EXPECT_TRUE(w.timer()->isActive());
+  QTest::qWait(1300);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_FALSE(w.timer()->isActive());
+}
+
+TEST_F(MainWindowTest, CancelledMeshSizePutsTheGridLineFlagBack) {
+  aq::aquon& w = *window_;
+  int dialogs = 0;
+  aq::ShellDialogs.Grid_Number = [&](QWidget*) {
+    ++dialogs;
+    return true;  // cancelled
+  };
+  aq::Connect_Main_Commands(w);
+  // A new model has no mesh: the dimension dialog comes first.
+  ui_.queue_file(platform::FileChoice{folder_.path() / "NEW.aq5"});
+  ASSERT_TRUE(aq::file_new_model());
+  aq::Model.GRID_APPEARANCE.MESH = 0;
+  w.command("grid_mesh_size")->trigger();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(aq::Model.GRID_APPEARANCE.MESH, 0);
+  EXPECT_EQ(aq::Editor.EditorMode, aq::kModelMenus);
+}
+
+TEST_F(MainWindowTest, MeshSizeOfAModelWithAMeshEntersTheDesignerWithoutTheDialog) {
+  aq::aquon& w = *window_;
+  int dialogs = 0, redraws = 0;
+  aq::ShellDialogs.Grid_Number = [&](QWidget*) { return ++dialogs, false; };
+  w.hooks.redraw_all = [&](std::int16_t reset) {
+    EXPECT_EQ(reset, -1);
+    ++redraws;
+  };
+  aq::Connect_Main_Commands(w);
+  open_demo();
+  aq::Model.GRID_APPEARANCE.MESH = 0;
+  w.command("grid_mesh_size")->trigger();
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(aq::Editor.EditorMode, aq::kGridDesigner);
+  EXPECT_EQ(aq::Model.GRID_APPEARANCE.MESH, -1);
+  EXPECT_EQ(aq::Sheet.SavedMeshFlag, 0);
+  EXPECT_EQ(w.status_edit(2)->text(), "Time independent");
+  EXPECT_EQ(w.status_edit(3)->text(), "Mesh Size [L]");
+  EXPECT_TRUE(w.button_pressed(15));
+  EXPECT_EQ(aq::Model.GRID_APPEARANCE.DisplayFullExtent, -1);
+  EXPECT_EQ(redraws, 1);
+}
+
+TEST_F(MainWindowTest, CommandsThatNeedAModelSayWhatIsMissing) {
+  aq::Connect_Main_Commands(*window_);
+  window_->command("file_model_information")->trigger();
+  ASSERT_EQ(ui_.logged(platform::UiRecord::Kind::Message).size(), 1u);
+  const auto shown = ui_.logged(platform::UiRecord::Kind::Message)[0];
+  EXPECT_EQ(shown.text, "Create or Open a AQ-model first.");
+  EXPECT_EQ(shown.title, "Message");
+  EXPECT_EQ(ui_.beeps(), 1);
+}
+
+TEST_F(MainWindowTest, ClosingSavesTheRecentFilesAndThePlacement) {
+  open_demo();
+  window_->setGeometry(40, 50, 640, 480);
+  window_->close();
+  aq::WindowSettings read;
+  aq::Read_Settings(aq::Programs, read, {.recentFiles = true}, aq::ProgramContext);
+  EXPECT_EQ(read.RecentUsed[0].Tag, (folder_.path() / "demo" / "DEMO.aq5").string());
+  EXPECT_EQ(read.Placement.Width, 640 * 15);
+}
+
+}  // namespace
