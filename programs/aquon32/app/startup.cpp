@@ -12,6 +12,7 @@
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/flow_dialogs/forms/mesh_forms.h"
+#include "aquon32/flow_dialogs/forms/table_forms.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/user_settings.h"
 #include "aquon32/worksheet/forms/main_commands.h"
@@ -53,6 +54,7 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   ShellDialogs.Grid_Number = [](QWidget* parent) {
     return !forms::Run_Grid_Number(parent, CurrentModel.base());
   };
+  ShellDialogs.Layer_Type = [](QWidget* parent) { return !forms::Run_Layer_Type(parent, CurrentModel.base()); };
   auto window = std::make_unique<aquon>();
   Connect_Main_Commands(*window);
   window->show();

@@ -1,0 +1,65 @@
+// Start-up: the command-line rule with the real main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdlib>
+
+#include "aquon32/app/startup.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/demo/demo_model.h"
+#include "aquon32/worksheet/forms/main_window.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/core/temp_dir.h"
+#include "programs/platform/qt_app.h"
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qt_app<QApplication>();
+    setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
+    platform::set_ui(&ui_);
+    aq::CurrentModel = {};
+    ASSERT_EQ(aq::Write_Demo_Model(dir_.path() / "demo"), "");
+    options_.programFolder = dir_.path();  // no help file and no font here
+    options_.splashMilliseconds = 0;
+  }
+  void TearDown() override {
+    platform::set_ui(nullptr);
+    aq::CurrentModel = {};
+  }
+  aq_test::TempDir dir_;
+  platform::ScriptedUi ui_;
+  aq::StartupOptions options_;
+};
+
+TEST_F(StartupTest, CommandLineModelIsOpenedInTheShownMainWindow) {
+  auto window = aq::Main((dir_.path() / "demo" / "DEMO.aq5").string(), options_);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Aquiverse - [DEMO.AQ5]");
+  EXPECT_TRUE(aq::CurrentModel.open());
+  EXPECT_EQ(ui_.beeps(), 0);
+}
+
+TEST_F(StartupTest, OtherCommandLinesOpenNothing) {
+  auto beeping = aq::Main((dir_.path() / "demo" / "DEMO.aq").string(), options_);
+  EXPECT_EQ(ui_.beeps(), 1);
+  EXPECT_FALSE(aq::CurrentModel.open());
+  EXPECT_EQ(beeping->windowTitle(), "Aquiverse");
+  beeping.reset();
+  auto quiet = aq::Main("", options_);
+  EXPECT_EQ(ui_.beeps(), 1);
+  EXPECT_TRUE(ui_.logged(platform::UiRecord::Kind::Message).empty());
+}
+
+TEST(SplashWait, EndsAfterItsTimeOnASteadyClock) {
+  const auto start = std::chrono::steady_clock::now();
+  aq::Wait_Without_Messages(120);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(120));
+  EXPECT_LT(waited, std::chrono::milliseconds(2000));
+}
+
+}  // namespace
