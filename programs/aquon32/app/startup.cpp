@@ -7,12 +7,16 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "aqrun/batch_launch.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/forms/information_windows.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/flow_dialogs/forms/mesh_forms.h"
 #include "aquon32/flow_dialogs/forms/table_forms.h"
+#include "aquon32/flow_writer/forms/run_forms.h"
+#include "aquon32/flow_writer/run_commands.h"
+#include "aquon32/flow_writer/water_budget.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/user_settings.h"
 #include "aquon32/worksheet/forms/main_commands.h"
@@ -22,6 +26,33 @@
 #include "platform/events.h"
 
 namespace aq {
+
+namespace {
+
+// The run commands of the Models and Tools menus: MODFLOW and the water
+// budget engine run through the batch runner, the companion programs start
+// on their own.
+void Connect_Run_Commands(aquon& window, const std::filesystem::path& programFolder) {
+  platform::Install_Batch_Runner(programFolder);
+  forms::Install_Run_Dialogs(&window);
+  RunCommands.Check_Model_Open = [] { return Check_Model_Open(); };
+  aquon* w = &window;
+  const std::pair<const char*, void (*)()> commands[] = {
+      {"run_modflow", run_modflow},
+      {"run_AQTRAK", run_AQTRAK},
+      {"run_field_interpolator", run_field_interpolator},
+      {"run_field_generator", run_field_generator},
+      {"run_water_budget", run_water_budget},
+  };
+  for (const auto& [name, command] : commands)
+    window.connect_command(name, [w, command] {
+      w->Before_Modal();
+      command();
+      w->After_Modal();
+    });
+}
+
+}  // namespace
 
 void Wait_Without_Messages(int milliseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -57,6 +88,7 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   ShellDialogs.Layer_Type = [](QWidget* parent) { return !forms::Run_Layer_Type(parent, CurrentModel.base()); };
   auto window = std::make_unique<aquon>();
   Connect_Main_Commands(*window);
+  Connect_Run_Commands(*window, options.programFolder);
   window->show();
   Run_Command_Line(commandLine);
   return window;

@@ -4,6 +4,7 @@
 #include "aquon32/core/menu_state.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/program_settings.h"
 #include "aquon32/core/side_file_io.h"
@@ -25,10 +26,6 @@ namespace {
 constexpr const char* kLineBreak = "\r\n";
 
 void warn(const std::string& text, const std::string& title) { Show_Warning(text, title); }
-
-std::int16_t check_model_open() {
-  return RunCommands.Check_Model_Open ? RunCommands.Check_Model_Open() : Default_Check_Model_Open();
-}
 
 // Writes the open model's file; says so when it cannot.
 void write_open_model_file() {
@@ -65,17 +62,8 @@ void Show_Warning(const std::string& text, const std::string& title) {
   platform::ui().message_box(m);
 }
 
-std::int16_t Default_Check_Model_Open() {
-  if (!CurrentModel.open()) {
-    warn("Create or Open a AQ-model first.", "Message");
-    return 0;
-  }
-  const MenuView menus = Menu_View(Model.Record.MenuState, Model.Record.NLAY, Model.OPTIONS.SIMULATION_MODE);
-  if (!menus.is_checked(MenuEntry::MeshSize)) {
-    warn("Select Mesh Size from the Grid menu to specify the size of the model mesh first.", "Message");
-    return 0;
-  }
-  return -1;
+std::int16_t Check_Run_Model_Open() {
+  return RunCommands.Check_Model_Open ? RunCommands.Check_Model_Open() : Check_Model_Open();
 }
 
 std::int16_t Check_Flow_Model(const ModelSettings& model, const LayerOptions& layers) {
@@ -169,7 +157,7 @@ void Delete_Flow_Results(const fs::path& modelFolder) {
 }
 
 void run_modflow() {
-  if (check_model_open() != -1) return;
+  if (Check_Run_Model_Open() != -1) return;
   const fs::path folder = CurrentModel.ModelFolder;
   if (Check_Model_Running(folder) == -1) return;
   Editor.ZonesAllowed = 0;

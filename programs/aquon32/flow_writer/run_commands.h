@@ -18,7 +18,7 @@ enum class WaterBudgetAnswer { Cancel, Zones, Ok };
 
 struct RunCommandServices {
   // -1 when a model with a mesh is open, else 0 after its message. Fallback:
-  // the main window's check on the open model.
+  // Check_Model_Open of the model session.
   std::function<std::int16_t()> Check_Model_Open;
   // Shows AboutRunningModflow modally; true when it closed with OK.
   std::function<bool()> Show_Modflow_Run_Dialog;
@@ -36,9 +36,9 @@ extern RunCommandServices RunCommands;
 // A beep and a message box with the warning icon.
 void Show_Warning(const std::string& text, const std::string& title);
 
-// The main window's check of an open model with a mesh (used when no
-// Check_Model_Open service is installed).
-std::int16_t Default_Check_Model_Open();
+// The check of an open model with a mesh: the installed service, or the
+// model session's.
+std::int16_t Check_Run_Model_Open();
 
 // -1 when the flow model has every data set that its layer types and
 // options require, else 0; shows what is missing, and what the particle

@@ -203,7 +203,7 @@ bool Start_Water_Budget(const FlowInput& in, int period, int step, const fs::pat
 }
 
 void run_water_budget() {
-  if ((RunCommands.Check_Model_Open ? RunCommands.Check_Model_Open() : Default_Check_Model_Open()) != -1) return;
+  if (Check_Run_Model_Open() != -1) return;
   const fs::path folder = CurrentModel.ModelFolder;
   if (Check_Model_Running(folder) == -1) return;
   std::error_code ec;
@@ -234,6 +234,7 @@ void run_water_budget() {
     Editor.EditShortName = "Subregions for Water Budget";
     Editor.EditTransient = 0;
     Editor.CurrentPeriod = 1;
+    Editor.EditList.fill(0);
     Editor.EditList[1] = kSubregions;
     Editor.EditListFirst = 1;
     Editor.EditListLast = 1;

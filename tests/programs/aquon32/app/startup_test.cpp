@@ -54,6 +54,22 @@ TEST_F(StartupTest, OtherCommandLinesOpenNothing) {
   EXPECT_TRUE(ui_.logged(platform::UiRecord::Kind::Message).empty());
 }
 
+TEST_F(StartupTest, RunCommandsAreReachedFromTheMenus) {
+  auto window = aq::Main((dir_.path() / "demo" / "DEMO.aq5").string(), options_);
+  for (const char* name : {"run_modflow", "run_AQTRAK", "run_field_interpolator", "run_field_generator",
+                           "run_water_budget"})
+    EXPECT_TRUE(window->command_built(name)) << name;
+  window->command("run_field_interpolator")->trigger();
+  auto shown = ui_.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Could not find the field interpolator AQFLD.EXE");
+  // The demo model has no budget file yet.
+  window->command("run_water_budget")->trigger();
+  shown = ui_.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[1].text.find("BUDGET.DAT for saving the calculated cell-by-cell flow terms"), std::string::npos);
+}
+
 TEST(SplashWait, EndsAfterItsTimeOnASteadyClock) {
   const auto start = std::chrono::steady_clock::now();
   aq::Wait_Without_Messages(120);
