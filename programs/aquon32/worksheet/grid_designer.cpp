@@ -322,8 +322,12 @@ bool Refinement_Pending(const RefinementStepCounts& steps, int ncol, int nrow, i
 
 RefinementOutcome Commit_Grid_Design(const std::function<void()>& offer_backup) {
   const ModelRecord& r = Model.Record;
-  const bool pending = Refinement_Pending(RefinementSteps, r.NCOL, r.NROW, r.NLAY);
-  if (pending && offer_backup) offer_backup();
+  bool pending = Refinement_Pending(RefinementSteps, r.NCOL, r.NROW, r.NLAY);
+  if (pending && offer_backup) {
+    offer_backup();
+    // A backup that failed gives up the refinement by resetting the steps.
+    pending = Refinement_Pending(RefinementSteps, r.NCOL, r.NROW, r.NLAY);
+  }
   const std::filesystem::path base = CurrentModel.base();
   Write_Grid_File(base, Model, Grid);
   Compute_Grid_Coordinates(Grid, Model.GRIDPOSITION);

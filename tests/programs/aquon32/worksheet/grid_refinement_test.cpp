@@ -15,6 +15,7 @@
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
 #include "aquon32/core/side_files.h"
 #include "aquon32/core/transport_side_files.h"
 #include "aquon32/core/zones.h"
@@ -529,6 +530,80 @@ TEST_F(Refine, LeavingTheDesignerKeepsItsGridAndRefinesOnlyWhenAStepIsAboveOne) 
     EXPECT_EQ(grid.DELR[1], 50.0f);
     EXPECT_FLOAT_EQ(Grid.X_EDGE[2], 150.0f);
   }
+  // A backup that failed has put every step back to 1: nothing is refined.
+  make_model(2, 1, 1);
+  RefinementSteps.Columns[2] = 3;
+  EXPECT_EQ(Commit_Grid_Design([] { RefinementSteps.Columns[2] = 1; }), RefinementOutcome::Done);
+  EXPECT_EQ(Model.Record.NCOL, 2);
+}
+
+// The records of a data type file: the largest entry of its record table.
+int record_count(const std::vector<std::uint8_t>& bytes) {
+  int n = 0;
+  for (int p = 1; p <= 1000; ++p) n = std::max<int>(n, test::i16_at(bytes, std::size_t(2000 + 2 * (p - 1))));
+  return n;
+}
+
+TEST_F(Refine, TheDemoModelRefinedOpensAgainWithEveryDataFileOnTheNewGrid) {
+  const std::filesystem::path demo = folder_.dir() / "demo";
+  std::filesystem::copy(AQ_DEMO_DIR, demo);
+  const std::string path = (demo / "DEMO.aq5").string();
+  std::int16_t ok = 0;
+  Open_Model(path, "DEMO.aq5", ok);
+  ASSERT_EQ(ok, -1);
+  ASSERT_EQ(Model.Record.NCOL, 10);
+  ASSERT_EQ(Model.Record.NLAY, 2);
+  const FileContext before = File_Context(CurrentModel.base(), Model.Record);
+  std::vector<float> old_top(100), old_bottom(100), old_ibound(100);
+  ASSERT_TRUE(Read_Layer_Data(before, 3, 1, 1, old_top, 0, Report::Quiet).ok);
+  ASSERT_TRUE(Read_Layer_Data(before, 4, 1, 1, old_bottom, 0, Report::Quiet).ok);
+  ASSERT_TRUE(Read_Layer_Data(before, 5, 1, 2, old_ibound, 0, Report::Quiet).ok);
+
+  RefinementSteps.Columns.assign(11, 1);
+  RefinementSteps.Rows.assign(11, 1);
+  RefinementSteps.Layers.assign(3, 1);
+  RefinementSteps.Columns[1] = 2;
+  RefinementSteps.Columns[10] = 2;
+  RefinementSteps.Rows[3] = 3;
+  RefinementSteps.Layers[1] = 2;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  EXPECT_TRUE(messages().empty());
+
+  ok = 0;
+  Open_Model(path, "DEMO.aq5", ok);
+  ASSERT_EQ(ok, -1);
+  EXPECT_EQ(Model.Record.NCOL, 12);
+  EXPECT_EQ(Model.Record.NROW, 12);
+  EXPECT_EQ(Model.Record.NLAY, 3);
+  EXPECT_EQ(Grid.columns(), 12);
+  EXPECT_FLOAT_EQ(Grid.X_EDGE[12], 1000.0f);
+  const FileContext after = File_Context(CurrentModel.base(), Model.Record);
+  int files = 0;
+  for (int code = 1; code <= 1300; ++code) {
+    const auto data = Data_Type_File_Path(after.model_base, code);
+    if (!Is_Array_Code(code) || !std::filesystem::exists(data)) continue;
+    ++files;
+    const auto bytes = read_bytes(data);
+    EXPECT_EQ(bytes.size(), 4000u + std::size_t(record_count(bytes)) * Layers_Per_Record(after, code) * 144 * 4)
+        << data;
+  }
+  EXPECT_GE(files, 6);
+  std::vector<float> top(144), bottom(144), ibound(144);
+  for (int k : {1, 2}) {
+    ASSERT_TRUE(Read_Layer_Data(after, 3, 1, k, top, 0, Report::Quiet).ok);
+    ASSERT_TRUE(Read_Layer_Data(after, 4, 1, k, bottom, 0, Report::Quiet).ok);
+    // New cell (column 2, row 5) lies in old cell (column 1, row 3).
+    const float t = old_top[20], b = old_bottom[20];
+    EXPECT_FLOAT_EQ(top[4 * 12 + 1], k == 1 ? t : t - (t - b) / 2) << k;
+    EXPECT_FLOAT_EQ(bottom[4 * 12 + 1], k == 2 ? b : b + (t - b) / 2) << k;
+  }
+  ASSERT_TRUE(Read_Layer_Data(after, 5, 1, 3, ibound, 0, Report::Quiet).ok);
+  for (int j = 1; j <= 12; ++j)
+    for (int i = 1; i <= 12; ++i) {
+      const int oi = i == 1 ? 1 : i == 12 ? 10 : i - 1;
+      const int oj = j <= 2 ? j : j <= 5 ? 3 : j - 2;
+      EXPECT_EQ(ibound[std::size_t((j - 1) * 12 + i - 1)], old_ibound[std::size_t((oj - 1) * 10 + oi - 1)]);
+    }
 }
 
 }  // namespace
