@@ -22,6 +22,7 @@
 #include "aquon32/worksheet/forms/main_commands.h"
 #include "aquon32/worksheet/environment_defaults.h"
 #include "aquon32/worksheet/forms/main_window.h"
+#include "aquon32/worksheet/forms/worksheet_hookup.h"
 #include "aquon32/worksheet/worksheet_graphics.h"
 #include "platform/events.h"
 
@@ -89,6 +90,7 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   auto window = std::make_unique<aquon>();
   Connect_Main_Commands(*window);
   Connect_Run_Commands(*window, options.programFolder);
+  Connect_Worksheet(*window);
   window->show();
   Run_Command_Line(commandLine);
   return window;
