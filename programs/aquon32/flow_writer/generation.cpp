@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "aquon32/core/common_helpers.h"
 #include "aquon32/core/menu_state.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_writer/model_check.h"
@@ -94,19 +95,6 @@ bool is_modpath(const FlowFileRow& row) {
 
 std::int16_t File_Has_CBC(const fs::path& path) { return first_line_holds(path, "CBC"); }
 std::int16_t File_Has_AUX(const fs::path& path) { return first_line_holds(path, "AUX"); }
-
-void Copy_EER_Files(const fs::path& program, const fs::path& modelFolder) {
-  std::error_code ec;
-  const fs::path folder = program.parent_path();
-  if (folder.empty() || !fs::is_directory(folder, ec)) return;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    std::string ext = entry.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext != ".eer" || !entry.is_regular_file(ec)) continue;
-    const fs::path target = modelFolder / entry.path().filename();
-    if (!fs::exists(target, ec)) fs::copy_file(entry.path(), target, ec);
-  }
-}
 
 std::vector<FlowFileRow> Generation_Rows(const MenuState& menu, std::int16_t simulationMode, bool moc3dMode) {
   std::vector<FlowFileRow> rows = Modflow_Run_Rows(menu, simulationMode);

@@ -19,10 +19,6 @@ namespace aq {
 std::int16_t File_Has_CBC(const std::filesystem::path& path);
 std::int16_t File_Has_AUX(const std::filesystem::path& path);
 
-// Copies the ".eer" files of the program's folder into the model folder
-// where a file of that name is not there yet. Failures are left alone.
-void Copy_EER_Files(const std::filesystem::path& program, const std::filesystem::path& modelFolder);
-
 // What a generation did.
 struct GenerationOutcome {
   bool declined = false;              // the user stopped at "Continue anyway?"

@@ -15,6 +15,7 @@
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/user_settings.h"
+#include "aquon32/core/common_helpers.h"
 #include "aquon32/flow_writer/generation.h"
 #include "aquon32/flow_writer/run_commands.h"
 #include "aquon32/flow_writer/run_dialog.h"
