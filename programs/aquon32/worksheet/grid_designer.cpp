@@ -6,8 +6,6 @@
 #include <system_error>
 #include <vector>
 
-#include <Qt>
-
 #include "aquon32/core/grid_file.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/grid_geometry.h"
@@ -19,6 +17,7 @@
 #include "aquon32/worksheet/cell_cursor.h"
 #include "aquon32/worksheet/grid_refinement.h"
 #include "aquon32/worksheet/layer_drawing.h"
+#include "aquon32/worksheet/worksheet_keys.h"
 #include "platform/ui.h"
 
 namespace aq {
@@ -79,10 +78,10 @@ void change_steps(WorksheetScene& s, RefinementStepCounts& steps, int key) {
     }
   };
   switch (key) {
-    case Qt::Key_Left: lower(step_at(steps.Columns, s.edit.CurrentColumn)); break;
-    case Qt::Key_Right: raise(step_at(steps.Columns, s.edit.CurrentColumn)); break;
-    case Qt::Key_Up: raise(step_at(steps.Rows, s.edit.CurrentRow)); break;
-    case Qt::Key_Down: lower(step_at(steps.Rows, s.edit.CurrentRow)); break;
+    case kKeyLeft: lower(step_at(steps.Columns, s.edit.CurrentColumn)); break;
+    case kKeyRight: raise(step_at(steps.Columns, s.edit.CurrentColumn)); break;
+    case kKeyUp: raise(step_at(steps.Rows, s.edit.CurrentRow)); break;
+    case kKeyDown: lower(step_at(steps.Rows, s.edit.CurrentRow)); break;
     default: break;
   }
   redraw(s);
@@ -138,11 +137,11 @@ void change_lines(WorksheetScene& s, RefinementStepCounts& steps, int key) {
                       "The maximumm number of columns is 2000", r.NROW};
   const Lines rows{delc, r.NROW, s.edit.CurrentRow, "At least one row is required",
                    "The maximumm number of rows is 2000", r.NCOL};
-  const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+  const bool arrow = key == kKeyLeft || key == kKeyRight || key == kKeyUp || key == kKeyDown;
   if (arrow) {
-    const std::string refusal = key == Qt::Key_Left    ? delete_line(columns)
-                                : key == Qt::Key_Right ? insert_line(columns)
-                                : key == Qt::Key_Up    ? insert_line(rows)
+    const std::string refusal = key == kKeyLeft    ? delete_line(columns)
+                                : key == kKeyRight ? insert_line(columns)
+                                : key == kKeyUp    ? insert_line(rows)
                                                        : delete_line(rows);
     if (!refusal.empty()) return refuse(s, refusal);
     Dimension_Grid(g, r.NCOL, r.NROW);

@@ -49,7 +49,8 @@ void Draw_Grid_Outline(WorksheetScene& s, float x0, float y0, float x1, float y1
 bool Mesh_Defined(const MenuState& state);
 
 // The KeyUp of the worksheet in the grid designer. Acts only with the Shift
-// state exactly Ctrl and the digitizer off. key is a Qt key code.
+// state exactly Ctrl and the digitizer off. key is a worksheet key code
+// (worksheet_keys.h).
 void Grid_Designer_Key_Up(WorksheetScene& s, RefinementStepCounts& steps, int key, int shift);
 
 // The designer's mouse events at worksheet point (x, y). A left press with

@@ -442,4 +442,6 @@ void WorksheetInput::change_layer(int layer) {
 
 void WorksheetInput::cell_readout() { s_.window.set_status_text(1, readout(s_.edit)); }
 
+void WorksheetInput::Key_Up(int key, int shift) { Grid_Designer_Key_Up(s_, RefinementSteps, key, shift); }
+
 }  // namespace aq

@@ -19,15 +19,13 @@
 #include "aquon32/worksheet/digitizer.h"
 #include "aquon32/worksheet/grid_designer.h"
 #include "aquon32/worksheet/layer_drawing.h"
+#include "aquon32/worksheet/worksheet_keys.h"
 #include "aquon32/worksheet/worksheet_scene.h"
 #include "aquon32/worksheet/zone_digitizing.h"
 
 namespace aq {
 
 inline constexpr int kMiddleButton = 4;
-// Key codes of the worksheet's KeyDown.
-inline constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39,
-                     kKeyDown = 40, kKeyDelete = 46, kKeyF12 = 123;
 
 // What the mouse and the keys open or ask of the main window.
 struct WorksheetInputServices {
@@ -72,6 +70,8 @@ class WorksheetInput {
   void Mouse_Up(int button, int shift, float x, float y);
   void Dbl_Click();
   void Key_Down(int key, int shift);
+  // Only the grid designer acts on a released key (Ctrl and the arrows).
+  void Key_Up(int key, int shift);
 
   WorksheetInputServices services;
 

@@ -6,10 +6,10 @@
 #include <numeric>
 #include <numbers>
 
-#include <Qt>
-
 #include "aquon32/core/side_files.h"
 #include "aquon32/worksheet/image_canvas.h"
+#include "aquon32/worksheet/worksheet_input.h"
+#include "aquon32/worksheet/worksheet_keys.h"
 #include "platform/scripted_ui.h"
 #include "scene_rig.h"
 
@@ -102,10 +102,10 @@ TEST(GridDesignerKeys, CtrlArrowsDeleteAndInsertColumnsAndRowsWithTheirWidths) {
     std::vector<float> widths;
     int current;
   } cases[] = {
-      {2, Qt::Key_Right, {10, 20, 20, 30, 40, 50}, 2},
-      {5, Qt::Key_Right, {10, 20, 30, 40, 50, 50}, 5},
-      {2, Qt::Key_Left, {10, 30, 40, 50}, 2},
-      {5, Qt::Key_Left, {10, 20, 30, 40}, 4},  // the new last column is current
+      {2, kKeyRight, {10, 20, 20, 30, 40, 50}, 2},
+      {5, kKeyRight, {10, 20, 30, 40, 50, 50}, 5},
+      {2, kKeyLeft, {10, 30, 40, 50}, 2},
+      {5, kKeyLeft, {10, 20, 30, 40}, 4},  // the new last column is current
   };
   for (const Case& c : cases) {
     Designer d(5, 4, true);
@@ -123,10 +123,10 @@ TEST(GridDesignerKeys, CtrlArrowsDeleteAndInsertColumnsAndRowsWithTheirWidths) {
   }
   Designer d(3, 2);
   d.rig.edit.CurrentRow = 2;
-  d.key(Qt::Key_Up);
+  d.key(kKeyUp);
   EXPECT_EQ(d.rig.model.Record.NROW, 3);
-  d.key(Qt::Key_Down);
-  d.key(Qt::Key_Down);
+  d.key(kKeyDown);
+  d.key(kKeyDown);
   EXPECT_EQ(d.rig.model.Record.NROW, 1);
   EXPECT_EQ(d.rig.edit.CurrentRow, 1);
   EXPECT_EQ(d.grid.Y_EDGE.size(), 2u);
@@ -137,14 +137,14 @@ TEST(GridDesignerKeys, RefusalsAtTheLimitsChangeNothing) {
     int columns, rows, key;
     std::string message;
   } cases[] = {
-      {1, 3, Qt::Key_Left, "At least one column is required"},
-      {3, 1, Qt::Key_Down, "At least one row is required"},
-      {2000, 1, Qt::Key_Right, "The maximumm number of columns is 2000"},
-      {1, 2000, Qt::Key_Up, "The maximumm number of rows is 2000"},
+      {1, 3, kKeyLeft, "At least one column is required"},
+      {3, 1, kKeyDown, "At least one row is required"},
+      {2000, 1, kKeyRight, "The maximumm number of columns is 2000"},
+      {1, 2000, kKeyUp, "The maximumm number of rows is 2000"},
       // The cells of a layer stay within what the mesh dialog and the
       // refinement allow.
-      {500, 500, Qt::Key_Right, "The total number of cell in a layer cannot be greater than 250000."},
-      {500, 500, Qt::Key_Up, "The total number of cell in a layer cannot be greater than 250000."},
+      {500, 500, kKeyRight, "The total number of cell in a layer cannot be greater than 250000."},
+      {500, 500, kKeyUp, "The total number of cell in a layer cannot be greater than 250000."},
   };
   for (const Case& c : cases) {
     Designer d(c.columns, c.rows);
@@ -161,7 +161,7 @@ TEST(GridDesignerKeys, RefusalsAtTheLimitsChangeNothing) {
   }
   Designer d(1999, 1);
   d.rig.edit.CurrentColumn = 1999;
-  d.key(Qt::Key_Right);
+  d.key(kKeyRight);
   EXPECT_EQ(d.rig.model.Record.NCOL, 2000);
   EXPECT_TRUE(d.messages().empty());
 }
@@ -169,14 +169,14 @@ TEST(GridDesignerKeys, RefusalsAtTheLimitsChangeNothing) {
 TEST(GridDesignerKeys, OnlyCtrlAloneActsAndOtherKeysResetTheSteps) {
   Designer d(3, 3);
   d.steps.Columns[2] = 5;
-  for (int shift : {0, kShiftKey, kCtrlKey | kShiftKey, kCtrlKey | kAltKey}) d.key(Qt::Key_Right, shift);
+  for (int shift : {0, kShiftKey, kCtrlKey | kShiftKey, kCtrlKey | kAltKey}) d.key(kKeyRight, shift);
   d.rig.sheet.DigitizerOn = -1;
-  d.key(Qt::Key_Right);
+  d.key(kKeyRight);
   EXPECT_EQ(d.rig.model.Record.NCOL, 3);
   EXPECT_EQ(d.steps.Columns[2], 5);
   EXPECT_TRUE(d.window.calls.empty());
   d.rig.sheet.DigitizerOn = 0;
-  d.key(Qt::Key_A);
+  d.key(kKeyDelete);
   EXPECT_EQ(d.rig.model.Record.NCOL, 3);
   EXPECT_EQ(d.steps.Columns[2], 1);
 }
@@ -186,22 +186,32 @@ TEST(GridDesignerKeys, OnceTheMeshIsDefinedCtrlArrowsChangeTheStepsWithinOneToTe
   d.define_mesh();
   d.rig.edit.CurrentColumn = 2;
   d.rig.edit.CurrentRow = 3;
-  d.key(Qt::Key_Left);  // at 1: only a beep
+  d.key(kKeyLeft);  // at 1: only a beep
   EXPECT_EQ(d.ui.beeps(), 1);
   EXPECT_TRUE(d.messages().empty());
-  for (int i = 0; i < 9; ++i) d.key(Qt::Key_Right);
+  for (int i = 0; i < 9; ++i) d.key(kKeyRight);
   EXPECT_EQ(d.steps.Columns[2], 10);
-  d.key(Qt::Key_Right);
+  d.key(kKeyRight);
   EXPECT_EQ(d.steps.Columns[2], 10);
   EXPECT_EQ(d.ui.beeps(), 2);
   EXPECT_EQ(d.messages(), std::vector<std::string>{"The maximumm refinement step is 10"});
-  d.key(Qt::Key_Up);
-  d.key(Qt::Key_Up);
-  d.key(Qt::Key_Down);
+  d.key(kKeyUp);
+  d.key(kKeyUp);
+  d.key(kKeyDown);
   EXPECT_EQ(d.steps.Rows[3], 2);
   EXPECT_EQ(d.rig.model.Record.NCOL, 3);  // the grid itself stays
   EXPECT_EQ(d.window.calls.back(), "focus");
   EXPECT_EQ(std::count(d.window.calls.begin(), d.window.calls.end(), "cell values"), 14);
+}
+
+TEST(GridDesignerKeys, TheWorksheetHandsItsKeyUpToTheDesigner) {
+  Designer d(3, 2);
+  ZoneTable zones;
+  WorksheetInput input(d.s, zones, d.drag);
+  RefinementSteps.Columns.assign(4, 2);
+  input.Key_Up(kKeyRight, kCtrlKey);
+  EXPECT_EQ(d.rig.model.Record.NCOL, 4);
+  EXPECT_EQ(RefinementSteps.Columns, std::vector<std::int16_t>(5, 1));
 }
 
 TEST(GridDesignerDrags, RotateConfinesTheMouseTurnsTheGridAndFreesTheMouseAtTheEnd) {
