@@ -10,6 +10,7 @@
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/side_files.h"
 #include "aquon32/core/time_table.h"
+#include "aquon32/flow_writer/package_writers.h"
 
 namespace aq {
 
@@ -57,7 +58,8 @@ std::string Write_Demo_Model(const std::filesystem::path& folder) {
   s.Record.MenuState(1, 4) = s.Record.MenuState(1, 6) = s.Record.MenuState(1, 8) = 1;
   for (MenuCell cell : {cells::SteadyState, cells::Pcg2, cells::FlowOutputControl, cells::MeshColumns,
                         cells::MeshRows, cells::LayerType, cells::Ibound, cells::Top, cells::Bottom,
-                        cells::HorizontalK, cells::VerticalK, cells::InitialHeads})
+                        cells::HorizontalK, cells::VerticalK, cells::InitialHeads, cells::Well,
+                        cells::River})
     Mark(s, cell);
   s.Record.MenuState(15, 15) = 2;
   if (!Write_Model_File(s, ini)) return "The model file " + ini.string() + " could not be written.";
@@ -100,6 +102,12 @@ std::string Write_Demo_Model(const std::filesystem::path& folder) {
       // Initial heads: 15 m at the fixed-head edge, 18 m elsewhere.
       {10, 1, Layer_Of([](int c, int) { return c == 1 ? 15.0f : 18.0f; })},
       {10, 2, Layer_Of([](int c, int) { return c == 1 ? 15.0f : 18.0f; })},
+      // A well pumping 500 m3/d from the lower layer.
+      {11, 2, Layer_Of([](int c, int r) { return c == 6 && r == 5 ? -500.0f : 0.0f; })},
+      // A river along the eastern edge of the upper layer, south of the inactive corner.
+      {14, 1, Layer_Of([](int c, int r) { return c == 10 && r >= 3 ? 50.0f : 0.0f; })},
+      {15, 1, Layer_Of([](int c, int r) { return c == 10 && r >= 3 ? 21.0f : 0.0f; })},
+      {16, 1, Layer_Of([](int c, int r) { return c == 10 && r >= 3 ? 19.0f : 0.0f; })},
   };
   for (const LayerData& d : data)
     if (FileResult r = Write_Layer_Data(ctx, d.code, 1, d.layer, d.values, Report::Quiet); !r.ok)
@@ -108,6 +116,11 @@ std::string Write_Demo_Model(const std::filesystem::path& folder) {
   // the model does.
   GridGeometry read;
   if (FileResult r = Read_Grid_File(base, s, read, Report::Quiet); !r.ok) return r.message;
+  // The well and river package files, as a MODFLOW run writes them.
+  const IunitSlots iunit;
+  const FlowInput in{s, options, times, grid, iunit, ctx, folder, ini, false};
+  for (const WriteResult& written : {Write_WEL_File(in, 1), Write_RIV_File(in, 1)})
+    if (!written.ok) return written.message;
   return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The example model of examples/demo: a 10 x 10 grid of 100 m cells in two
 // layers, with boundary conditions, layer elevations, conductivities and
-// initial heads, written by the system's own writers.
+// initial heads, a well and a river, written by the system's own writers
+// (the well and river package files included).
 #include <filesystem>
 #include <string>
 

@@ -153,7 +153,10 @@ TEST_F(MainWindowTest, OpenModelSetsCaptionAndMenuChecks) {
   EXPECT_EQ(window_->windowTitle(), "Aquiverse - [DEMO.AQ5]");
   EXPECT_TRUE(window_->command("grid_mesh_size")->isChecked());
   EXPECT_TRUE(window_->command("grid_ibound")->isChecked());
-  EXPECT_FALSE(window_->command("packages_wel1")->isChecked());
+  // The demo has wells and a river, no drains.
+  EXPECT_TRUE(window_->command("packages_wel1")->isChecked());
+  EXPECT_TRUE(window_->command("packages_riv1")->isChecked());
+  EXPECT_FALSE(window_->command("packages_drn1")->isChecked());
   // Transport sources follow their flow package, but stay off while their
   // command is not there.
   EXPECT_FALSE(window_->command("source_wel1")->isEnabled());
