@@ -12,23 +12,12 @@
 namespace aq::test {
 namespace {
 
-struct CellCursor : ::testing::Test {
-  platform::ScriptedUi ui;
-  ImageCanvas image{100, 80};
-  SceneRig rig{image};
-
+struct CellCursor : SceneTest {
   void SetUp() override {
-    platform::set_ui(&ui);
-    rig.full_view();
+    SceneTest::SetUp();
     rig.set_ibound(2, 2, -1);
     rig.set_ibound(3, 2, 0);
     Draw_Model_Grid(rig.scene, 1, true, true);
-  }
-  void TearDown() override { platform::set_ui(nullptr); }
-
-  std::int32_t centre_of(int column, int row) {
-    return image.screen_pixel(static_cast<int>((column - 0.5f) * SceneRig::kCell),
-                              static_cast<int>((row - 0.5f) * SceneRig::kCell));
   }
   std::vector<platform::UiRecord> messages() const { return ui.logged(platform::UiRecord::Kind::Message); }
 };

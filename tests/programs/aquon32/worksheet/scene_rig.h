@@ -3,12 +3,15 @@
 // units on a canvas of one pixel per unit, an open model whose display flags
 // are all on, the data editor in cell-by-cell input, and a window that logs
 // what it was asked.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/worksheet/worksheet_scene.h"
+#include "platform/scripted_ui.h"
 #include "drawing_rig.h"
 
 namespace aq::test {
@@ -167,6 +170,26 @@ struct SceneRig {
     base.view.X1 = base.view.Y1 = 0;
     base.view.X2 = base.view.WorldWidth = kColumns * kCell;
     base.view.Y2 = base.view.WorldHeight = kRows * kCell;
+  }
+};
+
+// A scene on an offscreen image of the whole grid, with a scripted Ui for
+// the messages.
+struct SceneTest : ::testing::Test {
+  platform::ScriptedUi ui;
+  ImageCanvas image{100, 80};
+  SceneRig rig{image};
+
+  void SetUp() override {
+    platform::set_ui(&ui);
+    rig.full_view();
+  }
+  void TearDown() override { platform::set_ui(nullptr); }
+
+  // The colour at the centre of a cell.
+  std::int32_t centre_of(int column, int row) {
+    return image.screen_pixel(static_cast<int>((column - 0.5f) * SceneRig::kCell),
+                              static_cast<int>((row - 0.5f) * SceneRig::kCell));
   }
 };
 

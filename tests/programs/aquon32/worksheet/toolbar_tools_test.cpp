@@ -10,19 +10,12 @@
 namespace aq::test {
 namespace {
 
-struct ToolbarTools : ::testing::Test {
-  platform::ScriptedUi ui;
-  ImageCanvas image{100, 80};
-  SceneRig rig{image};
-
+struct ToolbarTools : SceneTest {
   void SetUp() override {
-    platform::set_ui(&ui);
-    rig.full_view();
+    SceneTest::SetUp();
     rig.window.m = {false, 100, 120, 20, 20};
     rig.edit_code(12, 3, 2);
   }
-  void TearDown() override { platform::set_ui(nullptr); }
-
   // Presses a button as the toolbar does (a group button releases its
   // group, a check button toggles) and runs the handler.
   void click(int index) {
