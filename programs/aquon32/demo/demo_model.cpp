@@ -116,10 +116,11 @@ std::string Write_Demo_Model(const std::filesystem::path& folder) {
   // the model does.
   GridGeometry read;
   if (FileResult r = Read_Grid_File(base, s, read, Report::Quiet); !r.ok) return r.message;
-  // The well and river package files, as a MODFLOW run writes them.
+  // The package files of the flow model, as a MODFLOW run writes them.
   const IunitSlots iunit;
   const FlowInput in{s, options, times, grid, iunit, ctx, folder, ini, false};
-  for (const WriteResult& written : {Write_WEL_File(in, 1), Write_RIV_File(in, 1)})
+  for (const WriteResult& written : {Write_BAS_File(in, 1), Write_BCF_File(in, 1), Write_OC_File(in),
+                                     Write_Solver_Files(in), Write_WEL_File(in, 1), Write_RIV_File(in, 1)})
     if (!written.ok) return written.message;
   return {};
 }
