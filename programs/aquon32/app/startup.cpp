@@ -21,6 +21,7 @@
 #include "aquon32/core/user_settings.h"
 #include "aquon32/worksheet/forms/main_commands.h"
 #include "aquon32/worksheet/environment_defaults.h"
+#include "aquon32/worksheet/grid_designer.h"
 #include "aquon32/worksheet/forms/main_window.h"
 #include "aquon32/worksheet/forms/worksheet_hookup.h"
 #include "aquon32/worksheet/worksheet_graphics.h"
@@ -87,6 +88,19 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
     return !forms::Run_Grid_Number(parent, CurrentModel.base());
   };
   ShellDialogs.Layer_Type = [](QWidget* parent) { return !forms::Run_Layer_Type(parent, CurrentModel.base()); };
+  ShellDialogs.prepare_grid_designer = [] { Prepare_Grid_Designer(); };
+  ShellDialogs.Grid_Size = [](QWidget* parent) {
+    const auto step = [](std::vector<std::int16_t>& steps, int index) {
+      if (steps.size() <= std::size_t(index)) steps.resize(std::size_t(index) + 1, 1);
+      return &steps[std::size_t(index)];
+    };
+    GridSizeTarget target{Editor.CurrentColumn, Editor.CurrentRow, Editor.CurrentLayer,
+                          step(RefinementSteps.Columns, Editor.CurrentColumn),
+                          step(RefinementSteps.Rows, Editor.CurrentRow),
+                          step(RefinementSteps.Layers, Editor.CurrentLayer),
+                          &Sheet.CellCopyWidth, &Sheet.CellCopyHeight};
+    forms::Run_Grid_Size(parent, target);
+  };
   auto window = std::make_unique<aquon>();
   Connect_Main_Commands(*window);
   Connect_Run_Commands(*window, options.programFolder);

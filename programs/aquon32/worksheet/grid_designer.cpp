@@ -310,6 +310,12 @@ std::string Grid_Designer_Cell_Readout(const EditSession& edit, bool drag_step) 
   return format_picture(edit.CurrentColumn, "###") + ", " + format_picture(edit.CurrentRow, "###");
 }
 
+void Prepare_Grid_Designer() {
+  const ModelRecord& r = Model.Record;
+  reset_line_steps(RefinementSteps, r.NCOL, r.NROW);
+  RefinementSteps.Layers.assign(std::size_t(std::max<int>(r.NLAY, 0)) + 1, 1);
+}
+
 bool Refinement_Pending(const RefinementStepCounts& steps, int ncol, int nrow, int nlay) {
   const auto above_one = [](const std::vector<std::int16_t>& v, int n) {
     for (int i = 1; i <= n && std::size_t(i) < v.size(); ++i)

@@ -71,6 +71,10 @@ void Grid_Designer_Size_Dialog(WorksheetScene& s);
 // during a drag step or without a current cell.
 std::string Grid_Designer_Cell_Readout(const EditSession& edit, bool drag_step);
 
+// Entering the designer: one refinement step of 1 for every column, row and
+// layer of the open model.
+void Prepare_Grid_Designer();
+
 // Whether leaving the designer refines the model: a step of a column, row
 // or layer of the grid is above 1.
 bool Refinement_Pending(const RefinementStepCounts& steps, int ncol, int nrow, int nlay);

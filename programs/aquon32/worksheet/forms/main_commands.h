@@ -23,6 +23,9 @@ struct MainDialogs {
   // The grid designer's own preparation before the window enters mode 2
   // (refinement steps of every column, row and layer set to 1).
   std::function<void()> prepare_grid_designer;
+  // The grid designer's column and row size dialog for the current column,
+  // row and layer.
+  std::function<void(QWidget*)> Grid_Size;
 };
 
 // The program's dialogs of other subsystems (one per program).

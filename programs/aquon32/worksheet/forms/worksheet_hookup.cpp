@@ -17,6 +17,7 @@
 #include "aquon32/core/model_settings.h"
 #include "aquon32/worksheet/cell_cursor.h"
 #include "aquon32/worksheet/editor_session.h"
+#include "aquon32/worksheet/forms/main_commands.h"
 #include "aquon32/worksheet/forms/main_window.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
 #include "aquon32/worksheet/layer_drawing.h"
@@ -35,6 +36,7 @@ Qt::CursorShape shape_of(WorksheetPointer p) {
     case WorksheetPointer::Arrow: return Qt::ArrowCursor;
     case WorksheetPointer::Crosshair: return Qt::CrossCursor;
     case WorksheetPointer::Hourglass: return Qt::WaitCursor;
+    case WorksheetPointer::Move: return Qt::SizeAllCursor;
     default: return Qt::ArrowCursor;
   }
 }
@@ -86,7 +88,7 @@ class MainWorksheetWindow final : public WorksheetWindow {
     else w_.worksheet()->setCursor(shape_of(p));
   }
   void set_window_pointer(WorksheetPointer p) override {
-    if (p == WorksheetPointer::Hourglass) w_.setCursor(Qt::WaitCursor);
+    if (p == WorksheetPointer::Hourglass || p == WorksheetPointer::Move) w_.setCursor(shape_of(p));
     else w_.unsetCursor();
   }
   void set_status_text(int field, const std::string& text) override {
@@ -117,6 +119,13 @@ class MainWorksheetWindow final : public WorksheetWindow {
     w_.set_command_checked(kCellByCellItem, Toolbar.input_cell_by_cell);
   }
   void show_cell_values() override { Show_Cell_Values(); }
+  void grid_size_dialog(const std::string&) override {
+    if (ShellDialogs.Grid_Size) ShellDialogs.Grid_Size(&w_);
+  }
+  QRect worksheet_screen_area() const override {
+    const WorksheetPicture* sheet = w_.worksheet();
+    return QRect(sheet->mapToGlobal(QPoint(0, 0)), sheet->size());
+  }
   void open_model() override { trigger("file_open_model"); }
   void leave_editor() override { trigger("File_Leave_Editor"); }
 

@@ -214,6 +214,18 @@ TEST(GridDesignerKeys, TheWorksheetHandsItsKeyUpToTheDesigner) {
   EXPECT_EQ(RefinementSteps.Columns, std::vector<std::int16_t>(5, 1));
 }
 
+TEST(GridDesignerKeys, EnteringTheDesignerGivesEveryColumnRowAndLayerOneStep) {
+  const ModelSettings saved = Model;
+  Model.Record.NCOL = 4, Model.Record.NROW = 3, Model.Record.NLAY = 2;
+  RefinementSteps.Columns.assign(2, 5);
+  RefinementSteps.Layers.clear();
+  Prepare_Grid_Designer();
+  EXPECT_EQ(RefinementSteps.Columns, std::vector<std::int16_t>(5, 1));
+  EXPECT_EQ(RefinementSteps.Rows, std::vector<std::int16_t>(4, 1));
+  EXPECT_EQ(RefinementSteps.Layers, std::vector<std::int16_t>(3, 1));
+  Model = saved;
+}
+
 TEST(GridDesignerDrags, RotateConfinesTheMouseTurnsTheGridAndFreesTheMouseAtTheEnd) {
   Designer d(5, 4);
   d.rig.toolbar.press(RotateGridButton);
