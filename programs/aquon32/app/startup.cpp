@@ -23,6 +23,7 @@
 #include "aquon32/worksheet/environment_defaults.h"
 #include "aquon32/worksheet/grid_designer.h"
 #include "aquon32/worksheet/forms/main_window.h"
+#include "aquon32/worksheet/forms/refinement_display.h"
 #include "aquon32/worksheet/forms/worksheet_hookup.h"
 #include "aquon32/worksheet/worksheet_graphics.h"
 #include "platform/events.h"
@@ -105,6 +106,7 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   Connect_Main_Commands(*window);
   Connect_Run_Commands(*window, options.programFolder);
   Connect_Worksheet(*window);
+  Connect_Refinement_Display(*window);
   window->show();
   Run_Command_Line(commandLine);
   return window;
