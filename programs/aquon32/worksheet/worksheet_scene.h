@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <QRect>
 
@@ -111,7 +112,7 @@ struct WorksheetScene {
   ModelSettings& model;     // colours, display flags, menu state, simulation mode
   EditSession& edit;
   // LayerIbound and LayerIcbund of the current layer (row 0..NROW+1, column
-  // 0..NCOL+1); empty arrays read as active everywhere.
+  // 0..NCOL+1).
   BoundaryLayers& boundaries;
   const BoreholeTable& boreholes;
   DigitizedPoints& points;
@@ -124,11 +125,17 @@ struct WorksheetScene {
 
   int ncol() const { return d.grid.ncol(); }
   int nrow() const { return d.grid.nrow(); }
+  // Boundary arrays of another grid (not yet loaded for this one) read as
+  // active everywhere, as empty ones do.
   float ibound(int row, int column) const {
-    return boundaries.LayerIbound.empty() ? 1.0f : boundaries.ibound(row, column);
+    return fits(boundaries.LayerIbound) ? boundaries.ibound(row, column) : 1.0f;
   }
   float icbund(int row, int column) const {
-    return boundaries.LayerIcbund.empty() ? 1.0f : boundaries.icbund(row, column);
+    return fits(boundaries.LayerIcbund) ? boundaries.icbund(row, column) : 1.0f;
+  }
+  bool fits(const std::vector<float>& layer) const {
+    return boundaries.NCOL == ncol() && boundaries.NROW == nrow() &&
+           layer.size() == std::size_t(ncol() + 2) * std::size_t(nrow() + 2);
   }
   // EditList(1): the code of the data being edited.
   int edited_code() const { return edit.CurrentDataType; }

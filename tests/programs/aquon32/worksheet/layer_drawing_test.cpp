@@ -55,6 +55,20 @@ TEST_F(LayerDrawing, NoGridLineWhereNoCellIsActiveOnceIboundIsSpecified) {
   EXPECT_EQ(lines.lines.size(), 11u);
 }
 
+TEST_F(LayerDrawing, BoundaryArraysOfAnotherGridReadAsActive) {
+  SceneRig rig(image);
+  rig.full_view();
+  Set_View_Extent(rig.base.view);
+  // Left from a 2 x 2 model: too small to index with this grid's cells.
+  rig.boundaries.NCOL = rig.boundaries.NROW = 2;
+  rig.boundaries.LayerIbound.assign(16, 0.0f);
+  rig.boundaries.LayerIcbund.assign(16, -1.0f);
+  Draw_Inactive_Cells(rig.scene, colour::Inactive);
+  Draw_Fixed_Conc_Cells(rig.scene, colour::FixedConc);
+  for (int r = 1; r <= SceneRig::kRows; ++r)
+    for (int c = 1; c <= SceneRig::kColumns; ++c) EXPECT_EQ(centre(image, c, r), colour::White);
+}
+
 TEST_F(LayerDrawing, GridLineRunsSplitAtAnInactiveCellAndIncludeTheGridBorder) {
   SceneRig rig(lines);
   rig.full_view();
