@@ -1,5 +1,6 @@
 #include "aquon32/worksheet/clipping.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace aq {
@@ -102,22 +103,14 @@ LineClip Clip_Segment(float& x1, float& y1, float& x2, float& y2, const ClipWind
 }
 
 bool Clip_Rectangle(float& x1, float& y1, float& x2, float& y2, const ClipWindow& w) {
-  const bool inX1 = within(x1, w.XMin, w.XMax), inY1 = within(y1, w.YMin, w.YMax);
-  const bool inX2 = within(x2, w.XMin, w.XMax), inY2 = within(y2, w.YMin, w.YMax);
-  // Which coordinates lie inside, as a four-bit pattern x1 y1 x2 y2.
-  const int pattern = (inX1 << 3) | (inY1 << 2) | (inX2 << 1) | static_cast<int>(inY2);
-  switch (pattern) {
-    case 0b1111: break;
-    case 0b0011: x1 = w.XMin; y1 = w.YMin; break;
-    case 0b0111: x1 = w.XMin; break;
-    case 0b0110: x1 = w.XMin; y2 = w.YMax; break;
-    case 0b1110: y2 = w.YMax; break;
-    case 0b1100: x2 = w.XMax; y2 = w.YMax; break;
-    case 0b1101: x2 = w.XMax; break;
-    case 0b1001: x2 = w.XMax; y1 = w.YMin; break;
-    case 0b1011: y1 = w.YMin; break;
-    default: return false;
-  }
+  // Only a rectangle wholly beside the window is not visible. The corner
+  // patterns alone would also drop a rectangle that spans the window's width
+  // or height, so a cell zoomed in to fill the view would not be drawn.
+  if (x2 < w.XMin || x1 > w.XMax || y2 < w.YMin || y1 > w.YMax) return false;
+  x1 = std::max(x1, w.XMin);
+  y1 = std::max(y1, w.YMin);
+  x2 = std::min(x2, w.XMax);
+  y2 = std::min(y2, w.YMax);
   return true;
 }
 

@@ -26,10 +26,9 @@ inline bool Clip_Line(float& x1, float& y1, float& x2, float& y2, const ClipWind
   return Clip_Segment(x1, y1, x2, y2, w).visible;
 }
 
-// Moves the sides of the rectangle (x1 <= x2, y1 <= y2) onto the window when
-// one or two adjacent corners' coordinates lie outside it. A rectangle that
-// spans the whole width or height of the window, or lies wholly outside it,
-// is reported not visible; the coordinates are then left as they were.
+// Moves the sides of the rectangle (x1 <= x2, y1 <= y2) that lie outside the
+// window onto it. A rectangle wholly beside the window is reported not
+// visible; the coordinates are then left as they were.
 bool Clip_Rectangle(float& x1, float& y1, float& x2, float& y2, const ClipWindow& w);
 
 struct CellPosition {

@@ -68,7 +68,9 @@ TEST(ClipLine, RejectingSegmentsBeyondOneSideDropsCrossingsFoundWithinTheToleran
   EXPECT_FLOAT_EQ(t.x1, -0.03f);
 }
 
-TEST(ClipRectangle, MovesSidesOnlyForTheCornerPatternsOfTheTable) {
+// A rectangle is cut to the part of it inside the window; one that covers
+// the window or spans its width or height (a cell zoomed in) is visible too.
+TEST(ClipRectangle, CutsTheRectangleToTheWindow) {
   struct Case {
     const char* name;
     Segment in;
@@ -76,10 +78,12 @@ TEST(ClipRectangle, MovesSidesOnlyForTheCornerPatternsOfTheTable) {
     Segment out;
   } const cases[] = {
       {"inside", {2, 2, 8, 8}, true, {2, 2, 8, 8}},
-      {"larger on all sides", {-5, -5, 15, 15}, false, {}},
-      {"spans the width", {-5, 2, 15, 8}, false, {}},
-      {"spans the height", {2, -5, 8, 15}, false, {}},
+      {"larger on all sides", {-5, -5, 15, 15}, true, {0, 0, 10, 10}},
+      {"spans the width", {-5, 2, 15, 8}, true, {0, 2, 10, 8}},
+      {"spans the height", {2, -5, 8, 15}, true, {2, 0, 8, 10}},
+      {"spans the width, below the window", {-5, 12, 15, 18}, false, {}},
       {"wholly right of the window", {12, 2, 15, 8}, false, {}},
+      {"touches the right side", {10, 2, 15, 8}, true, {10, 2, 10, 8}},
       {"top left corner out", {-5, -5, 5, 5}, true, {0, 0, 5, 5}},
       {"left side out", {-5, 2, 5, 8}, true, {0, 2, 5, 8}},
       {"bottom left out", {-5, 2, 5, 15}, true, {0, 2, 5, 10}},
