@@ -1,4 +1,5 @@
 #include "aquon32/app/startup.h"
+#include "aquon32/app/editor_hookup.h"
 
 #include <chrono>
 #include <thread>
@@ -107,6 +108,7 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   Connect_Run_Commands(*window, options.programFolder);
   Connect_Worksheet(*window);
   Connect_Refinement_Display(*window);
+  Connect_Data_Editor(*window);
   window->show();
   Run_Command_Line(commandLine);
   return window;

@@ -38,6 +38,11 @@ class ImageCanvas final : public Canvas {
 
   // World point to pixel (rounded down), as every primitive maps it.
   QPoint to_pixel(float x, float y) const;
+  // The world point of a pixel position (a mouse event's).
+  void to_world(double px, double py, float& x, float& y) const {
+    x = static_cast<float>(left_ + px / kx_);
+    y = static_cast<float>(top_ + py / ky_);
+  }
   float current_x() const { return current_x_; }
   float current_y() const { return current_y_; }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "aquon32/core/zones.h"
@@ -70,6 +71,10 @@ class WorksheetInput {
   void Mouse_Up(int button, int shift, float x, float y);
   void Dbl_Click();
   void Key_Down(int key, int shift);
+
+  // Hands the handlers another scene over the same records (a window that
+  // builds its scene for each event); the state of the gestures stays.
+  void rebind(WorksheetScene& scene);
   // Only the grid designer acts on a released key (Ctrl and the arrows).
   void Key_Up(int key, int shift);
 
@@ -80,14 +85,14 @@ class WorksheetInput {
   RubberBand ZoomRect;
   std::int16_t HighlightColorIndex = 0;
 
-  ZoneEditor& zone_editor() { return zones_; }
-  DigitizerMouse& digitizer() { return digitizer_; }
+  ZoneEditor& zone_editor() { return *zones_; }
+  DigitizerMouse& digitizer() { return *digitizer_; }
 
  private:
   bool layer_edit_active() const { return services.layer_edit_active && services.layer_edit_active(); }
-  bool tool(int index) const { return s_.toolbar.is_down(index); }
+  bool tool(int index) const { return s_->toolbar.is_down(index); }
   void world_point(float x, float y, float& wx, float& wy) const;
-  void show_cell_values() { s_.window.show_cell_values(); }
+  void show_cell_values() { s_->window.show_cell_values(); }
   void process_events() {
     if (services.process_events) services.process_events();
   }
@@ -99,11 +104,11 @@ class WorksheetInput {
   void change_layer(int layer);
   void confine(bool on);
 
-  WorksheetScene& s_;
+  WorksheetScene* s_;
   ZoneTable& table_;
   GridDragState& drag_;
-  ZoneEditor zones_;
-  DigitizerMouse digitizer_;
+  std::optional<ZoneEditor> zones_;
+  std::optional<DigitizerMouse> digitizer_;
   std::unique_ptr<platform::CursorConfinement> confinement_;
 };
 

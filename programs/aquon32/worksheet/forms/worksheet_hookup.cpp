@@ -179,6 +179,10 @@ std::function<void()> options_item(aquon& w, const char* name, void (*routine)(W
 
 }  // namespace
 
+void With_Main_Worksheet(aquon& window, const std::function<void(WorksheetScene&)>& routine) {
+  on_worksheet(window, routine);
+}
+
 void Connect_Worksheet(aquon& w) {
   WorksheetHooks& h = w.hooks;
   h.layout_worksheet = [&w] { on_worksheet(w, [](WorksheetScene& s) { Layout_Worksheet(s); }); };

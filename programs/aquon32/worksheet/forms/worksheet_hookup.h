@@ -2,10 +2,17 @@
 // Connects the worksheet's drawing, the cell cursor, the toolbar's worksheet
 // tools and the Options menu's Display Mode and Input Method items to the
 // main window.
+#include <functional>
+
 namespace aq {
 
 class aquon;
+struct WorksheetScene;
 
 void Connect_Worksheet(aquon& window);
+
+// Runs a routine over a scene of the main program's records on the window's
+// worksheet (the toolbar's state read first and written back after).
+void With_Main_Worksheet(aquon& window, const std::function<void(WorksheetScene&)>& routine);
 
 }  // namespace aq

@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "aquon32/app/startup.h"
+#include "aquon32/core/edit_session.h"
 #include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_settings.h"
 #include "aquon32/demo/demo_model.h"
 #include "aquon32/worksheet/forms/main_window.h"
 #include "platform/scripted_ui.h"
@@ -68,6 +70,27 @@ TEST_F(StartupTest, RunCommandsAreReachedFromTheMenus) {
   shown = ui_.logged(platform::UiRecord::Kind::Message);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[1].text.find("BUDGET.DAT for saving the calculated cell-by-cell flow terms"), std::string::npos);
+}
+
+TEST_F(StartupTest, TheDataEditorIsReachedFromTheMenusAndTheWorksheetKeys) {
+  auto window = aq::Main((dir_.path() / "demo" / "DEMO.aq5").string(), options_);
+  for (const char* name : {"Parameters_effective_porosity", "packages_drn1", "packages_solvers_sip",
+                           "parameters_time", "grid_top_of_layers", "File_Leave_Editor"})
+    EXPECT_TRUE(window->command_built(name)) << name;
+  window->command("Parameters_effective_porosity")->trigger();
+  EXPECT_EQ(aq::Editor.EditorMode, 1);
+  EXPECT_EQ(aq::Editor.CurrentDataType, 6);
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "demo" / "DEMO.T6"));
+  window->hooks.key_down(Qt::Key_Right, 0);
+  EXPECT_EQ(aq::Editor.CurrentColumn, 2);
+  window->hooks.key_down(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(aq::Editor.CurrentColumn, 2);
+
+  ui_.queue_answer(platform::Answer::Yes);
+  window->command("File_Leave_Editor")->trigger();
+  EXPECT_EQ(aq::Editor.EditorMode, -1);
+  EXPECT_EQ(aq::Model.Record.MenuState(3, 3), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "demo" / "DEMO.T6"));
 }
 
 TEST(SplashWait, EndsAfterItsTimeOnASteadyClock) {

@@ -1,0 +1,243 @@
+#include "aquon32/app/editor_hookup.h"
+
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/layer_options.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
+#include "aquon32/core/zones.h"
+#include "aquon32/flow_dialogs/editor_cells.h"
+#include "aquon32/flow_dialogs/forms/cell_forms.h"
+#include "aquon32/flow_dialogs/forms/package_forms.h"
+#include "aquon32/flow_dialogs/forms/solver_forms.h"
+#include "aquon32/flow_dialogs/forms/table_forms.h"
+#include "aquon32/flow_dialogs/forms/temporal_forms.h"
+#include "aquon32/flow_dialogs/temporal_data.h"
+#include "aquon32/worksheet/data_set_commands.h"
+#include "aquon32/worksheet/forms/main_window.h"
+#include "aquon32/worksheet/forms/worksheet_hookup.h"
+#include "aquon32/worksheet/forms/worksheet_picture.h"
+#include "aquon32/worksheet/grid_commands.h"
+#include "aquon32/worksheet/worksheet_input.h"
+#include "platform/cp1252.h"
+
+namespace aq {
+namespace {
+
+// The main window as the editor and the data set commands see it.
+class MainEditorWindow final : public CommandWindow {
+ public:
+  explicit MainEditorWindow(aquon& w) : w_(w) {}
+
+  void set_window_mode(int mode) override { w_.Set_Window_Mode(mode); }
+  void set_status_text(int field, const std::string& text) override {
+    if (QLabel* l = w_.status_edit(field)) {
+      l->setText(platform::from_cp1252(text));
+      l->show();
+    }
+  }
+  void hide_status_field(int field) override {
+    if (QLabel* l = w_.status_edit(field)) l->hide();
+  }
+  void show_meter() override { w_.meter()->show(); }
+  void set_meter(int percent) override { w_.meter()->setValue(percent); }
+  void hide_meter() override { w_.meter()->hide(); }
+  void redraw_all(bool reset) override {
+    if (w_.hooks.redraw_all) w_.hooks.redraw_all(reset ? -1 : 0);
+  }
+  void clear_worksheet() override {
+    w_.worksheet()->canvas().clear();
+    Sheet.CursorShown = 0;
+    w_.worksheet()->update();
+  }
+  bool cursor_shown() const override { return Sheet.CursorShown != 0; }
+  void hide_cursor() override {
+    if (w_.hooks.cursor_remove) w_.hooks.cursor_remove();
+  }
+  void show_cursor() override {
+    if (w_.hooks.move_cell_cursor) w_.hooks.move_cell_cursor(0, 0);
+  }
+  void draw_all_zones() override {
+    With_Main_Worksheet(w_, [](WorksheetScene& s) { ZoneEditor(s, CurrentZones).Draw_All_Zones(); });
+  }
+  void focus_worksheet() override { w_.worksheet()->setFocus(); }
+  void process_events() override { QApplication::processEvents(); }
+  void hide_value_display() override {
+    for (int i = 0; i <= 10; ++i) w_.value_display(i)->hide();
+  }
+  int show_period_table() override {
+    forms::Transient_data table(&w_);
+    table.exec();
+    return TemporalData.TemporalDataChoice;
+  }
+  void run_command(const std::string& name) override {
+    if (QAction* a = w_.command(QString::fromStdString(name)); a && a->isEnabled()) a->trigger();
+  }
+  bool check_model_open() override { return Check_Model_Open() != 0; }
+  bool show_dialog(const std::string& form) override {
+    if (form == "SIP") return forms::Run_SIP(&w_);
+    if (form == "SSOR1_Form") return forms::Run_SSOR1(&w_);
+    if (form == "PCG2_Form") return forms::Run_PCG2(&w_);
+    if (form == "de45_form") return forms::Run_DE45(&w_);
+    if (form == "Output_Control") return forms::Run_Output_Control(&w_);
+    if (form == "Wetdry_Dialog") return forms::Run_Wetdry(&w_, CurrentModel.base());
+    if (form == "Temporal_Discretization") return forms::Run_Temporal_Discretization(&w_, CurrentModel.base());
+    return false;
+  }
+
+ private:
+  aquon& w_;
+};
+
+// The cell dialog of a kind on the current cell; true after OK.
+bool run_cell_dialog(aquon& w, int kind, const std::string& label, bool grey) {
+  EditorLayerCells cells(Editor);
+  const CellDialogContext ctx = Editor_Cell_Dialog_Context(Editor, cells, CurrentZones, &Grid);
+  const QString text = platform::from_cp1252(label);
+  const QColor background = grey ? QColor(192, 192, 192) : QColor();
+  const int nlay = Model.Record.NLAY;
+  std::unique_ptr<forms::CellValueDialog> dialog;
+  switch (kind) {
+    case 1: return forms::Run_Specify_One_Real(&w, ctx, text);
+    case 16: return forms::Run_Specify_Two_values(&w, ctx, text);
+    case 2: dialog = std::make_unique<forms::Drain_CBC>(ctx, &w); break;
+    case 3: dialog = std::make_unique<forms::GHB_CBC>(ctx, &w); break;
+    case 4: dialog = std::make_unique<forms::RCH_CBC>(ctx, nlay, &w); break;
+    case 5: dialog = std::make_unique<forms::River_cbc>(ctx, &w); break;
+    case 6: dialog = std::make_unique<forms::EVT_CBC>(ctx, nlay, &w); break;
+    case 7:
+      dialog = std::make_unique<forms::HFB_CBC>(ctx, Layers.LAYCON[std::size_t(Editor.CurrentLayer)], &w);
+      break;
+    case 8:
+      dialog = std::make_unique<forms::STR_CBC>(ctx, Editor.CurrentPeriod, With_Suffix(CurrentModel.base(), ".STH"),
+                                                &w);
+      break;
+    case 9: dialog = std::make_unique<forms::IBS_CBC>(ctx, &w); break;
+    case 10: dialog = std::make_unique<forms::CHD_CBC>(ctx, &w); break;
+    case 11: dialog = std::make_unique<forms::RES_CBC>(ctx, nlay, CurrentModel.ModelIniPath, &w); break;
+    case 14: dialog = std::make_unique<forms::Density_cbc>(ctx, &w); break;
+    default: platform::ui().beep(); return false;  // the transport dialogs are not built yet
+  }
+  dialog->set_information(text, background);
+  dialog->exec();
+  return Dialogs.DialogCancelled == 0;
+}
+
+int shift_of(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) + (m & Qt::AltModifier ? 4 : 0);
+}
+
+int button_of(Qt::MouseButtons b) {
+  return (b & Qt::LeftButton ? 1 : 0) + (b & Qt::RightButton ? 2 : 0) + (b & Qt::MiddleButton ? 4 : 0);
+}
+
+int key_code_of(int qt_key) {
+  switch (qt_key) {
+    case Qt::Key_PageUp: return kKeyPageUp;
+    case Qt::Key_PageDown: return kKeyPageDown;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Delete: return kKeyDelete;
+    case Qt::Key_F12: return kKeyF12;
+    default: return 0;
+  }
+}
+
+// The worksheet's mouse and keys: their gesture state lives as long as the
+// window; each event runs over a scene built for it.
+struct WorksheetEvents {
+  explicit WorksheetEvents(aquon& window) : w(window) {}
+  aquon& w;
+  std::unique_ptr<WorksheetInput> input;
+
+  template <class Handler>
+  void run(Handler handler) {
+    With_Main_Worksheet(w, [&](WorksheetScene& s) {
+      if (!input) input = std::make_unique<WorksheetInput>(s, CurrentZones, GridDrag);
+      else input->rebind(s);
+      input->services = services();
+      handler(*input);
+    });
+  }
+  WorksheetInputServices services() {
+    WorksheetInputServices v;
+    aquon* window = &w;
+    v.cell_dialog = [window](int kind, const std::string& label, bool grey) {
+      return run_cell_dialog(*window, kind, label, grey);
+    };
+    v.process_events = [] { QApplication::processEvents(); };
+    v.layer_edit_active = [window] { return window->Layer_Edit_Active(); };
+    v.change_layer = [window](int layer) {
+      MainEditorWindow editor(*window);
+      window->layer_box()->setText(QString::number(layer));
+      Change_Editor_Layer(layer, editor);
+    };
+    v.show_layer_number = [window](int layer) { window->layer_box()->setText(QString::number(layer)); };
+    v.minimized = [window] { return window->isMinimized(); };
+    return v;
+  }
+  void mouse(QMouseEvent* e, int kind) {
+    float x, y;
+    w.worksheet()->canvas().to_world(e->position().x(), e->position().y(), x, y);
+    const int shift = shift_of(e->modifiers());
+    const int button = kind == 1 ? button_of(e->buttons()) : button_of(e->button());
+    run([&](WorksheetInput& in) {
+      if (kind == 0) in.Mouse_Down(button, shift, x, y);
+      else if (kind == 1) in.Mouse_Move(button, shift, x, y);
+      else in.Mouse_Up(button, shift, x, y);
+    });
+  }
+  void key(int qt_key, int shift) {
+    const int code = key_code_of(qt_key);
+    if (code == 0 || Editor.EditorMode < 0) return;
+    run([&](WorksheetInput& in) { in.Key_Down(code, shift); });
+  }
+};
+
+}  // namespace
+
+void Connect_Data_Editor(aquon& w) {
+  auto editor = std::make_shared<MainEditorWindow>(w);
+  for (const DataSetCommand& c : Data_Set_Commands())
+    if (w.command(QString::fromStdString(c.name)))
+      w.connect_command(QString::fromStdString(c.name), [editor, name = c.name] { Run_Model_Command(name, *editor); });
+  for (const char* name : {"packages_solvers_sip", "packages_solvers_ssor", "packages_solvers_pcg2",
+                           "packages_solvers_de45", "packages_oc_modflow", "packages_wetting_capability",
+                           "parameters_time"})
+    w.connect_command(name, [&w, editor, name] {
+      w.Before_Modal();
+      Run_Model_Command(name, *editor);
+      w.After_Modal();
+    });
+  for (const DataSetCommand& c : Grid_Data_Set_Commands())
+    w.connect_command(QString::fromStdString(c.name), [editor, &c] { Run_Data_Set_Command(c, *editor); });
+  w.connect_command("File_Leave_Editor", [editor] { File_Leave_Editor(*editor); });
+  w.hooks.change_layer = [editor](int layer) { Change_Editor_Layer(layer, *editor); };
+  w.hooks.leave_editor_for_close = [editor] {
+    File_Leave_Editor(*editor);
+    return Editor.LeaveCancelled != 0;
+  };
+
+  auto events = std::make_shared<WorksheetEvents>(w);
+  WorksheetPicture* picture = w.worksheet();
+  picture->mouse_down = [events](QMouseEvent* e) { events->mouse(e, 0); };
+  picture->mouse_move = [events](QMouseEvent* e) { events->mouse(e, 1); };
+  picture->mouse_up = [events](QMouseEvent* e) { events->mouse(e, 2); };
+  picture->key_down = [events](QKeyEvent* e) { events->key(e->key(), shift_of(e->modifiers())); };
+  w.hooks.key_down = [events](int key, int modifiers) {
+    events->key(key, shift_of(Qt::KeyboardModifiers(modifiers)));
+  };
+}
+
+}  // namespace aq
