@@ -78,6 +78,7 @@ std::vector<DataSetCommand> make_commands() {
                 "Specific Yield", "Specific Yield [-]:"),
       parameter("Tools_presentation", "&Presentation", {83}, 1, 0, "Presentation", "Presentation",
                 "Presentation [-]:", true),
+      parameter("run_digitizer", "&Digitizer", {97}, 1, 0, "Digitizer", "Digitizer", "Z-Value:"),
       package("packages_den1", "Densit&y", {37}, 14, true, false, cells::Density, true, kBas,
               "Cell Density [M/L^3]", "Cell Density"),
       package("packages_drn1", "&Drain", {12, 13, 291}, 2, true, true, cells::Drain, true, kBoundaryClears,
@@ -258,6 +259,14 @@ void Time_Command(CommandWindow& window) {
 }
 
 bool Run_Model_Command(std::string_view name, CommandWindow& window) {
+  if (name == "run_digitizer") {
+    // The digitized points are shown while they are digitized, even when
+    // they were hidden before.
+    if (!window.check_model_open()) return true;
+    Model.GRID_APPEARANCE.DIGI_POINTS = -1;
+    enter_editor(*Find_Data_Set_Command(name), window);
+    return true;
+  }
   if (const DataSetCommand* c = Find_Data_Set_Command(name); c && c->name != "wetting_threshold") {
     Run_Data_Set_Command(*c, window);
     return true;

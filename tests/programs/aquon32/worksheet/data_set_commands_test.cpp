@@ -126,6 +126,23 @@ TEST_F(DataSetCommands, CommandsWriteTheirEditSession) {
   EXPECT_EQ(window.status[3], "Horizontal Hydr. Conductivity [L/T]");
 }
 
+TEST_F(DataSetCommands, DigitizerEditsCode97AndShowsThePoints) {
+  window.model_open = false;
+  Model.GRID_APPEARANCE.DIGI_POINTS = 0;
+  EXPECT_TRUE(aq::Run_Model_Command("run_digitizer", window));
+  EXPECT_EQ(Model.GRID_APPEARANCE.DIGI_POINTS, 0) << "no model: nothing changes";
+  window.model_open = true;
+  EXPECT_TRUE(aq::Run_Model_Command("run_digitizer", window));
+  EXPECT_EQ(Model.GRID_APPEARANCE.DIGI_POINTS, -1);
+  EXPECT_EQ(aq::Edit_Codes(Editor), (std::vector<int>{97}));
+  EXPECT_EQ(Editor.EditPrompt, "Z-Value:");
+  EXPECT_EQ(Editor.EditShortName, "Digitizer");
+  EXPECT_EQ(Editor.CellDialogKind, 1);
+  EXPECT_EQ(Editor.ZonesAllowed, -1);
+  EXPECT_EQ(Editor.EditTransient, 0);
+  EXPECT_EQ(window.mode, 3) << "the data editor is open";
+}
+
 TEST_F(DataSetCommands, WithoutAModelNothingRuns) {
   window.model_open = false;
   EXPECT_FALSE(enter("packages_drn1"));
