@@ -234,6 +234,7 @@ void Connect_Data_Editor(aquon& w) {
   picture->mouse_down = [events](QMouseEvent* e) { events->mouse(e, 0); };
   picture->mouse_move = [events](QMouseEvent* e) { events->mouse(e, 1); };
   picture->mouse_up = [events](QMouseEvent* e) { events->mouse(e, 2); };
+  picture->double_click = [events](QMouseEvent*) { events->run([](WorksheetInput& in) { in.Dbl_Click(); }); };
   picture->key_down = [events](QKeyEvent* e) { events->key(e->key(), shift_of(e->modifiers())); };
   w.hooks.key_down = [events](int key, int modifiers) {
     events->key(key, shift_of(Qt::KeyboardModifiers(modifiers)));

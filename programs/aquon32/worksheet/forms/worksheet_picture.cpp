@@ -35,6 +35,13 @@ void WorksheetPicture::mouseReleaseEvent(QMouseEvent* event) {
   if (mouse_up) mouse_up(event);
 }
 
+void WorksheetPicture::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is the double click alone, as the
+  // worksheet's handlers expect (press, release, double click, release).
+  if (double_click) double_click(event);
+  else if (mouse_down) mouse_down(event);
+}
+
 void WorksheetPicture::keyPressEvent(QKeyEvent* event) {
   if (key_down) key_down(event);
   else QWidget::keyPressEvent(event);

@@ -22,7 +22,7 @@ class WorksheetPicture : public QWidget {
   ImageCanvas& canvas() { return canvas_; }
 
   // Event handlers installed by the worksheet's input code; empty: ignored.
-  std::function<void(QMouseEvent*)> mouse_down, mouse_move, mouse_up;
+  std::function<void(QMouseEvent*)> mouse_down, mouse_move, mouse_up, double_click;
   std::function<void(QKeyEvent*)> key_down;
   // Called after the picture got a new size.
   std::function<void()> resized;
@@ -33,6 +33,7 @@ class WorksheetPicture : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -7,6 +7,10 @@
 
 #include "aquon32/app/startup.h"
 #include "aquon32/core/edit_session.h"
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/standard_colours.h"
+#include "aquon32/worksheet/forms/worksheet_picture.h"
+#include <QTest>
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_settings.h"
 #include "aquon32/demo/demo_model.h"
@@ -85,6 +89,13 @@ TEST_F(StartupTest, TheDataEditorIsReachedFromTheMenusAndTheWorksheetKeys) {
   EXPECT_EQ(aq::Editor.CurrentColumn, 2);
   window->hooks.key_down(Qt::Key_Right, Qt::ShiftModifier);
   EXPECT_EQ(aq::Editor.CurrentColumn, 2);
+
+  // A double click highlights the cells of the current cell's value.
+  aq::WorksheetPicture* sheet = window->worksheet();
+  const float x = (aq::Grid.X_EDGE[1] + aq::Grid.X_EDGE[2]) / 2, y = (aq::Grid.Y_EDGE[0] + aq::Grid.Y_EDGE[1]) / 2;
+  const QPoint cell = sheet->canvas().to_pixel(x, y);
+  QTest::mouseDClick(sheet, Qt::LeftButton, Qt::NoModifier, cell);
+  EXPECT_EQ(sheet->canvas().screen_pixel(cell.x(), cell.y() + 3), aq::Standard_Colour(1));
 
   ui_.queue_answer(platform::Answer::Yes);
   window->command("File_Leave_Editor")->trigger();
