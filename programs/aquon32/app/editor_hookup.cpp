@@ -12,6 +12,8 @@
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/layer_options.h"
+#include "aquon32/core/menu_state.h"
+#include "aquon32/core/side_files.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/core/zones.h"
@@ -27,6 +29,9 @@
 #include "aquon32/worksheet/forms/worksheet_hookup.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
 #include "aquon32/worksheet/grid_commands.h"
+#include "aquon32/worksheet/grid_designer.h"
+#include "aquon32/worksheet/layer_drawing.h"
+#include "aquon32/worksheet/model_backup.h"
 #include "aquon32/worksheet/worksheet_input.h"
 #include "platform/cp1252.h"
 
@@ -83,6 +88,24 @@ class MainEditorWindow final : public CommandWindow {
     if (QAction* a = w_.command(QString::fromStdString(name)); a && a->isEnabled()) a->trigger();
   }
   bool check_model_open() override { return Check_Model_Open() != 0; }
+  // The grid designer's leave: its grid kept (refined when steps are set),
+  // read again, or drawn again; the mesh display flag as it was before.
+  void commit_grid_design() override {
+    Model.GRID_APPEARANCE.MESH = Sheet.SavedMeshFlag;
+    if (w_.hooks.invalidate_raster_rotation) w_.hooks.invalidate_raster_rotation();
+    Commit_Grid_Design([] { make_backup_of_model(); });
+    Update_Menu_State();
+  }
+  void restore_grid_design() override {
+    Read_Grid_File(CurrentModel.base(), Model, Grid);
+    Model.GRID_APPEARANCE.MESH = Sheet.SavedMeshFlag;
+  }
+  void redraw_grid_design() override {
+    With_Main_Worksheet(w_, [](WorksheetScene& s) {
+      Clear_Worksheet_Overlay(s);
+      Draw_Model_Grid(s, s.edit.CurrentLayer, true, true);
+    });
+  }
   bool show_dialog(const std::string& form) override {
     if (form == "SIP") return forms::Run_SIP(&w_);
     if (form == "SSOR1_Form") return forms::Run_SSOR1(&w_);

@@ -8,6 +8,7 @@
 #include "aquon32/app/startup.h"
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/side_files.h"
 #include "aquon32/core/standard_colours.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
 #include <QTest>
@@ -102,6 +103,22 @@ TEST_F(StartupTest, TheDataEditorIsReachedFromTheMenusAndTheWorksheetKeys) {
   EXPECT_EQ(aq::Editor.EditorMode, -1);
   EXPECT_EQ(aq::Model.Record.MenuState(3, 3), 2);
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "demo" / "DEMO.T6"));
+}
+
+TEST_F(StartupTest, LeavingTheGridDesignerWithYesKeepsTheGridAndWithNoReadsItAgain) {
+  auto window = aq::Main((dir_.path() / "demo" / "DEMO.aq5").string(), options_);
+  const float width = aq::Grid.DELR[1];
+  for (platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+    window->Set_Window_Mode(2);
+    aq::Grid.DELR[1] = width * 2;
+    aq::Compute_Grid_Coordinates(aq::Grid, aq::Model.GRIDPOSITION);
+    ui_.queue_answer(answer);
+    window->command("File_Leave_Editor")->trigger();
+    EXPECT_EQ(aq::Editor.EditorMode, -1);
+    EXPECT_EQ(aq::Grid.DELR[1], answer == platform::Answer::Yes ? width * 2 : width);
+  }
+  aq::Read_Grid_File(aq::CurrentModel.base(), aq::Model, aq::Grid);
+  EXPECT_EQ(aq::Grid.DELR[1], width * 2);  // the kept grid is in its file
 }
 
 TEST(SplashWait, EndsAfterItsTimeOnASteadyClock) {
