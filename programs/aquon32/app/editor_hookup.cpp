@@ -84,7 +84,14 @@ class MainEditorWindow final : public CommandWindow {
     table.exec();
     return TemporalData.TemporalDataChoice;
   }
+  // The data set commands run directly: their menu entries are hidden while
+  // the editor is open, and Leave Editor runs them again for another period.
   void run_command(const std::string& name) override {
+    if (Run_Model_Command(name, *this)) return;
+    if (const DataSetCommand* c = Find_Grid_Data_Set_Command(name)) {
+      Run_Data_Set_Command(*c, *this);
+      return;
+    }
     if (QAction* a = w_.command(QString::fromStdString(name)); a && a->isEnabled()) a->trigger();
   }
   bool check_model_open() override { return Check_Model_Open() != 0; }

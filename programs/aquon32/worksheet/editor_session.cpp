@@ -295,7 +295,16 @@ void File_Leave_Editor(EditorWindow& window) {
     Editor.TransientChoice = static_cast<std::int16_t>(choice);
     if (choice == 1) {
       const std::string command = Period_Command_For(Editor.CurrentDataType, Editor.EditList[2]);
-      if (!command.empty()) window.run_command(command);
+      if (!command.empty()) {
+        window.run_command(command);
+      } else {
+        // No command to run again: the editor shows the chosen period
+        // itself, so that what it saves next belongs to that period.
+        Load_Editor_Layer(Editor.CurrentLayer);
+        Load_Zones(Editor_File_Context(), CurrentZones, Editor.CurrentPeriod, Editor.CurrentLayer, 0, true);
+        if (!window.cursor_shown()) window.show_cursor();
+        window.redraw_all(false);
+      }
       return;
     }
     if (choice == 3) {

@@ -89,6 +89,22 @@ TEST_F(EditorSession, NoRestoresEveryPeriodEditedInTheSession) {
   EXPECT_EQ(Model.Flags.DRN1, -1);
 }
 
+TEST_F(EditorSession, EditDataForAPeriodWithoutACommandShowsThatPeriod) {
+  fill(10, 2, 1, 6.0f);
+  aq::Set_Edit_List(Editor, {10});
+  Editor.EditTransient = -1;
+  ASSERT_TRUE(aq::Edit_data_for("Heads", 0, window));
+  Editor.LayerValues(1, 1, 1) = 3;
+  window.period_choice = 1;
+  window.period_chosen = 2;
+  aq::File_Leave_Editor(window);
+  EXPECT_EQ(Editor.CurrentPeriod, 2);
+  EXPECT_EQ(Editor.LayerValues(1, 1, 1), 6.0f);
+  EXPECT_EQ(value(10, 1, 1, 1, 1), 3.0f);
+  aq::Save_Editor_Layer();
+  EXPECT_EQ(value(10, 2, 1, 1, 1), 6.0f);
+}
+
 TEST_F(EditorSession, ASingleLayerDataTypeIsSavedAsLayerOne) {
   ASSERT_TRUE(enter("packages_rch1"));
   Editor.CurrentLayer = 2;  // what the layer box shows
