@@ -32,6 +32,7 @@
 #include "aquon32/worksheet/grid_designer.h"
 #include "aquon32/worksheet/layer_drawing.h"
 #include "aquon32/worksheet/model_backup.h"
+#include "aquon32/worksheet/forms/digitize_value.h"
 #include "aquon32/worksheet/worksheet_input.h"
 #include "platform/cp1252.h"
 
@@ -205,6 +206,10 @@ struct WorksheetEvents {
     aquon* window = &w;
     v.cell_dialog = [window](int kind, const std::string& label, bool grey) {
       return run_cell_dialog(*window, kind, label, grey);
+    };
+    v.digitize_value = [window] {
+      return forms::Run_Digitize_Value(window, Digitized, Sheet.PointUnderCursor, Sheet.DigitizedValue,
+                                       Editor.EditPrompt);
     };
     v.process_events = [] { QApplication::processEvents(); };
     v.layer_edit_active = [window] { return window->Layer_Edit_Active(); };

@@ -177,7 +177,7 @@ void WorksheetInput::Mouse_Down(int button, int shift, float x, float y) {
       if (e.EditorMode == 1) {
         cell_dialog();
       } else if (e.EditorMode == 2) {
-        if (!zones_->Abort_Zone() && table_.SelectedZone != 0 && services.zone_dialog) services.zone_dialog();
+        if (!zones_->Abort_Zone() && table_.SelectedZone != 0) zone_value_dialog();
       } else if (e.EditorMode == 0) {
         Grid_Designer_Mouse_Down(*s_, drag_, button, shift, x, y);
       }
@@ -464,5 +464,29 @@ void WorksheetInput::change_layer(int layer) {
 void WorksheetInput::cell_readout() { s_->window.set_status_text(1, readout(s_->edit)); }
 
 void WorksheetInput::Key_Up(int key, int shift) { Grid_Designer_Key_Up(*s_, RefinementSteps, key, shift); }
+
+void WorksheetInput::zone_value_dialog() {
+  if (services.zone_dialog) {
+    services.zone_dialog();
+    return;
+  }
+  const EditSession& e = s_->edit;
+  const int kind = e.CellDialogKind;
+  const int code = e.CurrentDataType;
+  const int selected = table_.SelectedZone;
+  if (selected < 1 || selected > table_.ZoneCount || !services.cell_dialog) return;
+  const auto text = Zone_Dialog_Information(kind, code, table_.Zones[std::size_t(selected)].Value);
+  if (!text) return;  // barriers take no zones
+  const bool ok = services.cell_dialog(kind, *text, kind >= 2 && kind <= 15);
+  show_cell_values();
+  // The ">>" buttons may have changed cells that the grid drawing shows.
+  if (ok && Zone_Dialog_Redraws_Layer(kind, code)) {
+    s_->window.draw_contours();
+    Draw_Model_Grid(*s_, e.CurrentLayer, kind != 8, true);
+    s_->window.draw_dxf_maps();
+  }
+  zones_->Draw_All_Zones();
+  s_->window.focus_worksheet();
+}
 
 }  // namespace aq

@@ -36,7 +36,8 @@ struct WorksheetInputServices {
   std::function<bool(int kind, const std::string& label, bool grey)> cell_dialog;
   std::function<void()> modify_cell_values;  // `Modify_cell_value_form`
   std::function<void()> cell_info;           // `cell_info`
-  // The value dialog of the selected zone (zonal input, right button).
+  // The value dialog of the selected zone in place of the cell dialog of
+  // the session's kind (zonal input, right button); for tests.
   std::function<void()> zone_dialog;
   // The `digitize_value` box on the point under the pointer; true after OK.
   std::function<bool()> digitize_value;
@@ -97,6 +98,8 @@ class WorksheetInput {
     if (services.process_events) services.process_events();
   }
   void cell_dialog();
+  // The value dialog of the selected zone (right press in zonal input).
+  void zone_value_dialog();
   void repaint_current_cell(int kind);
   void zoom_release(float x, float y);
   void cell_readout();

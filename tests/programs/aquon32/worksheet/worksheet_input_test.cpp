@@ -98,6 +98,29 @@ TEST_F(WorksheetInputTest, TheDialogLabelCarriesTheKindsNoteAndTheBudgetZoneRang
   EXPECT_EQ(dialogs[1], "1: Current Position (Column, Row) = (1,1)\r\nValid number is 1 to 50");
 }
 
+// Zonal input: a right press over the selected zone opens the value dialog
+// of the session's kind on the zone; barriers take no zones.
+TEST_F(WorksheetInputTest, ARightPressOnTheSelectedZoneOpensItsValueDialog) {
+  rig.edit.EditorMode = 2;
+  rig.edit.ZonesAllowed = -1;
+  rig.toolbar.press(SetValueButton);
+  zones.ZoneCount = 1;
+  ZoneRecord& z = zones.Zones[1];
+  z.NodeCount = 3;
+  z.X[1] = 0, z.Y[1] = 0, z.X[2] = 60, z.Y[2] = 0, z.X[3] = 60, z.Y[3] = 60;
+  Close_Zone(z);
+  z.Value = 4;
+  zones.SelectedZone = 1;
+  rig.edit_code(12, 3, 2);
+  rig.edit.EditorMode = 2;
+  input.Mouse_Down(kRightButton, 0, 10, 10);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0], "2 grey: Click >> to transfer the zone value to cells\r\nParameter: P4");
+  rig.edit.CellDialogKind = 7;
+  input.Mouse_Down(kRightButton, 0, 10, 10);
+  EXPECT_EQ(dialogs.size(), 1u);
+}
+
 TEST_F(WorksheetInputTest, DrainGhbAndRiverDialogsAreRefusedOnInactiveAndFixedHeadCells) {
   rig.set_ibound(1, 1, 0);
   rig.set_ibound(2, 1, -1);
