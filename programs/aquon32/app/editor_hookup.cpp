@@ -24,6 +24,7 @@
 #include "aquon32/flow_dialogs/forms/table_forms.h"
 #include "aquon32/flow_dialogs/forms/temporal_forms.h"
 #include "aquon32/flow_dialogs/temporal_data.h"
+#include "aquon32/flow_writer/run_commands.h"
 #include "aquon32/worksheet/data_set_commands.h"
 #include "aquon32/worksheet/forms/main_window.h"
 #include "aquon32/worksheet/forms/worksheet_hookup.h"
@@ -258,6 +259,10 @@ void Connect_Data_Editor(aquon& w) {
   for (const DataSetCommand& c : Grid_Data_Set_Commands())
     w.connect_command(QString::fromStdString(c.name), [editor, &c] { Run_Data_Set_Command(c, *editor); });
   w.connect_command("File_Leave_Editor", [editor] { File_Leave_Editor(*editor); });
+  // The water budget's Zones button hands the editor the subregions.
+  RunCommands.Edit_data_for = [editor](const std::string& title, float default_value) {
+    Edit_data_for(title, default_value, *editor);
+  };
   w.hooks.change_layer = [editor](int layer) { Change_Editor_Layer(layer, *editor); };
   w.hooks.leave_editor_for_close = [editor] {
     File_Leave_Editor(*editor);

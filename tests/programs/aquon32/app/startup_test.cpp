@@ -7,6 +7,9 @@
 
 #include "aquon32/app/startup.h"
 #include "aquon32/core/edit_session.h"
+#include "aquon32/flow_writer/run_commands.h"
+#include "aquon32/flow_writer/water_budget.h"
+#include <fstream>
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/side_files.h"
 #include "aquon32/core/standard_colours.h"
@@ -75,6 +78,15 @@ TEST_F(StartupTest, RunCommandsAreReachedFromTheMenus) {
   shown = ui_.logged(platform::UiRecord::Kind::Message);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[1].text.find("BUDGET.DAT for saving the calculated cell-by-cell flow terms"), std::string::npos);
+
+  // With a budget file, the dialog's Zones button opens the editor on the
+  // subregions.
+  std::ofstream(dir_.path() / "demo" / "budget.dat") << "x";
+  aq::RunCommands.Show_Water_Budget_Dialog = [] { return aq::WaterBudgetAnswer::Zones; };
+  window->command("run_water_budget")->trigger();
+  EXPECT_EQ(aq::Editor.EditorMode, 1);
+  EXPECT_EQ(aq::Editor.CurrentDataType, 81);
+  EXPECT_EQ(aq::Editor.ReturnToWaterBudget, -1);
 }
 
 TEST_F(StartupTest, TheDataEditorIsReachedFromTheMenusAndTheWorksheetKeys) {
