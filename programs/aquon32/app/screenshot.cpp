@@ -1,6 +1,7 @@
 // aq5_screenshot MODEL OUT.png: starts the main program on MODEL as aq5 does
-// (without the splash wait), opens the Grid menu and saves a picture of the
-// window.
+// (without the splash wait), opens the data editor on the initial heads and
+// saves a picture of the window.
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,7 +13,7 @@
 #include "aquon32/app/startup.h"
 #include "aquon32/worksheet/forms/main_window.h"
 #include "platform/cp1252.h"
-#include "platform_widgets/qt_ui.h"
+#include "platform/scripted_ui.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: aq5_screenshot MODEL OUT.png\n";
     return 2;
   }
-  platform::QtUi ui;
+  // Questions take their default answers, so no box waits for a click.
+  platform::ScriptedUi ui;
   platform::set_ui(&ui);
   aq::StartupOptions options;
   options.programFolder = QCoreApplication::applicationDirPath().toStdString();
@@ -29,10 +31,10 @@ int main(int argc, char** argv) {
   window->resize(900, 600);
   const QString out = QString::fromLocal8Bit(argv[2]);
   int status = 1;
-  // The Grid menu shows the demo's mesh and data as defined.
+  // The data editor shows the demo's grid with its fixed heads, inactive
+  // cells, well and river.
   QTimer::singleShot(800, [&] {
-    if (auto* grid = window->findChild<QMenu*>("menu_grid"))
-      grid->popup(window->mapToGlobal(QPoint(40, window->menuBar()->height())));
+    if (QAction* heads = window->command("Parameters_Starting_heads")) heads->trigger();
   });
   QTimer::singleShot(1800, [&] {
     const QRect area = window->frameGeometry();
