@@ -1,6 +1,7 @@
 #include "aquon32/core/number_forms.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -86,37 +87,53 @@ void significant_digits(double value, int significant, char* digits, int& nd, in
   if (significant == 7 && static_cast<double>(static_cast<float>(value)) == value &&
       value >= 1e-20 && value < 1e19) {
     using u128 = unsigned __int128;
-    int bexp = 0;
-    const double fraction = std::frexp(value, &bexp);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 24));  // value = m * 2^q
-    const int q = bexp - 24;
+    static const auto kPow10 = [] {
+      std::array<u128, 40> p{};
+      p[0] = 1;
+      for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+      return p;
+    }();
+    // value = m * 2^q, read from the single's bits (a normal number here).
+    const float single = static_cast<float>(value);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &single, sizeof bits);
+    const std::uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
+    const int q = static_cast<int>((bits >> 23) & 0xFFu) - 150;
+    const int bexp = q + 24;
+    // A lower bound of the decimal exponent, too low by at most one.
     int guess = static_cast<int>(std::floor((bexp - 1) * 0.30102999566398120));
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const int k = 6 - guess;  // value * 10^k should lie in [10^6, 10^7)
-      u128 num = m, den = 1;
-      for (int i = 0; i < k; ++i) num *= 10;
-      for (int i = 0; i < -k; ++i) den *= 10;
-      if (q >= 0)
-        num <<= q;
-      else
-        den <<= -q;
-      std::uint64_t n = static_cast<std::uint64_t>(num / den);
-      const u128 rem = num % den;
-      if (n >= 10000000) {
-        ++guess;
-        continue;
-      }
-      if (n < 1000000) {
-        --guess;
-        continue;
-      }
+    const int k = 6 - guess;  // value * 10^k lies in [10^6, 10^8)
+    u128 n = 0, rem = 0, den = 1;
+    if (k >= 0 && q < 0) {
+      // Dividing by a power of two is a shift.
+      const u128 num = u128(m) * kPow10[std::size_t(k)];
+      n = num >> -q;
+      rem = num - (n << -q);
+      den = u128(1) << -q;
+    } else if (k >= 0) {
+      n = (u128(m) * kPow10[std::size_t(k)]) << q;
+    } else {
+      const u128 num = u128(m) << q;
+      den = kPow10[std::size_t(-k)];
+      n = num / den;
+      rem = num % den;
+    }
+    if (n >= 10000000) {
+      // The exponent was one higher: one decimal digit moves into the remainder.
+      rem += u128(n % 10) * den;
+      den *= 10;
+      n /= 10;
+      ++guess;
+    }
+    if (n >= 1000000 && n < 10000000) {
+      auto d = static_cast<std::uint64_t>(n);
       const u128 twice = rem * 2;
-      if (twice > den || (twice == den && (n & 1))) ++n;
-      if (n == 10000000) {
-        n = 1000000;
+      if (twice > den || (twice == den && (d & 1))) ++d;
+      if (d == 10000000) {
+        d = 1000000;
         ++guess;
       }
-      for (int i = 6; i >= 0; --i, n /= 10) digits[i] = static_cast<char>('0' + n % 10);
+      for (int i = 6; i >= 0; --i, d /= 10) digits[i] = static_cast<char>('0' + d % 10);
       nd = 7;
       e = guess;
       return;
