@@ -103,6 +103,30 @@ void significant_digits(double value, int significant, char* digits, int& nd, in
     // A lower bound of the decimal exponent, too low by at most one.
     int guess = static_cast<int>(std::floor((bexp - 1) * 0.30102999566398120));
     const int k = 6 - guess;  // value * 10^k lies in [10^6, 10^8)
+    if (k >= 1 && k <= 10) {
+      // The common magnitudes: 24 bits times at most 10^10 (5^10 < 2^24)
+      // fits a double's 53 bits, so the scaled value and its fraction are
+      // exact and rounding needs no wide integers.
+      static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+      double scaled = value * kScale[k];
+      int kk = k;
+      if (scaled >= 1e7) {
+        --kk;
+        ++guess;
+        scaled = value * kScale[kk];
+      }
+      auto d = static_cast<std::uint64_t>(scaled);
+      const double rest = scaled - static_cast<double>(d);
+      if (rest > 0.5 || (rest == 0.5 && (d & 1))) ++d;
+      if (d == 10000000) {
+        d = 1000000;
+        ++guess;
+      }
+      for (int i = 6; i >= 0; --i, d /= 10) digits[i] = static_cast<char>('0' + d % 10);
+      nd = 7;
+      e = guess;
+      return;
+    }
     u128 n = 0, rem = 0, den = 1;
     if (k >= 0 && q < 0) {
       // Dividing by a power of two is a shift.
