@@ -157,7 +157,7 @@ int run_aqubud(std::istream& answers, std::ostream& console) {
   }
   auto tables = std::make_unique<BudgetTables>();
 
-  ZoneSpecification spec;
+  BudgetZones spec;
   try {
     spec = read_zone_file(run.zone_file, run.NCOL, run.NROW, run.NLAY, IA);
   } catch (const ZoneFileError& e) {

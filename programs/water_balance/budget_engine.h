@@ -1,6 +1,6 @@
 #pragma once
 // The water budget engine aqubud: the answers on standard input, the zone
-// specification file, the walk over the budget file and the report.
+// file, the walk over the budget file and the report.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>

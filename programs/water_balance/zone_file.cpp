@@ -83,10 +83,10 @@ RowFormat parse_row_format(const std::string& columns, const ZoneFileReader& rea
 
 }  // namespace
 
-ZoneSpecification read_zone_file(const std::filesystem::path& path, int NCOL, int NROW, int NLAY,
+BudgetZones read_zone_file(const std::filesystem::path& path, int NCOL, int NROW, int NLAY,
                                  std::span<int32_t> IA) {
   ZoneFileReader reader(path);
-  ZoneSpecification spec;
+  BudgetZones spec;
   const std::string first = reader.next_line("THE STRESS PERIOD AND TIME STEP");
   spec.period = reader.field(first, 0, 10);
   spec.step = reader.field(first, 10, 10);

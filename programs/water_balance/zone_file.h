@@ -1,5 +1,5 @@
 #pragma once
-// The zone specification file of a water budget run ("WBLZONE.DAT"): the
+// The zone file of a water budget run ("WBLZONE.DAT"): the
 // wanted stress period and time step, then for each layer a control line
 // whose columns 21-40 hold the row format "(nIw)", followed by the zone
 // number of every cell, row by row, n fields of w characters a line.
@@ -11,7 +11,7 @@
 
 namespace aqubud {
 
-struct ZoneSpecification {
+struct BudgetZones {
   int32_t period = 0;
   int32_t step = 0;
   int32_t NZONE = 0;        // the highest zone number, at least 0
@@ -28,7 +28,7 @@ class ZoneFileError : public std::runtime_error {
 // ZoneFileError when the file cannot be opened, ends early, holds a field
 // that is not an integer or a row format other than "(nIw)", or a zone
 // number above 50.
-ZoneSpecification read_zone_file(const std::filesystem::path& path, int NCOL, int NROW, int NLAY,
+BudgetZones read_zone_file(const std::filesystem::path& path, int NCOL, int NROW, int NLAY,
                                  std::span<int32_t> IA);
 
 }  // namespace aqubud

@@ -2,7 +2,7 @@
 // Fixed-width number fields and vectors of the engine input files. Each
 // routine appends to the text of a file that the caller writes; lines end
 // with CR LF. The flow, transport and calibration writers and the grid
-// specification file share them.
+// summary file share them.
 
 #include <cstdint>
 #include <span>

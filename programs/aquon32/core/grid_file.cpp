@@ -77,7 +77,7 @@ std::string Grid_Mismatch_Message(const std::filesystem::path& path, const GridF
          dimension_words(ncol, nrow, nlay) + ". The grid was not read.";
 }
 
-std::string Grid_Specification_Text(const GridGeometry& grid, const GridSpecification& spec) {
+std::string Grid_Summary_Text(const GridGeometry& grid, const GridSummary& spec) {
   const int ncol = grid.columns(), nrow = grid.rows();
   std::string s = signed_integer_text(nrow) + " " + signed_integer_text(ncol) + kLineEnd;
   s += signed_text(spec.LEFT) + " " + signed_text(spec.TOP) + " " + signed_text(spec.ANGLE) +

@@ -1,6 +1,6 @@
 #pragma once
 // The grid file <model>.xy (dimensions and widths) and the grid
-// specification file <model>.grd (a text summary of the grid that the matrix
+// summary file <model>.grd (a text summary of the grid that the matrix
 // loader and the calibration programs read).
 
 #include <filesystem>
@@ -45,16 +45,16 @@ std::string Parse_Grid_File(std::string_view text, const std::filesystem::path& 
 std::string Grid_Mismatch_Message(const std::filesystem::path& path, const GridFileData& data,
                                   int ncol, int nrow, int nlay);
 
-// What the grid specification file states besides the widths.
-struct GridSpecification {
+// What the grid summary file states besides the widths.
+struct GridSummary {
   float LEFT = 0, TOP = 0, ANGLE = 0;  // grid position, ANGLE in degrees
   float SHEET_X1 = 0, SHEET_Y1 = 0, SHEET_X2 = 0, SHEET_Y2 = 0;
   int NLAY = 0;
 };
 
-// The grid specification file's text: NROW and NCOL, the position, the widths
+// The grid summary file's text: NROW and NCOL, the position, the widths
 // in 14-column fields 20 a line, the sheet extent and NLAY.
-std::string Grid_Specification_Text(const GridGeometry& grid, const GridSpecification& spec);
+std::string Grid_Summary_Text(const GridGeometry& grid, const GridSummary& spec);
 
 // Writes <model>.xy for the grid and nlay, replacing it. Empty on success,
 // otherwise the message.

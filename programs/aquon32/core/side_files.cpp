@@ -49,7 +49,7 @@ FileResult Read_Grid_File(const std::filesystem::path& model_base, ModelSettings
     if (const auto value = number ? to_single(*number) : std::nullopt) *target = *value;
   }
 
-  GridSpecification spec;
+  GridSummary spec;
   spec.LEFT = model.GRIDPOSITION.LEFT;
   spec.TOP = model.GRIDPOSITION.TOP;
   spec.ANGLE = model.GRIDPOSITION.ANGLE;
@@ -58,7 +58,7 @@ FileResult Read_Grid_File(const std::filesystem::path& model_base, ModelSettings
   spec.SHEET_X2 = model.Record.SHEET_X2;
   spec.SHEET_Y2 = model.Record.SHEET_Y2;
   spec.NLAY = model.Record.NLAY;
-  return Side_File_Result(Replace_File(With_Suffix(model_base, ".grd"), Grid_Specification_Text(grid, spec)),
+  return Side_File_Result(Replace_File(With_Suffix(model_base, ".grd"), Grid_Summary_Text(grid, spec)),
                           report);
 }
 

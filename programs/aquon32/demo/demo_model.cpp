@@ -112,7 +112,7 @@ std::string Write_Demo_Model(const std::filesystem::path& folder) {
   for (const LayerData& d : data)
     if (FileResult r = Write_Layer_Data(ctx, d.code, 1, d.layer, d.values, Report::Quiet); !r.ok)
       return r.message;
-  // Reading the grid back writes the grid specification file, as opening
+  // Reading the grid back writes the grid summary file, as opening
   // the model does.
   GridGeometry read;
   if (FileResult r = Read_Grid_File(base, s, read, Report::Quiet); !r.ok) return r.message;

@@ -115,9 +115,9 @@ TEST(GridFile, CountsMustMatchTheModelFile) {
   EXPECT_NE(Grid_Mismatch_Message("m.xy", d, 2, 3, 2), "");
 }
 
-TEST(GridSpecificationFile, Layout) {
+TEST(GridSummaryFile, Layout) {
   GridGeometry g = small_grid();
-  GridSpecification spec;
+  GridSummary spec;
   spec.LEFT = 1000;
   spec.TOP = 5000;
   spec.ANGLE = -12.5f;
@@ -126,7 +126,7 @@ TEST(GridSpecificationFile, Layout) {
   spec.SHEET_X2 = 2000;
   spec.SHEET_Y2 = 1000;
   spec.NLAY = 4;
-  EXPECT_EQ(Grid_Specification_Text(g, spec),
+  EXPECT_EQ(Grid_Summary_Text(g, spec),
             " 3  2\r\n"
             " 1000  5000 -12.5\r\n"
             "           100            50\r\n"
@@ -136,12 +136,12 @@ TEST(GridSpecificationFile, Layout) {
             " 4\r\n");
 }
 
-TEST(GridSpecificationFile, TwentyWidthsALine) {
+TEST(GridSummaryFile, TwentyWidthsALine) {
   GridGeometry g;
   Dimension_Grid(g, 21, 1);
   for (int i = 1; i <= 21; ++i) g.DELR[i] = 0.5f;
   g.DELC[1] = 1;
-  const std::string text = Grid_Specification_Text(g, GridSpecification{});
+  const std::string text = Grid_Summary_Text(g, GridSummary{});
   const std::string field = "           0.5";
   std::string twenty;
   for (int i = 0; i < 20; ++i) twenty += field;

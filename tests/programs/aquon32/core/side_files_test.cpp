@@ -53,7 +53,7 @@ class SideFilesTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SideFilesTest, GridFileWrittenAndReadBackWithItsSpecification) {
+TEST_F(SideFilesTest, GridFileWrittenAndReadBackWithItsSummary) {
   ASSERT_TRUE(Write_Grid_File(base, model, grid).ok);
   EXPECT_EQ(platform::Profile_Get_String("DIMENSION", "NX", "", 20, dir / "model.aq5"), "2");
   EXPECT_EQ(platform::Profile_Get_String("DIMENSION", "NY", "", 20, dir / "model.aq5"), "3");
