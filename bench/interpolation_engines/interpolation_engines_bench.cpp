@@ -4,6 +4,8 @@
 // full index sort of every point at every node on one band of rows.
 #include <benchmark/benchmark.h>
 
+#include "../support/engine_bench_files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -20,30 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPoints = 2000;
-constexpr int kSide = 500;
+using bench_support::kPoints;
+using bench_support::kSide;
 
-struct Files {
-  fs::path dir;
-  Files() {
-    dir = fs::temp_directory_path() / ("interpolation_engines_bench_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::mt19937 gen(1);
-    std::uniform_real_distribution<float> u(0.0f, 1000.0f);
-    std::ofstream pts(dir / "pts", std::ios::binary);
-    pts << kPoints << "\r\n";
-    for (int k = 0; k < kPoints; ++k) {
-      const float x = u(gen), y = -u(gen);
-      pts << x << " " << y << " " << 0.01f * x - 0.02f * y + 1e-5f * x * y << "\r\n";
-    }
-    std::ofstream grid(dir / "grid", std::ios::binary);
-    grid << kSide << " " << kSide << "\r\n";
-    for (int i = 0; i < kSide; ++i) grid << (i + 0.5) * 2 << "\r\n";
-    for (int j = 0; j < kSide; ++j) grid << -(j + 0.5) * 2 << "\r\n";
-  }
-  ~Files() { fs::remove_all(dir); }
+struct Files : bench_support::EngineBenchFiles {
+  Files() : EngineBenchFiles("interpolation_engines_bench") {}
   std::string answers(int per_sector, int method) const {
-    return (dir / "pts").string() + "\r\n" + (dir / "grid").string() + "\r\n" + (dir / "out").string() + "\r\n" +
+    return path_answers() +
            std::to_string(per_sector) + "\r\n" + std::to_string(method) + "\r\n 2\r\n 0\r\n 2\r\n 1\r\n 1\r\n 300\r\n" +
            " .5\r\n 0\r\n 0\r\n";
   }
