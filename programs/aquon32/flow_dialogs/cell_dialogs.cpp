@@ -48,6 +48,13 @@ SessionCellDialog::SessionCellDialog(EditSession& editor, BoundaryLayers* bounda
   ctx_.CellCopyValues = &editor.CellCopyValues;
 }
 
+Check Check_Parameter_Number(int field, const std::string& text, const std::string& title) {
+  const auto parameter = Read_Real(text);
+  const auto rounded = Read_Whole(text);
+  if (parameter && rounded && *rounded >= 0) return std::nullopt;
+  return Refuse(field, "Parameter Number must >= 0.", title, platform::Icon::Exclamation);
+}
+
 bool Is_Nonnegative_Code(int code) {
   return (code >= 6 && code <= 9) || code == 51 || (code >= 60 && code <= 62);
 }
@@ -110,10 +117,8 @@ Check Specify_Two_Values_OK(const CellDialogContext& ctx, const std::array<std::
   const auto value = Read_Real(texts[0]);
   if (!value) return Refuse_Quietly(0);
   if (Is_Nonnegative_Code(ctx.code(1)) && *value < 0) return Cell_Refusal(0, "Please enter a positive value.");
-  const auto parameter = Read_Real(texts[1]);
-  const auto rounded = Read_Whole(texts[1]);
-  if (!parameter || !rounded || *rounded < 0) return Cell_Refusal(1, "Parameter Number must >= 0.");
-  Store_Cell_Values(ctx, {*value, *parameter});
+  if (auto refused = Check_Parameter_Number(1, texts[1], kProgramTitle)) return refused;
+  Store_Cell_Values(ctx, {*value, *Read_Real(texts[1])});
   Dialogs.DialogCancelled = 0;
   return std::nullopt;
 }

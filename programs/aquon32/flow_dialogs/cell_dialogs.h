@@ -142,6 +142,10 @@ void Store_Cell_Values(const CellDialogContext& ctx, const std::vector<float>& v
 // focus, no message).
 Check Read_Cell_Boxes(const std::vector<std::string>& texts, std::vector<float>& values);
 
+// "Parameter Number must >= 0." unless the box reads as a number whose
+// whole value fits 16 bits and is not negative; the number is stored as read.
+Check Check_Parameter_Number(int field, const std::string& text, const std::string& title);
+
 // `Specify_One_Real` OK: reads, checks the sign for the codes above and
 // stores (the IBOUND and ICBUND drawing copies with the value set). Sets
 // DialogCancelled to 0 on success.

@@ -14,8 +14,6 @@ namespace aq {
 
 namespace {
 
-constexpr const char* kParameterMessage = "Parameter Number must >= 0.";
-
 Refusal Warning(int field, const std::string& text, const std::string& title) {
   return Refuse(field, text, title, platform::Icon::Exclamation);
 }
@@ -137,11 +135,6 @@ const PackageDialogInfo& RES_Info() {
        "Reservoir bed vertical hydr. Conductivity [L/T]:", "Thickness of the Reservoir bed [L]:",
        "Layer Indicator (IRESL) [-]:", "Parameter Number [-]:"}};
   return info;
-}
-
-Check Check_Parameter_Number(int field, const std::string& text, const std::string& title) {
-  if (Whole_In_Range(text, 0, std::nullopt)) return std::nullopt;
-  return Warning(field, kParameterMessage, title);
 }
 
 Check CHD_OK(const CellDialogContext& ctx, const std::vector<std::string>& texts) {

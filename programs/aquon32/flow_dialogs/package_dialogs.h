@@ -37,10 +37,6 @@ const PackageDialogInfo& HFB_Info();
 const PackageDialogInfo& STR_Info();
 const PackageDialogInfo& RES_Info();
 
-// "Parameter Number must >= 0." unless the box reads as a number whose
-// whole value fits 16 bits and is not negative.
-Check Check_Parameter_Number(int field, const std::string& text, const std::string& title);
-
 // OK of `CHD_CBC` and `Drain_CBC`: the three boxes read, nothing else
 // checked (the drain's parameter number may be negative).
 Check CHD_OK(const CellDialogContext& ctx, const std::vector<std::string>& texts);
