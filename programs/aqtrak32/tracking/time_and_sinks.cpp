@@ -1,0 +1,146 @@
+#include "aqtrak32/tracking/time_and_sinks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+
+#include "aqtrak32/tracking/model_import.h"
+#include "aqtrak32/tracking/model_open.h"
+#include "aqtrak32/tracking/pathline_settings.h"
+#include "aquon32/core/number_forms.h"
+#include "aquon32/core/time_table.h"
+#include "platform/files.h"
+
+namespace aqtrak {
+
+namespace {
+
+PolylineSinkCells& polyline_cells() {
+  static PolylineSinkCells cells;
+  return cells;
+}
+
+std::int16_t nstp_of(double steps) {
+  const std::optional<std::int16_t> n = aq::to_int16(steps);
+  return n ? *n : 0;
+}
+
+// The kept (active) periods, renumbered from 1. A table without an active
+// period leaves the model's periods as they were.
+struct Period {
+  float length, multiplier;
+  std::int16_t steps;
+};
+
+void keep_periods(TimeDiscretization& t, const std::vector<Period>& kept) {
+  if (kept.empty()) return;
+  t.NPER = static_cast<std::int16_t>(kept.size());
+  t.PERLEN.assign(kept.size() + 1, 0.0f);
+  t.TSMULT.assign(kept.size() + 1, 0.0f);
+  t.NSTP.assign(kept.size() + 1, 0);
+  for (std::size_t p = 0; p < kept.size(); ++p) {
+    t.PERLEN[p + 1] = kept[p].length;
+    t.NSTP[p + 1] = kept[p].steps;
+    t.TSMULT[p + 1] = kept[p].multiplier;
+  }
+}
+
+template <class T>
+T field_at(const std::vector<char>& bytes, std::size_t offset) {
+  T v{};
+  if (offset + sizeof(T) <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof(T));
+  return v;
+}
+
+// The binary time parameter record: only the fields the pathline program
+// uses, little-endian; a short file reads as zero past its end.
+bool read_time_parameters(const std::filesystem::path& path, TimeDiscretization& t) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<char> bytes(50112, 0);
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  const int n = std::clamp<int>(field_at<std::int16_t>(bytes, 0), 0, 1000);
+  std::vector<Period> kept;
+  for (int k = 1; k <= n; ++k) {
+    if (field_at<std::int16_t>(bytes, 2062 + 2 * k) == 0) continue;
+    kept.push_back(Period{field_at<float>(bytes, 4064 + 4 * k), field_at<float>(bytes, 12072 + 4 * k),
+                          nstp_of(aq::round_half_even(field_at<float>(bytes, 8068 + 4 * k)))});
+  }
+  keep_periods(t, kept);
+  t.ITMUNI = field_at<std::int16_t>(bytes, 44);
+  return true;
+}
+
+void read_time_file(const std::filesystem::path& path, TimeDiscretization& t) {
+  aq::TimeTable table;
+  aq::Read_Time_File(table, path);
+  std::vector<Period> kept;
+  for (int p = 1; p <= aq::TimeTable::kPeriods; ++p)
+    if (table.PERIOD_ACTIVE[p] != 0)
+      kept.push_back(Period{table.PERLEN[p], table.TSMULT[p], nstp_of(aq::round_half_even(table.NSTP[p]))});
+  keep_periods(t, kept);
+  t.ITMUNI = table.ITMUNI;
+}
+
+struct SinkPackage {
+  int menu_i, menu_j;
+  int code;
+  bool below_zero;     // the well test (rate below 0); else any value but 0
+  int polyline_code;   // 0: no polylines
+};
+
+constexpr std::array<SinkPackage, 6> kSinkPackages{{
+    {4, 3, 11, true, 0},    // wells
+    {4, 4, 12, false, 12},  // drains
+    {4, 5, 14, false, 14},  // rivers
+    {4, 9, 26, false, 25},  // streams
+    {4, 7, 21, false, 21},  // general-head boundaries
+    {4, 11, 76, false, 0},  // time-variant specified heads
+}};
+
+}  // namespace
+
+void Load_Time_Discretization(TrackModel& model) {
+  const std::filesystem::path base = model.model_base();
+  const std::filesystem::path parameters = platform::find_ignoring_case(base.native() + ".time_parameters");
+  const std::filesystem::path trn = platform::find_ignoring_case(base.native() + ".TRN");
+  if (platform::file_exists(parameters))
+    read_time_parameters(parameters, model.Time);
+  else if (platform::file_exists(trn))
+    read_time_file(trn, model.Time);
+  model.Record.NPER = model.Time.NPER;
+  Read_Time_Settings(model);
+}
+
+void Set_Polyline_Sink_Cells(PolylineSinkCells cells) { polyline_cells() = std::move(cells); }
+
+void Mark_Sink_Cells(TrackModel& model) {
+  const int nc = model.NCOL(), nr = model.NROW(), nl = model.NLAY();
+  model.SINK_FLAG.resize(nc, nr, nl);
+  if (model.ImportedModel) {
+    Mark_Imported_Sink_Cells(model);
+    return;
+  }
+  std::vector<float> layer(std::size_t(nc) * std::size_t(nr));
+  for (const SinkPackage& p : kSinkPackages) {
+    if (model.Record.MenuState(p.menu_i, p.menu_j) != 2) continue;
+    for (int k = 1; k <= nl; ++k) {
+      if (!Load_Data_Type_Layer(model, p.code, model.KPER, k, layer, 0.0f)) break;
+      for (int i = 1; i <= nr; ++i)
+        for (int j = 1; j <= nc; ++j) {
+          const float v = layer[std::size_t(i - 1) * nc + (j - 1)];
+          if (p.below_zero ? v < 0 : v != 0) model.SINK_FLAG(j, i, k) = -1;
+        }
+    }
+    if (p.polyline_code == 0 || !polyline_cells()) continue;
+    for (const PolylineCell& c : polyline_cells()(model, p.polyline_code, model.KPER)) {
+      if (c.column < 1 || c.column > nc || c.row < 1 || c.row > nr || c.layer < 1 || c.layer > nl) continue;
+      if (!(c.value > 0)) continue;
+      if (Get_Cell_Value(model, 5, 1, c.column, c.row, c.layer, 0.0f).value == 0) continue;
+      model.SINK_FLAG(c.column, c.row, c.layer) = -1;
+    }
+  }
+}
+
+}  // namespace aqtrak

@@ -1,0 +1,35 @@
+#pragma once
+// The stress periods and tracking time settings of the pathline program,
+// and the map of cells with an internal sink (SINK_FLAG) of the current
+// stress period.
+#include <functional>
+#include <vector>
+
+#include "aqtrak32/tracking/track_model.h"
+
+namespace aqtrak {
+
+// Reads <model>.time_parameters, or else <model>.TRN, keeping the active
+// periods; then the [TIME] keys. Without a time file the periods stay.
+void Load_Time_Discretization(TrackModel& model);
+
+// A cell crossed by a boundary polyline, with the parameter value that the
+// sink test reads (the first value list of drains, rivers and general-head
+// boundaries, the second of streams).
+struct PolylineCell {
+  int column = 0, row = 0, layer = 0;
+  float value = 0;
+};
+
+// The cells that the polylines of a data type code (12 drains, 14 rivers,
+// 25 streams, 21 general-head boundaries) cross in a stress period. The
+// polyline library installs it; without it no polyline marks a sink.
+using PolylineSinkCells = std::function<std::vector<PolylineCell>(const TrackModel& model, int code, int period)>;
+void Set_Polyline_Sink_Cells(PolylineSinkCells cells);
+
+// Rebuilds SINK_FLAG for stress period KPER: from the package files of an
+// imported model, otherwise from the data type files and polylines of the
+// packages whose MenuState cell is 2.
+void Mark_Sink_Cells(TrackModel& model);
+
+}  // namespace aqtrak
