@@ -13,6 +13,7 @@
 #include "aquon32/core/forms/information_windows.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_session.h"
+#include "aquon32/display/contour_drawing.h"
 #include "aquon32/flow_dialogs/forms/mesh_forms.h"
 #include "aquon32/flow_dialogs/forms/table_forms.h"
 #include "aquon32/flow_writer/forms/run_forms.h"
@@ -27,6 +28,7 @@
 #include "aquon32/worksheet/forms/refinement_display.h"
 #include "aquon32/worksheet/forms/worksheet_hookup.h"
 #include "aquon32/worksheet/worksheet_graphics.h"
+#include "aquon32/worksheet/worksheet_scene.h"
 #include "platform/events.h"
 
 namespace aq {
@@ -90,6 +92,7 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
     return !forms::Run_Grid_Number(parent, CurrentModel.base());
   };
   ShellDialogs.Layer_Type = [](QWidget* parent) { return !forms::Run_Layer_Type(parent, CurrentModel.base()); };
+  SheetServices.draw_contours = [](WorksheetScene& s) { Draw_Contours(s, s.edit.LayerValues, true); };
   ShellDialogs.prepare_grid_designer = [] { Prepare_Grid_Designer(); };
   ShellDialogs.Grid_Size = [](QWidget* parent) {
     const auto step = [](std::vector<std::int16_t>& steps, int index) {

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 
 #include "aquon32/core/borehole_file.h"
+#include "aquon32/core/common_helpers.h"
 #include "aquon32/core/data_type_file.h"
 #include "aquon32/core/digitized_points.h"
 #include "aquon32/core/edit_session.h"
@@ -29,6 +30,9 @@
 #include "platform/cp1252.h"
 
 namespace aq {
+
+WorksheetServices SheetServices;
+
 namespace {
 
 Qt::CursorShape shape_of(WorksheetPointer p) {
@@ -126,6 +130,9 @@ class MainWorksheetWindow final : public WorksheetWindow {
     const WorksheetPicture* sheet = w_.worksheet();
     return QRect(sheet->mapToGlobal(QPoint(0, 0)), sheet->size());
   }
+  void draw_contours() override {
+    if (SheetServices.draw_contours && scene) SheetServices.draw_contours(*scene);
+  }
   void open_model() override { trigger("file_open_model"); }
   void leave_editor() override { trigger("File_Leave_Editor"); }
 
@@ -134,6 +141,9 @@ class MainWorksheetWindow final : public WorksheetWindow {
     if (QAction* a = w_.command(name); a && a->isEnabled()) a->trigger();
   }
   aquon& w_;
+
+ public:
+  WorksheetScene* scene = nullptr;  // the scene the window is drawn through
 };
 
 // Runs a worksheet routine over the main program's records: the window's
@@ -162,6 +172,7 @@ void on_worksheet(aquon& w, Routine routine, int clicked = 0) {
   s.geometry = &Grid;
   s.refinement = &RefinementSteps;
   s.model_path = CurrentModel.ModelPath;
+  host.scene = &s;
   routine(s);
   host.toolbar_changed();
   w.worksheet()->update();
@@ -184,6 +195,7 @@ void With_Main_Worksheet(aquon& window, const std::function<void(WorksheetScene&
 }
 
 void Connect_Worksheet(aquon& w) {
+  Set_Progress_Meter([&w](int percent) { w.meter()->setValue(percent); });
   WorksheetHooks& h = w.hooks;
   h.layout_worksheet = [&w] { on_worksheet(w, [](WorksheetScene& s) { Layout_Worksheet(s); }); };
   h.redraw_all = [&w](std::int16_t reset) { on_worksheet(w, [reset](WorksheetScene& s) { Redraw_All(s, reset); }); };

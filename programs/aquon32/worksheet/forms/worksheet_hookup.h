@@ -9,6 +9,13 @@ namespace aq {
 class aquon;
 struct WorksheetScene;
 
+// The drawings of the display options that the worksheet's redraws call,
+// registered by the program (none: nothing is drawn).
+struct WorksheetServices {
+  std::function<void(WorksheetScene&)> draw_contours;
+};
+extern WorksheetServices SheetServices;
+
 void Connect_Worksheet(aquon& window);
 
 // Runs a routine over a scene of the main program's records on the window's

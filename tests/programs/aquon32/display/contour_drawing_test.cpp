@@ -1,0 +1,323 @@
+#include "aquon32/display/contour_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "aquon32/worksheet/toolbar_state.h"
+#include "programs/aquon32/worksheet/scene_rig.h"
+
+namespace aq {
+namespace {
+
+// Records what the contour drawing draws.
+struct RecordingPainter final : ContourPainter {
+  struct Line {
+    float x1, y1, x2, y2;
+    std::int32_t colour;
+  };
+  struct Text {
+    std::string text;
+    float x, y, height, angle;
+    bool to_local;
+  };
+  std::vector<Line> lines;
+  std::vector<Text> texts;
+  std::map<std::pair<int, int>, std::int32_t> cells;  // (column, row): last colour
+  int fills = 0;
+  std::vector<std::int32_t> selected;
+
+  std::int32_t at(int column, int row) const {
+    auto i = cells.find({column, row});
+    return i == cells.end() ? -1 : i->second;
+  }
+  std::size_t painted(int column, int row) const { return cells.count({column, row}); }
+  void select_color(std::int32_t colour) override { selected.push_back(colour); }
+  void line(float x1, float y1, float x2, float y2, std::int32_t colour) override {
+    lines.push_back({x1, y1, x2, y2, colour});
+  }
+  // A character takes the height.
+  float text_width(std::string_view text, float height) override {
+    return static_cast<float>(text.size()) * height;
+  }
+  void text(std::string_view text, float x, float y, float height, float angle, bool to_local,
+            std::int32_t) override {
+    texts.push_back({std::string(text), x, y, height, angle, to_local});
+  }
+  void fill_cell(int column, int row, std::int32_t colour) override {
+    cells[{column, row}] = colour;
+    ++fills;
+  }
+};
+
+struct RecordingProgress final : ContourProgress {
+  std::vector<std::string> messages;
+  std::vector<int> steps;
+  int ends = 0;
+  int escape_after = -1;  // Esc at this step (from 0)
+  void begin(const std::string& m) override { messages.push_back(m); }
+  bool step(int percent) override {
+    steps.push_back(percent);
+    return escape_after >= 0 && static_cast<int>(steps.size()) > escape_after;
+  }
+  void end() override { ++ends; }
+};
+
+ContourView local_view(float w, float h) {
+  ContourView v;
+  v.local = true;
+  v.DrawWindow = {0, 0, w, h};
+  return v;
+}
+
+ContourLevel level_of(float value, float height, float spacing, std::int16_t labeled = 1) {
+  ContourLevel l;
+  l.Level = value;
+  l.LineColor = 255;
+  l.LabelHeight = height;
+  l.LabelSpacing = spacing;
+  l.Labeled = labeled;
+  return l;
+}
+
+TEST(ContourLineDrawing, TheLineIsLeftOutWhereItsLabelGoes) {
+  const std::vector<float> x = {0, 100}, y = {50, 50};
+  ContourLabelSettings labels;
+  labels.Decimal = 0;  // "5." : two characters, 8 units at height 4 (1.1 times less the margin)
+  RecordingPainter p;
+  Draw_Contour_Label(p, {x, y, true}, level_of(5, 4, 40), labels, local_view(100, 100));
+  ASSERT_EQ(p.texts.size(), 1u);
+  EXPECT_EQ(p.texts[0].text, "5.");
+  ASSERT_EQ(p.lines.size(), 2u);
+  EXPECT_FLOAT_EQ(p.lines[0].x1, 0);
+  EXPECT_FLOAT_EQ(p.lines[0].x2, 20);  // the label starts half a spacing in
+  EXPECT_NEAR(p.lines[1].x1, 20 + 2 * 4 * 1.1f, 0.81);  // found in steps of 0.8
+  EXPECT_FLOAT_EQ(p.lines[1].x2, 100);
+  EXPECT_EQ(p.selected, std::vector<std::int32_t>{255});
+
+  RecordingPainter plain;
+  Draw_Contour_Label(plain, {x, y, true}, level_of(5, 4, 40, 0), labels, local_view(100, 100));
+  EXPECT_EQ(plain.lines.size(), 1u);
+  EXPECT_TRUE(plain.texts.empty());
+}
+
+TEST(ContourLineDrawing, LocalPiecesAreClippedToTheView) {
+  const std::vector<float> x = {0, 100}, y = {50, 50};
+  RecordingPainter p;
+  Draw_Contour_Label(p, {x, y, true}, level_of(5, 4, 40, 0), {}, local_view(60, 100));
+  ASSERT_EQ(p.lines.size(), 1u);
+  EXPECT_FLOAT_EQ(p.lines[0].x2, 60);
+}
+
+TEST(ContourLineDrawing, RealWorldPiecesAndLabelsAreTurnedByTheGridPosition) {
+  const std::vector<float> x = {0, 100}, y = {50, 50};
+  ContourView v;
+  v.local = false;
+  v.DrawWindow = {0, 0, 5000, 5000};
+  v.grid.left = 1000;
+  v.grid.top = 2000;
+  v.grid.cos_angle = 0;  // turned by 90 degrees
+  v.grid.sin_angle = 1;
+  RecordingPainter p;
+  Draw_Contour_Label(p, {x, y, true}, level_of(5, 4, 40), {}, v);
+  ASSERT_EQ(p.lines.size(), 2u);
+  // Local (0, 50) lies at (LEFT + 50, TOP): rows run along x when turned.
+  EXPECT_FLOAT_EQ(p.lines[0].x1, 1050);
+  EXPECT_FLOAT_EQ(p.lines[0].y1, 2000);
+  EXPECT_FLOAT_EQ(p.lines[0].y2, 2020);
+  ASSERT_EQ(p.texts.size(), 1u);
+  EXPECT_FLOAT_EQ(p.texts[0].x, 1050);
+  EXPECT_FLOAT_EQ(p.texts[0].y, 2020);
+  EXPECT_NEAR(p.texts[0].angle, 90, 1E-4);
+  EXPECT_FALSE(p.texts[0].to_local);
+}
+
+// The labels of a contour between rows whose values rise in one direction:
+// with "uphill" on, the tops of the characters face the higher values.
+TEST(ContourLineDrawing, UphillLabelsFaceTheHigherValuesWhicheverWayTheLineWasTraced) {
+  for (bool rising_down : {true, false}) {
+    for (bool uphill : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "rising down " << rising_down << ", uphill " << uphill);
+      const int ncol = 30;
+      std::vector<float> xc(ncol + 2), yc = {0, 5, 15, 20};
+      for (int c = 1; c <= ncol; ++c) xc[std::size_t(c)] = 10.0f * static_cast<float>(c) - 5;
+      ContourField f;
+      f.dimension(ncol, 2);
+      f.x_center = xc;
+      f.y_center = yc;
+      f.HNOFLO = -999;
+      f.HDRY = 1E+30f;
+      for (int c = 1; c <= ncol; ++c) {
+        f.at(1, c) = rising_down ? 0.0f : 10.0f;
+        f.at(2, c) = rising_down ? 10.0f : 0.0f;
+      }
+      ContourLabelSettings labels;
+      labels.LabelUphill = uphill ? -1 : 0;
+      RecordingPainter p;
+      ContourTracer tracer;
+      const ContourLevel level = level_of(5, 1, 50);
+      tracer.Trace_Contour_Level(f, 5, [&](const ContourPiece& piece) {
+        Draw_Contour_Label(p, piece, level, labels, local_view(300, 20));
+      });
+      ASSERT_FALSE(p.texts.empty());
+      for (const auto& t : p.texts) {
+        // The top of a text written at `angle` points at angle + 90 in
+        // real-world coordinates, where the rows further down lie lower.
+        const double up_y = std::sin((t.angle + 90) * 3.14159265358979 / 180);
+        const bool faces_down = up_y < -0.5;
+        if (uphill) EXPECT_EQ(faces_down, rising_down);
+        else EXPECT_NEAR(t.angle, 0, 1E-3);  // as traced: left to right
+      }
+    }
+  }
+}
+
+// Fill: a field of 3 x 2 cells with values 0..5 and levels 0, 2, 4.
+struct FillCase : ::testing::Test {
+  std::vector<float> xc = {0, 5, 15, 25, 30}, yc = {0, 5, 15, 20};
+  ContourField f;
+  ContourLevels table;
+  RecordingPainter p;
+  RecordingProgress progress;
+  std::map<std::pair<int, int>, float> ibound;
+
+  void SetUp() override {
+    f.dimension(3, 2);
+    f.x_center = xc;
+    f.y_center = yc;
+    float v = 0;
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 3; ++c) f.at(r, c) = v++;
+    table = Even_Contour_Levels(0, 2, 2, 1);
+    table[0].FillColor = 100;
+    table[1].FillColor = 200;
+    table[2].FillColor = 300;
+  }
+  void fill(bool ignore_inactive) {
+    Fill_Contour_Colors(p, f, table, ignore_inactive, [this](int r, int c) {
+      auto i = ibound.find({r, c});
+      return i == ibound.end() ? 1.0f : i->second;
+    }, progress);
+  }
+};
+
+TEST_F(FillCase, ACellOnALevelTakesTheUpperBandAndCellsOutsideStayUnpainted) {
+  f.at(2, 3) = 7;  // above the last level
+  fill(false);
+  // Values 0, 1, 2 / 3, 4, 7: 2 and 4 lie on levels 1 and 2.
+  EXPECT_EQ(p.at(1, 1), 100);
+  EXPECT_EQ(p.at(2, 1), 100);
+  EXPECT_EQ(p.at(3, 1), 200);
+  EXPECT_EQ(p.at(1, 2), 200);
+  EXPECT_EQ(p.at(2, 2), 200);  // band 1 (2..4) only: the last record's colour is never used
+  EXPECT_EQ(p.painted(3, 2), 0u);
+  EXPECT_EQ(progress.steps, (std::vector<int>{33, 66}));
+  EXPECT_EQ(progress.messages, std::vector<std::string>{"Filling colors; Press ESC to Break"});
+}
+
+TEST_F(FillCase, OneLevelPaintsNothingAndAFallingBandNothingEither) {
+  table.resize(1);
+  fill(false);
+  EXPECT_EQ(p.fills, 0);
+  EXPECT_EQ(progress.ends, 1);  // the status text still comes and goes
+
+  table = Even_Contour_Levels(4, -2, 1, 1);
+  fill(false);
+  EXPECT_EQ(p.fills, 0);
+}
+
+TEST_F(FillCase, InactiveCellsAreLeftOutOnlyWhileTheSearchOptionSaysSo) {
+  ibound[{1, 2}] = 0;
+  fill(true);
+  EXPECT_EQ(p.painted(2, 1), 0u);
+  EXPECT_EQ(p.painted(1, 1), 1u);
+  p.cells.clear();
+  fill(false);
+  EXPECT_EQ(p.painted(2, 1), 1u);
+}
+
+TEST_F(FillCase, EscStopsAfterTheBandItIsSeenAt) {
+  progress.escape_after = 0;
+  fill(false);
+  EXPECT_EQ(p.painted(1, 2), 0u);  // band 1 never painted
+  EXPECT_EQ(p.at(1, 1), 100);
+  EXPECT_EQ(progress.ends, 1);
+}
+
+// The whole drawing on the worksheet of the scene rig: 5 x 4 cells of 20
+// units, values rising by column.
+struct DrawContours : test::SceneTest {
+  void SetUp() override {
+    test::SceneTest::SetUp();
+    rig.edit_code(5, 1, 1);
+    for (int r = 1; r <= 4; ++r)
+      for (int c = 1; c <= 5; ++c) rig.edit.LayerValues(1, r, c) = 10.0f * static_cast<float>(c);
+    Contours = ContourState{};
+    Contours.ContourVisible = -1;
+    Contours.ContourValueSet = 1;
+    Contours.ContourLevelTable = Even_Contour_Levels(5, 10, 5, 1);
+    for (std::size_t i = 0; i < Contours.ContourLevelTable.size(); ++i) {
+      Contours.ContourLevelTable[i].LineColor = 0x0000FF;
+      Contours.ContourLevelTable[i].FillColor = static_cast<std::int32_t>(0x00A000 + 0x10 * i);
+      Contours.ContourLevelTable[i].Labeled = 0;
+    }
+    rig.model.GRID_APPEARANCE.Contour_lines = 1;
+    rig.model.GRID_APPEARANCE.Fill_CONTOURS = 1;
+    rig.toolbar.down[ModelGridButton] = true;
+  }
+  void TearDown() override {
+    Contours = ContourState{};
+    test::SceneTest::TearDown();
+  }
+  int pixels_of(std::int32_t colour) {
+    int n = 0;
+    const QImage& img = image.screen();
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (image.screen_pixel(x, y) == colour) ++n;
+    return n;
+  }
+};
+
+TEST_F(DrawContours, BandsAreFilledAndLinesDrawnInTheLevelColours) {
+  Draw_Contours(rig.scene, rig.edit.LayerValues, true);
+  // Column c holds 10 c: it lies in band c - 1 (5 + 10 (c - 1) .. 5 + 10 c).
+  for (int c = 1; c <= 5; ++c) EXPECT_EQ(centre_of(c, 2), 0x00A000 + 0x10 * (c - 1)) << c;
+  // A vertical line between each two columns.
+  EXPECT_GE(pixels_of(0x0000FF), 4 * 58);
+  EXPECT_EQ(rig.window.progress_message, "Drawing Contours; Press ESC to Break");
+}
+
+TEST_F(DrawContours, NothingIsDrawnWhileContoursAreOffOrInTheGridDesigner) {
+  for (int mode : {0, 1}) {
+    Contours.ContourVisible = static_cast<std::int16_t>(mode == 0 ? -1 : 0);
+    rig.edit.EditorMode = static_cast<std::int16_t>(mode);
+    Draw_Contours(rig.scene, rig.edit.LayerValues, true);
+    EXPECT_EQ(pixels_of(0x0000FF), 0);
+    EXPECT_EQ(centre_of(3, 2), test::colour::White);
+  }
+}
+
+TEST_F(DrawContours, LinesAndFillGoIntoAnOpenPlotFile) {
+  QTemporaryDir dir;
+  rig.base.plot.PlotFormat = "DXF";
+  rig.base.plot.PlotFilePath = dir.path().toStdString() + "/plot.dxf";
+  rig.base.plot.PlotFileOpen = -1;
+  ASSERT_TRUE(Open_Plot_File(rig.d));
+  Draw_Contours(rig.scene, rig.edit.LayerValues, false);
+  ASSERT_TRUE(Close_Plot_File(rig.d));
+  const std::string dxf = test::read_file(rig.base.plot.PlotFilePath);
+  auto count = [&dxf](const std::string& what) {
+    int n = 0;
+    for (auto at = dxf.find(what); at != std::string::npos; at = dxf.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\nSOLID"), 20);  // every cell lies in a band
+  EXPECT_GE(count("\nLINE"), 4 * 3);
+}
+
+}  // namespace
+}  // namespace aq

@@ -1,0 +1,263 @@
+#include "aquon32/display/contour_levels.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <QTemporaryDir>
+
+#include "aquon32/core/binary_file.h"
+
+namespace aq {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+void write_bytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+struct Folder {
+  QTemporaryDir dir;
+  fs::path operator/(const char* name) const { return fs::path(dir.path().toStdString()) / name; }
+};
+
+TEST(ContourLevels, DefaultLevelsSplitTheRangeInTenLabelledBlackSteps) {
+  const float diagonal = Grid_Diagonal(300, 400);
+  ASSERT_FLOAT_EQ(diagonal, 500);
+  const ContourLevels t = Default_Contour_Levels(0, 100, diagonal);
+  ASSERT_EQ(t.size(), 11u);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    EXPECT_FLOAT_EQ(t[i].Level, 10.0f * static_cast<float>(i));
+    EXPECT_EQ(t[i].Labeled, 1);
+    EXPECT_FLOAT_EQ(t[i].LabelHeight, 5);
+    EXPECT_FLOAT_EQ(t[i].LabelSpacing, 50);
+    EXPECT_EQ(t[i].LineColor, 0);
+    EXPECT_EQ(t[i].FillColor, 0);
+  }
+}
+
+TEST(ContourLevels, DefaultLevelsOfALayerWithoutValuesRunDownFromTheEmptyRange) {
+  const ContourLevels t = Default_Contour_Levels(1E+31f, -1E+31f, 1);
+  EXPECT_FLOAT_EQ(t.front().Level, 1E+31f);
+  EXPECT_FLOAT_EQ(t[1].Level, 1E+31f - 2E+30f);
+}
+
+TEST(ContourLevels, AssignColorRampsEachChannelAndRoundsHalvesToEven) {
+  ColorSettings colours;
+  colours.MinContour = 255;       // red
+  colours.MaxContour = 16711680;  // blue
+  colours.MinFill = 65280;        // green
+  colours.MaxFill = 65280;
+  ContourLevels t = Default_Contour_Levels(0, 100, 1);
+  AssignColor(t, 0, colours);
+  EXPECT_EQ(t[0].LineColor, 255);
+  EXPECT_EQ(t[5].LineColor, 8388736);  // red 127.5 and blue 127.5 both to 128
+  EXPECT_EQ(t[10].LineColor, 16711680);
+  EXPECT_EQ(t[5].FillColor, 0);
+  AssignColor(t, 1, colours);
+  for (const auto& r : t) EXPECT_EQ(r.FillColor, 65280);
+
+  // One level, or a target other than lines and fill: nothing changes.
+  ContourLevels one(1);
+  AssignColor(one, 0, colours);
+  EXPECT_EQ(one[0].LineColor, 0);
+  const ContourLevels before = t;
+  AssignColor(t, 2, colours);
+  EXPECT_EQ(t, before);
+}
+
+ContourLevels sample_table() {
+  ContourLevels t = Default_Contour_Levels(-0.5f, 12345.67f, 1000);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    t[i].LineColor = static_cast<std::int32_t>(i * 1000003);
+    t[i].FillColor = static_cast<std::int32_t>(16777215 - i);
+    t[i].Labeled = static_cast<std::int16_t>(i % 2);
+    t[i].Reserved1 = static_cast<std::int16_t>(-7 - i);
+    t[i].Reserved2 = {1, 2, static_cast<std::uint8_t>(i), 255};
+    t[i].Reserved3 = static_cast<std::int16_t>(i * 3);
+  }
+  return t;
+}
+
+TEST(ContourLevelFile, EveryByteOfARecordRoundTripsAndTheLayoutIsPacked) {
+  Folder f;
+  const ContourLevels t = sample_table();
+  ASSERT_EQ(Write_Contour_Level_File(f / "m.ctr", t), "");
+  const std::string bytes = read_bytes(f / "m.ctr");
+  ASSERT_EQ(bytes.size(), 2u + 30u * 11u);
+  EXPECT_EQ(get_i16(reinterpret_cast<const std::uint8_t*>(bytes.data())), 10);
+  // Record 3's label height lies at 2 + 3 * 30 + 14.
+  EXPECT_FLOAT_EQ(get_f32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2 + 90 + 14), t[3].LabelHeight);
+  ContourLevels back;
+  ASSERT_TRUE(Read_Contour_Level_File(f / "m.ctr", back).ok);
+  EXPECT_EQ(back, t);
+  ASSERT_EQ(Write_Contour_Level_File(f / "again.ctr", back), "");
+  EXPECT_EQ(read_bytes(f / "again.ctr"), bytes);
+}
+
+TEST(ContourLevelFile, BytesBehindTheCountedRecordsAreIgnoredAndNotCut) {
+  Folder f;
+  const ContourLevels t = sample_table();
+  ASSERT_EQ(Write_Contour_Level_File(f / "m.ctr", t), "");
+  const std::string exact = read_bytes(f / "m.ctr");
+  write_bytes(f / "m.ctr", exact + std::string(100, '\x7f'));
+  ContourLevels back;
+  ASSERT_TRUE(Read_Contour_Level_File(f / "m.ctr", back).ok);
+  EXPECT_EQ(back, t);
+  // A shorter table written over a longer file leaves the tail as it was.
+  ASSERT_EQ(Write_Contour_Level_File(f / "m.ctr", ContourLevels(t.begin(), t.begin() + 2)), "");
+  const std::string now = read_bytes(f / "m.ctr");
+  EXPECT_EQ(now.size(), exact.size() + 100);
+  ASSERT_TRUE(Read_Contour_Level_File(f / "m.ctr", back).ok);
+  EXPECT_EQ(back.size(), 2u);
+}
+
+TEST(ContourLevelFile, ThePathlineRecordsKeepTheirLongerTail) {
+  Folder f;
+  ContourLevels t = sample_table();
+  t[4].Reserved4 = {9, 8, 7, 6};
+  ASSERT_EQ(Write_Contour_Level_File(f / "p.ctr", t, kPathlineContourRecordBytes), "");
+  EXPECT_EQ(read_bytes(f / "p.ctr").size(), 2u + 34u * 11u);
+  ContourLevels back;
+  ASSERT_TRUE(Read_Contour_Level_File(f / "p.ctr", back, kPathlineContourRecordBytes).ok);
+  EXPECT_EQ(back, t);
+}
+
+TEST(ContourLevelFile, ACountThatDoesNotFitTheFileIsRefusedAndTheTableKept) {
+  Folder f;
+  const ContourLevels t = sample_table();
+  ASSERT_EQ(Write_Contour_Level_File(f / "m.ctr", t), "");
+  const std::string good = read_bytes(f / "m.ctr");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"negative count", std::string("\xff\xff", 2) + good.substr(2)},
+      {"count beyond the records", std::string("\x0b\x00", 2) + good.substr(2)},
+      {"records cut short", good.substr(0, good.size() - 1)},
+      {"one byte", good.substr(0, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_bytes(f / "bad.ctr", c.bytes);
+    ContourLevels table = Default_Contour_Levels(0, 1, 1);
+    const ContourLevels before = table;
+    const ContourFileResult r = Read_Contour_Level_File(f / "bad.ctr", table);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.problem.find((f / "bad.ctr").string()), std::string::npos) << r.problem;
+    EXPECT_EQ(table, before);
+  }
+  ContourLevels table;
+  const ContourFileResult missing = Read_Contour_Level_File(f / "none.ctr", table);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.problem, "");
+}
+
+TEST(ContourLevelFile, APathIsTheModelPathWithCtrForItsLastFourCharacters) {
+  EXPECT_EQ(Contour_Level_File_Path("/m/Demo.aq5"), fs::path("/m/Demo.ctr"));
+  EXPECT_EQ(Contour_Level_File_Path("/m/Demo.AQ5"), fs::path("/m/Demo.ctr"));
+}
+
+TEST(ContourFile, TextLaysTheNumbersOutInPrintZones) {
+  ContourLevels t(2);
+  t[0].Level = 0.5f;
+  t[0].LineColor = 255;
+  t[0].Labeled = 1;
+  t[0].LabelHeight = 2;
+  t[0].LabelSpacing = 1.234568E+07f;
+  t[1].Level = -12.25f;
+  const std::string text = Contour_File_Text(t);
+  std::istringstream lines(text);
+  std::string l1, l2, l3;
+  std::getline(lines, l1);
+  std::getline(lines, l2);
+  std::getline(lines, l3);
+  EXPECT_EQ(l1, "AQUON5000_CONTOUR_FILE\r");
+  // Items start in columns 1, 15, 29, ...: a blank or "-", the number, a blank.
+  EXPECT_EQ(l2, " 1             0             0             0             0 \r");
+  EXPECT_EQ(l3.substr(0, 45), " .5            255           0             1 ");
+  EXPECT_EQ(l3.substr(56, 3), " 2 ");
+  EXPECT_EQ(l3.substr(70, 14), " 1.234568E+07 ");
+  EXPECT_NE(text.find("\r\n-12.25 "), std::string::npos);
+}
+
+TEST(ContourFile, SaveAndLoadKeepLevelsColoursFlagsAndSizesToSevenDigits) {
+  Folder f;
+  ContourLevels t = sample_table();
+  t[2].Level = 1.2345678f;
+  ASSERT_EQ(Write_Contour_File(f / "a.ctf", t), "");
+  ContourLevels back;
+  const ContourTextResult r = Read_Contour_File(f / "a.ctf", back);
+  ASSERT_EQ(r.status, ContourFileStatus::Read) << r.problem;
+  ASSERT_EQ(back.size(), t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(back[i].Level, t[i].Level, std::fabs(t[i].Level) * 1E-6 + 1E-7);
+    EXPECT_EQ(back[i].LineColor, t[i].LineColor);
+    EXPECT_EQ(back[i].FillColor, t[i].FillColor);
+    EXPECT_EQ(back[i].Labeled, t[i].Labeled);
+    EXPECT_NEAR(back[i].LabelHeight, t[i].LabelHeight, t[i].LabelHeight * 1E-6);
+    EXPECT_NEAR(back[i].LabelSpacing, t[i].LabelSpacing, t[i].LabelSpacing * 1E-6);
+    EXPECT_EQ(back[i].Reserved1, 0);
+    EXPECT_EQ(back[i].Reserved3, 0);
+  }
+}
+
+TEST(ContourFile, TheFirstLineIsReadTrimmedInAnyCaseAndNumbersMaBeCommaSeparated) {
+  Folder f;
+  write_bytes(f / "a.ctf", " aquon5000_contour_file \r\n1,0,0,0,0\r\n5 255 0 1 2 3 0 0 0\n7.5, 0, 65280, 0, 1, 4, 0, 0, 0\r\n");
+  ContourLevels t;
+  ASSERT_EQ(Read_Contour_File(f / "a.ctf", t).status, ContourFileStatus::Read);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_FLOAT_EQ(t[1].Level, 7.5f);
+  EXPECT_EQ(t[1].FillColor, 65280);
+  EXPECT_FLOAT_EQ(t[1].LabelSpacing, 4);
+}
+
+TEST(ContourFile, OtherFilesAndBadCountsAreRefusedWithoutTouchingTheTable) {
+  Folder f;
+  struct Case {
+    const char* text;
+    ContourFileStatus status;
+  };
+  const Case cases[] = {
+      {"AQUON5000 CONTOUR FILE\r\n0 0 0 0 0\r\n1 2 3 4 5 6 0 0 0\r\n", ContourFileStatus::NotContourData},
+      {"AQUON5000_CONTOUR_FILE\r\n-1 0 0 0 0\r\n", ContourFileStatus::Damaged},
+      {"AQUON5000_CONTOUR_FILE\r\n3 0 0 0 0\r\n1 2 3 4 5 6 0 0 0\r\n", ContourFileStatus::Damaged},
+      {"AQUON5000_CONTOUR_FILE\r\n40000 0 0 0 0\r\n", ContourFileStatus::Damaged},
+      {"AQUON5000_CONTOUR_FILE\r\n", ContourFileStatus::Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    write_bytes(f / "x.ctf", c.text);
+    ContourLevels t = Default_Contour_Levels(0, 1, 1);
+    const ContourLevels before = t;
+    const ContourTextResult r = Read_Contour_File(f / "x.ctf", t);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.problem.find((f / "x.ctf").string()), std::string::npos);
+    EXPECT_EQ(t, before);
+  }
+  write_bytes(f / "x.ctf", "something else\r\n");
+  ContourLevels t;
+  EXPECT_EQ(Read_Contour_File(f / "x.ctf", t).problem, (f / "x.ctf").string() + " does not contain contour data!");
+}
+
+TEST(ContourFile, AFileThatCannotBeWrittenIsReported) {
+  Folder f;
+  const std::string problem = Write_Contour_File(f / "no-such-folder" / "a.ctf", sample_table());
+  EXPECT_NE(problem.find("a.ctf"), std::string::npos);
+  EXPECT_NE(Write_Contour_Level_File(f / "no-such-folder" / "a.ctr", sample_table()), "");
+}
+
+}  // namespace
+}  // namespace aq
