@@ -1,0 +1,158 @@
+#pragma once
+// Reading the package files of a MODFLOW-96 model: the word splitter, the
+// lines and items of a package file, and the two-dimensional arrays that an
+// array control record introduces (a constant, values in the same file, in a
+// unit of the name file or in a file named by OPEN/CLOSE; free or Fortran
+// fixed format). Every failure is an ImportError that the package reader
+// catches; nothing here shows a message.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace aq {
+
+// Why a package file could not be read, in the program's words.
+class ImportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// ------------------------------------------------------------ words
+
+// A word in upper case (ASCII letters only).
+std::string Upper_Word(std::string word);
+
+inline constexpr int kMaxTokens = 100;
+// Words of a line, stored from entry 1; entry 0 is never used. Entries above
+// the count keep what an earlier split left there.
+using TokenList = std::array<std::string, kMaxTokens + 1>;
+
+// Cuts text into maximal runs of characters that are not in delimiters and
+// stores them from tokens[1]; count is their number. A tab is a delimiter
+// only where the set holds one. More than 100 words is an ImportError.
+void Split_Tokens(std::string_view text, std::string_view delimiters, std::int16_t& count, TokenList& tokens);
+
+// ------------------------------------------------------------ files
+
+// A package (or data) file read line by line.
+class PackageFile {
+ public:
+  // Opens the file for reading; an ImportError says when it cannot.
+  explicit PackageFile(const std::filesystem::path& path);
+
+  // The next line without its line end; an ImportError at the end of the file
+  // says what was expected (what: "the heading", "the data of stress period 2").
+  std::string line(std::string_view what);
+  // The next line, or false at the end of the file.
+  bool next_line(std::string& out);
+
+  // count numbers in list-directed form, starting on a new line: numbers
+  // separated by blanks, tabs, commas or line ends, "r*v" standing for r
+  // copies of v and "/" ending the list (the rest reads 0). The rest of the
+  // last line read is skipped. Each is multiplied by multiplier unless that
+  // is 0.
+  void read_free(std::span<float> values, double multiplier, std::string_view what);
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string name() const { return path_.filename().string(); }
+
+ private:
+  std::filesystem::path path_;
+  std::ifstream in_;
+};
+
+// ------------------------------------------------------------ items
+
+// The numeric items of one line of a package file: in free format the words
+// of the line split at commas and blanks, otherwise fields of ten columns
+// (item k in columns 10k-9 to 10k). Empty items read 0; every number goes
+// through the leading-number rule.
+class ItemLine {
+ public:
+  ItemLine(std::string text, bool freeFormat);
+
+  // Number of words (free format) of the line.
+  int count() const { return count_; }
+  double number(int k) const;
+  // Columns first..last (from 1) as a number, whatever the format.
+  double columns(int first, int last) const;
+  // Item k rounded (halves to even); an ImportError when it does not fit.
+  std::int16_t int16(int k) const;
+  std::int32_t int32(int k) const;
+  float real(int k) const;
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  bool free_;
+  std::int16_t count_ = 0;
+  TokenList tokens_;
+};
+
+// value rounded (halves to even) into 16 or 32 bits; an ImportError naming
+// what when it does not fit.
+std::int16_t Whole16(double value, std::string_view what);
+std::int32_t Whole32(double value, std::string_view what);
+
+// ------------------------------------------------------------ formats
+
+// A Fortran edit list of an array control record, as far as arrays are read
+// with one: "(20I4)", "(10E12.4)", "(1X,10F8.2)", "(1P5G14.6)".
+struct FortranFormat {
+  struct Edit {
+    int skip = 0;      // nX: columns passed over
+    int repeat = 0;    // fields of this edit (0 for a skip)
+    int width = 0;
+    int decimals = 0;  // d of Fw.d, Ew.d, ...; applies when a field has no point
+    int scale = 0;     // kP before the edit
+    bool real = false;
+  };
+  std::vector<Edit> edits;
+};
+
+// The edit list of text (blanks and case do not matter); empty when the text
+// is not an edit list of this form (groups in parentheses, "/", T, A, H and
+// quoted text are not read).
+std::optional<FortranFormat> Parse_Fortran_Format(std::string_view text);
+
+// Reads values in the fixed format: a new line for the first value, the
+// edits in order over the line, and a new line whenever the edits are used
+// up before the values (Fortran's format reversion). Fields beyond the end
+// of a line read as blanks, i.e. 0.
+void Read_Fixed_Values(PackageFile& file, const FortranFormat& format, std::span<float> values, double multiplier,
+                       std::string_view what);
+
+// ------------------------------------------------------------ arrays
+
+// Where the values of an array may come from besides the package file.
+struct ArraySources {
+  std::filesystem::path folder;  // OPEN/CLOSE names are relative to it (the name file's folder)
+  int own_unit = 0;              // the package file's unit in the name file
+  // The open data file of a unit of the name file (keyword DATA), read on
+  // from where the previous array left it; nullptr for any other unit.
+  std::function<PackageFile*(int unit)> unit_file;
+};
+
+// Reads an array control record from file and the rows x columns values it
+// introduces; values row by row, (row, column) at (row-1)*columns+column-1.
+// Rows are read one after the other, each starting on a new line, as MODFLOW
+// reads them. what names the array in messages.
+std::vector<float> Read_Array_Record(PackageFile& file, int rows, int columns, const ArraySources& sources,
+                                     std::string_view what);
+
+// The file that name stands for: relative names are taken from folder, "\"
+// separates folders as "/" does, and a name that does not exist as written is
+// looked up without regard to case, component by component (files made on
+// Windows name their files in any case). The path as written when nothing
+// matches.
+std::filesystem::path Find_Input_File(const std::filesystem::path& folder, std::string_view name);
+
+}  // namespace aq

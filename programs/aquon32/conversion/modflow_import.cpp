@@ -1,0 +1,267 @@
+#include "aquon32/conversion/modflow_import.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/engine_fields.h"
+#include "aquon32/core/menu_state.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/number_forms.h"
+
+namespace aq {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kKeywords[kImportPackages] = {"BAS", "BCF", "WEL", "DRN", "RIV", "EVT", "GHB", "RCH", "SIP",
+                                                    "DE4", "SOR", "PCG", "HFB", "RES", "STR", "IBS", "CHD"};
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::size_t index_of(ImportPackage p) { return static_cast<std::size_t>(p); }
+
+}  // namespace
+
+const char* Package_Keyword(ImportPackage p) { return kKeywords[index_of(p)]; }
+
+std::int16_t Read_Modflow_Name_File(const fs::path& nameFilePath, PackageFileTable& table) {
+  std::int16_t allFound = -1;
+  std::error_code ec;
+  if (!fs::is_regular_file(nameFilePath, ec)) return allFound;
+  table = PackageFileTable{};
+  table.folder = nameFilePath.parent_path();
+  try {
+    PackageFile file(nameFilePath);
+    std::string line;
+    TokenList tokens;
+    while (file.next_line(line)) {
+      std::int16_t count = 0;
+      Split_Tokens(line, " ", count, tokens);
+      if (count == 0) continue;
+      const std::string keyword = Upper_Word(tokens[1]);
+      const int unit = count >= 2 ? static_cast<int>(leading_integer(tokens[2])) : 0;
+      const std::string name = count >= 3 ? lower(tokens[3]) : std::string();
+      if (keyword == "DATA" && !name.empty()) {
+        table.data_units[unit] = Find_Input_File(table.folder, tokens[3]);
+        continue;
+      }
+      const auto* found = std::find(std::begin(kKeywords), std::end(kKeywords), keyword);
+      if (found == std::end(kKeywords)) continue;
+      const auto k = static_cast<std::size_t>(found - std::begin(kKeywords));
+      table.units[k] = unit;
+      table.files[k].clear();
+      if (name.empty()) {
+        table.entries[k] = kSpecifyFileName;
+        allFound = 0;
+        continue;
+      }
+      const fs::path path = Find_Input_File(table.folder, tokens[3]);
+      if (fs::is_regular_file(path, ec)) {
+        table.entries[k] = name;
+        table.files[k] = path;
+      } else {
+        table.entries[k] = kCouldNotFind + name;
+        allFound = 0;
+      }
+    }
+  } catch (const ImportError&) {
+    allFound = 0;
+  }
+  // A listed package whose name is a message is missing.
+  for (std::size_t k = 0; k < table.entries.size(); ++k)
+    if (!table.entries[k].empty() && table.files[k].empty()) allFound = 0;
+  return allFound;
+}
+
+// ------------------------------------------------------------ the import's model
+
+ModflowImport::ModflowImport(const PackageFileTable& t, const fs::path& targetFolder, const std::string& base)
+    : table(t), folder(targetFolder), model_base(targetFolder / base), model(Model_File_Defaults()) {
+  Reset_Layer_Options(layers);
+  Reset_Time_Table(times);
+}
+
+ModflowImport::~ModflowImport() = default;
+
+FileContext ModflowImport::data() const { return File_Context(model_base, model.Record); }
+
+fs::path ModflowImport::ini_path() const { return With_Suffix(model_base, ".aq5"); }
+
+PackageFile ModflowImport::open(ImportPackage p) const {
+  const fs::path& path = table.files[index_of(p)];
+  if (path.empty()) {
+    const std::string& entry = table.entries[index_of(p)];
+    throw ImportError(entry.empty() ? std::string("The name file lists no ") + Package_Keyword(p) + " file." : entry);
+  }
+  return PackageFile(path);
+}
+
+ArraySources ModflowImport::sources(ImportPackage p) {
+  ArraySources s;
+  s.folder = table.folder;
+  s.own_unit = table.units[index_of(p)];
+  s.unit_file = [this](int unit) -> PackageFile* {
+    auto open = units_.find(unit);
+    if (open != units_.end()) return open->second.get();
+    auto listed = table.data_units.find(unit);
+    if (listed == table.data_units.end()) return nullptr;
+    auto& slot = units_[unit];
+    slot = std::make_unique<PackageFile>(listed->second);
+    return slot.get();
+  };
+  return s;
+}
+
+std::vector<float> ModflowImport::array(PackageFile& file, ImportPackage p, std::string_view what) {
+  return Read_Array_Record(file, NROW(), NCOL(), sources(p), what);
+}
+
+std::vector<float> ModflowImport::vector(PackageFile& file, ImportPackage p, int count, std::string_view what) {
+  return Read_Array_Record(file, 1, count, sources(p), what);
+}
+
+void ModflowImport::write(int code, int period, int layer, const std::vector<float>& values) {
+  const FileContext ctx = data();
+  if (written_.insert(code).second) {
+    std::error_code ec;
+    fs::remove(Data_Type_File_Path(model_base, code), ec);
+  }
+  FileResult r = Write_Layer_Data(ctx, code, period, layer, values, Report::Quiet);
+  if (!r.ok) throw ImportError(r.message);
+  mark(code);
+}
+
+void ModflowImport::mark(int code, int editorMode) {
+  Mark_Data_Cells(DataSetEdit{editorMode, code, 0, 1}, model.Record.MenuState, model.Flags);
+}
+
+void ModflowImport::write_layer_options() {
+  if (std::string problem = Write_Layer_Options(layers, NLAY(), With_Suffix(model_base, ".l")); !problem.empty())
+    throw ImportError(problem);
+}
+
+// ------------------------------------------------------------ driver
+
+std::string Protocol_Line(const std::string& title, bool ok) {
+  const std::string items[] = {title, ok ? "--- OK" : "--- ERROR"};
+  return print_zones(items);
+}
+
+namespace {
+
+struct ReaderRow {
+  const char* title;
+  ImportPackage package;
+  void (*read)(ModflowImport&);
+};
+
+// The readers in the order they run: BAS and BCF first (the grid, the time
+// table and the format of every later file), the rest in the protocol's order.
+constexpr ReaderRow kReaders[] = {
+    {"BASIC Package", ImportPackage::BAS, Import_BAS},
+    {"BCF Package", ImportPackage::BCF, Import_BCF},
+    {"Well Package", ImportPackage::WEL, Import_WEL},
+    {"Drain Package", ImportPackage::DRN, Import_DRN},
+    {"River Package", ImportPackage::RIV, Import_RIV},
+    {"Evapotranspiration Package", ImportPackage::EVT, Import_EVT},
+    {"General-Head Boundary Package", ImportPackage::GHB, Import_GHB},
+    {"Recharge Package", ImportPackage::RCH, Import_RCH},
+    {"SIP Package", ImportPackage::SIP, Import_SIP},
+    {"SOOR Package", ImportPackage::SOR, Import_SOR},
+    {"PCG2 Package", ImportPackage::PCG, Import_PCG},
+    {"Direct Solution Package", ImportPackage::DE4, Import_DE4},
+    {"Reservoir Package", ImportPackage::RES, Import_RES},
+    {"Horizontal-Flow-Barrier Package", ImportPackage::HFB, Import_HFB},
+    {"Interbed Storage Package", ImportPackage::IBS, Import_IBS},
+    {"Time-Variant Specified-Head Package", ImportPackage::CHD, Import_CHD},
+    {"Streamflow Routing Package", ImportPackage::STR, Import_STR},
+};
+
+constexpr int kProgressTotal = 21;
+
+}  // namespace
+
+ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFileTable& table,
+                                  const fs::path& targetFolder, const ImportProgress& progress) {
+  ImportResult result;
+  int done = 0;
+  auto step = [&] {
+    ++done;
+    if (progress) progress(done, kProgressTotal);
+  };
+  if (progress) progress(0, kProgressTotal);
+
+  const std::string base = lower(nameFilePath.stem().string());
+  ModflowImport im(table, targetFolder, base);
+  result.model_path = im.ini_path();
+
+  std::string protocol;
+  const fs::path protocol_path = targetFolder / "protocol.cvt";
+  {
+    std::ofstream probe(protocol_path, std::ios::binary | std::ios::trunc);
+    if (!probe) {
+      result.ok = 0;
+      result.problems.push_back(protocol_path.string() + " cannot be written.");
+      return result;
+    }
+  }
+
+  // An earlier model of the same name in the folder gives its settings.
+  Read_Model_File(im.model, im.ini_path(), false);
+  step();
+  step();
+
+  bool status = false;
+  for (const ReaderRow& row : kReaders) {
+    const bool frame = row.package == ImportPackage::BAS || row.package == ImportPackage::BCF;
+    const bool listed = !table.entry(row.package).empty();
+    if (listed) {
+      status = true;
+      try {
+        row.read(im);
+      } catch (const std::exception& e) {
+        status = false;
+        result.problems.push_back(std::string(row.title) + ": " + e.what());
+      }
+    } else if (frame) {
+      // Without its basic and flow packages there is no model to speak of.
+      status = false;
+      result.problems.push_back(std::string(row.title) + ": the name file lists no " +
+                                Package_Keyword(row.package) + " file.");
+    }
+    step();
+    if (listed || frame) {
+      protocol += Protocol_Line(row.title, status);
+      protocol += kLineEnd;
+      if (!status) result.ok = 0;
+    }
+  }
+
+  Clear_Input_File_Flags({true, true, true, true}, im.model.Flags);
+  for (const std::string& problem : Normalize_Period_Maps(im.data(), Report::Quiet)) {
+    result.ok = 0;
+    result.problems.push_back(problem);
+  }
+  if (!Write_Model_File(im.model, im.ini_path())) {
+    result.ok = 0;
+    result.problems.push_back(im.ini_path().string() + " cannot be written.");
+  }
+  step();
+
+  std::ofstream out(protocol_path, std::ios::binary | std::ios::trunc);
+  out << protocol;
+  out.close();
+  if (!out) {
+    result.ok = 0;
+    result.problems.push_back(protocol_path.string() + " cannot be written.");
+  }
+  return result;
+}
+
+}  // namespace aq

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "aquon32/conversion/modflow_arrays.h"
+#include "programs/aquon32/core/temp_dir.h"
+
+namespace {
+
+using aq::ImportError;
+using aq::PackageFile;
+
+class ArrayRecords : public ::testing::Test {
+ protected:
+  std::filesystem::path put(const std::string& name, const std::string& text) {
+    std::ofstream(dir.path() / name, std::ios::binary) << text;
+    return dir.path() / name;
+  }
+  // Reads one array of rows x columns from a package file holding text and
+  // returns it; rest receives the line after the array.
+  std::vector<float> read(const std::string& text, int rows, int columns, std::string* rest = nullptr,
+                          aq::PackageFile* data = nullptr) {
+    PackageFile file(put("pkg.dat", text));
+    aq::ArraySources sources;
+    sources.folder = dir.path();
+    sources.own_unit = 11;
+    sources.unit_file = [data](int unit) { return unit == 30 ? data : nullptr; };
+    auto values = aq::Read_Array_Record(file, rows, columns, sources, "the test array");
+    std::string line;
+    if (rest) *rest = file.next_line(line) ? line : "<end>";
+    return values;
+  }
+  aq_test::TempDir dir;
+};
+
+TEST(SplitTokens, CutsAtEveryDelimiterAndKeepsStaleEntries) {
+  aq::TokenList t;
+  std::int16_t n = 0;
+  aq::Split_Tokens("        11        1.            (20G14.0)        -1  label", ", ()", n, t);
+  ASSERT_EQ(n, 5);
+  EXPECT_EQ(t[1], "11");
+  EXPECT_EQ(t[3], "20G14.0");
+  EXPECT_EQ(t[5], "label");
+  // A tab is no delimiter: the name-file line is one word; entries above
+  // the count are left as they were.
+  aq::Split_Tokens("BAS\t1\tbas.dat", " ", n, t);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(t[1], "BAS\t1\tbas.dat");
+  EXPECT_EQ(t[2], "1.");
+  aq::Split_Tokens(",,  ,", ", ", n, t);
+  EXPECT_EQ(n, 0);
+  std::string many;
+  for (int i = 0; i < 101; ++i) many += "1 ";
+  EXPECT_THROW(aq::Split_Tokens(many, " ", n, t), ImportError);
+}
+
+TEST(FortranFormats, EditListsAreParsedAndUnreadableOnesRefused) {
+  struct Case {
+    const char* text;
+    bool readable;
+    int fields, width, skip, decimals;
+  };
+  const Case cases[] = {
+      {"(20I4)", true, 20, 4, 0, 0},       {"(10E12.4)", true, 10, 12, 0, 4},
+      {"(1X,10F8.2)", true, 10, 8, 1, 2},  {"( 10g14.0 )", true, 10, 14, 0, 0},
+      {"(1P5E15.6E2)", true, 5, 15, 0, 6}, {"(I3)", true, 1, 3, 0, 0},
+      {"(A10)", false, 0, 0, 0, 0},        {"(10(1X,F9.2))", false, 0, 0, 0, 0},
+      {"20I4", false, 0, 0, 0, 0},         {"(10F8)", false, 0, 0, 0, 0},
+      {"(1X)", false, 0, 0, 0, 0},         {"(5F10.3/)", false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto f = aq::Parse_Fortran_Format(c.text);
+    ASSERT_EQ(f.has_value(), c.readable);
+    if (!f) continue;
+    int skip = 0;
+    const aq::FortranFormat::Edit* data = nullptr;
+    for (const auto& e : f->edits) {
+      skip += e.skip;
+      if (e.repeat) data = &e;
+    }
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->repeat, c.fields);
+    EXPECT_EQ(data->width, c.width);
+    EXPECT_EQ(data->decimals, c.decimals);
+    EXPECT_EQ(skip, c.skip);
+  }
+}
+
+TEST_F(ArrayRecords, InternalFreeArrayIsReadRowByRowAndLeavesTheFileAfterIt) {
+  std::string rest;
+  // MODFLOW starts each row on a new line; a row may run over several lines.
+  auto v = read("INTERNAL 2.0 (FREE) 3\n1 2,3\n4\n 5 , 6\nNEXT\n", 2, 3, &rest);
+  EXPECT_EQ(v, (std::vector<float>{2, 4, 6, 8, 10, 12}));
+  EXPECT_EQ(rest, "NEXT");
+  // Repeat counts and the end-of-list slash of list input.
+  v = read("internal 1 (free)\n2*1.5 3 /\n7 8 9 10\n", 2, 4, &rest);
+  EXPECT_EQ(v, (std::vector<float>{1.5f, 1.5f, 3, 0, 7, 8, 9, 10}));
+  EXPECT_EQ(rest, "<end>");
+}
+
+TEST_F(ArrayRecords, ConstantsInEveryFormGiveTheValueUnscaled) {
+  for (const char* record : {"CONSTANT 100.0", "constant,100", "         0     100.0", "0 100.0",
+                             "         0     100.0           (20G14.0)        -1"}) {
+    SCOPED_TRACE(record);
+    std::string rest;
+    auto v = read(std::string(record) + "\nNEXT\n", 2, 2, &rest);
+    EXPECT_EQ(v, std::vector<float>(4, 100.0f));
+    EXPECT_EQ(rest, "NEXT");
+  }
+  EXPECT_EQ(read("CONSTANT\n", 1, 3), std::vector<float>(3, 0.0f));
+}
+
+TEST_F(ArrayRecords, FixedFormatWrapsRowsAndTakesZeroMultiplierAsOne) {
+  // 25 columns in (20I4): two lines a row, the rest of the second line unread.
+  std::string row1a, row1b, row2a, row2b;
+  for (int j = 1; j <= 20; ++j) row1a += "   " + std::to_string(j % 10);
+  row1b = "   1   2   3   4   5 999 999";
+  row2a = std::string(80, ' ');
+  row2b = "   7";
+  std::string rest;
+  auto v = read("        18         0              (20I4)         1\n" + row1a + "\n" + row1b + "\n" + row2a + "\n" +
+                    row2b + "\nNEXT\n",
+                2, 25, &rest);
+  ASSERT_EQ(v.size(), 50u);
+  EXPECT_EQ(v[0], 1);
+  EXPECT_EQ(v[19], 0);
+  EXPECT_EQ(v[24], 5);
+  EXPECT_EQ(v[25], 0);   // blank field
+  EXPECT_EQ(v[45], 7);
+  EXPECT_EQ(v[49], 0);   // beyond the end of the line
+  EXPECT_EQ(rest, "NEXT");
+}
+
+TEST_F(ArrayRecords, FixedFieldsFollowFortranRules) {
+  // 1X skips a column; a field without a point takes its last d digits as
+  // decimals; blanks inside a field are ignored.
+  auto v = read("        11       2.0          (1X,3F8.2)\n" + std::string("x") + "    1.25     100  1 2.0\n", 1, 3);
+  EXPECT_EQ(v, (std::vector<float>{2.5f, 2.0f, 24.0f}));
+  // Scale factor: a field without an exponent is divided by 10^k.
+  v = read("        11         1          (1P2E10.2)\n     2.5E1      25.0\n", 1, 2);
+  EXPECT_FLOAT_EQ(v[0], 25.0f);
+  EXPECT_FLOAT_EQ(v[1], 2.5f);
+}
+
+TEST_F(ArrayRecords, OpenCloseReadsAFileBesideTheNameFileWhateverItsCase) {
+  std::string line;
+  for (int j = 1; j <= 12; ++j) line += std::string(j < 10 ? "  " : " ") + std::to_string(j) + ".0000E+00";
+  put("K1.REF", line.substr(0, 120) + "\n" + line.substr(120) + "\n");
+  std::string rest;
+  auto v = read("OPEN/CLOSE k1.ref 1.0 (10E12.4) -1\nNEXT\n", 1, 12, &rest);
+  EXPECT_EQ(v[0], 1);
+  EXPECT_EQ(v[9], 10);
+  EXPECT_EQ(v[11], 12);
+  EXPECT_EQ(rest, "NEXT");
+  EXPECT_THROW(read("OPEN/CLOSE missing.ref 1.0 (FREE) -1\n", 1, 1), ImportError);
+}
+
+TEST_F(ArrayRecords, ExternalAndUnitRecordsReadTheNameFilesDataFile) {
+  put("data.dat", "1 2\n3 4\n");
+  PackageFile data(dir.path() / "data.dat");
+  EXPECT_EQ(read("EXTERNAL 30 10 (FREE) -1\n", 1, 2, nullptr, &data), (std::vector<float>{10, 20}));
+  // The data file is read on from where the previous array left it.
+  EXPECT_EQ(read("        30         1              (FREE)\n", 1, 2, nullptr, &data), (std::vector<float>{3, 4}));
+  // A unit the name file does not list as data: the values follow inline.
+  EXPECT_EQ(read("        12         1              (FREE)\n5 6\n", 1, 2), (std::vector<float>{5, 6}));
+  EXPECT_THROW(read("EXTERNAL 31 1 (FREE) -1\n", 1, 2), ImportError);
+}
+
+TEST_F(ArrayRecords, FaultsAreErrorsNeverZeros) {
+  for (const char* text : {
+           "INTERNAL 1 (A10) -1\nabc\n",         // format that cannot be read
+           "        11         1           (A10)\n1\n",
+           "INTERNAL 1 (FREE)\n1 abc\n",        // not a number
+           "INTERNAL 1 (FREE)\n1 2\n",          // file ends early
+           "       -20         1\n",            // binary
+           "ARRAY 5\n",                         // no control record
+           "",                                  // no record at all
+       }) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(read(text, 1, 3), ImportError);
+  }
+}
+
+TEST(ItemLines, FixedFieldsAndWords) {
+  aq::ItemLine fixed("         5       1.5      1  2", false);
+  EXPECT_EQ(fixed.int16(1), 5);
+  EXPECT_EQ(fixed.real(2), 1.5f);
+  EXPECT_EQ(fixed.int16(3), 12);  // "1  2" in one field reads 12
+  EXPECT_EQ(fixed.int16(4), 0);
+  aq::ItemLine words("5,1.5 2.5", true);
+  EXPECT_EQ(words.count(), 3);
+  EXPECT_EQ(words.int16(3), 2);  // halves to even
+  EXPECT_EQ(words.real(4), 0.0f);
+  EXPECT_THROW(aq::ItemLine("99999", true).int16(1), ImportError);
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include "aquon32/conversion/modflow_import.h"
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/layer_options.h"
+#include "aquon32/core/menu_cells.h"
+#include "aquon32/core/reservoir_file.h"
+#include "aquon32/core/time_table.h"
+#include "programs/aquon32/conversion/import_fixture.h"
+#include "programs/aquon32/flow_writer/isolated_settings.h"
+
+namespace {
+
+using aq_test::ImportFolders;
+
+TEST(NameFile, KeywordsUnitsAndMissingFiles) {
+  ImportFolders f;
+  f.put("Basic.DAT", "");
+  f.put("solver.pcg", "");
+  f.put("arrays.txt", "");
+  f.put("model.nam",
+        "# a comment line\n"
+        "LIST 6 out.lst\n"
+        "bas 1 BASIC.DAT extra words\r\n"
+        "PCG 19 solver.pcg\n"
+        "DE4 20 de4.dat\n"
+        "PCG2 21 pcg2.dat\n"
+        "DE45 22 de45.dat\n"
+        "WEL\t12\twel.dat\n"
+        "RIV 14\n"
+        "OC 22 oc.dat\n"
+        "\n"
+        "DATA 30 arrays.txt\n");
+  aq::PackageFileTable t;
+  EXPECT_EQ(aq::Read_Modflow_Name_File(f.name_file(), t), 0);
+  EXPECT_EQ(t.entry(aq::ImportPackage::BAS), "basic.dat");
+  EXPECT_EQ(t.files[0].filename(), "Basic.DAT");  // found whatever the case
+  EXPECT_EQ(t.units[0], 1);
+  EXPECT_EQ(t.entry(aq::ImportPackage::PCG), "solver.pcg");
+  EXPECT_EQ(t.entry(aq::ImportPackage::DE4), "Could not find the file: de4.dat");
+  EXPECT_EQ(t.entry(aq::ImportPackage::WEL), "");  // tabs only: one word
+  EXPECT_EQ(t.entry(aq::ImportPackage::RIV), "Please specify the file name");
+  EXPECT_EQ(t.entry(aq::ImportPackage::SIP), "");
+  EXPECT_EQ(t.data_units.at(30).filename(), "arrays.txt");
+
+  f.put("model.nam", "BAS 1 basic.dat\nPCG 19 solver.pcg\n");
+  EXPECT_EQ(aq::Read_Modflow_Name_File(f.name_file(), t), -1);
+  EXPECT_EQ(t.entry(aq::ImportPackage::DE4), "");
+  // A name file that does not exist leaves the table as it was.
+  EXPECT_EQ(aq::Read_Modflow_Name_File(f.source.path() / "none.nam", t), -1);
+  EXPECT_EQ(t.entry(aq::ImportPackage::BAS), "basic.dat");
+}
+
+TEST(Protocol, StatusStartsAtTheNextPrintZoneAfterTheTitle) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"BASIC Package", "BASIC Package --- OK"},
+      {"SIP Package", "SIP Package   --- OK"},
+      {"14 characters!", "14 characters!--- OK"},
+      {"Recharge Package", "Recharge Package            --- OK"},
+      {"Horizontal-Flow-Barrier Package", "Horizontal-Flow-Barrier Package           --- OK"},
+  };
+  for (auto [title, line] : cases) EXPECT_EQ(aq::Protocol_Line(title, true), line);
+  EXPECT_EQ(aq::Protocol_Line("BCF Package", false), "BCF Package   --- ERROR");
+}
+
+// A fixed-format transient model of 6 x 6 cells, 2 layers, 3 stress periods.
+class FixedModel : public ::testing::Test {
+ protected:
+  FixedModel() {
+    f.put("model.nam",
+          "LIST 6 out.lst\nBAS 1 bas.dat\nBCF 11 bcf.dat\nWEL 12 wel.dat\nRCH 18 rch.dat\nSIP 19 sip.dat\n"
+          "PCG 23 pcg.dat\nRES 27 res.dat\nHFB 26 hfb.dat\nOC 22 oc.dat\n");
+    f.put("bas.dat",
+          "Imported model\n"
+          "second heading line\n"
+          "         2         6         6         3         4\n"
+          "  11 12  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\n"
+          "         0         1\n"
+          "         1         1              (20I3)         1\n"
+          "  1  1  1  1  1  1\n  1  1  1  1  1  1\n  1  1  1  1  1  1\n"
+          "  1  1  1  1  1  1\n  1  1  1  1  1  0\n -1  1  1  1  1  1\n"
+          "CONSTANT 1\n"
+          "     -999.\n"
+          "CONSTANT 10\n"
+          "CONSTANT 9\n"
+          "        10         1         1\n"
+          "        20         2       1.5\n"
+          "        30         3         1\n");
+    f.put("bcf.dat",
+          "         0        50    -1E+30         0         1         1         0\n"
+          "1103\n"
+          "CONSTANT 1\n"
+          "CONSTANT 100\n"
+          "INTERNAL 1 (FREE) 0\n50 50 50 50 50 50\n"
+          "CONSTANT 0.2\nCONSTANT 1\nCONSTANT 5\nCONSTANT 0.01\n"
+          "CONSTANT 1E-4\nCONSTANT 2\nCONSTANT -10\nCONSTANT 0.25\nCONSTANT 0\n");
+    f.put("wel.dat",
+          "         3        50\n"
+          "         3\n"
+          "         1         2         3      -100\n"
+          "         1         2         3      -250\n"
+          "         9         1         1       -50\n"
+          "         0\n"
+          "        -1\n");
+    f.put("rch.dat", "         1        50\n         1         0\n        18         1          (A10)        -1\n");
+    f.put("sip.dat", "        50         5\n         1      0.01         1                   2\n");
+    f.put("pcg.dat", "        40        20         1\n     0.001      0.01         1         0         1         0       0.5\n");
+    f.put("res.dat",
+          "         1        50         1         0         5\n"
+          "CONSTANT 1\nCONSTANT 0\nCONSTANT 0.1\nCONSTANT 1\n"
+          "         1         2\n         3         4\n         5         6\n");
+    f.put("hfb.dat",
+          "         5\n"
+          "         5\n"
+          "         5         5         5         6       0.1\n"
+          "         5         5         6         5       0.2\n"
+          "         5         5         6         5       0.3\n"
+          "         5         5         5         6       0.4\n"
+          "         2         2         2         2       0.5\n"
+          "         0\n");
+  }
+  ImportFolders f;
+};
+
+TEST_F(FixedModel, ProtocolListsEveryListedPackageAndMarksTheFailedOne) {
+  int last_done = -1, total = 0;
+  const auto result = f.run([&](int done, int of) {
+    last_done = done;
+    total = of;
+  });
+  EXPECT_EQ(result.ok, 0);
+  EXPECT_EQ(f.protocol(), (std::vector<std::string>{
+                              "BASIC Package --- OK",
+                              "BCF Package   --- OK",
+                              "Well Package  --- OK",
+                              "Recharge Package            --- ERROR",
+                              "SIP Package   --- OK",
+                              "PCG2 Package  --- OK",
+                              "Reservoir Package           --- OK",
+                              "Horizontal-Flow-Barrier Package           --- OK",
+                          }));
+  ASSERT_EQ(result.problems.size(), 1u);
+  EXPECT_NE(result.problems[0].find("(A10)"), std::string::npos) << result.problems[0];
+  EXPECT_EQ(last_done, 20);
+  EXPECT_EQ(total, 21);
+}
+
+TEST_F(FixedModel, BasicAndFlowPackagesBuildTheFrame) {
+  f.run();
+  const aq::ModelSettings& m = f.settings;
+  EXPECT_EQ(m.Record.NCOL, 6);
+  EXPECT_EQ(m.Record.NLAY, 2);
+  EXPECT_EQ(m.Record.DESCRIPTION.substr(0, 34), "Imported modelsecond heading line ");
+  EXPECT_EQ(m.OPTIONS.HNOFLO, -999);
+  EXPECT_EQ(m.OPTIONS.SIMULATION_MODE, 2);
+  EXPECT_EQ(m.Record.MenuState(1, 4), 2);
+  EXPECT_EQ(m.GRIDPOSITION.TOP, 300);
+  EXPECT_EQ(m.Record.SHEET_X2, 1200);
+  EXPECT_EQ(m.Record.SHEET_Y2, 600);
+  EXPECT_EQ(f.cell(5, 1, 1, 6, 5), 0);
+  EXPECT_EQ(f.cell(5, 1, 1, 1, 6), -1);
+  EXPECT_EQ(f.cell(10, 1, 2, 3, 3), 9);
+
+  aq::TimeTable t;
+  ASSERT_EQ(aq::Read_Time_File(t, f.target.path() / "model.TRN"), "");
+  EXPECT_EQ(t.NPER, 3);
+  EXPECT_EQ(t.ITMUNI, 4);
+  EXPECT_EQ(t.PERLEN[2], 20);
+  EXPECT_EQ(t.NSTP[2], 2);
+  EXPECT_EQ(t.TSMULT[2], 1.5f);
+  EXPECT_EQ(t.PERIOD_ACTIVE[4], 0);
+
+  // Layer type 11 is type 1 with arithmetic averaging; the arrays come in
+  // MODFLOW's order for types 1 and 3 of a transient model.
+  aq::LayerOptions l;
+  ASSERT_EQ(aq::Read_Layer_Options(l, f.target.path() / "model.l"), "");
+  EXPECT_EQ(l.LAYCON[1], 1);
+  EXPECT_EQ(l.LAYCON[2], 3);
+  const struct {
+    int code, layer;
+    float value;
+  } arrays[] = {{62, 1, 0.2f}, {8, 1, 1}, {4, 1, 5}, {51, 1, 0.01f}, {61, 2, 1E-4f},
+                {8, 2, 2},     {4, 2, -10}, {62, 2, 0.25f}, {3, 2, 0}};
+  for (const auto& a : arrays) {
+    SCOPED_TRACE(a.code);
+    EXPECT_EQ(f.layer(a.code, 1, a.layer), std::vector<float>(36, a.value));
+  }
+  EXPECT_EQ(l.StorageMode[2], 0);
+  EXPECT_EQ(l.LeakanceMode[1], 0);
+  EXPECT_EQ(l.TransmissivityMode[1], -1);  // type 1 reads no transmissivity
+}
+
+TEST_F(FixedModel, WellPeriodsDuplicatesAndForeignLayers) {
+  f.run();
+  // The second well of a cell replaces the first; layer 9 is read and left.
+  std::vector<float> p1(36, 0.0f);
+  p1[6 + 2] = -250;
+  EXPECT_EQ(f.layer(11, 1, 1), p1);
+  EXPECT_EQ(f.layer(11, 1, 2), std::vector<float>(36, 0.0f));
+  // ITMP 0 switches the wells off; -1 reuses the period before.
+  EXPECT_EQ(f.layer(11, 2, 1), std::vector<float>(36, 0.0f));
+  aq::DataTypeReader wells(aq::File_Context(f.target.path() / "model", f.settings.Record), 11);
+  EXPECT_EQ(wells.own_record(2), 2);
+  EXPECT_EQ(wells.own_record(3), 0);
+  EXPECT_EQ(wells.period_map(3), 2);
+  EXPECT_EQ(f.settings.Record.MenuState(aq::cells::Well.i, aq::cells::Well.j), 2);
+}
+
+TEST_F(FixedModel, SolversReservoirsAndBarriers) {
+  f.run();
+  const aq::ModelSettings& m = f.settings;
+  EXPECT_EQ(m.SIP1.MXITER, 50);
+  EXPECT_EQ(m.SIP1.HCLOSE, 0.01f);
+  EXPECT_EQ(m.SIP1.WSEED, 0);  // columns 31-40 blank
+  EXPECT_EQ(m.SIP1.IPRSIP, 2);
+  EXPECT_EQ(m.PCG2.NPCOND, 1);
+  EXPECT_EQ(m.PCG2.DAMPING, 0.5f);
+  for (aq::MenuCell c : {aq::cells::Sip, aq::cells::Pcg2}) EXPECT_EQ(m.Record.MenuState(c.i, c.j), 2);
+
+  EXPECT_EQ(m.RES1.OPTION, 0);
+  EXPECT_EQ(m.RES1.NPTS, 5);
+  aq::ReservoirTables res;
+  ASSERT_EQ(aq::Read_Reservoir_File(f.target.path() / "model.RES", res), aq::ReservoirFileRead::Read);
+  const float times[] = {0, 10, 30, 60, 0}, stages[] = {1, 3, 5, 6, 0};
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(res.Time[static_cast<std::size_t>(k)][1], times[k - 1]);
+    EXPECT_EQ(res.Stage[static_cast<std::size_t>(k)][1], stages[k - 1]);
+  }
+  EXPECT_EQ(f.cell(85, 1, 1, 1, 1), 1);
+
+  // (5,5)-(5,6) to (5,5); (5,5)-(6,5) to (6,5); the third is dropped; the
+  // fourth goes to (5,6); a barrier within one cell has no direction.
+  const struct {
+    int row, col;
+    float direction, characteristic;
+  } cells[] = {{5, 5, 2, 0.1f}, {6, 5, 3, 0.2f}, {5, 6, 1, 0.4f}, {2, 2, 0, 0.5f}, {1, 1, 0, 0}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+    EXPECT_EQ(f.cell(70, 1, 1, c.col, c.row), c.direction);
+    EXPECT_EQ(f.cell(71, 1, 1, c.col, c.row), c.characteristic);
+  }
+}
+
+TEST(FreeModel, FreeAnywhereOnTheOptionsLineMakesEveryLaterFileWords) {
+  aq::Model.Record.NCOL = 77;
+  aq::Times.PERLEN[1] = 123;
+  aq::Layers.LAYCON[1] = 2;
+  const aq::ModelSettings model_before = aq::Model;
+  const float perlen_before = aq::Times.PERLEN[1];
+
+  ImportFolders f;
+  f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\nRIV 14 riv.dat\n");
+  f.put("bas.dat",
+        "heading\n\n1 2 3 1 1\nCHTOCH FREE\n0 1\nINTERNAL 1 (FREE) 0\n1 1 1\n-1 0 1\n-999\nCONSTANT 5\n1,1,1\n");
+  f.put("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
+  f.put("riv.dat", "2 50\n2\n1 1 1 10 5 8\n1 2 3 11 6 9 100\n");
+  const auto result = f.run();
+  for (const auto& p : result.problems) ADD_FAILURE() << p;
+  EXPECT_EQ(result.ok, -1);
+  EXPECT_EQ(f.protocol(), (std::vector<std::string>{"BASIC Package --- OK", "BCF Package   --- OK",
+                                                    "River Package --- OK"}));
+  EXPECT_EQ(f.settings.OPTIONS.SIMULATION_MODE, 1);
+  EXPECT_EQ(f.settings.Record.MenuState(1, 3), 2);
+  EXPECT_EQ(f.layer(5, 1, 1), (std::vector<float>{1, 1, 1, -1, 0, 1}));
+  EXPECT_EQ(f.layer(60, 1, 1), std::vector<float>(6, 500.0f));
+  EXPECT_EQ(f.layer(14, 1, 1), (std::vector<float>{5, 0, 0, 0, 0, 6}));
+  EXPECT_EQ(f.layer(16, 1, 1), (std::vector<float>{8, 0, 0, 0, 0, 9}));
+  // The last river line has a seventh word: concentrations for every river.
+  EXPECT_EQ(f.layer(45, 1, 1), (std::vector<float>{0, 0, 0, 0, 0, 100}));
+
+  // The open model is not touched by an import.
+  EXPECT_EQ(aq::Model, model_before);
+  EXPECT_EQ(aq::Times.PERLEN[1], perlen_before);
+  EXPECT_EQ(aq::Layers.LAYCON[1], 2);
+}
+
+TEST(FreeModel, OptionsWithoutFreeKeepFixedFieldsAndMissingFramePackagesFail) {
+  ImportFolders f;
+  f.put("model.nam", "BAS 1 bas.dat\n");
+  f.put("bas.dat", "h\nh\n1 1 2 1 1\nCHTOCH\n0 1\nCONSTANT 1\n-999 junk\nCONSTANT 5\n        10         1         1\n");
+  const auto result = f.run();
+  EXPECT_EQ(result.ok, 0);
+  // HNOFLO from columns 1-10 of a fixed-format file.
+  EXPECT_EQ(f.settings.OPTIONS.HNOFLO, -999);
+  EXPECT_EQ(f.protocol(), (std::vector<std::string>{"BASIC Package --- OK", "BCF Package   --- ERROR"}));
+
+  ImportFolders none;
+  none.put("model.nam", "LIST 6 out.lst\n");
+  EXPECT_EQ(none.run().ok, 0);
+  EXPECT_EQ(none.protocol(), (std::vector<std::string>{"BASIC Package --- ERROR", "BCF Package   --- ERROR"}));
+}
+
+}  // namespace
