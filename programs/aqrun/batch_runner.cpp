@@ -16,6 +16,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/shell.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -658,6 +660,7 @@ std::optional<fs::path> Resolve_Batch_Program(const std::string& name, const Bat
 }
 
 int Run_Batch_File(const fs::path& batchFile, const BatchRunOptions& options) {
+  const BatchRunMark running(batchFile);
   Interpreter interpreter(batchFile, options);
   return interpreter.run();
 }

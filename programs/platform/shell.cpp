@@ -1,5 +1,9 @@
 #include "platform/shell.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -60,6 +64,24 @@ bool open_batch_file(const fs::path& batchFile, const fs::path& folder, std::str
     return false;
   }
   return batch_runner()(batchFile, folder, error);
+}
+
+BatchRunMark::BatchRunMark(const fs::path& batchFile) {
+  // Close-on-exec: the programs the batch file starts must not keep the mark.
+  fd_ = ::open(batchFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ >= 0) ::flock(fd_, LOCK_SH);
+}
+
+BatchRunMark::~BatchRunMark() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool batch_file_running(const fs::path& batchFile) {
+  const int fd = ::open(batchFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
 }
 
 fs::path short_path_name(const fs::path& path, bool createIfMissing, std::error_code& error) {

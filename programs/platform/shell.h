@@ -25,6 +25,22 @@ void set_batch_runner(BatchRunner runner);
 bool open_batch_file(const std::filesystem::path& batchFile, const std::filesystem::path& folder,
                      std::string* error = nullptr);
 
+// A batch file that is being run carries a mark (an advisory lock) for as
+// long as its runner lives, so that a program can refuse to rewrite the
+// files of a run that is still going.
+class BatchRunMark {
+ public:
+  explicit BatchRunMark(const std::filesystem::path& batchFile);
+  ~BatchRunMark();
+  BatchRunMark(const BatchRunMark&) = delete;
+  BatchRunMark& operator=(const BatchRunMark&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+// True while some process holds the mark of batchFile; false for a missing file.
+bool batch_file_running(const std::filesystem::path& batchFile);
+
 // The name of path to write into batch and answer files. Paths are used as
 // they are here, so it is the path itself; empty when nothing exists at path.
 // With createIfMissing an empty file is created first; when that fails the

@@ -203,3 +203,24 @@ TEST_F(BatchRunner, OpenedBatchFileRunsDetachedWithItsLogBesideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BatchRunner, ABatchFileIsMarkedAsRunningUntilItsRunEnds) {
+  fs::create_directories(root_ / "bin");
+  // A program of the batch file asks, as another process would, whether its
+  // batch file is free.
+  write(root_ / "bin" / "probe", "#!/bin/sh\nflock -n -x TEST.BAT true\necho $? > held.txt\n");
+  ::chmod((root_ / "bin" / "probe").c_str(), 0755);
+  run("@probe\r\n");
+  EXPECT_EQ(read(folder_ / "held.txt"), "1\n");
+  EXPECT_FALSE(platform::batch_file_running(folder_ / "TEST.BAT"));
+  {
+    const platform::BatchRunMark mark(folder_ / "TEST.BAT");
+    EXPECT_TRUE(platform::batch_file_running(folder_ / "TEST.BAT"));
+  }
+  EXPECT_FALSE(platform::batch_file_running(folder_ / "TEST.BAT"));
+  EXPECT_FALSE(platform::batch_file_running(folder_ / "MISSING.BAT"));
+}
+
+}  // namespace
