@@ -94,7 +94,9 @@ struct OpenDataFile {
     const bool opened = read_only ? file.open_read(path) : file.open_update(path, false);
     if (!opened) {
       missing = file.error_number() == ENOENT;
-      problem = read_failed(path, file.error());
+      // A file that is there but cannot be opened for update (a read-only
+      // file or folder) may read well: say what failed.
+      problem = read_only || missing ? read_failed(path, file.error()) : write_failed(path, file.error());
       return;
     }
     std::array<std::uint8_t, kDataHeaderBytes> bytes{};
@@ -329,7 +331,9 @@ static std::vector<std::string> normalize_period_maps(const FileContext& ctx) {
   for (int code = 1; code <= kMaxDataTypeCode; ++code) {
     if (!Is_Array_Code(code) || DataTypeExt(code).empty()) continue;
     const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
-    OpenDataFile df(path, false);
+    // Read first: most maps are in order already, and a model in a folder
+    // that cannot be written still opens without a word about them.
+    OpenDataFile df(path, true);
     if (df.missing) continue;
     if (!df.ok()) {
       problems.push_back(df.problem);
@@ -348,6 +352,10 @@ static std::vector<std::string> normalize_period_maps(const FileContext& ctx) {
     if (Is_Time_Independent_Code(code))
       for (int p = 2; p <= kMaxPeriods; ++p) t.records[p] = 0;
     if (t.map == df.tables.map && t.records == df.tables.records) continue;
+    if (!df.file.open_update(path, false)) {
+      problems.push_back(write_failed(path, df.file.error()));
+      continue;
+    }
 
     std::vector<std::uint8_t> bytes(kDataHeaderBytes);
     for (int p = 1; p <= kMaxPeriods; ++p) {

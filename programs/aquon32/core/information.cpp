@@ -85,7 +85,7 @@ std::string Cell_Info_Text(const FileContext& context, const CellInfoCell& cell,
 }
 
 OneValueCheck Check_One_Value(const std::string& text) {
-  const std::optional<double> number = leading_number(text);
+  const std::optional<double> number = box_number(text);
   // A number beyond the single range would be stored as infinity.
   if (!number || std::fabs(*number) > std::numeric_limits<float>::max())
     return {std::nullopt, "Please enter a valid value"};

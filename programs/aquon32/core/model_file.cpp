@@ -120,22 +120,23 @@ const ModelFileKey& Key_Or_Throw(std::string_view section, std::string_view key)
 }
 
 // A grid larger than any model can hold (the mesh dialog allows 2000
-// columns and rows, 250000 cells a layer and 80 layers) comes only from a
-// damaged file, and sizing the grid arrays by it would exhaust the memory.
-// Those counts get their defaults; the keys reset are returned.
+// columns and rows, 250000 cells a layer and 80 layers), or with no column,
+// row or layer at all, comes only from a damaged file: sizing the grid
+// arrays by it would exhaust the memory or fail outright. Those counts get
+// their defaults; the keys reset are returned.
 std::vector<const ModelFileKey*> Reset_Impossible_Grid_Size(ModelSettings& s) {
   const ModelFileKey& nx = Key_Or_Throw("DIMENSION", "NX");
   const ModelFileKey& ny = Key_Or_Throw("DIMENSION", "NY");
   const ModelFileKey& nz = Key_Or_Throw("DIMENSION", "NZ");
   const ModelRecord& r = s.Record;
   std::vector<const ModelFileKey*> reset;
-  if (r.NCOL > 2000) reset.push_back(&nx);
-  if (r.NROW > 2000) reset.push_back(&ny);
+  if (r.NCOL < 1 || r.NCOL > 2000) reset.push_back(&nx);
+  if (r.NROW < 1 || r.NROW > 2000) reset.push_back(&ny);
   if (reset.empty() && static_cast<long>(r.NCOL) * r.NROW > 250000) {
     reset.push_back(&nx);
     reset.push_back(&ny);
   }
-  if (r.NLAY > 80) reset.push_back(&nz);
+  if (r.NLAY < 1 || r.NLAY > 80) reset.push_back(&nz);
   for (const ModelFileKey* key : reset) Store_Default(*key, s);
   return reset;
 }
@@ -253,6 +254,33 @@ bool Read_Model_File(const std::filesystem::path& iniPath, bool checkVersion) {
   Grid.SIN_ANGLE = static_cast<float>(std::sin(rad));
   Dimension_Grid(Grid, Model.Record.NCOL, Model.Record.NROW);
   return true;
+}
+
+bool Model_File_Incomplete(const std::filesystem::path& iniPath) {
+  // The whole-file writer writes [VERSION] first and [MENUSTATE] last, and
+  // the grid's size in between: a file without any of them was never
+  // written whole or was cut short.
+  static const char* const kMissing = "\x01";
+  platform::ProfileBatch batch(iniPath);
+  const ModelFileKey& last = Model_File_Keys().back();
+  for (const auto& [section, key] : {std::pair<std::string, std::string>{"VERSION", "NUMBER"},
+                                     {"DIMENSION", "NX"},
+                                     {"DIMENSION", "NY"},
+                                     {"DIMENSION", "NZ"},
+                                     {last.section, last.key}})
+    if (platform::Profile_Get_String(section, key, kMissing, kWholeValue, iniPath) == kMissing) return true;
+  return false;
+}
+
+std::filesystem::path Damaged_Copy_Path(const std::filesystem::path& iniPath) {
+  return iniPath.string() + ".damaged";
+}
+
+std::string Incomplete_Model_Message(const std::filesystem::path& iniPath) {
+  return iniPath.string() +
+         " is empty or cut short: it lacks sections that every model file has.\n\n"
+         "Open it with the default settings for what is missing? The file is first copied to " +
+         Damaged_Copy_Path(iniPath).string() + ", so nothing of it is lost.\n\nNo: the model is not opened.";
 }
 
 std::string Version_Refused_Message(const std::filesystem::path& iniPath) {

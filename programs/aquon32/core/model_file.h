@@ -47,6 +47,15 @@ ModelFileReadResult Read_Model_File(ModelSettings& settings, const std::filesyst
 // was refused or could not be read.
 bool Read_Model_File(const std::filesystem::path& iniPath, bool checkVersion);
 
+// True when the file, read as it is, lacks a key that every model file
+// written whole holds: [VERSION] NUMBER, the grid size of [DIMENSION] and
+// the last key the whole-file writer writes. An empty file lacks them all.
+bool Model_File_Incomplete(const std::filesystem::path& iniPath);
+// Where a damaged model file is kept before it is written: NAME.aq5.damaged.
+std::filesystem::path Damaged_Copy_Path(const std::filesystem::path& iniPath);
+// The question asked before an incomplete model file is opened.
+std::string Incomplete_Model_Message(const std::filesystem::path& iniPath);
+
 // The texts of the message boxes of Read_Model_File.
 std::string Version_Refused_Message(const std::filesystem::path& iniPath);
 std::string Unreadable_Message(const std::filesystem::path& iniPath);

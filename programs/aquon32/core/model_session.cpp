@@ -164,11 +164,29 @@ bool Recent_Separator_Visible(const RecentList& list) {
   return std::any_of(list.begin(), list.end(), [](const RecentEntry& e) { return e.Visible; });
 }
 
+// An incomplete model file is rewritten by the first write of the open; the
+// user decides whether to go on with defaults, and a copy keeps the file as
+// it was. False when the model is not to be opened.
+static bool Accept_Incomplete_Model_File(const std::filesystem::path& iniPath) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(iniPath, error) || !Model_File_Incomplete(iniPath)) return true;
+  const platform::Answer answer = platform::ui().message_box(
+      {Incomplete_Model_Message(iniPath), kProgramTitle, platform::Icon::Exclamation, platform::Buttons::YesNo});
+  if (answer != platform::Answer::Yes) return false;
+  const std::filesystem::path copy = Damaged_Copy_Path(iniPath);
+  if (!std::filesystem::copy_file(iniPath, copy, std::filesystem::copy_options::overwrite_existing, error)) {
+    platform::ui().message_box({"Could not copy " + iniPath.string() + " to " + copy.string() + ": " +
+                                    error.message() + "\nThe model is not opened.",
+                                kProgramTitle, platform::Icon::Critical});
+    return false;
+  }
+  return true;
+}
+
 void Open_Model(const std::string& path, const std::string& title, std::int16_t& ok) {
   if (Trimmed(path).empty()) return;
   Set_Identity(path, title);
   const std::filesystem::path base = Model_Base();
-  bool layersRead = true;
   {
     platform::WaitCursor hourglass;
     Set_Default_Environment();
@@ -176,11 +194,17 @@ void Open_Model(const std::string& path, const std::string& title, std::int16_t&
       Close_Refused_Model();
       return;
     }
-    Read_Model_Side_Files(base, Model, Report::Show, &layersRead);
   }
-  if (!layersRead) {
+  if (!Accept_Incomplete_Model_File(CurrentModel.ModelIniPath)) {
     Close_Refused_Model();
     return;
+  }
+  if (SessionHooks.model_read) SessionHooks.model_read();
+  {
+    platform::WaitCursor hourglass;
+    // A damaged layer options file leaves the options it could not read at
+    // their defaults and says so; the model opens all the same.
+    Read_Model_Side_Files(base, Model, Report::Show);
   }
   Normalize_Period_Maps(File_Context(base, Model.Record));
   Show_Model_Caption();
@@ -206,6 +230,7 @@ bool file_new_model() {
     Delete_Model_Files();
     Set_Default_Environment();
     Read_Model_File(CurrentModel.ModelIniPath, false);
+    if (SessionHooks.model_read) SessionHooks.model_read();
     std::string problems;
     for (const std::string& m :
          {Load_Model_Pest_List(PestList, With_Suffix(base, ".ppl")),

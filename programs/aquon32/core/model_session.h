@@ -37,6 +37,9 @@ struct SessionWindow {
   // The whole environment reset (display settings and worksheet included);
   // without it only the core's records are reset.
   std::function<void()> set_default_environment;
+  // A model file was read: the window's controls that show its settings
+  // (the display mode) follow them.
+  std::function<void()> model_read;
 };
 extern SessionWindow SessionHooks;
 

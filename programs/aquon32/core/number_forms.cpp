@@ -1,3 +1,4 @@
+#include <cctype>
 #include "aquon32/core/number_forms.h"
 
 #include <algorithm>
@@ -485,10 +486,20 @@ std::optional<double> leading_number(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::optional<double> grid_table_number(std::string_view text) {
+std::optional<double> box_number(std::string_view text) {
   std::string s(text);
   std::replace(s.begin(), s.end(), ',', '.');
   return leading_number(s);
+}
+
+bool box_has_number(std::string_view text) {
+  std::string s;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n') s += c == ',' ? '.' : c;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i < s.size() && s[i] == '.') ++i;
+  return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]));
 }
 
 std::string text_read(std::string_view value, std::size_t buffer) {

@@ -79,8 +79,14 @@ std::int64_t leading_integer(std::string_view text);
 // "1 000" 1000). Empty only when the number lies beyond the double range.
 std::optional<double> leading_number(std::string_view text);
 
-// The grid tables' variant: every "," is taken as "." first ("1,5" 1.5).
-std::optional<double> grid_table_number(std::string_view text);
+// A number the user typed into a box of a dialog, a table or the toolbar:
+// every "," is taken as "." first ("1,5" 1.5, "0,0005" 0.0005), then the
+// leading-number rule ("12abc" 12). Files keep the plain rule.
+std::optional<double> box_number(std::string_view text);
+// True when the text begins (after blanks) with something the leading-number
+// rule reads as a number of its own: a digit, or a sign or a point before one.
+// "abc" and "" have none and read 0 without it.
+bool box_has_number(std::string_view text);
 
 // Text read of a stored value: blanks around it removed, cut to buffer - 1
 // characters, blanks removed again.

@@ -74,7 +74,7 @@ FileResult Write_Grid_File(const std::filesystem::path& model_base, const ModelS
 }
 
 FileResult Read_Model_Side_Files(const std::filesystem::path& model_base, ModelSettings& model,
-                                 Report report, bool* layerOptionsRead) {
+                                 Report report) {
   std::string problems;
   auto note = [&](const std::string& message) {
     if (message.empty()) return;
@@ -86,9 +86,7 @@ FileResult Read_Model_Side_Files(const std::filesystem::path& model_base, ModelS
   note(Read_Borehole_File(Boreholes, With_Suffix(model_base, ".pol")));
   note(Read_Time_File(Times, With_Suffix(model_base, ".TRN")));
   model.Record.NPER = Times.NPER;
-  const std::string layers = Read_Layer_Options(Layers, With_Suffix(model_base, ".l"));
-  if (layerOptionsRead) *layerOptionsRead = layers.empty();
-  note(layers);
+  note(Read_Layer_Options(Layers, With_Suffix(model_base, ".l")));
   note(Read_Species_File(Species, With_Suffix(model_base, ".spe")));
   return Side_File_Result(problems, report);
 }

@@ -36,10 +36,8 @@ void Compute_Grid_Coordinates(GridGeometry& grid, const GridPositionSettings& po
 // and UCODE lists, the borehole file, the time file (NPER of the model record
 // follows it), the layer options and the species file, into the program's
 // records. Missing files give defaults (the lists and the borehole file are
-// then written). The problems of all files are shown together. When
-// layerOptionsRead is given it tells whether the layer options were read
-// without a problem (a model whose layer options are damaged is not opened).
+// then written). The problems of all files are shown together.
 FileResult Read_Model_Side_Files(const std::filesystem::path& model_base, ModelSettings& model,
-                                 Report report = Report::Show, bool* layerOptionsRead = nullptr);
+                                 Report report = Report::Show);
 
 }  // namespace aq

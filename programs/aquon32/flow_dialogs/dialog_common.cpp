@@ -26,13 +26,13 @@ Refusal Refuse_Quietly(int field) { return Refusal{field, true, std::nullopt}; }
 void Show_Dialog_Help(long context) { platform::show_help_context(Services.HelpFilePath, context); }
 
 std::optional<float> Read_Real(const std::string& text) {
-  const auto v = leading_number(text);
+  const auto v = box_number(text);
   if (!v) return std::nullopt;
   return to_single(*v);
 }
 
 std::optional<std::int16_t> Read_Whole(const std::string& text) {
-  const auto v = leading_number(text);
+  const auto v = box_number(text);
   if (!v) return std::nullopt;
   return to_int16(*v);
 }

@@ -89,7 +89,7 @@ Check Accept_Layer_Cell(LayerOptions& o, int layer, int column, const std::strin
       return std::nullopt;
     }
     case kAnisotropy: {
-      const auto v = grid_table_number(text);
+      const auto v = box_number(text);
       const auto single = v ? to_single(*v) : std::nullopt;
       if (!single || *single <= 0) return Layer_Refusal("Value must be > 0");
       o.TRPY[k] = *single;

@@ -65,8 +65,8 @@ std::string Wetting_Label() {
 
 std::string Wetting_File_Line(const std::string& interval, const std::string& factor, int equation) {
   // Both numbers as read, the interval not rounded.
-  const double f = leading_number(factor).value_or(0);
-  const double i = leading_number(interval).value_or(0);
+  const double f = box_number(factor).value_or(0);
+  const double i = box_number(interval).value_or(0);
   return " " + number_text(f) + " " + " " + number_text(i) + " " + " " + std::to_string(equation) + " \r\n";
 }
 

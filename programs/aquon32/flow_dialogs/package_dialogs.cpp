@@ -218,7 +218,7 @@ Check HFB_OK(const CellDialogContext& ctx, const std::vector<std::string>& texts
 }
 
 std::optional<float> Stream_Grid_Value(const std::string& text, Refusal* refusal) {
-  const auto v = grid_table_number(text);
+  const auto v = box_number(text);
   std::optional<float> single = v ? to_single(*v) : std::nullopt;
   if (single && *single >= 0) return single;
   if (refusal) *refusal = Refuse(-1, "Value must be > 0", kProgramTitle, platform::Icon::Critical);
@@ -271,7 +271,7 @@ Check RES_OK(const CellDialogContext& ctx, const std::vector<std::string>& texts
 // ------------------------------------------------------ stage-time tables
 
 std::optional<float> Reservoir_Pair_Value(const std::string& text, bool timeColumn) {
-  const auto v = grid_table_number(text);
+  const auto v = box_number(text);
   const auto single = v ? to_single(*v) : std::nullopt;
   if (!single || (timeColumn && *single < 0)) return std::nullopt;
   return single;

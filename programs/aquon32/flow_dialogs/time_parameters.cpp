@@ -98,7 +98,9 @@ std::string Time_Totals_Text(const TimeTable& t, const ActivePeriods& active, in
 
 Check Accept_Period_Cell(TimeTable& t, int period, int column, const std::string& text) {
   if (column < kLength) return std::nullopt;
-  const auto v = grid_table_number(text);
+  // Text without a number would read as 0 and be stored without a word.
+  if (!box_has_number(text)) return Period_Refusal("Please enter a valid value");
+  const auto v = box_number(text);
   if (!v) return Refuse_Quietly(-1);
   return Store_Period_Value(t, period, column, *v);
 }

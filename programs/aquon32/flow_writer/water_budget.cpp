@@ -27,7 +27,7 @@ namespace {
 constexpr int kSubregions = 81;
 
 std::optional<std::int16_t> whole_number(const std::string& text) {
-  const double v = leading_number(text).value_or(0.0);
+  const double v = box_number(text).value_or(0.0);
   return to_int16(round_half_even(v));
 }
 

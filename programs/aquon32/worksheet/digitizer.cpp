@@ -107,7 +107,7 @@ void DigitizerMouse::Right_Press(const std::function<bool()>& value_box) {
 }
 
 bool Digitize_Value_OK(const std::string& text, DigitizedPoints& points, int index, float& DigitizedValue) {
-  const auto number = leading_number(text);
+  const auto number = box_number(text);
   const auto value = number ? to_single(*number) : std::nullopt;
   if (!value) {
     platform::ui().beep();

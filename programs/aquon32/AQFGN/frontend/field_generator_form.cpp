@@ -23,7 +23,7 @@ constexpr const char* kTitle = "Random Field Generator";
 QString number_text(double value) { return QString::fromStdString(aq::number_text(value)); }
 
 double read_number(const QLineEdit* edit) {
-  return aq::leading_number(platform::to_cp1252(edit->text())).value_or(std::numeric_limits<double>::quiet_NaN());
+  return aq::box_number(platform::to_cp1252(edit->text())).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 // A whole number typed into a box; values that are not whole numbers in the

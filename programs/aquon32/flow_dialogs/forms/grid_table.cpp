@@ -1,5 +1,7 @@
 #include "aquon32/flow_dialogs/forms/grid_table.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -63,6 +65,9 @@ GridTable::GridTable(std::vector<Column> columns, Source source, QWidget* parent
   QStringList captions;
   for (const auto& c : columns_) captions << c.caption;
   setHorizontalHeaderLabels(captions);
+  // Each column as wide as its caption needs in the font in use.
+  for (int c = 0; c < columnCount(); ++c)
+    setColumnWidth(c, std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c)));
   verticalHeader()->hide();
   setSortingEnabled(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -116,9 +121,8 @@ void GridTable::commit_pending() {
 }
 
 bool GridTable::commit_text(int row, int column, const QString& text) {
-  QString typed = text;
-  if (kind(column) == CellKind::Number) typed.replace(',', '.');
-  const bool stored = source_.commit(row, column, typed);
+  // The table's checks read a decimal comma as the boxes of every dialog do.
+  const bool stored = source_.commit(row, column, text);
   redisplay();
   return stored;
 }

@@ -193,6 +193,19 @@ TEST_F(DataTypeFile, NormalizeLetsPeriodsFollowTheLatestPeriodWithItsOwnMap) {
   EXPECT_EQ(read(11, 4, 2), uniform(7.0f));
 }
 
+TEST_F(DataTypeFile, TheLastPeriodKeepsItsOwnDataThroughNormalizing) {
+  ASSERT_TRUE(Create_Data_File(ctx, 11, 7.0f).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 11, 999, 1, layer(2.0f)).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 11, 1000, 1, layer(3.0f)).ok);
+  EXPECT_TRUE(Normalize_Period_Maps(ctx).empty());
+  const auto b = read_bytes(path(11));
+  EXPECT_EQ(i16_at(b, 2 * 998), 999);
+  EXPECT_EQ(i16_at(b, 2 * 999), 1000);
+  EXPECT_EQ(read(11, 999, 1), layer(2.0f));
+  EXPECT_EQ(read(11, 1000, 1), layer(3.0f));
+  EXPECT_EQ(read(11, 998, 1), uniform(7.0f));
+}
+
 TEST_F(DataTypeFile, NormalizeDropsLaterPeriodsOfTimeIndependentCodes) {
   ASSERT_TRUE(Create_Data_File(ctx, 3, 100.0f).ok);
   ASSERT_TRUE(Write_Layer_Data(ctx, 3, 2, 1, layer(1.0f)).ok);

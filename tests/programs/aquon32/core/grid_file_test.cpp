@@ -105,6 +105,21 @@ TEST(GridFile, BadFilesGiveAMessageAndChangeNothing) {
   }
 }
 
+TEST(GridFile, TheLargestPossibleGridIsAccepted) {
+  // 80 layers and 250000 cells a layer are the limits themselves.
+  const struct {
+    int ncol, nrow, nlay;
+  } cases[] = {{2, 3, 80}, {500, 500, 1}, {1, 1, 1}};
+  for (const auto& c : cases) {
+    std::string text = std::to_string(c.ncol) + " " + std::to_string(c.nrow) + " " + std::to_string(c.nlay) + "\r\n";
+    for (int i = 0; i < c.ncol + c.nrow; ++i) text += " 10\r\n";
+    GridFileData d;
+    EXPECT_EQ(Parse_Grid_File(text, "m.xy", d), "") << text.substr(0, 12);
+    EXPECT_EQ(d.NLAY, c.nlay);
+    EXPECT_EQ(d.DELC.size(), std::size_t(c.nrow) + 1);
+  }
+}
+
 TEST(GridFile, CountsMustMatchTheModelFile) {
   GridFileData d;
   ASSERT_EQ(Parse_Grid_File("2 3 1 1 1 1 1 1", "m.xy", d), "");

@@ -91,7 +91,7 @@ TEST(OneValue, AcceptsLeadingNumbersOfAtLeastZero) {
       {"", 0.0f, ""},
       {"abc", 0.0f, ""},
       {"0", 0.0f, ""},
-      {"2,5", 2.0f, ""},
+      {"2,5", 2.5f, ""},  // a decimal comma is the point
       {"-1", std::nullopt, "Value must be >= 0"},
       {"1E39", std::nullopt, "Please enter a valid value"},
       {"1E999", std::nullopt, "Please enter a valid value"},

@@ -52,7 +52,7 @@ std::string all_forms() {
 
   for (const char* t : {"1,5", "12.5m", "7.5E+2", "2.5D-1", "0.25", " -.5 "})
     add(number_text(*leading_number(t)));
-  add(number_text(*grid_table_number("1,5")));
+  add(number_text(*box_number("1,5")));
   add(number_text(*number_read("1234567890123456789.5")));
   add(text_read("  3,5 m  ", 5));
   add(integer_text(leading_integer("12,5")));

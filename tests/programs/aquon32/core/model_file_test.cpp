@@ -456,7 +456,7 @@ TEST_F(ModelFileTest, ValuesReadInTheirReadModes) {
   };
   const std::string longNumber = "1234567890123456789012345";  // 25 characters
   const Case cases[] = {
-      {"DIMENSION", "NX", "0", "0"},               // not tested on reading
+      {"DIMENSION", "NX", "0", "30"},              // no columns: the default
       {"OPTIONS", "BCF_VERSION", "0", "2"},        // 0 means the default
       {"OPTIONS", "RECHARGE", "0", "1"},
       {"OPTIONS", "RECHARGE", "7", "7"},
@@ -554,7 +554,7 @@ TEST_F(ModelFileTest, OutOfRangeValueGetsItsDefaultAndReadingGoesOn) {
             "[DIMENSION] NX=40000");
 }
 
-TEST_F(ModelFileTest, GridTooLargeForAnyModelGetsItsDefaultSize) {
+TEST_F(ModelFileTest, GridTooLargeOrEmptyGetsItsDefaultSize) {
   struct Case {
     const char* dimension;
     int ncol, nrow, nlay;
@@ -562,7 +562,12 @@ TEST_F(ModelFileTest, GridTooLargeForAnyModelGetsItsDefaultSize) {
   };
   const Case cases[] = {
       {"NX=2000\r\nNY=125\r\nNZ=80", 2000, 125, 80, {}},
-      {"NX=0\r\nNY=0\r\nNZ=0", 0, 0, 0, {}},
+      {"NX=1\r\nNY=1\r\nNZ=1", 1, 1, 1, {}},
+      // No column, row or layer at all sizes no grid array: such counts are
+      // a damaged file's, as are too large ones.
+      {"NX=0\r\nNY=0\r\nNZ=0", 30, 30, 1, {"[DIMENSION] NX=0", "[DIMENSION] NY=0", "[DIMENSION] NZ=0"}},
+      {"NX=12\r\nNY=-5\r\nNZ=3", 12, 30, 3, {"[DIMENSION] NY=-5"}},
+      {"NX=-32768\r\nNY=4\r\nNZ=-1", 30, 4, 1, {"[DIMENSION] NX=-32768", "[DIMENSION] NZ=-1"}},
       {"NX=2001\r\nNY=10", 30, 10, 1, {"[DIMENSION] NX=2001"}},
       {"NX=10\r\nNY=32767", 10, 30, 1, {"[DIMENSION] NY=32767"}},
       {"NX=1000\r\nNY=1000", 30, 30, 1, {"[DIMENSION] NX=1000", "[DIMENSION] NY=1000"}},

@@ -2,17 +2,25 @@
 // creating and refusing models, and the model checks of the menu commands.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/layer_options.h"
 #include "aquon32/core/menu_state.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/core/user_settings.h"
 #include "aquon32/demo/demo_model.h"
+#include "platform/profile.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
 
@@ -274,6 +282,147 @@ TEST_F(ModelSessionTest, CancelledNewModelChangesNothing) {
   EXPECT_FALSE(aq::file_new_model());
   EXPECT_FALSE(aq::CurrentModel.open());
   EXPECT_TRUE(std::filesystem::exists(folder_.path() / "demo" / "DEMO.top"));
+}
+
+std::string Bytes_Of(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TEST_F(ModelSessionTest, EmptyOrCutModelFileIsKeptAndOpensOnlyWhenTheUserSaysSo) {
+  const std::string whole = Bytes_Of(demo());
+  const std::filesystem::path copy = demo() + ".damaged";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  // Cut after a whole line, so that no value of its own is damaged.
+  const std::string half = whole.substr(0, whole.find('\n', whole.size() / 2) + 1);
+  const Case cases[] = {{"empty", ""}, {"cut in half", half}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(demo(), std::ios::binary | std::ios::trunc) << c.bytes;
+    std::filesystem::remove(copy);
+    ui_.clear_log();
+
+    // No: nothing is written, nothing is opened.
+    ui_.queue_answer(platform::Answer::No);
+    std::int16_t ok = 0;
+    aq::Open_Model(demo(), "DEMO.aq5", ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(aq::CurrentModel.open());
+    EXPECT_EQ(Bytes_Of(demo()), c.bytes);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], aq::Incomplete_Model_Message(demo()));
+    EXPECT_EQ(ui_.logged(UiRecord::Kind::Message)[0].buttons, platform::Buttons::YesNo);
+
+    // Yes: the file as it was is kept beside it, then the model opens.
+    ui_.queue_answer(platform::Answer::Yes);
+    aq::Open_Model(demo(), "DEMO.aq5", ok);
+    EXPECT_EQ(ok, -1);
+    EXPECT_TRUE(aq::CurrentModel.open());
+    EXPECT_EQ(Bytes_Of(copy), c.bytes);
+    EXPECT_FALSE(aq::Model_File_Incomplete(demo()));
+  }
+  // A model file written whole is not asked about.
+  ui_.clear_log();
+  std::int16_t ok = 0;
+  aq::Open_Model(demo(), "DEMO.aq5", ok);
+  EXPECT_EQ(ok, -1);
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ModelSessionTest, NegativeRowCountOpensWithTheDefaultAndSaysSo) {
+  ASSERT_TRUE(platform::Profile_Write_String("DIMENSION", "NY", "-5", demo()));
+  std::int16_t ok = 0;
+  aq::Open_Model(demo(), "DEMO.aq5", ok);
+  EXPECT_EQ(ok, -1);
+  EXPECT_EQ(aq::Model.Record.NROW, 30);
+  EXPECT_GE(aq::Grid.rows(), 1);
+  ASSERT_FALSE(messages().empty());
+  EXPECT_NE(messages()[0].find("[DIMENSION] NY=-5"), std::string::npos) << messages()[0];
+}
+
+TEST_F(ModelSessionTest, ShortOrOlderLayerOptionsFileOpensWithDefaultsAndSaysSo) {
+  const auto layers = folder_.path() / "demo" / "DEMO.l";
+  // Two layers announced, the options of the first only: an older file.
+  std::ofstream(layers, std::ios::binary | std::ios::trunc) << "2\r\n1\r\n";
+  std::int16_t ok = 0;
+  aq::Open_Model(demo(), "DEMO.aq5", ok);
+  EXPECT_EQ(ok, -1);
+  EXPECT_TRUE(aq::CurrentModel.open());
+  EXPECT_EQ(aq::Layers.LAYCON[1], 1);
+  EXPECT_EQ(aq::Layers.LAYCON[2], 0);
+  EXPECT_FLOAT_EQ(aq::Layers.TRPY[2], 1.0f);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("The layer options file " + layers.string() + " is damaged"), std::string::npos)
+      << messages()[0];
+}
+
+// Runs what in a child process without the rights of root (root writes into
+// any folder) and hands back the text it returns.
+std::string Run_Unprivileged(const std::function<std::string()>& what) {
+  if (::geteuid() != 0) return what();
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    std::string text = "could not drop the rights of root";
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0) text = what();
+    const ssize_t written = ::write(pipeEnds[1], text.data(), text.size());
+    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return text;
+}
+
+TEST_F(ModelSessionTest, ReadOnlyModelFolderOpensAndSaysWhatCouldNotBeWritten) {
+  namespace fs = std::filesystem;
+  const fs::path dir = folder_.path() / "demo";
+  // A period map out of order, so the open has a data file to repair.
+  const fs::path top = dir / "DEMO.top";
+  {
+    std::fstream f(top, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(2);
+    const char two[2] = {0, 0};
+    f.write(two, 2);
+  }
+  const std::string topBefore = Bytes_Of(top);
+  const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto traversable = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(folder_.path(), traversable);
+  fs::create_directories(folder_.path() / "config");
+  fs::permissions(folder_.path() / "config", fs::perms::all);
+  for (const auto& entry : fs::directory_iterator(dir)) fs::permissions(entry.path(), readable);
+  fs::permissions(dir, traversable);
+
+  const std::string seen = Run_Unprivileged([this] {
+    std::int16_t ok = 0;
+    aq::Open_Model(demo(), "DEMO.aq5", ok);
+    std::string text = ok == -1 && aq::CurrentModel.open() ? "opened" : "not opened";
+    for (const std::string& m : messages()) text += "\n--\n" + m;
+    return text;
+  });
+  fs::permissions(dir, fs::perms::owner_all);
+  for (const auto& entry : fs::directory_iterator(dir)) fs::permissions(entry.path(), fs::perms::owner_all);
+
+  EXPECT_EQ(seen.rfind("opened", 0), 0u) << seen;
+  EXPECT_EQ(seen.find("Could not read"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Could not write the data file " + top.string()), std::string::npos) << seen;
+  // The grid summary file is rewritten at every open.
+  EXPECT_NE(seen.find("The file " + (dir / "DEMO.grd").string() + " could not be written."), std::string::npos)
+      << seen;
+  EXPECT_EQ(Bytes_Of(top), topBefore);
 }
 
 }  // namespace

@@ -216,11 +216,22 @@ TEST(LeadingNumber, DialogAndModelFileRule) {
   EXPECT_DOUBLE_EQ(*leading_number("0." + std::string(400, '0') + "1"), 0);
 }
 
-TEST(LeadingNumber, GridTablesTakeACommaForThePoint) {
-  EXPECT_DOUBLE_EQ(*grid_table_number("1,5"), 1.5);
-  EXPECT_DOUBLE_EQ(*grid_table_number(" 86400,25 "), 86400.25);
-  EXPECT_DOUBLE_EQ(*grid_table_number("1.5"), 1.5);
-  EXPECT_DOUBLE_EQ(*grid_table_number("1,000,5"), 1.0);
+TEST(LeadingNumber, BoxesTakeACommaForThePoint) {
+  EXPECT_DOUBLE_EQ(*box_number("1,5"), 1.5);
+  EXPECT_DOUBLE_EQ(*box_number("0,0005"), 0.0005);
+  EXPECT_DOUBLE_EQ(*box_number(" 86400,25 "), 86400.25);
+  EXPECT_DOUBLE_EQ(*box_number("1.5"), 1.5);
+  EXPECT_DOUBLE_EQ(*box_number("1,000,5"), 1.0);
+  EXPECT_DOUBLE_EQ(*box_number("12abc"), 12);
+  EXPECT_DOUBLE_EQ(*box_number("-,5e1"), -5);
+}
+
+TEST(LeadingNumber, BoxTextWithoutANumberIsToldApart) {
+  const std::pair<const char*, bool> cases[] = {
+      {"abc", false}, {"", false},   {"  ", false},  {"-", false},  {".", false}, {"e5", false},
+      {"0", true},    {"12abc", true}, {" -.5", true}, {",5", true},  {"+1", true}, {"1 000", true},
+  };
+  for (const auto& [text, has] : cases) EXPECT_EQ(box_has_number(text), has) << '"' << text << '"';
 }
 
 TEST(TextRead, TrimsAndCutsToTheBuffer) {

@@ -27,7 +27,8 @@ TEST_F(CellDialogTest, OneRealReadsByTheLeadingNumberRule) {
     bool ok;
     float stored;
   };
-  const Case cases[] = {{"2,5", true, 2},    {"1 000", true, 1000}, {"", true, 0},
+  // A decimal comma is read as the point it stands for ("2,5" once gave 2).
+  const Case cases[] = {{"2,5", true, 2.5f}, {"0,0005", true, 0.0005f}, {"1 000", true, 1000}, {"", true, 0},
                         {"12.5m", true, 12.5f}, {"-3e2", true, -300}, {"1e39", false, 0},
                         {"-1e39", false, 0},  {"1e400", false, 0}};
   ctx.CurrentColumn = 2;

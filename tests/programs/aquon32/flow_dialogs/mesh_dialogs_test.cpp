@@ -83,14 +83,14 @@ TEST_F(MeshDialogTest, CountsSizesAndCellsPerLayerAreCheckedInOrder) {
   }
 }
 
-TEST_F(MeshDialogTest, HalvesRoundToEvenAndACommaEndsTheSize) {
+TEST_F(MeshDialogTest, HalvesRoundToEvenAndACommaIsTheDecimalPoint) {
   struct Case {
     const char* cols;
     int ncol;
     const char* csize;
     float width;
   };
-  const Case cases[] = {{"30.5", 30, "100", 100}, {"31.5", 32, "12,5", 12}, {" 2 0", 20, "1 000", 1000}};
+  const Case cases[] = {{"30.5", 30, "100", 100}, {"31.5", 32, "12,5", 12.5f}, {" 2 0", 20, "1 000", 1000}};
   for (const auto& c : cases) {
     MeshSize size;
     ASSERT_FALSE(Check_Mesh_Size(Texts(c.cols, "10", "1", c.csize), size)) << c.cols;
@@ -175,14 +175,14 @@ TEST_F(MeshDialogTest, GridSizeStoresWidthsRefinementsAndCellCopySize) {
   GridSizeTarget target = designer(3, 2, 10, 2, 1);
   EXPECT_EQ(Grid_Size_Texts(Grid, target)[0], " 10");
   ASSERT_FALSE(Grid_Size_OK({"12,5", "4", "2.5", "3.5", "10"}, Grid, Model.GRIDPOSITION, target));
-  EXPECT_EQ(Grid.DELR[2], 12);
+  EXPECT_EQ(Grid.DELR[2], 12.5f);  // a decimal comma is the point
   EXPECT_EQ(Grid.DELC[1], 4);
   EXPECT_EQ(col, 2);
   EXPECT_EQ(rowr, 4);
   EXPECT_EQ(lay, 10);
-  EXPECT_EQ(Grid.X_EDGE[3], 32);
-  EXPECT_EQ(Grid.X_CENTER[3], 27);
-  EXPECT_EQ(copy_w, 12);
+  EXPECT_EQ(Grid.X_EDGE[3], 32.5f);
+  EXPECT_EQ(Grid.X_CENTER[3], 27.5f);
+  EXPECT_EQ(copy_w, 12.5f);
   EXPECT_EQ(copy_h, 4);
 }
 

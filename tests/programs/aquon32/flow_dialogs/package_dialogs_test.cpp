@@ -129,7 +129,7 @@ TEST_F(PackageDialogTest, LayerIndicatorsOfRechargeAndEvapotranspiration) {
   EXPECT_EQ(outcome(EVT_OK(ctx, texts({"1", "2", "1e400", "1", "0"}), 1, 1, option)),
             "Please enter a real number. @2");
   EXPECT_EQ(outcome(RCH_OK(ctx, texts({"1,5", "1", "-0.4"}), 1, 1, option)), "accepted");
-  EXPECT_EQ(cells.get(1, 2, 3), 1) << "a comma ends the number";
+  EXPECT_EQ(cells.get(1, 2, 3), 1.5f) << "a decimal comma is the point";
 }
 
 TEST_F(PackageDialogTest, BarrierDirectionAndCharacteristic) {
@@ -191,7 +191,7 @@ TEST_F(PackageDialogTest, StreamBoxesGridAndTableFile) {
   EXPECT_EQ(outcome(STR_OK(ctx, boxes, false, true, table, 2, sth)), "accepted");
   EXPECT_FLOAT_EQ(cells.get(1, 2, 3), 2.7f);
   EXPECT_FLOAT_EQ(cells.get(2, 2, 3), -0.4f);
-  EXPECT_EQ(cells.get(3, 2, 3), 2) << "a comma ends the number in a box";
+  EXPECT_EQ(cells.get(3, 2, 3), 2.5f) << "a decimal comma is the point in a box too";
   StreamTable again;
   ASSERT_EQ(Read_Stream_Table(again, 2, sth), "");
   EXPECT_EQ(again.Settings[1], 0);

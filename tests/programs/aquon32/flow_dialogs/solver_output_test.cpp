@@ -38,7 +38,7 @@ TEST_F(SolverDialogTest, EntryRulesOfTheIterativeSolvers) {
   const Case cases[] = {
       {0, "0.6", true, 1},     {0, "0.5", false, 0},  {0, "1.5", true, 2},   {0, "2.5", true, 2},
       {0, "2.4", true, 2},     {0, "12abc", true, 12}, {0, "40000", false, 0}, {0, "", false, 0},
-      {4, "1e-3", true, 0.001f}, {4, "0,001", false, 0}, {4, "0", false, 0},  {4, "1e39", false, 0},
+      {4, "1e-3", true, 0.001f}, {4, "0,001", true, 0.001f}, {4, "0", false, 0},  {4, "1e39", false, 0},
   };
   for (const auto& c : cases) {
     SipSettings s = Model.SIP1;

@@ -136,6 +136,11 @@ TEST_F(TimeParametersTest, CellChecksOfTheCountedColumns) {
       {kMaxTransportSteps, "0.4", range}, {kMaxTransportSteps, "-5", range},
       {kLength, "2,5", ""},               {kLength, "-3", ""},
       {kLength, "1e39", "-"},             {kTransportStepsize, "-0.5", ""},
+      // Text without a number is refused, not stored as 0.
+      {kLength, "abc", "Please enter a valid value"},
+      {kLength, "", "Please enter a valid value"},
+      {kMaxTransportSteps, "x5", "Please enter a valid value"},
+      {kFlowMultiplier, "-,5", ""},
   };
   for (const auto& c : cases) {
     const Check r = Accept_Period_Cell(Times, 4, c.column, c.text);

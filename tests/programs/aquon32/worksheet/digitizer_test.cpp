@@ -100,7 +100,7 @@ TEST_F(Digitizer, TheTenThousandthPointIsTheLast) {
 
 TEST_F(Digitizer, ValueBoxReadsTheLeadingNumber) {
   click(10, 10);
-  const std::pair<const char*, float> cases[] = {{"12.5m", 12.5f}, {"abc", 0}, {"1,5", 1}};
+  const std::pair<const char*, float> cases[] = {{"12.5m", 12.5f}, {"abc", 0}, {"1,5", 1.5f}};
   for (const auto& [text, value] : cases) {
     float next = -1;
     EXPECT_TRUE(Digitize_Value_OK(text, rig.points, 1, next)) << text;
@@ -110,7 +110,7 @@ TEST_F(Digitizer, ValueBoxReadsTheLeadingNumber) {
   float next = 3;
   EXPECT_FALSE(Digitize_Value_OK("1e39", rig.points, 1, next));
   EXPECT_EQ(next, 3);
-  EXPECT_EQ(rig.points.Z[1], 1) << "a refused value keeps the point's value";
+  EXPECT_EQ(rig.points.Z[1], 1.5f) << "a refused value keeps the point's value";
   EXPECT_TRUE(Digitize_Value_OK("7", rig.points, 1, rig.sheet.DigitizedValue));
   click(100, 100);
   EXPECT_EQ(rig.points.Z[2], 7) << "the next point takes the accepted value";

@@ -48,6 +48,21 @@ TEST_F(Sheet, OverlayStrokesVanishWithTheOverlayPersistentOnesOnlyWithAClear) {
   EXPECT_EQ(canvas.screen_pixel(5, 5), kWhite);
 }
 
+TEST_F(Sheet, WorldPointsMapToThePixelTheyLieIn) {
+  // Left of or above the view a point lies in the pixel below it: -0.5 is in
+  // pixel -1, not in pixel 0 as a cut towards zero would have it.
+  const struct {
+    float x, y;
+    int px, py;
+  } cases[] = {{0.5f, 0.5f, 0, 0}, {-0.5f, 10.2f, -1, 10}, {10.2f, -0.5f, 10, -1},
+               {-1.0f, -1.5f, -1, -2}, {99.9f, 0, 99, 0}, {-2e9f, 3e9f, -1000000, 1000000}};
+  for (const auto& c : cases) {
+    const QPoint p = canvas.to_pixel(c.x, c.y);
+    EXPECT_EQ(p.x(), c.px) << c.x;
+    EXPECT_EQ(p.y(), c.py) << c.y;
+  }
+}
+
 TEST_F(Sheet, AResizeShowsTheSameWorldOnTheNewSize) {
   canvas.set_scale(0, 100, 100, 0);  // y upward, as in the real-world view
   canvas.resize(200, 50);

@@ -80,7 +80,7 @@ TEST_F(InformationWindowsTest, OneValueKeepsTheBoxOpenUntilANumberOfAtLeastZero)
   box.Command1(0)->click();
   EXPECT_EQ(box.result(), QDialog::Accepted);
   EXPECT_EQ(aq::OneValueState.OneValueCancelled, 0);
-  EXPECT_FLOAT_EQ(aq::OneValueState.OneValueResult, 2.0f);
+  EXPECT_FLOAT_EQ(aq::OneValueState.OneValueResult, 2.5f);
 }
 
 TEST_F(InformationWindowsTest, OneValueClosedByItsFrameCountsAsCancel) {

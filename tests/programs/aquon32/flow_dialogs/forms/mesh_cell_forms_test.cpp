@@ -81,10 +81,10 @@ TEST_F(MeshFormTest, GridSizeDisablesRefinementOnANewMeshAndStoresItsLoadedValue
   set(form, "Grid_size_0", "12,5");
   click(form, "OK");
   EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(Grid.DELR[2], 12);
-  EXPECT_EQ(cw, 12);
+  EXPECT_EQ(Grid.DELR[2], 12.5f);  // a decimal comma is the point
+  EXPECT_EQ(cw, 12.5f);
   EXPECT_EQ(col, 1);
-  EXPECT_EQ(Grid.X_EDGE[3], 32);
+  EXPECT_EQ(Grid.X_EDGE[3], 32.5f);
 }
 
 TEST_F(CellFormTest, OneRealCellByCellHidesTransferAndStoresOnOk) {

@@ -57,6 +57,25 @@ TEST_F(TableFormTest, LayerTableShowsOneRowPerLayerAndKeepsTheKeyboardRules) {
   EXPECT_EQ(Layers.LAYCON[2], 3);
 }
 
+// Every caption is seen whole, whatever the font.
+void Expect_Headers_Fit(const GridTable& table) {
+  const QFontMetrics metrics(table.horizontalHeader()->font());
+  for (int c = 0; c < table.columnCount(); ++c) {
+    const QString caption = table.horizontalHeaderItem(c)->text();
+    EXPECT_GE(table.columnWidth(c), metrics.horizontalAdvance(caption)) << caption.toStdString();
+  }
+}
+
+TEST_F(TableFormTest, TableColumnsAreAsWideAsTheirCaptions) {
+  Model.Record.NLAY = 2;
+  {
+    Layer_Type form(base);
+    Expect_Headers_Fit(*form.table());
+  }
+  Temporal_Discretization form(base);
+  Expect_Headers_Fit(*form.table());
+}
+
 TEST_F(TableFormTest, LayerCancelReadsTheFileBackAndOkKeepsTheEdits) {
   Model.Record.NLAY = 2;
   ASSERT_EQ(Write_Layer_Options(Layers, 2, With_Suffix(base, ".l")), "");
