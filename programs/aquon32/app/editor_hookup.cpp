@@ -248,10 +248,8 @@ void Connect_Data_Editor(aquon& w) {
   for (const DataSetCommand& c : Data_Set_Commands())
     if (w.command(QString::fromStdString(c.name)))
       w.connect_command(QString::fromStdString(c.name), [editor, name = c.name] { Run_Model_Command(name, *editor); });
-  for (const char* name : {"packages_solvers_sip", "packages_solvers_ssor", "packages_solvers_pcg2",
-                           "packages_solvers_de45", "packages_oc_modflow", "packages_wetting_capability",
-                           "parameters_time"})
-    w.connect_command(name, [&w, editor, name] {
+  for (const DialogCommand& c : Dialog_Commands())
+    w.connect_command(QString::fromStdString(c.name), [&w, editor, name = c.name] {
       w.Before_Modal();
       Run_Model_Command(name, *editor);
       w.After_Modal();

@@ -124,6 +124,19 @@ const std::vector<DataSetCommand>& Data_Set_Commands() {
   return commands;
 }
 
+const std::vector<DialogCommand>& Dialog_Commands() {
+  static const std::vector<DialogCommand> commands{
+      {"packages_wetting_capability", "Wetting &Capability..."},
+      {"packages_oc_modflow", "&Output Control..."},
+      {"packages_solvers_sip", "&SIP..."},
+      {"packages_solvers_ssor", "SSO&R..."},
+      {"packages_solvers_pcg2", "&PCG2..."},
+      {"packages_solvers_de45", "&DE45..."},
+      {"parameters_time", "&Time..."},
+  };
+  return commands;
+}
+
 const DataSetCommand* Find_Data_Set_Command(std::string_view name) {
   const auto& all = Data_Set_Commands();
   auto it = std::find_if(all.begin(), all.end(), [&](const DataSetCommand& c) { return c.name == name; });

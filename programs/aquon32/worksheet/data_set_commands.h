@@ -56,6 +56,13 @@ struct DataSetCommand {
 const std::vector<DataSetCommand>& Data_Set_Commands();
 const DataSetCommand* Find_Data_Set_Command(std::string_view name);
 
+// The commands of the same menus that show a dialog: the solvers, the
+// output control, the wetting capability and the time parameters.
+struct DialogCommand {
+  std::string name, caption;
+};
+const std::vector<DialogCommand>& Dialog_Commands();
+
 // The answer of the `DECIDE` box.
 enum class DecideChoice : int { Edit = 0, Deactivate = 1, Cancel = 2 };
 

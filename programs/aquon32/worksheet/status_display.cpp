@@ -33,7 +33,8 @@ CellValueDisplay Show_Cell_Values() {
   s.CurrentColumn = Editor.CurrentColumn;
   const int zone = CurrentZones.SelectedZone;
   if (zone >= 1 && zone <= CurrentZones.ZoneCount) s.selectedZone = &CurrentZones.Zones[std::size_t(zone)];
-  s.EditTitle = Editor.EditTitle;
+  // The title field shows the hint behind the title, as the editor put it there.
+  s.EditTitle = Editor.EditHint.empty() ? Editor.EditTitle : Editor.EditTitle + "; " + Editor.EditHint;
   s.delr = At(Grid.DELR, s.CurrentColumn, 0.0f);
   s.delc = At(Grid.DELC, s.CurrentRow, 0.0f);
   const MenuState& m = Model.Record.MenuState;

@@ -164,7 +164,13 @@ void WorksheetInput::Mouse_Down(int button, int shift, float x, float y) {
     if (tool(SetValueButton)) {
       if ((e.EditorMode == 0 || e.EditorMode == 1) && shift != kCtrlKey) {
         const int c = s_->sheet.NewColumn, r = s_->sheet.NewRow;
-        if (c != 0 && r != 0 && (c != e.CurrentColumn || r != e.CurrentRow)) Move_Cell_Cursor(*s_, c, r);
+        if (c != 0 && r != 0 && (c != e.CurrentColumn || r != e.CurrentRow)) {
+          Move_Cell_Cursor(*s_, c, r);
+          // The column, row and layer field follows the cursor at once, not
+          // only at the next move of the pointer.
+          if (e.EditorMode == 0) s_->window.set_status_text(1, Grid_Designer_Cell_Readout(e, false));
+          else cell_readout();
+        }
       } else if (e.EditorMode == 2) {
         zones_->Left_Press(x, y, shift == kCtrlKey);
       }

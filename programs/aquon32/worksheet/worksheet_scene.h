@@ -126,12 +126,23 @@ struct WorksheetScene {
   int ncol() const { return d.grid.ncol(); }
   int nrow() const { return d.grid.nrow(); }
   // Boundary arrays of another grid (not yet loaded for this one) read as
-  // active everywhere, as empty ones do.
+  // active everywhere, as empty ones do. While IBOUND (ICBUND) itself is
+  // edited, its cells are the values being edited, not the file's: a zone or
+  // a cell set to 0 shows as inactive at once and at every redraw.
   float ibound(int row, int column) const {
+    if (const float* v = edited_boundary(5, row, column)) return *v;
     return fits(boundaries.LayerIbound) ? boundaries.ibound(row, column) : 1.0f;
   }
   float icbund(int row, int column) const {
+    if (const float* v = edited_boundary(40, row, column)) return *v;
     return fits(boundaries.LayerIcbund) ? boundaries.icbund(row, column) : 1.0f;
+  }
+  const float* edited_boundary(int code, int row, int column) const {
+    const LayerValueSets& v = edit.LayerValues;
+    if (edit.EditorMode < 1 || edit.CurrentDataType != code || v.sets < 1 || v.nrow != nrow() ||
+        v.ncol != ncol() || row < 1 || row > v.nrow || column < 1 || column > v.ncol)
+      return nullptr;
+    return &v.values[v.index(1, row, column)];
   }
   bool fits(const std::vector<float>& layer) const {
     return boundaries.NCOL == ncol() && boundaries.NROW == nrow() &&

@@ -131,6 +131,11 @@ AboutRunningModflow::AboutRunningModflow(QWidget* parent)
   layout->addWidget(progress_frame_);
   add_buttons(layout);
 
+  // The form's font is bold; its controls show the regular face.
+  QFont regular = font();
+  regular.setBold(false);
+  for (QWidget* control : findChildren<QWidget*>()) control->setFont(regular);
+
   // Load.
   progress_frame_->hide();
   no_modpath_->setChecked(Model.OPTIONS.NO_MODPATH_ANYWAY == -1);
@@ -174,6 +179,8 @@ void AboutRunningModflow::fill_grid() {
       grid_->setItem(i - 1, c, item);
     }
   }
+  // Every description and file name is seen whole.
+  grid_->resizeColumnsToContents();
   filling_ = false;
 }
 

@@ -65,6 +65,11 @@ void grid_mesh_size(aquon& window) {
   if (ShellDialogs.prepare_grid_designer) ShellDialogs.prepare_grid_designer();
   window.Set_Window_Mode(2);
   window.status_edit(3)->setText("Mesh Size [L]");
+  // Leave Editor names the data set it asks about.
+  Editor.EditShortName = "Mesh Size";
+  Editor.EditTitle = "Mesh Size [L]";  // what the status bar's title field keeps showing
+  Editor.EditHint.clear();
+  Editor.EditTransient = 0;
   window.set_button_pressed(14, false);
   window.set_button_pressed(15, true);
   Model.GRID_APPEARANCE.DisplayFullExtent = -1;

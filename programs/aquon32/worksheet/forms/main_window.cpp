@@ -1,5 +1,6 @@
 #include "aquon32/worksheet/forms/main_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -29,6 +31,8 @@
 #include "aquon32/worksheet/environment_defaults.h"
 #include "aquon32/worksheet/forms/toolbar_images.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
+#include "aquon32/worksheet/main_menu.h"
+#include "aquon32/worksheet/status_display.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
 
@@ -183,10 +187,13 @@ aquon::aquon(QWidget* parent) : QMainWindow(parent) {
   };
   SessionHooks.recent_changed = [this] { Show_Recent_Files(); };
   SessionHooks.layer_edit_active = [this] { return Layer_Edit_Active(); };
+  SessionHooks.model_read = [this] { Show_Display_Mode(Model.GRID_APPEARANCE.DisplayFullExtent != 0); };
 
   SessionHooks.set_default_environment = [this] { Set_Default_Environment(&worksheet_->canvas()); };
   Set_Menu_Applier([this](const MenuView& view) { Apply_Menu_View(view); });
   Apply_Menu_View(Menus);
+  Set_Status_Applier([this](const CellValueDisplay& display) { Apply_Cell_Values(display); });
+  Show_Display_Mode(Model.GRID_APPEARANCE.DisplayFullExtent != 0);
 
   connect_command("file_new_model", [] { file_new_model(); });
   connect_command("file_open_model", [] { file_open_model(); });
@@ -207,6 +214,28 @@ aquon::aquon(QWidget* parent) : QMainWindow(parent) {
 aquon::~aquon() {
   SessionHooks = SessionWindow{};
   Set_Menu_Applier({});
+  Set_Status_Applier({});
+}
+
+void aquon::Show_Display_Mode(bool realWorld) {
+  set_command_checked("options_display_real_world", realWorld);
+  set_command_checked("options_display_local", !realWorld);
+  set_button_pressed(14, !realWorld);
+  set_button_pressed(15, realWorld);
+}
+
+void aquon::Apply_Cell_Values(const CellValueDisplay& display) {
+  statusEdit_[3]->setText(platform::from_cp1252(display.editTitle));
+  for (int i = 0; i < CellValueDisplay::kValueLabels; ++i) {
+    const std::optional<StatusLabel>& label = display.values[static_cast<std::size_t>(i)];
+    if (!label) continue;
+    QLabel* field = valueDisplay_[static_cast<std::size_t>(i)];
+    field->setText(platform::from_cp1252(label->text));
+    const Qt::Alignment align = label->align == LabelAlign::Right    ? Qt::AlignRight
+                                : label->align == LabelAlign::Center ? Qt::AlignHCenter
+                                                                     : Qt::AlignLeft;
+    field->setAlignment(align | Qt::AlignVCenter);
+  }
 }
 
 void aquon::Apply_Menu_View(const MenuView& view) {
@@ -245,209 +274,49 @@ QAction* aquon::add_command(QMenu* menu, const char* name, const char* caption,
   connect(action, &QAction::triggered, this, [this, key] {
     auto h = handlers_.find(key);
     if (h != handlers_.end()) h->second();
+    // A click toggles a checkable entry by itself; the data-set entries show
+    // the menu state whatever the command did (a Cancel or No included).
+    Apply_Menu_View(Menus);
   });
   return action;
 }
 
 void aquon::build_menus() {
-  QMenu* file = add_menu(nullptr, "menu_file", "&File");
-  add_command(file, "file_new_model", "&New Model...");
-  add_command(file, "file_open_model", "&Open Model...");
-  add_command(file, "file_save_model_as", "Sav&e Model As...")->setVisible(false);
-  add_command(file, "file_convert_model", "&Convert Model...");
-  add_command(file, "file_model_information", "&Model Information...");
-  file->addSeparator();
-  add_command(file, "file_save_plot_as", "&Save Plot As...");
-  add_command(file, "file_print_plot", "&Print Plot...");
-  add_command(file, "file_animation", "&Animation...");
-  file->addSeparator();
-  for (int k = 0; k < 4; ++k) {
-    const QByteArray name = QString("RecentUsed_%1").arg(k).toLatin1();
-    recent_[k] = add_command(file, name.constData(), "");
-    recent_[k]->setVisible(false);
+  std::vector<QMenu*> open;  // the menu of each depth
+  std::vector<QMenu*> submenus;
+  for (const MainMenuRow& row : Main_Menu_Rows()) {
+    QMenu* parent = row.depth > 0 ? open.at(static_cast<std::size_t>(row.depth - 1)) : nullptr;
+    switch (row.kind) {
+      case MainMenuRow::Kind::Menu: {
+        QMenu* menu = add_menu(parent, row.name.c_str(), row.caption.c_str());
+        open.resize(static_cast<std::size_t>(row.depth));
+        open.push_back(menu);
+        if (parent) submenus.push_back(menu);
+        break;
+      }
+      case MainMenuRow::Kind::Separator: {
+        QAction* line = parent->addSeparator();
+        if (!row.name.empty()) line->setObjectName(QString::fromStdString(row.name));
+        if (row.hidden) line->setVisible(false);
+        if (row.name == "RSS") rss_ = line;
+        break;
+      }
+      case MainMenuRow::Kind::Command: {
+        QAction* action = add_command(parent, row.name.c_str(), row.caption.c_str(),
+                                      QKeySequence(QString::fromStdString(row.shortcut)));
+        if (row.hidden) action->setVisible(false);
+        if (row.checkable) {
+          action->setCheckable(true);
+          action->setChecked(row.checked);
+        }
+        const QString name = QString::fromStdString(row.name);
+        if (name.startsWith("RecentUsed_")) recent_.at(name.mid(11).toInt()) = action;
+        break;
+      }
+    }
   }
-  rss_ = file->addSeparator();
-  rss_->setObjectName("RSS");
-  rss_->setVisible(false);
-  add_command(file, "File_Leave_Editor", "&Leave Editor");
-  add_command(file, "file_exit", "&Exit");
-
-  QMenu* grid = add_menu(nullptr, "menu_grid", "&Grid");
-  add_command(grid, "grid_mesh_size", "&Mesh Size...");
-  add_command(grid, "grid_layer_type", "&Layer Type...");
-  QMenu* boundary = add_menu(grid, "grid_boundary_condition", "Boundary &Condition");
-  add_command(boundary, "grid_ibound", "&IBOUND (Modflow)");
-  add_command(boundary, "grid_icbund", "I&CBUND (MT3D/MT3DMS)");
-  grid->addSeparator();
-  add_command(grid, "grid_top_of_layers", "&Top of Layers (TOP)");
-  add_command(grid, "grid_bottom_of_layers", "&Bottom of Layers (BOT)");
-
-  QMenu* parameters = add_menu(nullptr, "menu_parameters", "&Parameters");
-  add_command(parameters, "parameters_time", "&Time...");
-  add_command(parameters, "Parameters_Starting_heads", "&Initial Hydraulic Heads");
-  add_command(parameters, "estimation_observations", "&Boreholes and Observations...");
-  parameters->addSeparator();
-  add_command(parameters, "parameters_h_conductivity", "&Horizontal Hydraulic Conductivity");
-  add_command(parameters, "Parameters_v_conductivity", "&Vertical Hydraulic Conductivity");
-  add_command(parameters, "Parameters_Specific_Storage", "S&pecific Storage");
-  parameters->addSeparator();
-  add_command(parameters, "parameters_transmissivity", "&Transmissivity");
-  add_command(parameters, "parameters_leakance", "Vertical &Leakance");
-  add_command(parameters, "Parameters_Storage_Coefficient", "Storage &Coefficient");
-  parameters->addSeparator();
-  add_command(parameters, "Parameters_effective_porosity", "&Effective Porosity");
-  add_command(parameters, "Parameters_Specific_Yield", "Specific &Yield");
-
-  QMenu* models = add_menu(nullptr, "menu_models", "&Models");
-  QMenu* modflow = add_menu(models, "packages_modflow", "&MODFLOW");
-  add_command(modflow, "packages_wel1", "&Well");
-  add_command(modflow, "packages_drn1", "&Drain");
-  add_command(modflow, "packages_riv1", "&River");
-  add_command(modflow, "packages_evt1", "&Evapotranspiration");
-  add_command(modflow, "packages_ghb1", "&General Head Boundary");
-  add_command(modflow, "packages_rch1", "Re&charge");
-  add_command(modflow, "packages_str1", "&Streamflow-Routing");
-  add_command(modflow, "packages_ibs1", "&Interbed Storage");
-  add_command(modflow, "packages_chd1", "&Time-Variant Specified-Head");
-  add_command(modflow, "packages_hfb1", "&Horizontal-Flow Barriers");
-  add_command(modflow, "packages_res1", "Reser&voir");
-  add_command(modflow, "packages_den1", "Densit&y");
-  add_command(modflow, "packages_wetting_capability", "Wetting Ca&pability...");
-  modflow->addSeparator();
-  QMenu* solvers = add_menu(modflow, "packages_solvers", "S&olvers");
-  add_command(solvers, "packages_solvers_sip", "&SIP...");
-  add_command(solvers, "packages_solvers_ssor", "SS&OR...");
-  add_command(solvers, "packages_solvers_pcg2", "&PCG2...");
-  add_command(solvers, "packages_solvers_de45", "&DE45...");
-  add_command(modflow, "packages_oc_modflow", "O&utput Control...");
-  modflow->addSeparator();
-  add_command(modflow, "run_modflow", "Ru&n...");
-
-  QMenu* moc3d = add_menu(models, "packages_moc3d", "MO&C3D");
-  add_command(moc3d, "packages_moc3d_subgrid", "&Subgrid...");
-  add_command(moc3d, "packages_moc3d_initial_concentration", "&Initial Concentration");
-  add_command(moc3d, "packages_moc3d_advection", "&Advection...");
-  add_command(moc3d, "packages_moc3d_dispersion", "&Dispersion && Chemical Reaction...");
-  QMenu* mocSource = add_menu(moc3d, "packages_moc3d_source", "Sink/Source &Concentration");
-  add_command(mocSource, "packages_moc3d_Conc_fixed", "&Fixed-Head Cells...");
-  add_command(mocSource, "packages_moc3d_Conc_well", "&Well");
-  add_command(mocSource, "packages_moc3d_Conc_river", "&River");
-  add_command(mocSource, "packages_moc3d_Conc_ghb", "&General Head Boundary");
-  add_command(mocSource, "packages_moc3d_Conc_recharge", "R&echarge");
-  add_command(moc3d, "packages_moc3d_flags", "Strong/&Weak Flag");
-  add_command(moc3d, "packages_moc3d_observation_wells", "&Observation Wells");
-  QMenu* mocSolver = add_menu(moc3d, "packages_moc3d_solver", "S&olver");
-  add_command(mocSolver, "packages_moc3d_solver_cg1", "&Conjugate-Gradient");
-  add_command(moc3d, "packages_moc3d_output_control", "O&utput Control...");
-  moc3d->addSeparator();
-  add_command(moc3d, "run_moc3d", "Ru&n...");
-
-  QMenu* mt3d = add_menu(models, "packages_mt3d", "M&T3D");
-  add_command(mt3d, "packages_mt3d_initial_concentration", "&Initial Concentration");
-  add_command(mt3d, "packages_mt3d_advection", "&Advection...");
-  add_command(mt3d, "packages_mt3d_dispersion", "&Dispersion...");
-  QMenu* mt3dReaction = add_menu(mt3d, "packages_mt3d_reaction", "&Chemical Reaction");
-  add_command(mt3dReaction, "packages_mt3d_reaction_layer", "&Layer by Layer");
-  add_command(mt3dReaction, "packages_mt3d_reaction_cell", "&Cell by cell (Only MT3D96)");
-  QMenu* mt3dSource = add_menu(mt3d, "packages_mt3d_source", "&Sink/Source Concentration");
-  add_command(mt3dSource, "source_fix", "&Fixed Head Cells");
-  add_command(mt3dSource, "source_wel1", "&Well");
-  add_command(mt3dSource, "source_riv1", "&River");
-  add_command(mt3dSource, "source_evt1", "&Evapotranspiration");
-  add_command(mt3dSource, "source_ghb1", "&General Head Boundary");
-  add_command(mt3dSource, "source_rch1", "R&echarge");
-  add_command(mt3dSource, "source_str1", "&Stream");
-  add_command(mt3dSource, "source_tvsc", "&Time-Variant Specified-Concentration");
-  add_command(mt3d, "packages_oc_MT3D", "O&utput Control...");
-  mt3d->addSeparator();
-  add_command(mt3d, "run_mt3d", "Ru&n...");
-
-  QMenu* mt3dms = add_menu(models, "packages_mt3dms", "MT3DM&S");
-  add_command(mt3dms, "packages_mt3dmsStartingConc", "&Initial Concentration...");
-  add_command(mt3dms, "packages_mt3dms_advection", "&Advection...");
-  add_command(mt3dms, "packages_mt3dms_dispersion", "&Dispersion...");
-  add_command(mt3dms, "packages_mt3dmsChe1", "&Chemical Reaction...");
-  add_command(mt3dms, "MT3DMS_MASS_LOADING", "&Mass-Loading Rate");
-  QMenu* msSource = add_menu(mt3dms, "packages_mt3dms_source", "&Sink/Source Concentration");
-  add_command(msSource, "MT3DMS_SOURCE_FIXED1", "&Fixed Head Cells");
-  add_command(msSource, "MT3DMS_SOURCE_WEL1", "&Well");
-  add_command(msSource, "MT3DMS_SOURCE_RIV1", "&River");
-  add_command(msSource, "MT3DMS_SOURCE_EVT1", "&Evapotranspiration");
-  add_command(msSource, "MT3DMS_SOURCE_GHB1", "&General Head Boundary");
-  add_command(msSource, "MT3DMS_SOURCE_RCH1", "R&echarge");
-  add_command(msSource, "MT3DMS_SOURCE_STR1", "&Stream");
-  add_command(msSource, "MT3DMS_SOURCE_TVSC1", "&Time-Variant Specified-Concentration");
-  QMenu* msSolver = add_menu(mt3dms, "packages_mt3dms_solver", "S&olver");
-  add_command(msSolver, "packages_mt3dms_gcg", "&GCG...");
-  add_command(mt3dms, "packages_oc_MT3DMS", "O&utput Control...");
-  mt3dms->addSeparator();
-  add_command(mt3dms, "run_mt3dms", "Ru&n...");
-
-  QMenu* pest = add_menu(models, "packages_pest", "&PEST (Inverse Modeling)");
-  add_command(pest, "estimation_parameter_list", "&Parameter List...");
-  add_command(pest, "run_pest", "&Run...");
-  QMenu* ucode = add_menu(models, "models_ucode", "&UCODE (Inverse Modeling)");
-  add_command(ucode, "models_ucode_parameter_list", "&Parameter List...");
-  add_command(ucode, "models_ucode_run", "&Run...");
-  models->addSeparator();
-  add_command(models, "run_AQTRAK", "AQTRAK (Pathlines and Contours)...");
-
-  QMenu* tools = add_menu(nullptr, "menu_tools", "&Tools");
-  add_command(tools, "run_digitizer", "&Digitizer");
-  add_command(tools, "run_field_interpolator", "Field &Interpolator (AQFLD)...");
-  add_command(tools, "run_field_generator", "Field &Generator (AQFGN)...");
-  tools->addSeparator();
-  add_command(tools, "Tools_presentation", "&Presentation");
-  add_command(tools, "run_results_extractor", "Results &Extractor...");
-  add_command(tools, "run_water_budget", "&Water Budget...");
-  QMenu* curves = add_menu(tools, "run_curves", "Graphs");
-  add_command(curves, "run_curves_head", "&Head-Time Curves...");
-  add_command(curves, "run_curves_drawdown", "&Drawdown-Time Curves...");
-  add_command(curves, "run_curves_compaction", "&Compaction-Time Curves...");
-  add_command(curves, "run_curves_preconsolidation", "&Preconsolidation Head-Time Curves...");
-  add_command(curves, "run_curves_subsidence", "&Subsidence-Time Curves...");
-  add_command(curves, "run_curves_concentration", "C&oncentration-Time Curves...");
-
-  QMenu* value = add_menu(nullptr, "menu_value", "&Value");
-  add_command(value, "value_load_grid", "&Load Grid...", QKeySequence("Ctrl+L"));
-  add_command(value, "value_matrix_browse", "&Matrix...", QKeySequence("Ctrl+B"));
-  add_command(value, "value_matrix_reset", "&Reset Matrix...", QKeySequence("Ctrl+R"));
-  QMenu* zones = add_menu(value, "value_zones", "&Zones");
-  add_command(zones, "value_zones_delete_all", "&Delete All");
-  add_command(zones, "value_zones_save_as", "&Save As...");
-  add_command(zones, "value_zones_load", "&Load...");
-  QMenu* points = add_menu(value, "value_points", "&Points");
-  add_command(points, "value_points_delete_all", "&Delete All", QKeySequence("Ctrl+D"));
-  add_command(points, "value_points_save_as", "&Save As...");
-  add_command(points, "value_points_load", "&Load...");
-  value->addSeparator();
-  add_command(value, "value_trace", "&Search And Modify...", QKeySequence("Ctrl+S"));
-  add_command(value, "Values_Results_Extractor", "&Results Extractor...");
-  add_command(value, "Value_Boreholes", "&Boreholes and Observations...");
-
-  QMenu* options = add_menu(nullptr, "menu_options", "&Options");
-  add_command(options, "options_maps", "&Maps...", QKeySequence("Ctrl+M"));
-  add_command(options, "options_environment", "&Environment...", QKeySequence("Ctrl+E"));
-  QMenu* display = add_menu(options, "options_display_mode", "&Display Mode");
-  add_command(display, "options_display_real_world", "&Real-World ")->setCheckable(true);
-  QAction* local = add_command(display, "options_display_local", "&Local");
-  local->setCheckable(true);
-  local->setChecked(true);
-  QMenu* input = add_menu(options, "options_input_method", "&Input Method");
-  add_command(input, "options_input_zones", "&Zones")->setCheckable(true);
-  QAction* cells = add_command(input, "options_input_cell_by_cell", "&Cell-By-Cell");
-  cells->setCheckable(true);
-  cells->setChecked(true);
-
-  QMenu* help = add_menu(nullptr, "menu_help", "&Help");
-  add_command(help, "help_contents", "&Contents", QKeySequence(Qt::Key_F1));
-  add_command(help, "help_search_for_help_on", "&Search For Help On...");
-  help->addSeparator();
-  add_command(help, "help_about", "&About Aquiverse...");
-
   // Submenus are always enabled; their entries carry the state.
-  for (QMenu* menu : {boundary, solvers, mocSource, mocSolver, mt3dReaction, mt3dSource, msSource,
-                      msSolver, curves, zones, points, display, input}) {
+  for (QMenu* menu : submenus) {
     wanted_[menu->objectName()] = true;
     handlers_[menu->objectName()] = [] {};
   }
@@ -709,13 +578,27 @@ void aquon::form_load() {
   timer1_->start();
 }
 
+QRect Placement_On_Screen(const QRect& wanted, const QRect& screen) {
+  if (screen.isEmpty()) return wanted;
+  const int width = std::min(wanted.width(), screen.width());
+  const int height = std::min(wanted.height(), screen.height());
+  const int left = std::clamp(wanted.left(), screen.left(), screen.right() + 1 - width);
+  const int top = std::clamp(wanted.top(), screen.top(), screen.bottom() + 1 - height);
+  return QRect(left, top, width, height);
+}
+
 void aquon::apply_placement() {
   const WindowPlacement& p = MainWindowSettings.Placement;
+  // A placement saved on a larger screen, or on one that is gone, is
+  // brought onto the screen that is there now.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect();
   if (p.ApplyGeometry && p.Width > 0 && p.Height > 0)
-    setGeometry(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel, p.Width / kTwipsPerPixel,
-                p.Height / kTwipsPerPixel);
+    setGeometry(Placement_On_Screen(QRect(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel,
+                                          p.Width / kTwipsPerPixel, p.Height / kTwipsPerPixel),
+                                    available));
   else
-    resize(1024, 720);
+    setGeometry(Placement_On_Screen(QRect(geometry().topLeft(), QSize(1024, 720)), available));
   if (p.ApplyGeometry && p.WindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -804,7 +687,7 @@ bool aquon::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void aquon::layer_box_lost_focus() {
-  const std::optional<double> number = leading_number(platform::to_cp1252(layerBox_->text()));
+  const std::optional<double> number = box_number(platform::to_cp1252(layerBox_->text()));
   const double rounded = number ? round_half_even(*number) : 0.0;
   if (!buttons_[2]->isVisible()) {
     Sheet.LayerBoxFocused = 0;

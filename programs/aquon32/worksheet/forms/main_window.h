@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 
 class QAction;
@@ -28,6 +29,7 @@ namespace aq {
 
 class WorksheetPicture;
 struct MenuView;
+struct CellValueDisplay;
 
 // What the main window asks of the worksheet code; empty hooks do nothing.
 struct WorksheetHooks {
@@ -48,6 +50,10 @@ struct WorksheetHooks {
   // Leave Editor from the window's close; true when leaving was cancelled.
   std::function<bool()> leave_editor_for_close;
 };
+
+// A window rectangle moved and, where it must, shrunk onto the screen
+// rectangle, so that all of it can be seen.
+QRect Placement_On_Screen(const QRect& wanted, const QRect& screen);
 
 class aquon : public QMainWindow {
  public:
@@ -85,6 +91,11 @@ class aquon : public QMainWindow {
 
   // Shows the check marks and enabled states of a refreshed menu view.
   void Apply_Menu_View(const MenuView& view);
+  // The display mode's menu items and toolbar buttons 14 and 15: exactly
+  // one of each pair checked.
+  void Show_Display_Mode(bool realWorld);
+  // Puts a refreshed cell value display into the status bar.
+  void Apply_Cell_Values(const CellValueDisplay& display);
 
   // The recent-files entries show the program's list.
   void Show_Recent_Files();

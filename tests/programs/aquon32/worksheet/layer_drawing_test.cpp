@@ -146,6 +146,29 @@ TEST_F(LayerDrawing, RealWorldViewFillsTheTurnedCells) {
   EXPECT_EQ(image.screen_pixel(10, 10), colour::White);
 }
 
+TEST_F(LayerDrawing, TheBoundaryBeingEditedIsDrawnFromItsEditedValues) {
+  struct Case {
+    int code;
+    std::int32_t shading;  // of a negative value
+  };
+  for (const Case c : {Case{5, colour::FixedHead}, Case{40, colour::FixedConc}}) {
+    SCOPED_TRACE(c.code);
+    SceneRig rig(image);
+    rig.full_view();
+    rig.model.GRID_APPEARANCE.FIXEDCONC_CELL = -1;
+    rig.edit_code(c.code, 1, 1);
+    for (int r = 1; r <= SceneRig::kRows; ++r)
+      for (int col = 1; col <= SceneRig::kColumns; ++col) rig.edit.LayerValues(1, r, col) = 1;
+    // The file's copy says active everywhere; the edit says otherwise.
+    rig.edit.LayerValues(1, 1, 2) = 0;
+    rig.edit.LayerValues(1, 2, 3) = -1;
+    Draw_Model_Grid(rig.scene, 1, true, true);
+    if (c.code == 5) EXPECT_EQ(centre(image, 2, 1), colour::Inactive);
+    EXPECT_EQ(centre(image, 3, 2), c.shading);
+    EXPECT_EQ(centre(image, 1, 1), colour::White);
+  }
+}
+
 TEST_F(LayerDrawing, WellsAreDrawnBySignAndFlag) {
   SceneRig rig(image);
   rig.full_view();

@@ -164,6 +164,15 @@ TEST_F(WorksheetInputTest, ALeftPressOutsideTheGridDoesNotMoveTheCursorAndADragM
   EXPECT_EQ(rig.window.status[1], "3, 2, 1");
 }
 
+TEST_F(WorksheetInputTest, TheCellFieldFollowsAClickBeforeThePointerMovesOn) {
+  point_at(4, 3);
+  rig.window.status[1] = "1, 1, 1";
+  input.Mouse_Down(kLeftButton, 0, cx(4), cy(3));
+  EXPECT_EQ(rig.window.status[1], "4, 3, 1");
+  input.Mouse_Up(kLeftButton, 0, cx(4), cy(3));
+  EXPECT_EQ(rig.window.status[1], "4, 3, 1");
+}
+
 TEST_F(WorksheetInputTest, CtrlAndShiftClicksOpenTheirToolsAndOtherStatesBeep) {
   rig.toolbar.press(CellCopyButton);
   rig.edit.LayerValues(1, 1, 1) = 4.5f;

@@ -104,6 +104,17 @@ TEST_F(RunForms, LoadListsTheRowsAndTheOptions) {
   EXPECT_EQ(grid->item(2, 0)->checkState(), Qt::Unchecked);
 }
 
+TEST_F(RunForms, ControlsShowTheRegularFaceAndWholeTexts) {
+  aq::forms::AboutRunningModflow form;
+  for (QWidget* control : form.findChildren<QWidget*>())
+    EXPECT_FALSE(control->font().bold()) << control->objectName().toStdString();
+  auto* grid = child<QTableWidget>(form, "TDBGrid1");
+  const QFontMetrics metrics(grid->font());
+  for (int r = 0; r < grid->rowCount(); ++r)
+    EXPECT_GE(grid->columnWidth(1), metrics.horizontalAdvance(grid->item(r, 1)->text()))
+        << grid->item(r, 1)->text().toStdString();
+}
+
 TEST_F(RunForms, VersionChangeTicksRowsAndClosingTheWindowCancels) {
   aq::Model.Flags.BAS1 = aq::Model.Flags.BCF = aq::Model.Flags.OC = aq::Model.Flags.SIP1 = -1;
   aq::Model.Flags.MPATH1 = aq::Model.Flags.MPATH3 = -1;

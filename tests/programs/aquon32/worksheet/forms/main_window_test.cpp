@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
 
 #include "aquon32/core/edit_session.h"
+#include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/menu_state.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_session.h"
@@ -20,7 +22,12 @@
 #include "aquon32/worksheet/forms/main_commands.h"
 #include "aquon32/worksheet/forms/main_window.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
+#include "aquon32/worksheet/data_set_commands.h"
+#include "aquon32/worksheet/grid_commands.h"
+#include "aquon32/worksheet/main_menu.h"
+#include "aquon32/worksheet/status_display.h"
 #include "aquon32/worksheet/worksheet_state.h"
+#include "platform/profile.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/platform/qt_app.h"
@@ -162,6 +169,93 @@ TEST_F(MainWindowTest, OpenModelSetsCaptionAndMenuChecks) {
   EXPECT_FALSE(window_->command("source_wel1")->isEnabled());
 }
 
+TEST_F(MainWindowTest, MenusShowTheCaptionsOfTheCommandTables) {
+  const aq::aquon& w = *window_;
+  std::vector<std::pair<std::string, std::string>> commands;
+  for (const auto& c : aq::Data_Set_Commands())
+    if (!c.caption.empty()) commands.emplace_back(c.name, c.caption);
+  for (const auto& c : aq::Grid_Data_Set_Commands()) commands.emplace_back(c.name, c.caption);
+  for (const auto& c : aq::Dialog_Commands()) commands.emplace_back(c.name, c.caption);
+  for (const auto& [name, caption] : commands) {
+    const QAction* a = w.command(QString::fromStdString(name));
+    ASSERT_NE(a, nullptr) << name;
+    EXPECT_EQ(a->text().toStdString(), caption) << name;
+  }
+  // The entries that once had captions of their own.
+  EXPECT_EQ(w.command("packages_rch1")->text(), "&Recharge");
+  EXPECT_EQ(w.command("packages_riv1")->text(), "Ri&ver");
+  EXPECT_EQ(w.command("packages_solvers_ssor")->text(), "SSO&R...");
+  // Every row of the menu table is in the window with its caption.
+  for (const aq::MainMenuRow& row : aq::Main_Menu_Rows()) {
+    if (row.kind == aq::MainMenuRow::Kind::Separator) continue;
+    const QAction* a = w.command(QString::fromStdString(row.name));
+    ASSERT_NE(a, nullptr) << row.name;
+    if (!row.name.starts_with("RecentUsed_")) EXPECT_EQ(a->text().toStdString(), row.caption) << row.name;
+  }
+}
+
+TEST_F(MainWindowTest, CheckMarksShowTheMenuStateWhateverTheCommandDid) {
+  open_demo();
+  aq::aquon& w = *window_;
+  // Commands that end without changing the menu state (a Cancel, a No, a
+  // missing model) leave every mark as the state has it.
+  for (const char* name : {"packages_drn1", "packages_wel1", "grid_layer_type", "parameters_time",
+                           "packages_solvers_pcg2", "packages_solvers_sip"}) {
+    SCOPED_TRACE(name);
+    const bool before = w.command(name)->isChecked();
+    w.connect_command(name, [] {});
+    w.command(name)->trigger();
+    EXPECT_EQ(w.command(name)->isChecked(), before);
+  }
+  // A command that changes the state shows the change.
+  w.connect_command("packages_drn1", [] {
+    aq::Model.Record.MenuState(4, 4) = 2;
+    aq::Update_Menu_State();
+  });
+  w.command("packages_drn1")->trigger();
+  EXPECT_TRUE(w.command("packages_drn1")->isChecked());
+}
+
+TEST_F(MainWindowTest, OpeningAModelShowsItsDisplayMode) {
+  aq::aquon& w = *window_;
+  const auto ini = folder_.path() / "demo" / "DEMO.aq5";
+  for (const bool realWorld : {true, false, true}) {
+    SCOPED_TRACE(realWorld);
+    ASSERT_TRUE(platform::Profile_Write_String("GRID_APPEARANCE", "DisplayFullExtent", realWorld ? "-1" : "0", ini));
+    open_demo();
+    EXPECT_EQ(w.button_pressed(15), realWorld);
+    EXPECT_EQ(w.button_pressed(14), !realWorld);
+    EXPECT_EQ(w.command("options_display_real_world")->isChecked(), realWorld);
+    EXPECT_EQ(w.command("options_display_local")->isChecked(), !realWorld);
+  }
+}
+
+TEST_F(MainWindowTest, CellValuesReachTheStatusBar) {
+  aq::aquon& w = *window_;
+  w.Set_Window_Mode(2);
+  aq::Editor.EditorMode = aq::kGridDesigner;
+  aq::Editor.CurrentColumn = 2;
+  aq::Editor.CurrentRow = 1;
+  aq::Editor.EditTitle = "Mesh Size [L]";
+  aq::Sheet.CursorShown = -1;
+  aq::Grid.DELR = {0, 10, 20};
+  aq::Grid.DELC = {0, 5};
+  aq::Show_Cell_Values();
+  EXPECT_EQ(w.value_display(0)->text(), " 20");
+  EXPECT_EQ(w.value_display(1)->text(), " 5");
+  EXPECT_TRUE(w.value_display(0)->alignment() & Qt::AlignRight);
+  EXPECT_EQ(w.status_edit(3)->text(), "Mesh Size [L]");
+
+  aq::Sheet.CursorShown = 0;
+  aq::Show_Cell_Values();
+  EXPECT_EQ(w.value_display(0)->text(), "---");
+  EXPECT_TRUE(w.value_display(0)->alignment() & Qt::AlignHCenter);
+
+  // A window that is gone is no longer told.
+  window_.reset();
+  aq::Show_Cell_Values();
+}
+
 TEST_F(MainWindowTest, LayerBoxRefusesAnOutOfRangeLayerWithABeepAndKeepsTheFocus) {
   open_demo();
   aq::aquon& w = *window_;
@@ -255,7 +349,11 @@ TEST_F(MainWindowTest, MeshSizeOfAModelWithAMeshEntersTheDesignerWithoutTheDialo
   aq::Connect_Main_Commands(w);
   open_demo();
   aq::Model.GRID_APPEARANCE.MESH = 0;
+  aq::Editor.EditShortName = "Drain";  // left over from an earlier edit
+  aq::Editor.EditTransient = -1;
   w.command("grid_mesh_size")->trigger();
+  EXPECT_EQ(aq::Editor.EditShortName, "Mesh Size");
+  EXPECT_EQ(aq::Editor.EditTransient, 0);
   EXPECT_EQ(dialogs, 0);
   EXPECT_EQ(aq::Editor.EditorMode, aq::kGridDesigner);
   EXPECT_EQ(aq::Model.GRID_APPEARANCE.MESH, -1);
@@ -275,6 +373,36 @@ TEST_F(MainWindowTest, CommandsThatNeedAModelSayWhatIsMissing) {
   EXPECT_EQ(shown.text, "Create or Open a AQ-model first.");
   EXPECT_EQ(shown.title, "Message");
   EXPECT_EQ(ui_.beeps(), 1);
+}
+
+TEST(WindowPlacement, APlacementFromAnotherScreenIsBroughtOntoThisOne) {
+  const QRect screen(0, 0, 1024, 768);
+  const struct {
+    QRect wanted, placed;
+  } cases[] = {
+      {{100, 50, 640, 480}, {100, 50, 640, 480}},     // fits: as it was
+      {{0, 0, 1600, 1200}, {0, 0, 1024, 768}},        // larger than the screen
+      {{1500, 1000, 640, 480}, {384, 288, 640, 480}}, // beyond the right and bottom
+      {{-700, -20, 640, 480}, {0, 0, 640, 480}},      // left of and above it
+  };
+  for (const auto& c : cases) EXPECT_EQ(aq::Placement_On_Screen(c.wanted, screen), c.placed) << c.wanted.x();
+  EXPECT_EQ(aq::Placement_On_Screen({-5, 700, 300, 200}, {1024, 0, 800, 600}), QRect(1024, 400, 300, 200));
+}
+
+TEST_F(MainWindowTest, ASavedPlacementOffTheScreenOpensOnIt) {
+  window_->setGeometry(40, 50, 640, 480);
+  window_->close();
+  window_.reset();
+  aq::WindowSettings saved;
+  aq::Read_Settings(aq::Programs, saved, {.recentFiles = true}, aq::ProgramContext);
+  saved.Placement.Left = 5000 * 15;
+  saved.Placement.Top = 4000 * 15;
+  saved.Placement.Width = 1600 * 15;
+  saved.Placement.Height = 1200 * 15;
+  aq::Save_Settings(aq::Programs, saved, {.recentFiles = true});
+  window_ = std::make_unique<aq::aquon>();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window_->geometry())) << window_->geometry().x() << "," << window_->geometry().y();
 }
 
 TEST_F(MainWindowTest, ClosingSavesTheRecentFilesAndThePlacement) {
