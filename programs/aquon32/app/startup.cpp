@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "aqrun/batch_launch.h"
+#include "aquon32/conversion/forms/convert_form.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/forms/information_windows.h"
 #include "aquon32/core/model_identity.h"
@@ -93,6 +94,10 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   };
   ShellDialogs.Layer_Type = [](QWidget* parent) { return !forms::Run_Layer_Type(parent, CurrentModel.base()); };
   SheetServices.draw_contours = [](WorksheetScene& s) { Draw_Contours(s, s.edit.LayerValues, true); };
+  ShellDialogs.convert = [](QWidget* parent) {
+    forms::Run_Convert(parent);
+    return false;
+  };
   ShellDialogs.prepare_grid_designer = [] { Prepare_Grid_Designer(); };
   ShellDialogs.Grid_Size = [](QWidget* parent) {
     const auto step = [](std::vector<std::int16_t>& steps, int index) {

@@ -9,6 +9,7 @@
 #include "aquon32/core/menu_state.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/number_forms.h"
+#include "platform/text_case.h"
 
 namespace aq {
 
@@ -19,10 +20,6 @@ namespace {
 constexpr const char* kKeywords[kImportPackages] = {"BAS", "BCF", "WEL", "DRN", "RIV", "EVT", "GHB", "RCH", "SIP",
                                                     "DE4", "SOR", "PCG", "HFB", "RES", "STR", "IBS", "CHD"};
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::size_t index_of(ImportPackage p) { return static_cast<std::size_t>(p); }
 
@@ -46,7 +43,7 @@ std::int16_t Read_Modflow_Name_File(const fs::path& nameFilePath, PackageFileTab
       if (count == 0) continue;
       const std::string keyword = Upper_Word(tokens[1]);
       const int unit = count >= 2 ? static_cast<int>(leading_integer(tokens[2])) : 0;
-      const std::string name = count >= 3 ? lower(tokens[3]) : std::string();
+      const std::string name = count >= 3 ? platform::fold_case(tokens[3]) : std::string();
       if (keyword == "DATA" && !name.empty()) {
         table.data_units[unit] = Find_Input_File(table.folder, tokens[3]);
         continue;
@@ -197,7 +194,7 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
   };
   if (progress) progress(0, kProgressTotal);
 
-  const std::string base = lower(nameFilePath.stem().string());
+  const std::string base = platform::fold_case(nameFilePath.stem().string());
   ModflowImport im(table, targetFolder, base);
   result.model_path = im.ini_path();
 

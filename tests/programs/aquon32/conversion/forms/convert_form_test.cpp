@@ -1,0 +1,148 @@
+#include "aquon32/conversion/forms/convert_form.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "aquon32/conversion/convert_choices.h"
+#include "aquon32/conversion/submodel.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/model_identity.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/core/temp_dir.h"
+#include "programs/aquon32/flow_writer/isolated_settings.h"
+#include "programs/platform/qt_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+T* child(QWidget& w, const char* name) {
+  T* c = w.findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name;
+  return c;
+}
+
+class ConvertForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qt_app<QApplication>();
+    platform::set_ui(&ui);
+    aq::CurrentModel = aq::ModelIdentity{};
+  }
+  void TearDown() override {
+    aq::CurrentModel = aq::ModelIdentity{};
+    platform::set_ui(nullptr);
+  }
+  void put(const std::string& name, const std::string& text) {
+    std::ofstream(dir.path() / name, std::ios::binary) << text;
+  }
+  // Chooses a file on a tab through the scripted file dialog.
+  void choose(aq::forms::convert& form, int tab, const fs::path& path) {
+    child<QTabWidget>(form, "SSTab1")->setCurrentIndex(tab);
+    ui.queue_file(platform::FileChoice{path, 1});
+    form.open_clicked(tab);
+  }
+  std::vector<platform::UiRecord> messages() const { return ui.logged(platform::UiRecord::Kind::Message); }
+
+  platform::ScriptedUi ui;
+  aq_test::TempDir dir;
+};
+
+TEST(ConvertChoices, DestinationIsTheFirstFreeAq5Folder) {
+  aq_test::TempDir d;
+  EXPECT_EQ(aq::Next_Destination_Folder(d.path()), d.path() / "aq5_1");
+  fs::create_directory(d.path() / "aq5_1");
+  fs::create_directory(d.path() / "aq5_2");
+  EXPECT_EQ(aq::Next_Destination_Folder(d.path()), d.path() / "aq5_3");
+}
+
+TEST(ConvertChoices, RefinementFactorsFromOneToTen) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"1", 1}, {"10", 10}, {"2.6", 3}, {" 4 ", 4}, {"0", std::nullopt},
+      {"11", std::nullopt}, {"-1", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}};
+  for (auto [text, want] : cases) EXPECT_EQ(aq::Refinement_Factor(text), want) << text;
+}
+
+TEST_F(ConvertForm, NameFileWithAMissingPackageLeavesConvertDisabled) {
+  put("model.nam", "BAS 1 bas.dat\nWEL 12 wel.dat\n");
+  put("bas.dat", "");
+  aq::forms::convert form;
+  EXPECT_EQ(form.windowTitle(), "Convert Models");
+  EXPECT_EQ(child<QLineEdit>(form, "Text2")->text(), "1");
+  choose(form, 1, dir.path() / "model.nam");
+  EXPECT_FALSE(child<QPushButton>(form, "Command2")->isEnabled());
+  EXPECT_EQ(child<QPlainTextEdit>(form, "MODFLOW88_Label")->toPlainText().toStdString(),
+            "At least one of the files given in the Name File does not exist.\n\n"
+            "Please check the following table for details:\n"
+            "Basic Package: bas.dat\nWell Package: Could not find the file: wel.dat\n");
+}
+
+TEST_F(ConvertForm, ImportIntoTheNextFreeFolderOpensTheNewModel) {
+  fs::create_directory(dir.path() / "aq5_1");
+  fs::create_directory(dir.path() / "aq5_2");
+  put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\n");
+  put("bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 1 1\n");
+  put("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
+  aq::forms::convert form;
+  choose(form, 1, dir.path() / "model.nam");
+  const std::string dest = (dir.path() / "aq5_3").string() + "/";
+  const std::string label = child<QPlainTextEdit>(form, "MODFLOW88_Label")->toPlainText().toStdString();
+  EXPECT_NE(label.find("The converted model will be saved in " + dest), std::string::npos) << label;
+  EXPECT_NE(label.find("A conversion protocol will be saved in " + dest + "protocol.cvt"), std::string::npos);
+  ASSERT_TRUE(child<QPushButton>(form, "Command2")->isEnabled());
+
+  // A factor out of range is refused before anything is made.
+  child<QLineEdit>(form, "Text3")->setText("11");
+  form.convert_clicked();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text, aq::kRefinementRange);
+  EXPECT_FALSE(fs::exists(dir.path() / "aq5_3"));
+
+  child<QLineEdit>(form, "Text3")->setText("1");
+  form.convert_clicked();
+  EXPECT_EQ(messages().size(), 1u);
+  EXPECT_EQ(aq::CurrentModel.ModelPath, dir.path() / "aq5_3" / "model.aq5");
+  EXPECT_EQ(aq::Model.Record.NCOL, 3);
+}
+
+TEST_F(ConvertForm, FailedImportSaysWhyAndKeepsTheOpenModel) {
+  put("model.nam", "BAS 1 bas.dat\n");
+  put("bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n");
+  aq::CurrentModel = aq::Model_Identity(dir.path() / "open.aq5");
+  aq::Model.Record.NCOL = 42;
+  aq::forms::convert form;
+  choose(form, 1, dir.path() / "model.nam");
+  form.convert_clicked();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].text.find("protocol.cvt"), std::string::npos);
+  EXPECT_NE(messages()[0].text.find("BASIC Package: "), std::string::npos);
+  EXPECT_EQ(aq::CurrentModel.ModelPath, dir.path() / "open.aq5");
+  EXPECT_EQ(aq::Model.Record.NCOL, 42);
+}
+
+TEST_F(ConvertForm, SubmodelWindowIsCheckedAgainstTheSourceGrid) {
+  aq::ModelSettings m = aq::Model_File_Defaults();
+  m.Record.NCOL = 10;
+  m.Record.NROW = 8;
+  m.Record.NLAY = 1;
+  ASSERT_TRUE(aq::Write_Model_File(m, dir.path() / "src.aq5"));
+  aq::forms::convert form;
+  choose(form, 2, dir.path() / "src.aq5");
+  const char* window[4] = {"3", "3", "2", "4"};  // one column wide: refused
+  for (int k = 0; k < 4; ++k)
+    child<QLineEdit>(form, ("Text1_" + std::to_string(k)).c_str())->setText(window[k]);
+  form.convert_clicked();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text, aq::Submodel_Window_Message(10, 8));
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Beep).size(), 1u);
+  EXPECT_FALSE(fs::exists(dir.path() / "aq5_1"));
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "aquon32/conversion/old_model.h"
+#include "aquon32/core/binary_file.h"
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/parameter_lists.h"
+#include "programs/aquon32/core/temp_dir.h"
+#include "programs/aquon32/flow_writer/isolated_settings.h"
+
+namespace {
+
+// Writes the files of an older-release model "old.mdl" in the older layouts:
+// the settings file, the record index, data set files and the time file.
+class OldModel {
+ public:
+  OldModel(int ncol, int nrow, int nlay) : ncol_(ncol), nrow_(nrow), nlay_(nlay) {
+    text(".mdl", "");
+    text(".ini", "[DIMENSION]\r\nNX=" + std::to_string(ncol) + "\r\nNY=" + std::to_string(nrow) + "\r\nNZ=" +
+                     std::to_string(nlay) + "\r\n");
+    index_.assign(100000, 0);
+    // Grid widths: DELR(j) = 10 j, DELC(i) = 5.
+    std::vector<float> x(static_cast<std::size_t>(ncol * nrow * nlay), 0.0f), y(static_cast<std::size_t>(nrow * nlay), 5.0f);
+    for (int j = 0; j < ncol; ++j) x[static_cast<std::size_t>(j)] = 10.0f * (j + 1);
+    data_set(1, {{1, x}});
+    data_set(2, {{1, y}});
+    record(1, 1, 1);
+    record(2, 1, 1);
+  }
+  void text(const std::string& ext, const std::string& body) const {
+    std::ofstream(dir.path() / ("old" + ext), std::ios::binary) << body;
+  }
+  // A data set file: the header lists the record numbers of the blocks.
+  void data_set(int code, const std::vector<std::pair<int, std::vector<float>>>& blocks) const {
+    std::vector<std::uint8_t> b(4000, 0);
+    for (std::size_t m = 0; m < blocks.size(); ++m) aq::put_f32(&b[4 * m], static_cast<float>(blocks[m].first));
+    for (const auto& block : blocks)
+      for (float v : block.second) {
+        b.resize(b.size() + 4);
+        aq::put_f32(&b[b.size() - 4], v);
+      }
+    std::ofstream(dir.path() / ("old" + aq::DataTypeExt(code)), std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  // Entry (code - 1) * 1000 + period of the record index.
+  void record(int code, int period, int r) {
+    index_[static_cast<std::size_t>((code - 1) * 1000 + period - 1)] = static_cast<std::int16_t>(r);
+    std::vector<std::uint8_t> b(2 * index_.size());
+    for (std::size_t i = 0; i < index_.size(); ++i) aq::put_i16(&b[2 * i], index_[i]);
+    std::ofstream(dir.path() / "old.RCD", std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  std::vector<float> layer(float v) const { return std::vector<float>(static_cast<std::size_t>(ncol_ * nrow_ * nlay_), v); }
+
+  aq::OldModelResult convert() { return aq::Convert_Old_Model(dir.path() / "old.mdl", target.path(), "old.mdl"); }
+  aq::FileContext ctx() const {
+    aq::FileContext c;
+    c.model_base = target.path() / "old";
+    c.NCOL = ncol_;
+    c.NROW = nrow_;
+    c.NLAY = nlay_;
+    return c;
+  }
+
+  aq_test::TempDir dir, target;
+
+ private:
+  int ncol_, nrow_, nlay_;
+  std::vector<std::int16_t> index_;
+};
+
+TEST(OldModelConversion, GridTimeAndTheStoredPeriodsOfADataSet) {
+  OldModel old(3, 2, 1);
+  old.text(".TRN", "3 4\r\n-1 10 1 1 0 50000\r\n-1 20 2 1.5 0 50000\r\n-1 30 1 1 0 50000\r\n");
+  // Header 1, 3, 0: periods 1 and 3 have blocks 1 and 2.
+  old.data_set(8, {{1, old.layer(11)}, {3, old.layer(33)}});
+  old.record(8, 1, 1);
+  old.record(8, 2, 1);
+  old.record(8, 3, 3);
+  const auto r = old.convert();
+  ASSERT_EQ(r.ok, -1) << r.problem;
+  EXPECT_EQ(r.model_path, old.target.path() / "old.aq5");
+
+  aq::ModelSettings m = aq::Model_File_Defaults();
+  ASSERT_TRUE(aq::Read_Model_File(m, r.model_path, false).ok);
+  EXPECT_EQ(m.Record.NCOL, 3);
+  aq::TimeTable t;
+  ASSERT_EQ(aq::Read_Time_File(t, old.target.path() / "old.TRN"), "");
+  EXPECT_EQ(t.NPER, 3);
+  EXPECT_EQ(t.ITMUNI, 4);
+  EXPECT_EQ(t.PERLEN[2], 20);
+
+  aq::DataTypeReader k(old.ctx(), 8);
+  EXPECT_NE(k.own_record(1), 0);
+  EXPECT_EQ(k.own_record(2), 0);
+  EXPECT_NE(k.own_record(3), 0);
+  std::vector<float> v(6);
+  ASSERT_TRUE(k.read_layer(3, 1, v, -1).ok);
+  EXPECT_EQ(v, std::vector<float>(6, 33.0f));
+  ASSERT_TRUE(k.read_layer(1, 1, v, -1).ok);
+  EXPECT_EQ(v, std::vector<float>(6, 11.0f));
+  // Every parameter-number array exists, 0 without zones.
+  EXPECT_TRUE(std::filesystem::exists(aq::Data_Type_File_Path(old.target.path() / "old", 63)));
+  EXPECT_TRUE(std::filesystem::exists(aq::Data_Type_File_Path(old.target.path() / "old", 299)));
+}
+
+TEST(OldModelConversion, PestListBecomesTheUcodeList) {
+  OldModel old(2, 2, 1);
+  aq::PestParameters pest;
+  auto& p = pest.Parameters[7];
+  p.PARTRANS = 1;
+  p.PARVAL1 = 2.5f;
+  p.PARLBND = 1;
+  p.PARUBND = 10;
+  p.Active = -1;
+  old.text(".PPL", aq::Pest_List_Bytes(pest));
+  ASSERT_EQ(old.convert().ok, -1);
+  aq::UcodeParameters ucode;
+  ASSERT_EQ(aq::Load_Ucode_List(ucode, old.target.path() / "old.upl"), "");
+  const auto& u = ucode.Parameters[7];
+  EXPECT_EQ(u.Start, 2.5f);
+  EXPECT_EQ(u.Minimum, 1);
+  EXPECT_EQ(u.Maximum, 10);
+  EXPECT_EQ(u.Perturbation, 0.01f);
+  EXPECT_EQ(u.LogTransform, -1);
+  EXPECT_EQ(u.Active, -1);
+  EXPECT_EQ(ucode.Parameters[8].LogTransform, 0);
+}
+
+TEST(OldModelConversion, WithoutAPestListTheDefaultsServe) {
+  OldModel old(2, 2, 1);
+  const auto r = old.convert();
+  EXPECT_EQ(r.ok, -1) << r.problem;
+  EXPECT_TRUE(std::filesystem::exists(old.target.path() / "old.ppl"));
+}
+
+TEST(OldModelConversion, RefusalsAndFailures) {
+  OldModel big(2, 2, 1);
+  big.text(".ini", "[DIMENSION]\r\nNX=501\r\nNY=500\r\nNZ=1\r\n");
+  auto r = big.convert();
+  EXPECT_EQ(r.ok, 0);
+  EXPECT_EQ(r.problem, aq::kTooManyCells);
+  EXPECT_TRUE(std::filesystem::is_empty(big.target.path()));
+
+  OldModel no_index(2, 2, 1);
+  std::filesystem::remove(no_index.dir.path() / "old.RCD");
+  r = no_index.convert();
+  EXPECT_EQ(r.ok, 0);
+  EXPECT_EQ(r.problem, "Could not convert the model. Error code = 3");
+}
+
+}  // namespace
