@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "aqrun/batch_runner.h"
@@ -19,18 +20,26 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
+// A desktop the runner's window can be seen on: not the offscreen
+// platform of the tests, whose window nobody could close.
 bool has_display() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && (std::string_view(platform) == "offscreen" || std::string_view(platform) == "minimal"))
+    return false;
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
 }
 
-bool spawn_detached(const std::vector<std::string>& args, const fs::path& folder, const fs::path& log) {
+// Starts args detached in folder (its console output into log when one is
+// given) and reaps it when it ends, so a finished run leaves no defunct
+// process behind. The process id, or 0 when it could not start.
+pid_t spawn_detached(const std::vector<std::string>& args, const fs::path& folder, const fs::path& log) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (!log.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   }
@@ -45,7 +54,9 @@ bool spawn_detached(const std::vector<std::string>& args, const fs::path& folder
   int rc = posix_spawn(&pid, copy[0].c_str(), &actions, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  return rc == 0;
+  if (rc != 0) return 0;
+  Reap_When_Done(pid);
+  return pid;
 }
 
 }  // namespace
@@ -63,22 +74,14 @@ BatchLaunch Launch_Batch_Runner(const fs::path& runner, const fs::path& batchFil
     return result;
   }
   fs::path batch = batchFile.is_absolute() ? batchFile : folder / batchFile;
-  std::vector<std::string> run{runner.string(), "--folder", folder.string(), batch.string()};
-  if (has_display()) {
-    BatchRunOptions search;
-    for (const char* terminal : {"x-terminal-emulator", "xterm", "konsole", "gnome-terminal"}) {
-      auto found = Resolve_Batch_Program(terminal, search);
-      if (!found) continue;
-      std::vector<std::string> args{found->string(), "-e"};
-      if (std::string(terminal) == "gnome-terminal") args.back() = "--";
-      args.insert(args.end(), run.begin(), run.end());
-      if (spawn_detached(args, folder, {})) {
-        result.started = true;
-        return result;
-      }
-    }
-  }
-  result.started = spawn_detached(run, folder, Batch_Log_Path(batch));
+  // With a desktop the run shows in the runner's own window; without one
+  // its console output is kept in a log beside the batch file.
+  if (has_display())
+    result.pid = spawn_detached({runner.string(), "--window", "--folder", folder.string(), batch.string()}, folder, {});
+  else
+    result.pid =
+        spawn_detached({runner.string(), "--folder", folder.string(), batch.string()}, folder, Batch_Log_Path(batch));
+  result.started = result.pid != 0;
   if (!result.started) result.message = "The batch file " + batch.string() + " cannot be started.";
   return result;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Starts the batch runner on a batch file without waiting for it: in a
-// terminal window when the desktop has one, so the user sees the engine's
-// console and answers its PAUSE; otherwise in the background with its console
-// output kept in a log beside the batch file.
+// Starts the batch runner on a batch file without waiting for it: in its own
+// window when there is a desktop, so the user sees what the engines print;
+// otherwise in the background with its console output kept in a log beside
+// the batch file. Finished runs are reaped.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@ namespace platform {
 
 struct BatchLaunch {
   bool started = false;
+  int pid = 0;          // the runner's process
   std::string message;  // why it could not start
 };
 

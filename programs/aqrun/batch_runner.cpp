@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/shell.h"
 
@@ -166,6 +167,11 @@ std::optional<fs::path> find_program_in(const fs::path& folder, const std::strin
   }
   return std::nullopt;
 }
+
+// The switches of COPY ("/Y", "/-Y", "/B", ...) and of DEL ("/Q", "/F",
+// "/A:R", ...).
+constexpr std::string_view kCopySwitches = "ABVNYZDL";
+constexpr std::string_view kDelSwitches = "PFSQA";
 
 class Output {
  public:
@@ -439,16 +445,18 @@ class Interpreter {
     out.write("\n");
   }
 
-  std::vector<std::string> operands(const Command& cmd) const {
+  // The file names of a COPY, DEL or NOTEPAD line: every word but the
+  // command's own switches. A word such as "/home/x/MODEL.aq5" is a path.
+  std::vector<std::string> operands(const Command& cmd, std::string_view switches) const {
     std::vector<std::string> ops;
     for (size_t i = 1; i < cmd.words.size(); ++i)
-      if (cmd.words[i].empty() || cmd.words[i][0] != '/') ops.push_back(backslash_to_slash(cmd.words[i]));
+      if (!Is_Batch_Switch(cmd.words[i], switches)) ops.push_back(backslash_to_slash(cmd.words[i]));
     return ops;
   }
 
   void do_copy(const Command& cmd) {
     Output out(options_.out_fd, cmd, options_.folder);
-    std::vector<std::string> ops = operands(cmd);
+    std::vector<std::string> ops = operands(cmd, kCopySwitches);
     if (ops.empty()) {
       out.write("The syntax of the command is incorrect.\n");
       errorlevel_ = 1;
@@ -490,13 +498,14 @@ class Interpreter {
   void do_del(const Command& cmd) {
     Output out(options_.out_fd, cmd, options_.folder);
     bool any_failed = false;
-    for (const std::string& name : operands(cmd)) {
+    for (const std::string& name : operands(cmd, kDelSwitches)) {
       fs::path p = options_.folder / name;
       std::vector<fs::path> targets;
       if (p.filename().string().find_first_of("*?") != std::string::npos) targets = matches(p);
       else if (fs::exists(Find_File_No_Case(p))) targets.push_back(Find_File_No_Case(p));
       if (targets.empty()) {
         out.write("Could Not Find " + p.string() + "\n");
+        any_failed = true;
         continue;
       }
       for (const auto& t : targets) {
@@ -511,7 +520,7 @@ class Interpreter {
   }
 
   void do_notepad(const Command& cmd) {
-    std::vector<std::string> ops = operands(cmd);
+    std::vector<std::string> ops = operands(cmd, "");
     if (ops.empty()) return;
     fs::path file = Find_File_No_Case(options_.folder / ops[0]);
     if (options_.open_text_viewer) {
@@ -603,6 +612,7 @@ class Interpreter {
       return;
     }
     if (!wait) {
+      Reap_When_Done(pid);
       errorlevel_ = 0;
       return;
     }
@@ -625,6 +635,30 @@ class Interpreter {
 };
 
 }  // namespace
+
+bool Is_Batch_Switch(std::string_view word, std::string_view letters) {
+  if (word.size() < 2 || word[0] != '/') return false;
+  size_t i = 1;
+  if (word[i] == '-') ++i;
+  if (i >= word.size() || letters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(word[i])))) ==
+                              std::string_view::npos)
+    return false;
+  ++i;
+  if (i == word.size()) return true;
+  // An attribute list, as in "/A:R" or "/A-H".
+  if (word[i] != ':' && word[i] != '-') return false;
+  for (++i; i < word.size(); ++i)
+    if (!std::isalpha(static_cast<unsigned char>(word[i])) && word[i] != '-') return false;
+  return true;
+}
+
+void Reap_When_Done(int pid) {
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
 
 fs::path Find_File_No_Case(const fs::path& path) {
   std::error_code ec;

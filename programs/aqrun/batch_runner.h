@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -43,6 +44,15 @@ int Run_Batch_File(const std::filesystem::path& batchFile, const BatchRunOptions
 // regard to case and with or without ".exe". Empty when nothing fits.
 std::optional<std::filesystem::path> Resolve_Batch_Program(const std::string& name,
                                                            const BatchRunOptions& options);
+
+// Whether a word of a command line is one of the command's switches: "/",
+// an optional "-", one of letters (upper case) and for an attribute
+// switch a list such as ":R". Every other word, "/abs/path" too, is a name.
+bool Is_Batch_Switch(std::string_view word, std::string_view letters);
+
+// Waits for the process in the background and collects its exit, so a
+// program started without waiting leaves no defunct process.
+void Reap_When_Done(int pid);
 
 // Finds a file of a folder by name without regard to case ("FLAGFILE" finds
 // "flagfile"); the path as given when no entry matches.

@@ -144,6 +144,79 @@ TEST_F(BatchRunner, CopyAndDelMakeAndRemoveTheLock) {
   EXPECT_NE(out.find("cannot find"), std::string::npos);
 }
 
+TEST_F(BatchRunner, AbsolutePathsAreNamesAndOnlyRealSwitchesAreSwitches) {
+  // The model folder's name has a blank, so its paths are quoted; the
+  // other folder's are not.
+  write(folder_ / "MODEL.aq5", "lock text");
+  write(root_ / "MODEL.aq5", "lock text");
+  const std::string model = (folder_ / "MODEL.aq5").string(), plain = (root_ / "MODEL.aq5").string();
+  const std::string lock = (folder_ / "flagfile").string();
+  struct Case {
+    std::string line;
+    bool locked;  // flagfile exists afterwards
+  } cases[] = {
+      {"@COPY \"" + model + "\" flagfile>NUL", true},
+      {"@DEL \"" + lock + "\">NUL", false},
+      {"@COPY " + plain + " flagfile>NUL", true},
+      {"@DEL /Q /F /A:R \"" + lock + "\">NUL", false},
+      {"@COPY /Y " + plain + " /B flagfile>NUL", true},
+      {"@DEL flagfile>NUL", false},
+      {"@COPY /-y \"" + model + "\" \"" + lock + "\">NUL", true},
+  };
+  for (const auto& c : cases) {
+    int level = -1;
+    run(c.line + "\r\n", &level);
+    EXPECT_EQ(level, 0) << c.line;
+    EXPECT_EQ(fs::exists(lock), c.locked) << c.line;
+    if (c.locked) EXPECT_EQ(read(lock), "lock text") << c.line;
+  }
+  for (std::string_view word : {"/Y", "/-Y", "/b", "/A:RH", "/A-H"})
+    EXPECT_TRUE(platform::Is_Batch_Switch(word, "ABVNYZDL")) << word;
+  for (std::string_view word : {"/", "/tmp/x", "/Desktop", "/Q", "/A:R/x", "Y", "/-"})
+    EXPECT_FALSE(platform::Is_Batch_Switch(word, "ABVNYZDL")) << word;
+}
+
+TEST_F(BatchRunner, FailingCopyOrDelSetsTheErrorlevelThatTheBatchTests) {
+  write(folder_ / "there.dat", "x");
+  fs::create_directories(folder_ / "locked");
+  write(folder_ / "locked" / "inside.dat", "x");
+  ::chmod((folder_ / "locked").c_str(), 0555);
+  const bool can_lock = ::access((folder_ / "locked").c_str(), W_OK) != 0;  // not as root
+  struct Case {
+    std::string line;
+    int level;
+  } cases[] = {
+      {"@COPY missing.dat copy.dat>NUL", 1},
+      {"@COPY there.dat \"" + (root_ / "no folder" / "x.dat").string() + "\">NUL", 1},
+      {"@COPY there.dat copy.dat>NUL", 0},
+      {"@DEL missing.dat>NUL", 1},
+      {"@DEL copy.dat>NUL", 0},
+      {"@DEL locked/inside.dat>NUL", can_lock ? 1 : 0},
+  };
+  for (const auto& c : cases) {
+    int level = -1;
+    // The level reaches the next line, as the batch files' IF ERRORLEVEL sees it.
+    const std::string out = run(c.line + "\r\n@IF ERRORLEVEL 1 ECHO failed\r\n", &level);
+    EXPECT_EQ(level, c.level) << c.line;
+    EXPECT_EQ(out == "failed\n", c.level == 1) << c.line << ": " << out;
+  }
+  ::chmod((folder_ / "locked").c_str(), 0755);
+}
+
+TEST_F(BatchRunner, IfErrorlevelHoldsForEveryExitCodeOfNOrMore) {
+  fs::create_directories(root_ / "bin");
+  struct Case {
+    int code;
+    bool three_or_more;
+  } cases[] = {{0, false}, {2, false}, {3, true}, {4, true}, {200, true}};
+  for (const auto& c : cases) {
+    stand_in(root_ / "bin", "engine", c.code);
+    const std::string out =
+        run("@engine <NUL >NUL\r\n@IF ERRORLEVEL 3 ECHO yes\r\n@IF NOT ERRORLEVEL 3 ECHO no\r\n");
+    EXPECT_EQ(out, c.three_or_more ? "yes\n" : "no\n") << c.code;
+  }
+}
+
 TEST_F(BatchRunner, SetExpandsVariablesAndDelTakesWildcards) {
   write(folder_ / "a.ucn", "");
   write(folder_ / "B.UCN", "");
@@ -178,7 +251,9 @@ TEST_F(BatchRunner, MissingInputFileIsReportedAndNothingRuns) {
 #include "aqrun/batch_launch.h"
 #include "platform/shell.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -200,6 +275,27 @@ TEST_F(BatchRunner, OpenedBatchFileRunsDetachedWithItsLogBesideIt) {
   EXPECT_EQ(text, "run & done\nPress any key to continue . . . \n");
   EXPECT_FALSE(fs::exists(folder_ / "flagfile"));
   platform::set_batch_runner({});
+}
+
+TEST_F(BatchRunner, AFinishedRunIsReapedAndNeedsNoTerminal) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  // No terminal program on PATH: the run still goes.
+  const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (root_ / "empty").c_str(), 1);
+  write(folder_ / "RUN.BAT", "@ECHO done\r\n");
+  platform::BatchLaunch launch = platform::Launch_Batch_Runner(fs::path(AQ_BIN_DIR) / "aqrun", folder_ / "RUN.BAT", folder_);
+  ::setenv("PATH", saved_path.c_str(), 1);
+  ASSERT_TRUE(launch.started) << launch.message;
+  ASSERT_GT(launch.pid, 0);
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    // A defunct process still answers signal 0; a reaped one is gone.
+    gone = ::kill(launch.pid, 0) != 0 && errno == ESRCH;
+  }
+  EXPECT_TRUE(gone) << "the finished runner is reaped";
+  EXPECT_EQ(read(platform::Batch_Log_Path(folder_ / "RUN.BAT")), "done\n");
 }
 
 }  // namespace
