@@ -1,6 +1,10 @@
 #include "platform/files.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "platform/text_case.h"
 
@@ -30,6 +34,21 @@ bool file_exists(const fs::path& path) {
   if (fs::is_directory(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   return static_cast<bool>(in);
+}
+
+fs::path find_program(const std::string& name, const std::vector<fs::path>& firstFolders) {
+  if (name.empty()) return {};
+  auto runnable = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
+  };
+  for (const fs::path& folder : firstFolders)
+    if (!folder.empty() && runnable(folder / name)) return folder / name;
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');)
+    if (!folder.empty() && runnable(fs::path(folder) / name)) return fs::path(folder) / name;
+  return {};
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // models come from.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,5 +19,10 @@ std::filesystem::path find_ignoring_case(const std::filesystem::path& path);
 // True when path names a file that can be opened for reading; an empty path
 // and a folder are false.
 bool file_exists(const std::filesystem::path& path);
+
+// The executable file called name in the first of firstFolders that holds
+// one, else in the first folder of PATH that does; empty when none does.
+std::filesystem::path find_program(const std::string& name,
+                                   const std::vector<std::filesystem::path>& firstFolders);
 
 }  // namespace platform

@@ -139,14 +139,34 @@ int run_aqubud(std::istream& answers, std::ostream& console) {
     say(console, "THE MODEL HAS " + std::to_string(run.NLAY) + " LAYERS; AQUBUD HANDLES AT MOST 80 LAYERS.");
     return 1;
   }
+  // Counts outside the model's limits are refused before anything is sized
+  // or counted by them: the loops over rows and columns then never pass the
+  // largest integer.
+  const struct {
+    const char* what;
+    int32_t value;
+    int64_t limit;
+  } counts[] = {{"LAYERS", run.NLAY, MAX_LAYERS},
+                {"ROWS", run.NROW, engine::kMaxRows},
+                {"COLUMNS", run.NCOL, engine::kMaxColumns}};
+  for (const auto& c : counts)
+    if (c.value < 1 || c.value > c.limit) {
+      say(console, "THE NUMBER OF " + std::string(c.what) + " " + std::to_string(c.value) + " IS OUTSIDE 1 TO " +
+                       std::to_string(c.limit) + ".");
+      return 1;
+    }
+  if (int64_t{run.NROW} * run.NCOL > engine::kMaxNodes) {
+    say(console, "THE MODEL HAS " + std::to_string(int64_t{run.NROW} * run.NCOL) +
+                     " CELLS A LAYER; AQUBUD HANDLES AT MOST " + std::to_string(engine::kMaxNodes) + ".");
+    return 1;
+  }
   if (run.layout < 0 || run.layout > 2) {
     say(console, "THE BINARY FORMAT " + std::to_string(run.layout) +
                      " IS NOT ONE OF 0, 1 AND 2: THE BUDGET FILE IS SAVED IN AN UNSUPPORTED BINARY FORMAT.");
     return 1;
   }
 
-  const int64_t product = int64_t{run.NLAY} * run.NROW * run.NCOL;
-  const size_t n = run.NLAY < 0 || run.NROW < 0 || run.NCOL < 0 || product < 0 ? 0 : static_cast<size_t>(product);
+  const auto n = static_cast<size_t>(int64_t{run.NLAY} * run.NROW * run.NCOL);
   std::vector<int32_t> IA;
   try {
     IA.assign(n, 0);

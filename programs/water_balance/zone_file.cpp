@@ -91,15 +91,23 @@ BudgetZones read_zone_file(const std::filesystem::path& path, int NCOL, int NROW
   spec.period = reader.field(first, 0, 10);
   spec.step = reader.field(first, 10, 10);
   size_t cell = 0;
-  for (int k = 1; k <= NLAY; ++k) {
+  if (NLAY < 1 || NROW < 1 || NCOL < 1)
+    throw ZoneFileError("A MODEL OF " + std::to_string(NCOL) + " COLUMNS, " + std::to_string(NROW) + " ROWS AND " +
+                        std::to_string(NLAY) + " LAYERS HAS NO CELLS");
+  const int64_t cells = int64_t{NLAY} * NROW * NCOL;
+  if (static_cast<int64_t>(IA.size()) < cells)
+    throw ZoneFileError("THE ZONE ARRAY HOLDS " + std::to_string(IA.size()) + " CELLS; THE MODEL HAS " +
+                        std::to_string(cells));
+  // 64-bit counters: a count of the largest integer still ends the loop.
+  for (int64_t k = 1; k <= NLAY; ++k) {
     const std::string control = reader.next_line("THE CONTROL LINE OF LAYER " + std::to_string(k));
     const RowFormat format = parse_row_format(control.size() > 20 ? control.substr(20, 20) : "", reader);
-    for (int i = 1; i <= NROW; ++i) {
-      int j = 0;
+    for (int64_t i = 1; i <= NROW; ++i) {
+      int64_t j = 0;
       while (j < NCOL) {
         const std::string line = reader.next_line("ROW " + std::to_string(i) + " OF LAYER " + std::to_string(k));
         for (int n = 0; n < format.per_line && j < NCOL; ++n, ++j) {
-          const int32_t zone = reader.field(line, static_cast<size_t>(n * format.width), static_cast<size_t>(format.width));
+          const int32_t zone = reader.field(line, static_cast<size_t>(n) * static_cast<size_t>(format.width), static_cast<size_t>(format.width));
           if (zone > MAX_ZONES)
             throw ZoneFileError("ZONE " + std::to_string(zone) + " OF COLUMN " + std::to_string(j + 1) + ", ROW " +
                                 std::to_string(i) + ", LAYER " + std::to_string(k) +

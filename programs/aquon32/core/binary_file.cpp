@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -22,7 +23,14 @@ void swap_floats_if_big_endian(std::span<float> values) {
   }
 }
 
+BinaryFile::WriteFault& write_fault() {
+  static BinaryFile::WriteFault fault;
+  return fault;
+}
+
 }  // namespace
+
+void BinaryFile::set_write_fault(WriteFault fault) { write_fault() = std::move(fault); }
 
 BinaryFile::~BinaryFile() { close(); }
 
@@ -91,6 +99,12 @@ std::int64_t BinaryFile::read_at(std::int64_t offset, void* data, std::size_t n)
 }
 
 bool BinaryFile::write_at(std::int64_t offset, const void* data, std::size_t n) {
+  if (write_fault()) {
+    if (const int err = write_fault()(offset, n); err != 0) {
+      errno = err;
+      return fail();
+    }
+  }
   const auto* p = static_cast<const std::uint8_t*>(data);
   std::size_t done = 0;
   while (done < n) {
@@ -150,14 +164,60 @@ bool UndoableWrites::write_floats(std::int64_t offset, std::span<const float> va
   return file_.write_floats_at(offset, values);
 }
 
-void UndoableWrites::rollback() {
+bool UndoableWrites::rollback() {
+  bool undone = true;
   for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
-    file_.write_at(it->offset, it->bytes.get(), it->size);
-  kept_.clear();
-  if (original_size_ >= 0 && file_.size() > original_size_) file_.truncate(original_size_);
+    undone = file_.write_at(it->offset, it->bytes.get(), it->size) && undone;
+  if (undone) kept_.clear();
+  const std::int64_t size = file_.size();
+  if (original_size_ >= 0 && (size < 0 || size > original_size_)) undone = file_.truncate(original_size_) && undone;
+  return undone;
+}
+
+std::string UndoableWrites::undo(const std::filesystem::path& path) {
+  if (rollback()) return {};
+  // The content from before the writes: what the file holds now up to its
+  // old size, with the kept bytes put back where the writes covered them.
+  const std::filesystem::path copy = Undo_Copy_Path(path);
+  std::vector<std::uint8_t> image(std::size_t(std::max<std::int64_t>(original_size_, 0)), 0);
+  bool kept = file_.read_at(0, image.data(), image.size()) >= 0;
+  for (const Kept& k : kept_)
+    std::copy(k.bytes.get(), k.bytes.get() + k.size, image.begin() + k.offset);
+  if (kept) {
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    out.close();
+    kept = static_cast<bool>(out);
+  }
+  std::string text = "Undoing the write failed too: the file may be damaged.";
+  if (kept) return text + " Its content from before the write is kept in " + copy.string() + ".";
+  return text + " Its content from before the write could not be kept either.";
+}
+
+std::filesystem::path Undo_Copy_Path(const std::filesystem::path& path) {
+  std::filesystem::path copy = path;
+  copy += ".undo";
+  return copy;
+}
+
+void Remove_Leftover_Temporaries(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  std::vector<fs::path> leftovers;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool ours = name.ends_with(".tmp~") || name.ends_with(".new~");
+    if (!ours || !it->is_regular_file(ec)) continue;
+    const auto written = it->last_write_time(ec);
+    if (!ec && now - written > std::chrono::minutes(1)) leftovers.push_back(it->path());
+  }
+  for (const fs::path& p : leftovers) fs::remove(p, ec);
 }
 
 std::string Copy_Whole_File(const std::filesystem::path& from, const std::filesystem::path& to) {
+  Remove_Leftover_Temporaries(to.parent_path());
   std::filesystem::path temp = to;
   temp += ".new~";
   std::error_code ec;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,6 +41,11 @@ inline void put_f32(std::uint8_t* p, float v) {
 // the last failure is in error().
 class BinaryFile {
  public:
+  // Tests make chosen writes fail: the hook sees each write (offset and
+  // size) and returns the errno to fail it with, or 0. None in the programs.
+  using WriteFault = std::function<int(std::int64_t offset, std::size_t n)>;
+  static void set_write_fault(WriteFault fault);
+
   BinaryFile() = default;
   ~BinaryFile();
   BinaryFile(BinaryFile&& other) noexcept;
@@ -87,9 +93,15 @@ class UndoableWrites {
   // keep_old = false for regions that nothing in the file refers to yet.
   bool write(std::int64_t offset, const void* data, std::size_t n, bool keep_old = true);
   bool write_floats(std::int64_t offset, std::span<const float> values, bool keep_old = true);
-  // Takes every write back. Read the file's error() before: this may
-  // replace it.
-  void rollback();
+  // Takes every write back; false when a write of the undo itself failed,
+  // so the file may be part old, part new. Read the file's error() before:
+  // this may replace it.
+  bool rollback();
+  // rollback(), and when it fails keeps the file's content from before the
+  // writes beside it in Undo_Copy_Path(path). Empty when the undo worked;
+  // otherwise the sentences for the user: the file may be damaged, and where
+  // its earlier content is.
+  std::string undo(const std::filesystem::path& path);
 
  private:
   bool keep(std::int64_t offset, std::size_t n);
@@ -103,6 +115,16 @@ class UndoableWrites {
   };
   std::vector<Kept> kept_;
 };
+
+// Where undo() keeps a file's earlier content when its undo failed:
+// "NAME.xy" -> "NAME.xy.undo".
+std::filesystem::path Undo_Copy_Path(const std::filesystem::path& path);
+
+// The temporary files of our own writes ("*.tmp~", "*.new~") that a write
+// killed at the wrong moment left in folder, older than a minute (so a
+// write going on now keeps its own), are removed. Every write that goes
+// through a temporary file calls it first.
+void Remove_Leftover_Temporaries(const std::filesystem::path& folder);
 
 // Copies a file through a temporary file and a rename, so a failure leaves
 // the old target (or none) in place. Empty on success, otherwise the reason.

@@ -50,8 +50,11 @@ std::string read_failed(const std::filesystem::path& path, const std::string& re
   return "Could not read the data file " + path.string() + ":\n" + reason;
 }
 
-std::string write_failed(const std::filesystem::path& path, const std::string& reason) {
-  return "Could not write the data file " + path.string() + ":\n" + reason + "\nThe file was left as it was.";
+// undone: empty when the undo of the write worked, else what undo() said.
+std::string write_failed(const std::filesystem::path& path, const std::string& reason,
+                         const std::string& undone = {}) {
+  return "Could not write the data file " + path.string() + ":\n" + reason + "\n" +
+         (undone.empty() ? "The file was left as it was." : undone);
 }
 
 FileResult failure(std::string message) { return FileResult{false, std::move(message)}; }
@@ -225,6 +228,7 @@ static CreateResult create_data_file(const FileContext& ctx, int code, float val
   put_i16(&header[kRecordTableOffset], 1);
   const std::vector<float> layer(std::size_t(layer_cells(ctx)), value);
 
+  Remove_Leftover_Temporaries(path.parent_path());
   std::filesystem::path temp = path;
   temp += ".new~";
   BinaryFile f;
@@ -297,7 +301,7 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
           FileResult r = read_layer_at(df, path, at, scratch, layer_place(k, used_period));
           if (!r.ok) {
             // The layers copied so far go again: the file stays as it was.
-            writes.rollback();
+            if (std::string undone = writes.undo(path); !undone.empty()) r.message += "\n" + undone;
             return r;
           }
         }
@@ -320,8 +324,7 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
   }
   if (!written) {
     const std::string reason = df.file.error();
-    writes.rollback();
-    return failure(write_failed(path, reason));
+    return failure(write_failed(path, reason, writes.undo(path)));
   }
   return {};
 }
@@ -365,8 +368,7 @@ static std::vector<std::string> normalize_period_maps(const FileContext& ctx) {
     UndoableWrites writes(df.file);
     if (!writes.ok() || !writes.write(0, bytes.data(), bytes.size())) {
       const std::string reason = df.file.error();
-      writes.rollback();
-      problems.push_back(write_failed(path, reason));
+      problems.push_back(write_failed(path, reason, writes.undo(path)));
     }
   }
   return problems;
@@ -463,8 +465,7 @@ static FileResult save_period_maps(const FileContext& ctx, std::span<const int> 
     UndoableWrites writes(df.file);
     if (!writes.ok() || !writes.write(0, bytes.data(), bytes.size())) {
       const std::string reason = df.file.error();
-      writes.rollback();
-      return failure(write_failed(path, reason));
+      return failure(write_failed(path, reason, writes.undo(path)));
     }
   }
   return {};

@@ -14,7 +14,7 @@ namespace aq {
 struct ModflowVersionInfo {
   const char* text;          // the version text, also the store section of its unit slots
   const char* path_key;      // key of section "PATH" holding the program path
-  const char* default_path;  // after the program folder, Windows separators
+  const char* default_path;  // where the Windows installation kept it; the name counts here
   bool free_format;          // the basic package says "FREE" instead of the IUNIT list
   std::int16_t str_slot;     // default IUNIT slot of the stream package
 };

@@ -44,6 +44,7 @@ std::string Write_Failed_Message(const std::filesystem::path& path) {
 
 std::string Replace_File(const std::filesystem::path& name, std::string_view bytes) {
   const std::filesystem::path path = platform::find_ignoring_case(name);
+  Remove_Leftover_Temporaries(path.parent_path());
   std::filesystem::path temp = path;
   temp += ".tmp~";
   {

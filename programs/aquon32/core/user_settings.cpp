@@ -8,6 +8,7 @@
 #include "aquon32/core/number_forms.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "platform/text_case.h"
 
 namespace aq {
 
@@ -18,11 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A path below the program folder, given with Windows separators.
-std::string Below_Program_Folder(const fs::path& folder, std::string relative) {
-  std::replace(relative.begin(), relative.end(), '\\', '/');
-  while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
-  return (folder / relative).string();
+// The default path of a program the Windows installation kept below the
+// program folder ("\\modflw96\\lkmt2\\modflow2.exe"): here the programs are
+// called by their name without ".exe", ours lie beside this program and the
+// others on PATH. A program found nowhere is its bare name, which the run
+// dialogs report as missing.
+std::string Default_Program_Path(const fs::path& folder, std::string windowsPath) {
+  std::replace(windowsPath.begin(), windowsPath.end(), '\\', '/');
+  std::string name = fs::path(windowsPath).filename().string();
+  if (name.size() > 4 && platform::equal_ignoring_case(name.substr(name.size() - 4), ".exe"))
+    name.resize(name.size() - 4);
+  const fs::path found = platform::find_program(name, {folder});
+  return found.empty() ? name : found.string();
 }
 
 struct ProgramKey {
@@ -153,7 +161,7 @@ std::string Trimmed(const std::string& s) {
 
 std::string Default_Modflow_Program(const std::string& version,
                                     const std::filesystem::path& programFolder) {
-  return Below_Program_Folder(programFolder, Modflow_Version_Info(version).default_path);
+  return Default_Program_Path(programFolder, Modflow_Version_Info(version).default_path);
 }
 
 std::string Recent_File_Caption(int k, const std::string& path) {
@@ -170,7 +178,7 @@ void Read_Settings(ProgramSettings& programs, WindowSettings& window, SettingsGr
   if (groups.programs) {
     for (const ProgramKey& p : kPrograms)
       programs.*p.field =
-          Read_Program(store, p.key, Below_Program_Folder(context.programFolder, p.path));
+          Read_Program(store, p.key, Default_Program_Path(context.programFolder, p.path));
     programs.ModflowProgram = Read_Program(store, Modflow_Version_Info(version).path_key,
                                            Default_Modflow_Program(version, context.programFolder));
   }

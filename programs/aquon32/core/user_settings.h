@@ -71,7 +71,9 @@ void Read_Settings(ProgramSettings& programs, WindowSettings& window, SettingsGr
 void Save_Settings(const ProgramSettings& programs, const WindowSettings& window,
                    SettingsGroups groups, const std::string& application = kUserSettingsApplication);
 
-// The default path of the MODFLOW program of a version text.
+// The default path of the MODFLOW program of a version text: its name
+// without ".exe" in programFolder or else on PATH; the bare name when
+// neither holds it. The other programs' defaults follow the same rule.
 std::string Default_Modflow_Program(const std::string& version,
                                     const std::filesystem::path& programFolder);
 

@@ -40,8 +40,11 @@ std::string damaged(const std::filesystem::path& path, const std::string& detail
   return zone_file_text(path) + " is damaged: " + detail + ".";
 }
 
-std::string write_failed(const std::filesystem::path& path, const std::string& reason) {
-  return "Could not write the zone file " + path.string() + ":\n" + reason + "\nThe file was left as it was.";
+// undone: empty when the undo of the write worked, else what undo() said.
+std::string write_failed(const std::filesystem::path& path, const std::string& reason,
+                         const std::string& undone = {}) {
+  return "Could not write the zone file " + path.string() + ":\n" + reason + "\n" +
+         (undone.empty() ? "The file was left as it was." : undone);
 }
 
 std::string read_failed(const std::filesystem::path& path, const std::string& reason) {
@@ -286,10 +289,11 @@ static FileResult save_zones(const FileContext& ctx, const ZoneTable& table, int
   }
   if (!written) {
     const std::string reason = file.error();
-    writes.rollback();
+    // A file made by this write is undone by removing it.
+    const std::string undone = existed ? writes.undo(path) : std::string();
     file.close();
     if (!existed) std::filesystem::remove(path, ec);
-    return failure(write_failed(path, reason));
+    return failure(write_failed(path, reason, undone));
   }
   return {};
 }

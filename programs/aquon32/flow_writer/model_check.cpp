@@ -519,8 +519,6 @@ std::int16_t Check_Model_Data(const FlowInput& in, std::int16_t CheckModelOption
                       : "Some possible minor errors were found in the model data. ";
   std::string folder = in.folder.string();
   if (!folder.empty() && folder.back() != '/') folder += '/';
-  std::transform(folder.begin(), folder.end(), folder.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   m.text += " Detailed information is saved in the file " + folder + "CHECK.LIS" +
             "\r\n\r\nContinue anyway?";
   m.title = kProgramTitle;

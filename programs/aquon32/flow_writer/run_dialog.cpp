@@ -30,10 +30,11 @@ void Load_Modflow_Run_Table(FlowRunState& run, const ProgramSettings& programs, 
     InputFileRow& r = run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)];
     r.Generate = flags.*(row.flag) == -1 ? 0 : -1;
     r.Description = row.description;
-    std::string destination = file.string();
-    std::transform(destination.begin(), destination.end(), destination.begin(),
+    // The file as the writers name it, in the model folder as it is spelled.
+    std::string name = row.file;
+    std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    r.DestinationFile = destination;
+    r.DestinationFile = (modelFolder / name).string();
   }
 }
 
@@ -88,6 +89,18 @@ std::optional<platform::Message> Accept_Modflow_Run(FlowRunState& run, ProgramSe
 void Cancel_Modflow_Run(FlowRunState& run, ProgramSettings& programs) {
   programs.ModflowProgram = run.SavedProgramPath;
   programs.ModflowVersion = run.SavedModflowVersion;
+}
+
+std::string Program_Not_Found_Note(const std::string& programPath, const std::string& what,
+                                   const std::string& label) {
+  std::error_code ec;
+  if (fs::is_regular_file(programPath, ec)) return {};
+  std::string note = "The " + what + " program ";
+  if (programPath.empty()) note += "is not set.";
+  else if (fs::path(programPath).has_parent_path()) note += programPath + " does not exist.";
+  else note += programPath + " was found neither in the folder of this program nor on PATH.";
+  return note + " Type its full path into \"" + label + "\" or choose it with the button \"...\"; it is kept for "
+                "the next runs.";
 }
 
 }  // namespace aq

@@ -189,6 +189,29 @@ std::string Batch_Name(const std::string& name) {
   return "\"" + name + "\"";
 }
 
+std::string Batch_Name_Problem(const std::string& name, BatchPlace place, const std::string& batchFile) {
+  std::string what;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\r' || c == '\n') what = "a line break";
+    else if (c == '\t') what = "a tab";
+    else if (u < 0x20 || u == 0x7F) what = "a control character";
+    else if (c == '%' || (place == BatchPlace::Command && (c == '"' || c == '<' || c == '>')))
+      what = std::string("the character ") + c;
+    if (!what.empty()) break;
+  }
+  if (what.empty()) return {};
+  // Names are shown on one line: their control characters as '?'.
+  auto shown = [](std::string text) {
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text;
+  };
+  return "The batch file " + shown(batchFile) + " cannot be written: the name \"" + shown(name) + "\" contains " + what +
+         ", which would break its line. Rename the folder or file (or choose another program), then try "
+         "again. Nothing was started.";
+}
+
 WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowVersion,
                                 const fs::path& modflowProgram) {
   fs::path model_file = in.data.model_base;
@@ -198,17 +221,23 @@ WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowV
   // allows that only when the files are written without starting MODFLOW.
   std::string program = platform::short_path_name(modflowProgram, false, ec).string();
   std::string input = "startit";
+  if (modflowVersion == kMt3dmsInterfaceVersion) input = name_file_path(in).filename().string();
+  // The list file's own name in its own folder: on this file system another
+  // letter case names a folder that does not exist.
+  const std::string output_dat = (in.folder / "output.dat").string();
+  const std::string batch_file = (in.folder / "MODFLOW.BAT").string();
+  // Every name is checked before anything is written.
+  for (const auto& [name, place] : {std::pair{model_file.filename().string(), BatchPlace::Command},
+                                    std::pair{program, BatchPlace::Command}, std::pair{input, BatchPlace::Command},
+                                    std::pair{output_dat, BatchPlace::Echo}})
+    if (std::string problem = Batch_Name_Problem(name, place, batch_file); !problem.empty()) return {false, problem};
   if (modflowVersion == kMt3dmsInterfaceVersion) {
-    fs::path name_file = platform::short_path_name(name_file_path(in), true, ec);
+    platform::short_path_name(name_file_path(in), true, ec);
     if (ec) return {false, name_file_path(in).string() + " cannot be written."};
-    input = name_file.filename().string();
   }
   // The program's message files go beside the model, where MODFLOW runs; a
   // folder that cannot be read leaves the run without them.
   Copy_EER_Files(modflowProgram, in.folder);
-  std::string output_dat = (in.folder / "output.dat").string();
-  std::transform(output_dat.begin(), output_dat.end(), output_dat.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   const char* const lines[] = {
       "@ECHO.",
       "@ECHO ------------------------- AQUON Message --------------------------",
@@ -238,7 +267,7 @@ WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowV
   line("@ECHO.");
   line("@DEL flagfile>NUL");
   line("@PAUSE");
-  return Write_Text_File(in.folder / "MODFLOW.BAT", t);
+  return Write_Text_File(batch_file, t);
 }
 
 std::int16_t Check_Model_Running(const fs::path& modelFolder) {

@@ -44,11 +44,6 @@ void line(std::string& out, const std::string& text) {
   out += kLineEnd;
 }
 
-std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 // The message of a file that cannot be written, as the trial writes give it.
 void tell_in_use(const WriteResult& r, const fs::path& folder, const char* name) {
   platform::ui().beep();
@@ -113,7 +108,7 @@ std::string Water_Budget_Batch(const fs::path& modelShort, const fs::path& progr
   line(out, "@ECHO.");
   line(out, "@ECHO ------------ AQUON Message -------------");
   line(out, "@ECHO Budget calculation is complete. See the following file for full run details");
-  line(out, "@ECHO " + upper((modelFolder / "waterbdg.dat").string()));
+  line(out, "@ECHO " + (modelFolder / "WATERBDG.DAT").string());
   line(out, "@ECHO.");
   line(out, "@ECHO In case of difficulties:");
   line(out, "@ECHO 1. Make sure that the output term 'Cell-by-cell flow terms' in the Modflow");
@@ -134,6 +129,17 @@ std::string Water_Budget_Batch(const fs::path& modelShort, const fs::path& progr
   return out;
 }
 
+std::string Water_Budget_Batch_Problem(const fs::path& modelShort, const fs::path& programFolder,
+                                       const fs::path& modelFolder) {
+  const std::string batch_file = (modelFolder / "AQUBL.BAT").string();
+  for (const auto& [name, place] :
+       {std::pair{modelShort.string(), BatchPlace::Command},
+        std::pair{(programFolder / "AQUBUD.EXE").string(), BatchPlace::Command},
+        std::pair{(modelFolder / "WATERBDG.DAT").string(), BatchPlace::Echo}})
+    if (std::string problem = Batch_Name_Problem(name, place, batch_file); !problem.empty()) return problem;
+  return {};
+}
+
 WriteResult Write_Water_Budget_Zones(const FlowInput& in, int period, int step) {
   EngineFile file(in.folder / "WBLZONE.DAT");
   if (!file.is_open()) return {false, file.error()};
@@ -148,8 +154,12 @@ WriteResult Write_Water_Budget_Zones(const FlowInput& in, int period, int step) 
   for (int k = 1; k <= in.NLAY(); ++k) {
     FileResult r = Read_Layer_Data(in.data, kSubregions, 1, k, layer, 0.0f, Report::Quiet);
     if (!r.ok && failure.empty()) failure = r.message;
-    for (float& v : layer)
+    // The engine reads each zone as a 3-digit integer: a zone typed as 2.5
+    // goes in as a whole number (halves to even), as every count does.
+    for (float& v : layer) {
+      v = static_cast<float>(round_half_even(v)) + 0.0f;  // -0 as 0
       if (!(v >= 0.0f && v <= 50.0f)) v = 0.0f;
+    }
     state.ArrayLabel = "Zone Specification in the layer " + signed_integer_text(k);
     Print_Array_Control_Record(file, state, 99, 1, ncol, "I3");
     int fc = 0, fr = 0;
@@ -162,6 +172,16 @@ WriteResult Write_Water_Budget_Zones(const FlowInput& in, int period, int step) 
 
 bool Start_Water_Budget(const FlowInput& in, int period, int step, const fs::path& programFolder) {
   const fs::path& folder = in.folder;
+  fs::path model_file = in.data.model_base;
+  model_file += ".aq5";
+  std::error_code ec;
+  const fs::path model_short = platform::short_path_name(model_file, false, ec);
+  const fs::path program_short = platform::short_path_name(programFolder, false, ec);
+  // A name the batch file cannot carry stops the run before any file is written.
+  if (std::string problem = Water_Budget_Batch_Problem(model_short, program_short, folder); !problem.empty()) {
+    Show_Warning(problem, kProgramTitle);
+    return false;
+  }
   std::string trial;
   Print_Field(trial, 10, period, 0);
   WriteResult r = Write_Text_File(folder / "WBLZONE.DAT", trial);
@@ -186,11 +206,6 @@ bool Start_Water_Budget(const FlowInput& in, int period, int step, const fs::pat
   };
   r = Write_Water_Budget_Zones(in, period, step);
   if (!r.ok) return stop(r.message);
-  fs::path model_file = in.data.model_base;
-  model_file += ".aq5";
-  std::error_code ec;
-  const fs::path model_short = platform::short_path_name(model_file, false, ec);
-  const fs::path program_short = platform::short_path_name(programFolder, false, ec);
   const int layout = Probe_Budget_Layout(folder / "budget.dat");
   r = Write_Text_File(folder / "WBLFILE", Water_Budget_Answers(in.NLAY(), in.NROW(), in.NCOL(), layout));
   if (!r.ok) return stop(r.message);

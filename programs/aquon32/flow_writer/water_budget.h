@@ -38,9 +38,14 @@ int Windows_Major_Version(int winver);
 std::string Water_Budget_Answers(int NLAY, int NROW, int NCOL, int layout);
 std::string Water_Budget_Batch(const std::filesystem::path& modelShort, const std::filesystem::path& programFolder,
                                const std::filesystem::path& modelFolder, int windowsMajor);
+// Empty when the names of Water_Budget_Batch can stand on its lines, else
+// the message that refuses the batch file.
+std::string Water_Budget_Batch_Problem(const std::filesystem::path& modelShort,
+                                       const std::filesystem::path& programFolder,
+                                       const std::filesystem::path& modelFolder);
 
 // Writes "WBLZONE.DAT": the period and step, then each layer's subregion
-// numbers (values outside 0..50 as 0).
+// numbers as whole numbers (halves to even; values outside 0..50 as 0).
 WriteResult Write_Water_Budget_Zones(const FlowInput& in, int period, int step);
 
 // The OK of the command: the trial writes of "WBLZONE.DAT" and

@@ -109,6 +109,9 @@ ResultFile::OpenStatus ResultFile::open_as(const std::filesystem::path& path, Re
   ncol_ = ncol;
   nrow_ = nrow;
   nlay_ = nlay;
+  std::error_code ec;
+  stamp_size_ = std::filesystem::file_size(path, ec);
+  stamp_time_ = std::filesystem::last_write_time(path, ec);
   if (!file_.open(path)) return OpenStatus::Missing;
   if (layout != LAYOUT_PLAIN && layout != LAYOUT_MARKERS && layout != LAYOUT_SEGMENTED) {
     close();
@@ -130,8 +133,14 @@ void ResultFile::close() {
 
 bool ResultFile::is_open_for(const std::filesystem::path& path, ResultKind kind, int ncol,
                              int nrow, int nlay) const {
-  return file_.is_open() && path_ == path && kind_ == kind && ncol_ == ncol && nrow_ == nrow &&
-         (!Holds_All_Layers(kind) || nlay_ == nlay);
+  if (!(file_.is_open() && path_ == path && kind_ == kind && ncol_ == ncol && nrow_ == nrow &&
+        (!Holds_All_Layers(kind) || nlay_ == nlay)))
+    return false;
+  std::error_code size_error, time_error;
+  const std::uintmax_t size = std::filesystem::file_size(path, size_error);
+  const auto time = std::filesystem::last_write_time(path, time_error);
+  if (size_error || time_error) return true;
+  return size == stamp_size_ && time == stamp_time_;
 }
 
 void ResultFile::index_records() {

@@ -92,7 +92,10 @@ class ResultFile {
                      int nlay, int16_t layout);
   void close();
 
-  // Whether the file is open and indexed for this path, kind and grid.
+  // Whether the file is open and indexed for this path, kind and grid, and
+  // the file at path still has the size and modification time it had when
+  // it was indexed (a new run rewrites it in place). A path that is gone
+  // leaves the open file in use.
   bool is_open_for(const std::filesystem::path& path, ResultKind kind, int ncol, int nrow,
                    int nlay) const;
   // The layout was not recognised and the file is read as if unframed.
@@ -124,6 +127,8 @@ class ResultFile {
 
   ResultByteFile file_;
   std::filesystem::path path_;
+  std::uintmax_t stamp_size_ = 0;
+  std::filesystem::file_time_type stamp_time_{};
   bool read_as_plain_ = false;
   std::vector<uint8_t> buffer_;
   ResultKind kind_ = ResultKind::Head;

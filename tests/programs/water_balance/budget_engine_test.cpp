@@ -1,5 +1,6 @@
 #include "water_balance/budget_engine.h"
 #include "water_balance/budget_report.h"
+#include "water_balance/zone_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "support/damaged_input/damaged_versions.h"
 #include "support/result_files/result_file_writer.h"
 
 namespace {
@@ -358,6 +360,81 @@ TEST_F(AqubudTest, InputOutsideTheTablesIsRefusedWithAMessage) {
   EXPECT_NE(console_.str().find("AT MOST 80 LAYERS"), std::string::npos);
   EXPECT_EQ(run(answers(g, -1)), 1);
   EXPECT_NE(console_.str().find("UNSUPPORTED BINARY FORMAT"), std::string::npos);
+}
+
+TEST_F(AqubudTest, CountsOutsideTheLimitsAreRefusedBeforeAnythingIsSized) {
+  const Grid g{3, 2, 1};
+  write_budget(balanced_budget(g, 1, 5), 0);
+  write_zone_file(g, std::vector<int32_t>(g.cells(), 1));
+  struct Case {
+    Grid grid;
+    const char* said;
+  } cases[] = {
+      {{3, 2, -1}, "THE NUMBER OF LAYERS -1 IS OUTSIDE 1 TO 80."},
+      {{3, 2, 0}, "THE NUMBER OF LAYERS 0 IS OUTSIDE 1 TO 80."},
+      {{-5, 2147483647, 1}, "THE NUMBER OF ROWS 2147483647 IS OUTSIDE 1 TO 2000."},
+      {{-5, 2, 1}, "THE NUMBER OF COLUMNS -5 IS OUTSIDE 1 TO 2000."},
+      {{2001, 2, 1}, "THE NUMBER OF COLUMNS 2001 IS OUTSIDE 1 TO 2000."},
+      {{600, 600, 1}, "THE MODEL HAS 360000 CELLS A LAYER; AQUBUD HANDLES AT MOST 250000."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(answers(c.grid, 0)), 1) << c.said;
+    EXPECT_NE(console_.str().find(c.said), std::string::npos) << console_.str();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "WATERBDG.DAT"));
+  }
+}
+
+TEST(ZoneFile, AZoneArrayTooSmallForTheCountsIsRefused) {
+  std::vector<int32_t> IA(4);
+  const auto path = std::filesystem::temp_directory_path() / "aqubud_small_zone_array.dat";
+  std::ofstream(path) << "         1         1\n        99         1              (20I3)\n  1  1  1\n  1  1  1\n";
+  EXPECT_THROW(aqubud::read_zone_file(path, 3, 2, 1, IA), aqubud::ZoneFileError);
+  // Counts that hold no cells end at once, however large the others.
+  EXPECT_THROW(aqubud::read_zone_file(path, -5, 2147483647, 1, IA), aqubud::ZoneFileError);
+  std::filesystem::remove(path);
+}
+
+TEST_F(AqubudTest, DamagedAnswersZonesAndBudgetFilesStopWithAMessageOrGiveAReport) {
+  const Grid g{4, 3, 2};
+  Budget b = balanced_budget(g, 3, 17);
+  write_zone_file(g, b.zones);
+  auto read_file = [&](const char* name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  auto put_file = [&](const char* name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  int cases = 0;
+  auto run_damaged = [&](const std::string& answer_text) {
+    std::filesystem::remove(dir_ / "WATERBDG.DAT");
+    const int status = run(answer_text);
+    EXPECT_TRUE(status == 0 || status == 1) << status;
+    EXPECT_EQ(std::filesystem::exists(dir_ / "WATERBDG.DAT"), status == 0) << console_.str();
+    ++cases;
+  };
+  const std::string good_zones = read_file("WBLZONE.DAT");
+  for (int layout : {0, 1, 2}) {
+    write_budget(b, layout);
+    const std::string good_budget = read_file("budget.dat");
+    const std::string good_answers = answers(g, layout);
+    ASSERT_EQ(run(good_answers), 0) << console_.str();
+    // Damaged answers may ask for the largest grid there is: once is enough.
+    if (layout == 0)
+      for (const std::string& bad : aqtest::damaged_versions(good_answers, 40, 7)) run_damaged(bad);
+    for (const std::string& bad : aqtest::damaged_versions(good_zones, 40, 11 + layout)) {
+      put_file("WBLZONE.DAT", bad);
+      run_damaged(good_answers);
+    }
+    put_file("WBLZONE.DAT", good_zones);
+    for (const std::string& bad : aqtest::damaged_versions(good_budget, 100, 13 + layout)) {
+      put_file("budget.dat", bad);
+      run_damaged(good_answers);
+    }
+  }
+  EXPECT_GT(cases, 500);
 }
 
 TEST_F(AqubudTest, RecordOfOtherDimensionsStopsTheRun) {

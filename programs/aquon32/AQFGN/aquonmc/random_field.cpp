@@ -33,6 +33,9 @@ std::optional<std::string> refusal(const FieldParameters& p) {
   if (p.correlated() && (p.NCOL == 1 || p.NROW == 1))
     return "a correlated field needs at least two columns and two rows";
   if (p.base_name.empty()) return "the base name of the output files is empty";
+  // The name is one line of the answer file.
+  if (p.base_name.find_first_of("\r\n") != std::string::npos)
+    return "the base name of the output files holds a line break";
   return std::nullopt;
 }
 

@@ -60,6 +60,28 @@ std::optional<std::string> choose_program_file(const char* filter, const char* t
   return choice->path.string();
 }
 
+// The note that says a program was not found and where to set it; it
+// follows the program box.
+QLabel* not_found_label(QWidget* parent) {
+  auto* note = new QLabel(parent);
+  note->setObjectName("ProgramNotFound");
+  note->setWordWrap(true);
+  QFont plain = note->font();
+  plain.setBold(false);
+  note->setFont(plain);
+  return note;
+}
+
+void follow_program_box(QLineEdit* box, QLabel* note, const char* what, const char* label) {
+  auto update = [box, note, what, label] {
+    const std::string text = Program_Not_Found_Note(from_q(box->text()), what, label);
+    note->setText(to_q(text));
+    note->setVisible(!text.empty());
+  };
+  QObject::connect(box, &QLineEdit::textChanged, note, update);
+  update();
+}
+
 }  // namespace
 
 // ------------------------------------------------------- AboutRunningModflow
@@ -91,6 +113,8 @@ AboutRunningModflow::AboutRunningModflow(QWidget* parent)
   label1->setObjectName("Label1_1");
   label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   top->addRow(label1, path_row);
+  not_found_ = not_found_label(this);
+  top->addRow(not_found_);
   layout->addLayout(top);
 
   grid_ = new QTableWidget(0, 3, this);
@@ -149,6 +173,7 @@ AboutRunningModflow::AboutRunningModflow(QWidget* parent)
   }
   version_->setCurrentIndex(index);
   fill_grid();
+  follow_program_box(path_, not_found_, "Modflow", "Modflow Program:");
   Set_Run_Progress(kRunModflow, this);
 
   connect(version_, &QComboBox::currentIndexChanged, this, &AboutRunningModflow::version_changed);
@@ -254,8 +279,7 @@ RUNAQTRAK::RUNAQTRAK(QWidget* parent) : FlowForm("Run AQTRAK", 0, &Dialogs.Dialo
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   auto* layout = new QVBoxLayout(this);
   auto* label1 = new QLabel(
-      "Specify the full path and filename of the AQTRAK program. When finished, click OK to start AQTRAK for "
-      "Windows.",
+      "Specify the full path and filename of the AQTRAK program. When finished, click OK to start AQTRAK.",
       this);
   label1->setObjectName("Label1");
   label1->setWordWrap(true);
@@ -270,6 +294,9 @@ RUNAQTRAK::RUNAQTRAK(QWidget* parent) : FlowForm("Run AQTRAK", 0, &Dialogs.Dialo
   row->addWidget(path_);
   row->addWidget(button);
   layout->addLayout(row);
+  auto* not_found = not_found_label(this);
+  layout->addWidget(not_found);
+  follow_program_box(path_, not_found, "AQTRAK", "AQTRAK Program:");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   ok_button_ = new QPushButton("OK", this);

@@ -42,6 +42,7 @@ class AboutRunningModflow : public FlowForm, public WriterProgress {
 
   QComboBox* version_ = nullptr;
   QLineEdit* path_ = nullptr;
+  QLabel* not_found_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QGroupBox* options_ = nullptr;
   QGroupBox* progress_frame_ = nullptr;

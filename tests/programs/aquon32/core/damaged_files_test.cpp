@@ -10,41 +10,24 @@
 #include "aquon32/core/digitized_points.h"
 #include "aquon32/core/grid_file.h"
 #include "aquon32/core/layer_options.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/side_files.h"
+#include "aquon32/demo/demo_model.h"
 #include "aquon32/core/parameter_lists.h"
 #include "aquon32/core/side_file_io.h"
 #include "aquon32/core/time_table.h"
 #include "aquon32/core/transport_side_files.h"
 #include "aquon32/core/zones.h"
 #include "programs/aquon32/core/model_folder.h"
+#include "programs/aquon32/core/temp_dir.h"
+#include "support/damaged_input/damaged_versions.h"
 
 namespace aq {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The good bytes cut at many lengths, then copies with random bytes changed
-// (a few, or runs of 0xFF and 0x80 that make large or negative counts).
-std::vector<std::string> damaged_versions(const std::string& good, int changed = 60) {
-  std::vector<std::string> out;
-  std::mt19937 random(20261216);
-  for (std::size_t n :
-       {std::size_t(0), std::size_t(1), std::size_t(5), std::size_t(17), std::size_t(19), std::size_t(21)})
-    if (n < good.size()) out.push_back(good.substr(0, n));
-  for (int i = 1; i <= 24; ++i) out.push_back(good.substr(0, good.size() * std::size_t(i) / 25));
-  for (int i = 0; i < changed && !good.empty(); ++i) {
-    std::string bad = good;
-    std::uniform_int_distribution<std::size_t> at(0, bad.size() - 1);
-    const int how = i % 3;
-    for (int k = 0; k < 8; ++k) {
-      const std::size_t p = at(random);
-      if (how == 0) bad[p] = static_cast<char>(random() & 0xFF);
-      if (how == 1) bad.replace(p, std::min<std::size_t>(4, bad.size() - p), 4, '\xFF');
-      if (how == 2) bad.replace(p, std::min<std::size_t>(2, bad.size() - p), 2, '\x80');
-    }
-    out.push_back(bad);
-  }
-  return out;
-}
+using aqtest::damaged_versions;
 
 TEST(DamagedFiles, TextSideFilesAreReadWithoutCrashing) {
   LayerOptions layers;
@@ -103,6 +86,50 @@ TEST(DamagedFiles, BinarySideFilesAreReadWithoutCrashing) {
     Read_Stream_Table(table, 7, sth);
     Write_Stream_Table(table, 8, sth);
   }
+}
+
+// The whole example model folder: its model file, grid files and side
+// files, each damaged in turn while the others stay good, read the way
+// opening a model reads them.
+TEST(DamagedFiles, EveryFileOfAModelFolderIsReadWithoutCrashing) {
+  aq_test::TempDir dir;
+  ASSERT_EQ(Write_Demo_Model(dir.path()), "");
+  const std::filesystem::path model = dir / kDemoModelName;
+  const std::filesystem::path base = dir / "DEMO";
+  test::ShownMessages shown;
+  int cases = 0;
+  // Each file with the readers that take it: the model file is read by
+  // itself and again by the grid file's reader.
+  const struct {
+    const char* ext;
+    bool grid, side;
+  } files[] = {{".aq5", true, false}, {".l", false, true}, {".TRN", false, true}, {".xy", true, false},
+               {".grd", true, false}};
+  for (const auto& [ext, grid, side] : files) {
+    std::filesystem::path file = base;
+    file += ext;
+    const std::optional<std::string> good = Read_Whole_Text(file);
+    ASSERT_TRUE(good) << file;
+    for (const std::string& bad : damaged_versions(*good, 80)) {
+      ASSERT_EQ(Replace_File(file, bad), "");
+      ModelSettings settings = Model_File_Defaults();
+      const ModelFileReadResult read = Read_Model_File(settings, model, true);
+      if (read.ok) {
+        EXPECT_GE(settings.Record.NCOL, 1) << ext;
+        EXPECT_LE(settings.Record.NCOL, 2000) << ext;
+        EXPECT_GE(settings.Record.NROW, 1) << ext;
+        EXPECT_LE(settings.Record.NROW, 2000) << ext;
+        EXPECT_GE(settings.Record.NLAY, 1) << ext;
+        EXPECT_LE(settings.Record.NLAY, 80) << ext;
+      }
+      GridGeometry geometry;
+      if (grid) Read_Grid_File(base, settings, geometry, Report::Quiet);
+      if (side) Read_Model_Side_Files(base, settings, Report::Quiet);
+      ++cases;
+    }
+    ASSERT_EQ(Replace_File(file, *good), "");
+  }
+  EXPECT_GT(cases, 500);
 }
 
 std::string as_text(const Bytes& b) { return std::string(b.begin(), b.end()); }

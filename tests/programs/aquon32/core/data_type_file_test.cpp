@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <numeric>
 
+#include "aquon32/core/binary_file.h"
 #include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/side_file_io.h"
 #include "aquon32/core/zones.h"
 #include "programs/aquon32/core/model_folder.h"
 
@@ -463,6 +467,68 @@ TEST_F(DataTypeFile, FailedWriteIsReportedAndLeavesTheFileAsItWas) {
   EXPECT_FALSE(c.ok);
   EXPECT_FALSE(std::filesystem::exists(path(9)));
   EXPECT_FALSE(std::filesystem::exists(path(9).string() + ".new~"));
+}
+
+TEST_F(DataTypeFile, AFailedUndoSaysTheFileMayBeDamagedAndKeepsItsEarlierContent) {
+  ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
+  const auto before = read_bytes(path(8));
+  // Period 3 gets a record of its own: its layers past the end, then its
+  // two entries. Counted once, then the device fails from the last write
+  // (the second entry) on, the undo's writes too.
+  int writes = 0;
+  BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++writes, 0; });
+  ASSERT_TRUE(Write_Layer_Data(ctx, 8, 3, 2, layer(1.0f)).ok);
+  const int all = writes;
+  ASSERT_GE(all, 3);
+  write_bytes(path(8), before);
+  writes = 0;
+  BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++writes >= all ? EIO : 0; });
+  const FileResult r = Write_Layer_Data(ctx, 8, 3, 2, layer(1.0f));
+  BinaryFile::set_write_fault({});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message.find("left as it was"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("the file may be damaged"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find(Undo_Copy_Path(path(8)).string()), std::string::npos) << r.message;
+  EXPECT_NE(read_bytes(path(8)), before) << "the file is part old, part new";
+  EXPECT_EQ(read_bytes(Undo_Copy_Path(path(8))), before) << "nothing is lost";
+
+  // An undo that works leaves no copy behind and says so.
+  std::filesystem::remove(Undo_Copy_Path(path(8)));
+  write_bytes(path(8), before);
+  writes = 0;
+  BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++writes == all ? EIO : 0; });
+  const FileResult undone = Write_Layer_Data(ctx, 8, 3, 2, layer(1.0f));
+  BinaryFile::set_write_fault({});
+  EXPECT_NE(undone.message.find("left as it was"), std::string::npos) << undone.message;
+  EXPECT_EQ(read_bytes(path(8)), before);
+  EXPECT_FALSE(std::filesystem::exists(Undo_Copy_Path(path(8))));
+}
+
+TEST_F(DataTypeFile, LeftoverTemporaryFilesOfOurOwnGoAtTheNextWrite) {
+  const std::filesystem::path dir = ctx.model_base.parent_path();
+  const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+  struct Case {
+    const char* name;
+    bool old;
+    bool kept;
+  } cases[] = {
+      {"model.aq5.tmp~", true, false},   // a model file write killed half way
+      {"model.hk.new~", true, false},    // a data file made half way
+      {"model.l.tmp~", false, true},     // a write going on right now
+      {"notes.tmp", true, true},         // not ours
+      {"model.tmp~keep", true, true},
+  };
+  for (const Case& c : cases) {
+    write_bytes(dir / c.name, {1, 2, 3});
+    if (c.old) std::filesystem::last_write_time(dir / c.name, old_time);
+  }
+  ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir / c.name), c.kept) << c.name;
+  // Any write that goes through a temporary file sweeps, the side files' too.
+  write_bytes(dir / "model.aq5.tmp~", {1});
+  std::filesystem::last_write_time(dir / "model.aq5.tmp~", old_time);
+  EXPECT_EQ(Replace_File(dir / "model.TRN", "1"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "model.aq5.tmp~"));
 }
 
 // Grid refinement reads the file being carried over from its scratch copy

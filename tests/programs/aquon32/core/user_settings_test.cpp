@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/settings_store.h"
 #include "programs/platform/temp_folder.h"
@@ -45,14 +47,15 @@ TEST_F(UserSettingsTest, EmptyStoreGivesTheDefaults) {
   Read();
   const aq::ProgramSettings& u = p;
   EXPECT_EQ(u.ModflowVersion, "MODFLOW96 + INTERFACE TO MT3D96 AND LATER");
-  // Paths keep the case of the program folder.
-  EXPECT_EQ(u.ModflowProgram, "/opt/Aq/Bin/modflw96/lkmt2/modflow2.exe");
-  EXPECT_EQ(u.PestProgram, "/opt/Aq/Bin/pest/wspest.exe");
-  EXPECT_EQ(u.AqtrakProgram, "/opt/Aq/Bin/aqtrak.exe");
-  EXPECT_EQ(u.Mt3dProgram, "/opt/Aq/Bin/mt3d/mt3d.exe");
-  EXPECT_EQ(u.Mt3dmsProgram, "/opt/Aq/Bin/mt3dms/mt3dms.exe");
-  EXPECT_EQ(u.Moc3dProgram, "/opt/Aq/Bin/moc3d/moc3d.exe");
-  EXPECT_EQ(u.InverseCodeProgram, "/opt/Aq/Bin/ucode/mrdrive.exe");
+  // Programs found neither beside this program nor on PATH: their bare
+  // names, without ".exe".
+  EXPECT_EQ(u.ModflowProgram, "modflow2");
+  EXPECT_EQ(u.PestProgram, "wspest");
+  EXPECT_EQ(u.AqtrakProgram, "aqtrak");
+  EXPECT_EQ(u.Mt3dProgram, "mt3d");
+  EXPECT_EQ(u.Mt3dmsProgram, "mt3dms");
+  EXPECT_EQ(u.Moc3dProgram, "moc3d");
+  EXPECT_EQ(u.InverseCodeProgram, "mrdrive");
   const aq::IunitSlots& i = u.IUNIT;
   const std::vector<int> modflowUnits = {i.IUNIT_OF_BCF,  i.IUNIT_OF_WEL,  i.IUNIT_OF_DRN,
                                          i.IUNIT_OF_RIV,  i.IUNIT_OF_EVT,  i.IUNIT_OF_GHB,
@@ -80,14 +83,14 @@ TEST_F(UserSettingsTest, VersionChoosesTheModflowProgramAndTheStreamUnit) {
     int str1;
   };
   const Case cases[] = {
-      {"MODFLOW96 + INTERFACE TO MT3D 1.XX", "AQUON_MODFLOW1", "modflw96/lkmt1/modflow1.exe", 18},
-      {"MODFLOW96 + INTERFACE TO MT3D96 AND LATER", "AQUON_MODFLOW2", "modflw96/lkmt2/modflow2.exe", 18},
-      {"MODFLOW + INTERFACE TO MT3DMS", "MODF_MT3DMS", "mt3dms/modf.exe", 14},
-      {"MODFLOW + DENSITY PACKAGE FROM KIWA", "KIWA", "modflow/density/modden.exe", 14},
-      {"MODFLOW96", "MODFLOW96", "modflw96/usgs/modflw96.exe", 18},
-      {"AQUON 4.X", "AQUON4X", "modflow/lkmt1/mflowaq4.exe", 14},
-      {"User's own", "USER_MODFLOW", "modflow/user/modflow.exe", 14},
-      {"modflow96", "USER_MODFLOW", "modflow/user/modflow.exe", 14},  // exact comparison
+      {"MODFLOW96 + INTERFACE TO MT3D 1.XX", "AQUON_MODFLOW1", "modflow1", 18},
+      {"MODFLOW96 + INTERFACE TO MT3D96 AND LATER", "AQUON_MODFLOW2", "modflow2", 18},
+      {"MODFLOW + INTERFACE TO MT3DMS", "MODF_MT3DMS", "modf", 14},
+      {"MODFLOW + DENSITY PACKAGE FROM KIWA", "KIWA", "modden", 14},
+      {"MODFLOW96", "MODFLOW96", "modflw96", 18},
+      {"AQUON 4.X", "AQUON4X", "mflowaq4", 14},
+      {"User's own", "USER_MODFLOW", "modflow", 14},
+      {"modflow96", "USER_MODFLOW", "modflow", 14},  // exact comparison
   };
   for (const Case& c : cases) {
     store.save("VERSION", "MODFLOW", c.version);
@@ -97,8 +100,35 @@ TEST_F(UserSettingsTest, VersionChoosesTheModflowProgramAndTheStreamUnit) {
     EXPECT_EQ(p.IUNIT.IUNIT_OF_STR1, c.str1) << c.version;
     store.save("PATH", c.key, "");
     Read({true, true, true, false});
-    EXPECT_EQ(p.ModflowProgram, (context.programFolder / c.path).string()) << c.version;
+    EXPECT_EQ(p.ModflowProgram, c.path) << c.version;
   }
+}
+
+TEST_F(UserSettingsTest, DefaultProgramsAreLookedUpBesideThisProgramThenOnPath) {
+  const std::filesystem::path own = folder.path() / "Own Bin", path1 = folder.path() / "p1",
+                              path2 = folder.path() / "p2";
+  for (const auto& d : {own, path1, path2}) std::filesystem::create_directories(d);
+  auto program = [](const std::filesystem::path& p, bool runnable) {
+    std::ofstream(p) << "#!/bin/sh\n";
+    std::filesystem::permissions(p, runnable ? std::filesystem::perms::owner_all : std::filesystem::perms::owner_read);
+  };
+  program(own / "aqtrak", true);
+  program(path2 / "aqtrak", true);
+  program(path1 / "modflow2", false);  // not runnable: passed over
+  program(path2 / "modflow2", true);
+  program(path1 / "mt3dms", true);
+  program(own / "MT3D", true);  // another name here
+  const char* old_path = std::getenv("PATH");
+  const std::string saved = old_path ? old_path : "";
+  setenv("PATH", (path1.string() + "::" + path2.string()).c_str(), 1);
+  context.programFolder = own;
+  Read();
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(p.AqtrakProgram, (own / "aqtrak").string()) << "our own program beside this one first";
+  EXPECT_EQ(p.ModflowProgram, (path2 / "modflow2").string());
+  EXPECT_EQ(p.Mt3dmsProgram, (path1 / "mt3dms").string());
+  EXPECT_EQ(p.Mt3dProgram, "mt3d");
+  EXPECT_EQ(aq::Default_Modflow_Program("MODFLOW96", own), "modflw96");
 }
 
 TEST_F(UserSettingsTest, StoredValuesAreUsedAndBadOnesKeepThePreviousValue) {
@@ -111,7 +141,7 @@ TEST_F(UserSettingsTest, StoredValuesAreUsedAndBadOnesKeepThePreviousValue) {
   p.MOC3D.IUNIT_OF_MOCLST = 7;
   p.MOC3D.IUNIT_OF_MOCCRCH = 8;
   Read({true, true, true, false});
-  EXPECT_EQ(p.Mt3dProgram, "/opt/Aq/Bin/mt3d/mt3d.exe");
+  EXPECT_EQ(p.Mt3dProgram, "mt3d");
   EXPECT_EQ(p.Moc3dProgram, "/nowhere/Moc.exe");
   EXPECT_EQ(p.ModflowProgram, "/x/mf2.exe");
   EXPECT_EQ(p.MOC3D.IUNIT_OF_MOCMAIN, 42);

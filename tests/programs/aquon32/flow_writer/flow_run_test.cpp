@@ -303,6 +303,10 @@ TEST_F(FlowRun, RunTableHoldsAtMost21RowsWithModpathLast) {
   EXPECT_EQ(run.InputFileTable[21].Description, "Modpath (Vers. 3.x)");
   EXPECT_EQ(run.InputFileTable[21].DestinationFile.substr(run.InputFileTable[21].DestinationFile.size() - 10),
             "main30.dat");
+  // The path shown keeps its letter case: another case is another folder here.
+  const std::filesystem::path mixed = f.dir.path() / "Model Folder";
+  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, m, 2, mixed);
+  EXPECT_EQ(run.InputFileTable[21].DestinationFile, (mixed / "main30.dat").string());
 }
 
 TEST_F(FlowRun, ListFilesOfAMoc3dRunAreTickedAgain) {
@@ -649,17 +653,28 @@ TEST(WaterBudget, ZoneFileAnswerFileAndBatchFile) {
   EXPECT_EQ(lines[8], "        99         1              (20I3)        -1  Zone Specification in the layer  2");
   EXPECT_EQ(lines[9].substr(0, 6), "  2  2");
 
+  // Zones typed with a fraction go in as whole numbers the engine reads.
+  const std::vector<std::pair<float, const char*>> fractions = {
+      {2.5f, "  2"}, {3.5f, "  4"}, {7.2f, "  7"}, {49.6f, " 50"}, {50.7f, "  0"}, {-0.3f, "  0"}, {0.5f, "  0"}};
+  std::vector<float> typed(90, 1);
+  for (std::size_t i = 0; i < fractions.size(); ++i) typed[i] = fractions[i].first;
+  ASSERT_TRUE(aq::Write_Layer_Data(f.input().data, 81, 1, 1, typed, aq::Report::Quiet).ok);
+  ASSERT_TRUE(aq::Write_Water_Budget_Zones(f.input(), 3, 4).ok);
+  const std::string row = f.lines("WBLZONE.DAT")[2];
+  for (std::size_t i = 0; i < fractions.size(); ++i)
+    EXPECT_EQ(row.substr(3 * i, 3), fractions[i].second) << fractions[i].first;
+
   EXPECT_EQ(aq::Water_Budget_Answers(2, 30, 45, -1),
             "WBLZONE.DAT\r\nbudget.dat\r\nWATERBDG.DAT\r\n 2 \r\n 30 \r\n 45 \r\n-1 \r\n");
 
-  const std::string bat = aq::Water_Budget_Batch("/m/demo/model.aq5", "/opt/aq", "/m/demo", 4);
+  const std::string bat = aq::Water_Budget_Batch("/m/Demo/model.aq5", "/opt/aq", "/m/Demo", 4);
   EXPECT_EQ(bat,
-            "@COPY /m/demo/model.aq5 flagfile>NUL\r\n"
+            "@COPY /m/Demo/model.aq5 flagfile>NUL\r\n"
             "/opt/aq/AQUBUD.EXE < WBLFILE\r\n"
             "@ECHO.\r\n"
             "@ECHO ------------ AQUON Message -------------\r\n"
             "@ECHO Budget calculation is complete. See the following file for full run details\r\n"
-            "@ECHO /M/DEMO/WATERBDG.DAT\r\n"
+            "@ECHO /m/Demo/WATERBDG.DAT\r\n"
             "@ECHO.\r\n"
             "@ECHO In case of difficulties:\r\n"
             "@ECHO 1. Make sure that the output term 'Cell-by-cell flow terms' in the Modflow\r\n"
@@ -709,6 +724,32 @@ TEST_F(RunCommand, WaterBudgetRunsTheEngineOnItsAnswersOrStopsWithAMessage) {
   EXPECT_NE(m[0].text.find("The water budget is not calculated."), std::string::npos);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(exists("finished.txt"));
+
+  // A folder name that would split a line of AQUBL.BAT: refused with a
+  // message before any file is written, and nothing is started.
+  ui.clear_log();
+  const fs::path hostile = f.dir.path() / "x\nTOUCH PWNED\ny";
+  fs::create_directories(hostile);
+  aq::FlowInput in = f.input();
+  in.folder = hostile;
+  in.data.model_base = hostile / "model";
+  std::ofstream(hostile / "model.aq5") << "";
+  int started = 0;
+  platform::set_batch_runner([&](const fs::path&, const fs::path&, std::string*) { return ++started, true; });
+  EXPECT_FALSE(aq::Start_Water_Budget(in, 1, 1, bin.path()));
+  m = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_NE(m[0].text.find("contains a line break"), std::string::npos) << m[0].text;
+  EXPECT_EQ(started, 0);
+  for (const char* name : {"WBLZONE.DAT", "WATERBDG.DAT", "WBLFILE", "AQUBL.BAT"})
+    EXPECT_FALSE(fs::exists(hostile / name)) << name;
+  // So does a program folder that holds one.
+  ui.clear_log();
+  fs::create_directories(bin.path() / "a\"b");
+  EXPECT_FALSE(aq::Start_Water_Budget(f.input(), 1, 1, bin.path() / "a\"b"));
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message).size(), 1u);
+  EXPECT_EQ(started, 0);
+  platform::Install_Batch_Runner(AQ_BIN_DIR);
 
   // No budget file, or a run still going on: refused before the dialog.
   ui.clear_log();

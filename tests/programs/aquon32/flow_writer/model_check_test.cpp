@@ -260,8 +260,8 @@ TEST_F(ModelCheck, QuestionTextAndAnswers) {
   ui.queue_answer(platform::Answer::No);
   EXPECT_EQ(check(), 0);
   ASSERT_EQ(questions().size(), 1u);
-  std::string folder = f->dir.path().string() + "/";
-  std::transform(folder.begin(), folder.end(), folder.begin(), ::toupper);
+  // The folder as it is spelled: another letter case is another folder here.
+  const std::string folder = f->dir.path().string() + "/";
   const auto q = questions()[0];
   EXPECT_EQ(q.text, "Some possible minor errors were found in the model data.  Detailed information is saved in the file " +
                         folder + "CHECK.LIS\r\n\r\nContinue anyway?");

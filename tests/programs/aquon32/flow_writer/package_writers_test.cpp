@@ -46,6 +46,23 @@ TEST(BasicPackage, SmallModelFileIsWhatModflowReads) {
   EXPECT_EQ(lines[12], "        10        10       1.2");
 }
 
+TEST(BasicPackage, ALongDescriptionGoesOnOnTheSecondTitleFromCharacter81) {
+  FlowModel f(1, 1, 1);
+  // Every character tells its place: the tens digit, then the ones digit.
+  std::string description;
+  for (int i = 0; i < 132; ++i) description += static_cast<char>(i % 10 == 0 ? 'A' + (i / 10) % 26 : '0' + i % 10);
+  f.model.Record.DESCRIPTION = description;
+  ASSERT_TRUE(aq::Write_BAS_File(f.input(), 1).ok);
+  const auto lines = f.lines("bas.dat");
+  EXPECT_EQ(lines[0], description.substr(0, 80));
+  EXPECT_EQ(lines[1], description.substr(80, 52));
+  EXPECT_EQ(lines[1].substr(0, 2), "I1") << "character 81 starts the second line";
+  // A description of 81 characters puts only its last one there.
+  f.model.Record.DESCRIPTION = description.substr(0, 81);
+  ASSERT_TRUE(aq::Write_BAS_File(f.input(), 1).ok);
+  EXPECT_EQ(f.lines("bas.dat")[1], "I" + std::string(51, ' '));
+}
+
 TEST(BasicPackage, IunitListFollowsThePackagesAndTheSimulationMode) {
   FlowModel f(3, 3, 1);
   aq::MenuState& m = f.model.Record.MenuState;
@@ -107,6 +124,79 @@ TEST(BlockCentredFlow, HeaderAndLayerTypesOfBothForms) {
   ASSERT_TRUE(aq::Write_BCF_File(f.input(), 1).ok);
   EXPECT_EQ(f.lines("bcf.dat")[0].size(), 70u);
   EXPECT_EQ(f.file("bcf.dat").find("Wetdry"), std::string::npos);
+}
+
+TEST(BlockCentredFlow, LayerTypesBreakTheirLineAfterFortyLayersOnlyWhenMoreFollow) {
+  struct Case {
+    int nlay;
+    std::vector<std::size_t> widths;  // the layer-type lines
+  } cases[] = {{39, {78}}, {40, {80}}, {41, {80, 2}}};
+  for (const Case& c : cases) {
+    FlowModel f(1, 1, c.nlay);
+    f.model.Record.BCF_VERSION = 1;
+    ASSERT_TRUE(aq::Write_BCF_File(f.input(), 1).ok);
+    const auto lines = f.lines("bcf.dat");
+    for (std::size_t i = 0; i < c.widths.size(); ++i) EXPECT_EQ(lines[1 + i].size(), c.widths[i]) << c.nlay;
+    // The anisotropy vector follows at once: no empty line between.
+    EXPECT_NE(lines[1 + c.widths.size()].find("Anisotropy"), std::string::npos)
+        << c.nlay << ": " << lines[1 + c.widths.size()];
+  }
+}
+
+TEST(BlockCentredFlow, TransientConvertibleLayerTakesStorageFirstAndSpecificYieldSecond) {
+  FlowModel f(1, 1, 1);
+  f.model.OPTIONS.SIMULATION_MODE = 2;
+  f.model.Record.BCF_VERSION = 2;
+  f.layers.LAYCON[1] = 3;
+  f.layers.StorageMode[1] = 0;  // the user's own storage coefficient
+  f.fill(3, 1, 20);
+  f.fill(4, 1, 10);
+  f.fill(8, 1, 4);
+  f.fill(61, 1, 0.005f);
+  f.fill(62, 1, 0.25f);
+  ASSERT_TRUE(aq::Write_BCF_File(f.input(), 1).ok);
+  const std::string text = f.file("bcf.dat");
+  const std::size_t sf1 = text.find("6. DATA sf1 = User specified confined storage coefficient of layer 1\r\n");
+  const std::size_t sf2 = text.find("11. DATA sf2 = Specific Yield of layer 1\r\n");
+  ASSERT_NE(sf1, std::string::npos) << text;
+  ASSERT_NE(sf2, std::string::npos) << text;
+  EXPECT_LT(sf1, sf2);
+  EXPECT_EQ(text.compare(text.find('\n', sf1) + 1, 16, "          .005\r\n"), 0) << text.substr(sf1, 120);
+  EXPECT_EQ(text.compare(text.find('\n', sf2) + 1, 16, "           .25\r\n"), 0) << text.substr(sf2, 120);
+  // Specific storage times thickness when the storage is calculated.
+  f.layers.StorageMode[1] = -1;
+  f.fill(7, 1, 0.001f);
+  ASSERT_TRUE(aq::Write_BCF_File(f.input(), 1).ok);
+  EXPECT_NE(f.file("bcf.dat").find("Specific storage * thickness of layer 1\r\n           .01\r\n"),
+            std::string::npos);
+}
+
+TEST(BlockCentredFlow, VcontOfUnequalThicknessesWeighsEachHalfByItsOwnConductivity) {
+  // Vcont = 2 Kv1 Kv2 / (Kv1 * thickness2 + Kv2 * thickness1).
+  struct Case {
+    float thick1, thick2, kv1, kv2, vcont;
+  } cases[] = {
+      {10, 30, 1, 2, 0.08f},
+      {30, 10, 1, 2, 4.0f / 70.0f},
+      {10, 10, 1, 2, 0.13333333f},
+      {4, 12, 0.5f, 0.5f, 0.0625f},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(aq::Calculated_Vcont(c.thick1, c.thick2, c.kv1, c.kv2), c.vcont) << c.thick1 << " " << c.thick2;
+  // Through the writer: the thickness of each layer from its own top and bottom.
+  FlowModel f(1, 1, 2);
+  f.layers.LAYCON[1] = 0;
+  f.layers.LAYCON[2] = 0;
+  f.layers.LeakanceMode[1] = -1;
+  f.fill(3, 1, 20);
+  f.fill(4, 1, 10);
+  f.fill(4, 2, -20);
+  f.fill(9, 1, 1);
+  f.fill(9, 2, 2);
+  ASSERT_TRUE(aq::Write_BCF_File(f.input(), 1).ok);
+  EXPECT_NE(f.file("bcf.dat").find("Calculated Vertical Leakance of layer 1\r\n           .08\r\n"),
+            std::string::npos)
+      << f.file("bcf.dat");
 }
 
 TEST(BlockCentredFlow, CalculatedArraysAndVcont) {
@@ -238,6 +328,21 @@ TEST(Solvers, EveryActiveSolverIsWrittenAndSorKeysStored) {
   ASSERT_TRUE(aq::Write_Solver_Files(f.input()).ok);
   EXPECT_EQ(f.file("de45.dat"),
             "        50        11        11        50\r\n"
+            "         5         0         1       .01         0\r\n");
+}
+
+TEST(Solvers, CloseCriteriaAndBandLimitsThatDifferAreEachWrittenInTheirPlace) {
+  FlowModel f(1, 1, 1);
+  turn_on(f.model.Record.MenuState, cells::Pcg2);
+  turn_on(f.model.Record.MenuState, cells::De45);
+  f.model.PCG2 = {50, 30, 1, 0.001f, 0.01f, 1, 0, 0, 0, 0, 0.5f};
+  f.model.DE45 = {50, 0, 0, 5, 12, 7, 40, 0.01f, 1};
+  ASSERT_TRUE(aq::Write_Solver_Files(f.input()).ok);
+  EXPECT_EQ(f.file("pcg2.dat"),
+            "        50        30         1\r\n"
+            "      .001       .01         1         0         0         0        .5\r\n");
+  EXPECT_EQ(f.file("de45.dat"),
+            "        50        12         7        40\r\n"
             "         5         0         1       .01         0\r\n");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "aquon32/core/menu_cells.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
@@ -128,9 +130,9 @@ TEST(ModflowBatch, TwentyOneLinesThatTheRunnerRuns) {
   EXPECT_EQ(lines[0], "@COPY model.aq5 flagfile>NUL");
   EXPECT_EQ(lines[1], program.string() + "<startit");
   EXPECT_EQ(lines[3], "@ECHO ------------------------- AQUON Message --------------------------");
-  std::string upper = (f.dir.path() / "output.dat").string();
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(lines[5], "@ECHO " + upper);
+  // The list file's path as it is spelled: another letter case names a
+  // folder that does not exist here.
+  EXPECT_EQ(lines[5], "@ECHO " + (f.dir.path() / "output.dat").string());
   EXPECT_EQ(lines[19], "@DEL flagfile>NUL");
   EXPECT_EQ(lines[20], "@PAUSE");
 
@@ -154,6 +156,69 @@ TEST(ModflowBatch, BringsTheProgramsEerFilesIntoTheModelFolder) {
 TEST(ModflowBatch, NamesWithBlanksAreQuoted) {
   EXPECT_EQ(aq::Batch_Name("my model.aq5"), "\"my model.aq5\"");
   EXPECT_EQ(aq::Batch_Name("model.aq5"), "model.aq5");
+}
+
+// Names a batch line cannot carry, and where they stand: a folder shows in
+// an ECHO line, a model, input or program name in a command.
+struct HostileName {
+  const char* what;
+  std::string folder, model, program;
+  bool refused;
+};
+
+std::vector<HostileName> hostile_names() {
+  return {
+      {"line break in the folder", "x\nTOUCH PWNED\ny", "model", "mf96", true},
+      {"carriage return in the folder", "x\rTOUCH PWNED", "model", "mf96", true},
+      {"percent in the folder", "100%done", "model", "mf96", true},
+      {"tab in the model name", "models", "a\tb", "mf96", true},
+      {"quote in the model name", "models", "a\"b", "mf96", true},
+      {"redirection in the model name", "models", "a>b", "mf96", true},
+      {"input redirection in the program", "models", "model", "mf<96", true},
+      {"line break in the program", "models", "model", "mf\nTOUCH PWNED", true},
+      {"quote in the folder (echoed only)", "my \"best\" models", "model", "mf96", false},
+      {"blanks and ampersand", "My Models & Runs", "my model", "mf 96", false},
+  };
+}
+
+TEST(ModflowBatch, NamesThatWouldBreakALineAreRefusedBeforeAnythingIsWritten) {
+  for (const HostileName& c : hostile_names()) {
+    FlowModel f(2, 2, 1);
+    aq::FlowInput in = f.input();
+    in.folder = f.dir.path() / c.folder;
+    std::filesystem::create_directories(in.folder);
+    in.data.model_base = in.folder / c.model;
+    const std::filesystem::path program = f.dir.path() / c.program;
+    std::ofstream(program) << "";
+    const aq::WriteResult r = aq::Write_Modflow_Batch(in, "MODFLOW96", program);
+    EXPECT_EQ(r.ok, !c.refused) << c.what << ": " << r.message;
+    EXPECT_EQ(std::filesystem::exists(in.folder / "MODFLOW.BAT"), !c.refused) << c.what;
+    if (!c.refused) continue;
+    EXPECT_NE(r.message.find("Nothing was started."), std::string::npos) << c.what;
+    EXPECT_EQ(r.message.find_first_of("\r\n\t"), std::string::npos) << "shown on one line: " << r.message;
+  }
+}
+
+TEST(ModflowBatch, BatchNameProblemsByPlace) {
+  struct Case {
+    const char* name;
+    aq::BatchPlace place;
+    const char* said;  // empty: accepted
+  } cases[] = {
+      {"/a/b c/d.aq5", aq::BatchPlace::Command, ""},
+      {"a\nb", aq::BatchPlace::Echo, "a line break"},
+      {"a\x01b", aq::BatchPlace::Command, "a control character"},
+      {"a\tb", aq::BatchPlace::Echo, "a tab"},
+      {"a%b", aq::BatchPlace::Echo, "the character %"},
+      {"a<b", aq::BatchPlace::Command, "the character <"},
+      {"a<b", aq::BatchPlace::Echo, ""},
+      {"a\"b", aq::BatchPlace::Echo, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = aq::Batch_Name_Problem(c.name, c.place, "X.BAT");
+    if (*c.said == 0) EXPECT_EQ(problem, "") << c.name;
+    else EXPECT_NE(problem.find(std::string("contains ") + c.said), std::string::npos) << problem;
+  }
 }
 
 class RunLock : public ::testing::Test {

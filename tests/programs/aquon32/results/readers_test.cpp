@@ -375,4 +375,22 @@ TEST_F(ReaderTest, AnOpenFileIsIndexedOnceAndReusedForEveryLayer) {
   EXPECT_FALSE(aq::Read_Head_Drawdown(1, 1, 1, path, NCOL + 1, NROW, array_, false, 1, false, &open_file).success);
 }
 
+TEST_F(ReaderTest, AnOpenFileRewrittenByANewRunIsIndexedAgain) {
+  const auto path = write("heads.dat", 2, [](ResultFileWriter& w) { write_heads(w, {{1, 1}}); });
+  aq::ResultFile open_file;
+  ASSERT_TRUE(aq::Read_Head_Drawdown(1, 1, 1, path, NCOL, NROW, array_, true, 1, false, &open_file).success);
+  ASSERT_FALSE(aq::Read_Head_Drawdown(2, 1, 1, path, NCOL, NROW, array_, false, 1, false, &open_file).success);
+  const auto first_time = std::filesystem::last_write_time(path);
+  // The new run writes more steps (another size) ...
+  write("heads.dat", 2, [](ResultFileWriter& w) { write_heads(w, {{1, 1}, {1, 2}}); });
+  std::filesystem::last_write_time(path, first_time + std::chrono::seconds(1));
+  ASSERT_TRUE(aq::Read_Head_Drawdown(2, 1, 1, path, NCOL, NROW, array_, true, 1, false, &open_file).success);
+  EXPECT_EQ(array_, layer_values(1, 2, 1));
+  // ... or the same size with other values and only a new time.
+  write("heads.dat", 2, [](ResultFileWriter& w) { write_heads(w, {{1, 1}, {1, 3}}); });
+  std::filesystem::last_write_time(path, first_time + std::chrono::seconds(2));
+  ASSERT_TRUE(aq::Read_Head_Drawdown(3, 1, 1, path, NCOL, NROW, array_, true, 1, false, &open_file).success);
+  EXPECT_EQ(array_, layer_values(1, 3, 1));
+}
+
 }  // namespace

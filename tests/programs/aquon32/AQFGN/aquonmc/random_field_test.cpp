@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 
+#include "support/damaged_input/damaged_versions.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,6 +133,21 @@ TEST_F(AquonmcTest, BaseNameWithABlankKeepsItsWholeName) {
   ASSERT_EQ(run(answers("'my field'", 2, 0.0, 1.0, 0.0, 0.0, 3, 3)), 0) << errors_.str();
   EXPECT_TRUE(fs::exists("my field.1"));
   EXPECT_TRUE(fs::exists("my field.2"));
+}
+
+TEST_F(AquonmcTest, DamagedAnswersStopWithAMessageOrWriteTheFields) {
+  const std::string good = answers("fld", 2, 0.5, 1.0, 0.3, 0.2, 6, 5);
+  ASSERT_EQ(run(good), 0) << errors_.str();
+  int cases = 0;
+  for (const std::string& bad : aqtest::damaged_versions(good, 400)) {
+    const int status = run(bad);
+    EXPECT_TRUE(status == 0 || status == 1) << status;
+    if (status == 1) {
+      EXPECT_NE(errors_.str().find("aquonmc stopped: "), std::string::npos) << bad;
+    }
+    ++cases;
+  }
+  EXPECT_GT(cases, 400);
 }
 
 TEST_F(AquonmcTest, DegenerateRequestsAreRefusedBeforeAnyFile) {

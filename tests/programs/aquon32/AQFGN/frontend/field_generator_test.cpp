@@ -50,6 +50,16 @@ class FieldGeneratorTest : public ::testing::Test {
     return s.str();
   }
 
+  // Batch files run at once, in this process, with our own programs.
+  static void run_batch_files_here() {
+    platform::set_batch_runner([](const fs::path& batch, const fs::path& folder, std::string*) {
+      platform::BatchRunOptions options;
+      options.folder = folder;
+      options.program_folders = {AQ_BIN_DIR};
+      return platform::Run_Batch_File(batch, options) == 0;
+    });
+  }
+
   fs::path dir_;
   platform::ScriptedUi ui_;
 };
@@ -130,17 +140,33 @@ TEST_F(FieldGeneratorTest, TheBatchFileRunsTheGeneratorInTheModelFolder) {
   p.N = 2;
   p.NCOL = 12;
   p.NROW = 7;
-  platform::set_batch_runner([](const fs::path& batch, const fs::path& folder, std::string*) {
-    platform::BatchRunOptions options;
-    options.folder = folder;
-    options.program_folders = {AQ_BIN_DIR};
-    return platform::Run_Batch_File(batch, options) == 0;
-  });
+  run_batch_files_here();
   std::string error;
   ASSERT_TRUE(aqfgn::Start_Generator(p, dir_, error)) << error;
   ASSERT_TRUE(fs::exists(dir_ / "my field.1"));
   ASSERT_TRUE(fs::exists(dir_ / "my field.2"));
   EXPECT_EQ(text_of(dir_ / "my field.1").substr(0, 10), "  12   7\r\n");
+}
+
+TEST_F(FieldGeneratorTest, AFolderOrNameThatWouldBreakALineRunsNothingElse) {
+  // The folder reaches the runner as its working folder, never as batch text.
+  const fs::path hostile = dir_ / "x\nTOUCH PWNED\ny";
+  fs::create_directories(hostile);
+  aquonmc::FieldParameters p = aqfgn::Default_Answers("");
+  p.base_name = "f";
+  p.N = 1;
+  p.NCOL = 4;
+  p.NROW = 3;
+  run_batch_files_here();
+  std::string error;
+  ASSERT_TRUE(aqfgn::Start_Generator(p, hostile, error)) << error;
+  EXPECT_TRUE(fs::exists(hostile / "f.1"));
+  for (const fs::path& where : {dir_, hostile, fs::current_path()})
+    EXPECT_FALSE(fs::exists(where / "PWNED")) << where;
+  // A base name is one line of the answer file: a line break is refused.
+  p.base_name = "f\nTOUCH PWNED";
+  ASSERT_TRUE(aquonmc::refusal(p));
+  EXPECT_EQ(*aquonmc::refusal(p), "the base name of the output files holds a line break");
 }
 
 }  // namespace

@@ -147,6 +147,32 @@ TEST_F(RunForms, OkRefusesAMissingProgramAndKeepsTheDialogCancelled) {
   EXPECT_FALSE(fs::exists(f.dir.path() / "bas.dat"));
 }
 
+TEST_F(RunForms, AProgramNotFoundIsSaidUnderItsBoxWithWhereToSetIt) {
+  struct Case {
+    std::string path;
+    const char* said;  // empty: no note
+  } cases[] = {
+      {"modflow2", "The Modflow program modflow2 was found neither in the folder of this program nor on PATH."},
+      {(f.dir.path() / "gone" / "mf").string(), "does not exist."},
+      {"", "The Modflow program is not set."},
+      {(f.dir.path() / "model.aq5").string(), ""},
+  };
+  for (const Case& c : cases) {
+    aq::Programs.ModflowProgram = c.path;
+    aq::forms::AboutRunningModflow form;
+    auto* note = child<QLabel>(form, "ProgramNotFound");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->isVisibleTo(&form), *c.said != 0) << c.path;
+    if (*c.said == 0) continue;
+    const std::string text = note->text().toStdString();
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    EXPECT_NE(text.find("Type its full path into \"Modflow Program:\""), std::string::npos) << text;
+    // The note follows the box.
+    child<QLineEdit>(form, "Modflowpath")->setText(QString::fromStdString((f.dir.path() / "model.aq5").string()));
+    EXPECT_FALSE(note->isVisibleTo(&form));
+  }
+}
+
 TEST_F(RunForms, OkGeneratesTheFilesWithProgress) {
   aq::forms::AboutRunningModflow form;
   child<QCheckBox>(form, "DoNotStart")->setChecked(true);
@@ -198,6 +224,9 @@ TEST_F(RunForms, PathlineProgramMustExistAndIsSaved) {
   aq::Programs.AqtrakProgram = (f.dir.path() / "aqtrak").string();
   aq::forms::RUNAQTRAK form;
   EXPECT_EQ(form.windowTitle(), "Run AQTRAK");
+  EXPECT_EQ(child<QLabel>(form, "Label1")->text().toStdString(),
+            "Specify the full path and filename of the AQTRAK program. When finished, click OK to start AQTRAK.");
+  EXPECT_TRUE(child<QLabel>(form, "ProgramNotFound")->isVisibleTo(&form));
   click(form, "OK");
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].text, "The user specified AQTRAK program does not exist!");

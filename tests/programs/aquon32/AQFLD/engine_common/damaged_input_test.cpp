@@ -1,0 +1,99 @@
+// Every interpolation engine meets damaged answers, data point files and
+// grid node files (cut short, bytes changed): it must stop with its message
+// or write its grid, never crash, hang or write outside its tables.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "aquon32/AQFLD/engine_common/engine_driver.h"
+#include "aquon32/AQFLD/idwint/shepard.h"
+#include "aquon32/AQFLD/kriging/kriging.h"
+#include "aquon32/AQFLD/surfint/bivariate.h"
+#include "aquon32/AQFLD/tinterp/tinterp_run.h"
+#include "programs/aquon32/AQFLD/engine_common/engine_fixture.h"
+#include "support/damaged_input/damaged_versions.h"
+
+namespace {
+
+struct Engine {
+  const char* name;
+  engine::AnswerSet set;
+  engine::ComputeFn compute;
+  const char* numbers;  // the answers after the three paths
+};
+
+class DamagedEngineInput : public engine_test::EngineFolder {
+ protected:
+  // Eight scattered points and a grid of 5 x 4 nodes around them.
+  const std::string good_points =
+      " 8\r\n 0 0 1.5\r\n 10 0 2\r\n 20 5 2.5\r\n 5 12 3\r\n 15 15 1\r\n 25 20 4\r\n 2 22 2\r\n 12 8 3.5\r\n";
+  const std::string good_grid = " 5 4\r\n 0\r\n 6\r\n 12\r\n 18\r\n 24\r\n 20\r\n 14\r\n 8\r\n 2\r\n";
+
+  // The answers name the files relative to the scratch folder, the run's
+  // current folder: a damaged name stays inside it.
+  void SetUp() override {
+    EngineFolder::SetUp();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    EngineFolder::TearDown();
+  }
+  static std::string relative_answers(const std::string& numbers) {
+    return "aqfld_in.{1}\r\naqfld_in.{2}\r\nout.grd\r\n" + numbers;
+  }
+
+  // Runs the engine; the exit status, which must be one of the three. With
+  // the good answers a run that did not stop wrote its grid.
+  int run_once(const Engine& e, const std::string& answer_text, bool good_answers) {
+    std::istringstream in(answer_text);
+    std::ostringstream console, errors;
+    std::filesystem::remove(path("out.grd"));
+    const int status = engine::run_engine(e.name, e.set, in, console, errors, e.compute);
+    EXPECT_TRUE(status == 0 || status == 1 || status == 2) << e.name << " " << status;
+    if (good_answers && status != 1) {
+      EXPECT_TRUE(std::filesystem::exists(path("out.grd"))) << e.name << " " << status;
+    }
+    return status;
+  }
+
+  std::filesystem::path previous_;
+};
+
+TEST_F(DamagedEngineInput, EveryEngineStopsWithAMessageOrWritesItsGrid) {
+  const Engine engines[] = {
+      {"idwint", engine::AnswerSet::sector_search, idwint::compute_idwint, " 2\r\n 1\r\n 2\r\n"},
+      {"surfint", engine::AnswerSet::sector_search, surfint::compute_surfint, " 2\r\n 2\r\n 2\r\n"},
+      {"kriging", engine::AnswerSet::kriging, kriging::compute_kriging,
+       " 3\r\n 1\r\n 2\r\n 0\r\n 2\r\n 1\r\n 1\r\n 30\r\n 0\r\n"},
+      {"tinterp", engine::AnswerSet::paths_only, tinterp::compute_grid, ""},
+  };
+  int cases = 0;
+  for (const Engine& e : engines) {
+    write("aqfld_in.{1}", good_points);
+    write("aqfld_in.{2}", good_grid);
+    const std::string good_answers = relative_answers(e.numbers);
+    // Good input gives the grid (surfint leaves the nodes outside its data as 0: status 2).
+    ASSERT_NE(run_once(e, good_answers, true), 1) << e.name;
+    for (const std::string& bad : aqtest::damaged_versions(good_answers, 40)) {
+      run_once(e, bad, false);
+      ++cases;
+    }
+    for (const std::string& bad : aqtest::damaged_versions(good_points, 80)) {
+      write("aqfld_in.{1}", bad);
+      run_once(e, good_answers, true);
+      ++cases;
+    }
+    write("aqfld_in.{1}", good_points);
+    for (const std::string& bad : aqtest::damaged_versions(good_grid, 80)) {
+      write("aqfld_in.{2}", bad);
+      run_once(e, good_answers, true);
+      ++cases;
+    }
+  }
+  EXPECT_GT(cases, 1000);
+}
+
+}  // namespace
