@@ -83,7 +83,7 @@ std::optional<double> item_number(std::string_view item) {
 void Reset_Interpolation_Defaults(InterpolationSettings& settings) { settings = InterpolationSettings{}; }
 
 std::optional<float> Box_Number(std::string_view text) {
-  const std::optional<double> value = aq::leading_number(text);
+  const std::optional<double> value = aq::box_number(text);
   if (!value) return std::nullopt;
   return aq::to_single(*value);
 }
@@ -113,7 +113,9 @@ bool Read_Model_Position(InterpolationSettings& settings, const fs::path& model_
     return aq::integer_to_int16(v).value_or(static_cast<std::int16_t>(fallback));
   };
   const auto position = [&](const char* key) {
-    return Box_Number(platform::Profile_Get_String("GRIDPOSITION", key, "0", 20, model_file)).value_or(0.0f);
+    // The model file's numbers follow the plain rule, as the main program reads them.
+    const auto v = aq::leading_number(platform::Profile_Get_String("GRIDPOSITION", key, "0", 20, model_file));
+    return (v ? aq::to_single(*v) : std::nullopt).value_or(0.0f);
   };
   settings.NX = int16("DIMENSION", "NX", 30);
   settings.NY = int16("DIMENSION", "NY", 30);

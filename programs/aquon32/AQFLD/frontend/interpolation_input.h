@@ -54,8 +54,8 @@ extern InterpolationSettings Interpolation;
 
 void Reset_Interpolation_Defaults(InterpolationSettings& settings);
 
-// A number typed into a box: the leading-number rule; empty only beyond the
-// range of a single.
+// A number typed into a box: a decimal comma is the point, then the
+// leading-number rule (aq::box_number); empty only beyond the range of a single.
 std::optional<float> Box_Number(std::string_view text);
 
 // The folder part of a model path: up to and including its last "\" or "/",

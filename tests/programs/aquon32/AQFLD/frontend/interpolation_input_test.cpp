@@ -141,6 +141,7 @@ TEST(Settings, BoxesReadTheirLeadingNumber) {
   EXPECT_EQ(aqfld::Box_Number(" 12.5m"), 12.5f);
   EXPECT_EQ(aqfld::Box_Number("abc"), 0.0f);
   EXPECT_EQ(aqfld::Box_Number("1 000"), 1000.0f);
+  EXPECT_EQ(aqfld::Box_Number("0,0005"), 0.0005f);  // a decimal comma is the point
   EXPECT_FALSE(aqfld::Box_Number("1E39"));
 }
 
