@@ -1,6 +1,8 @@
 // idwint, kriging and surfint on the largest inputs the front end writes: 2000 points
 // and a 500 x 500 grid, whole runs (answers to output file) for each search
-// method. A node-only pair compares the partial neighbour selection with the
+// method. surfint's closest points of all 2000 points are timed by the
+// partial selection beside the full index sort of every point. A node-only
+// pair compares the partial neighbour selection with the
 // full index sort of every point at every node on one band of rows.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 #include "aquon32/AQFLD/idwint/shepard.h"
 #include "aquon32/AQFLD/kriging/kriging.h"
 #include "aquon32/AQFLD/surfint/bivariate.h"
+#include "aquon32/AQFLD/surfint/closest_points.h"
 
 namespace {
 
@@ -86,5 +89,21 @@ void BM_IdwintNodesOfTenRows(benchmark::State& state) {
   state.counters["full_sorts"] = static_cast<double>(work.search.full_sorts());
 }
 BENCHMARK(BM_IdwintNodesOfTenRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// surfint's closest-point table of the 2000 points for the search method of
+// the first arg, by the partial selection (second arg 0) or by the walk over
+// the full index sort at every point (1): the same table either way.
+void BM_SurfintClosestPoints(benchmark::State& state) {
+  Files files;
+  const engine::DataPoints pts = engine::read_data_points((files.dir / "pts").string());
+  const int method = static_cast<int>(state.range(0));
+  std::ostringstream console;
+  for (auto _ : state) {
+    auto table = surfint::idcldp(pts.n, pts.x.data(), pts.y.data(), 8, method, per_sector(method), console,
+                                 state.range(1) != 0);
+    benchmark::DoNotOptimize(table.data());
+  }
+}
+BENCHMARK(BM_SurfintClosestPoints)->ArgsProduct({{1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,8 +16,11 @@ namespace surfint {
 // lie on one line through point i has its farthest point replaced by the
 // nearest point off that line. A refused input (ndp < 2, ncp < 1, ncp > 30,
 // ncp >= ndp) or a point all of whose neighbours are collinear writes its
-// report to console and gives an empty table.
+// report to console and gives an empty table. The lists are those of a walk
+// over the full index sort of the distances; by_full_sort makes every list
+// by that walk (tests compare it with the quicker selection).
 std::vector<std::int32_t> idcldp(std::int32_t ndp, const float* xd, const float* yd, std::int32_t ncp,
-                                 std::int32_t method, std::int32_t per_sector, std::ostream& console);
+                                 std::int32_t method, std::int32_t per_sector, std::ostream& console,
+                                 bool by_full_sort = false);
 
 }  // namespace surfint

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -108,6 +109,43 @@ TEST(Idcldp, RefusalsAndTheirReports) {
   }
   std::ostringstream console;
   EXPECT_FALSE(idcldp(4, l.x.data() + 5, l.y.data() + 4, 3, 1, 3, console).empty()) << console.str();
+}
+
+// The quick selection must list what the walk over the full index sort
+// lists, in the same order: on scattered points, and on lattices whose equal
+// distances leave the order to the index sort.
+TEST(Idcldp, QuickSelectionListsWhatTheFullSortWalkLists) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> coordinate(0.0f, 1000.0f);
+  std::uniform_int_distribution<int> cell(0, 14);
+  struct Points {
+    std::vector<float> x, y;
+  };
+  std::vector<Points> sets;
+  for (int kind = 0; kind < 3; ++kind) {
+    Points p;
+    for (int k = 0; k < 400; ++k) {
+      if (kind == 0) {
+        p.x.push_back(coordinate(gen));
+        p.y.push_back(coordinate(gen));
+      } else {
+        // Lattice points, some repeated: ties everywhere.
+        p.x.push_back(static_cast<float>(cell(gen)) * (kind == 1 ? 1.0f : 0.1f));
+        p.y.push_back(static_cast<float>(cell(gen)) * (kind == 1 ? 1.0f : 0.1f));
+      }
+    }
+    sets.push_back(p);
+  }
+  std::ostringstream console;
+  for (const Points& p : sets)
+    for (int method : {1, 2, 3})
+      for (int per_sector : {1, 2, 3})
+        for (int ncp : {3, 8, 25}) {
+          const auto n = static_cast<std::int32_t>(p.x.size());
+          EXPECT_EQ(idcldp(n, p.x.data(), p.y.data(), ncp, method, per_sector, console),
+                    idcldp(n, p.x.data(), p.y.data(), ncp, method, per_sector, console, true))
+              << "method " << method << " per sector " << per_sector << " ncp " << ncp;
+        }
 }
 
 }  // namespace
