@@ -2,10 +2,11 @@
 // draws it: IBOUND specified (grid lines as runs along active cells, some
 // inactive and fixed-head cells), wells being edited, drains read from their
 // data type file, and 100 labelled boreholes. The layer sizes 250 x 250,
-// 500 x 500 and 1000 x 250 run together, each shown at 2 pixels a cell (the
+// 500 x 500 and 1000 x 1000 run together, each shown at 2 pixels a cell (the
 // 500 x 500 layer on a worksheet of 1000 x 1000 pixels), so that the work
 // per cell is the same; the complexity fit shows how the time grows with the
-// cell count. Target: under 100 ms for 500 x 500.
+// cell count, and the time per cell stands beside that of one plain fill of
+// the same image. Target: under 100 ms for 500 x 500.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -122,6 +123,12 @@ struct Worksheet {
   std::filesystem::path folder;
 };
 
+// Time per cell: the iteration's time divided by the layer's cell count.
+benchmark::Counter per_cell(std::int64_t cells) {
+  return benchmark::Counter(static_cast<double>(cells),
+                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_RedrawLayer(benchmark::State& state) {
   const int ncol = static_cast<int>(state.range(0)), nrow = static_cast<int>(state.range(1));
   Worksheet w(ncol, nrow);
@@ -131,12 +138,30 @@ void BM_RedrawLayer(benchmark::State& state) {
   }
   state.SetComplexityN(std::int64_t(ncol) * nrow);
   state.SetItemsProcessed(state.iterations() * std::int64_t(ncol) * nrow);
+  state.counters["time_per_cell"] = per_cell(std::int64_t(ncol) * nrow);
 }
 BENCHMARK(BM_RedrawLayer)
     ->Args({250, 250})
     ->Args({500, 500})
-    ->Args({1000, 250})
+    ->Args({1000, 1000})
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// One plain fill of an image of the worksheet's size (2 pixels a cell), the
+// floor that a redraw's own work stands on.
+void BM_PlainFillOfTheSameImage(benchmark::State& state) {
+  const int ncol = static_cast<int>(state.range(0)), nrow = static_cast<int>(state.range(1));
+  QImage image(2 * ncol, 2 * nrow, QImage::Format_RGB32);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["time_per_cell"] = per_cell(std::int64_t(ncol) * nrow);
+}
+BENCHMARK(BM_PlainFillOfTheSameImage)
+    ->Args({250, 250})
+    ->Args({500, 500})
+    ->Args({1000, 1000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -247,12 +247,17 @@ void ImageCanvas::polygon_pixels(std::span<const QPoint> points, std::int32_t co
 
 void ImageCanvas::clear() {
   end_painting();
-  persistent_.fill(To_QColor(back_colour_));
-  if (!background_.isNull()) {
-    QPainter painter(&persistent_);
-    painter.drawImage(0, 0, background_);
+  // Both images start again from the back colour and the base map, each in
+  // place: a redraw allocates no image and copies none.
+  if (screen_.size() != persistent_.size() || screen_.format() != persistent_.format())
+    screen_ = QImage(persistent_.size(), persistent_.format());
+  for (QImage* image : {&persistent_, &screen_}) {
+    image->fill(To_QColor(back_colour_));
+    if (!background_.isNull()) {
+      QPainter painter(image);
+      painter.drawImage(0, 0, background_);
+    }
   }
-  screen_ = persistent_.copy();
   current_x_ = current_y_ = 0;
 }
 

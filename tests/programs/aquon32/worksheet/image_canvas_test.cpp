@@ -63,6 +63,32 @@ TEST_F(Sheet, WorldPointsMapToThePixelTheyLieIn) {
   }
 }
 
+TEST_F(Sheet, AClearStartsBothImagesAgainInPlaceWithTheBaseMap) {
+  QImage map(100, 100, QImage::Format_RGB32);
+  map.fill(Qt::white);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x) map.setPixel(x, y, qRgb(0, 0, 255));
+  canvas.set_background_picture(map);
+  canvas.set_persistent(false);
+  canvas.box(0, 0, 100, 100, kRed);
+  const uchar* screen_bits = canvas.screen().constBits();
+  const uchar* persistent_bits = canvas.persistent_image().constBits();
+  for (int pass = 0; pass < 2; ++pass) {
+    canvas.clear();
+    // Redraws reuse the images they have.
+    EXPECT_EQ(canvas.screen().constBits(), screen_bits);
+    EXPECT_EQ(canvas.persistent_image().constBits(), persistent_bits);
+    EXPECT_EQ(canvas.screen(), map);
+    EXPECT_EQ(canvas.persistent_image(), map);
+    canvas.box(0, 60, 10, 70, kRed);
+  }
+  // A copy held elsewhere keeps what it showed.
+  const QImage held = canvas.screen();
+  canvas.clear();
+  EXPECT_EQ(held.pixel(5, 65), qRgb(255, 0, 0));
+  EXPECT_EQ(canvas.screen(), map);
+}
+
 TEST_F(Sheet, AResizeShowsTheSameWorldOnTheNewSize) {
   canvas.set_scale(0, 100, 100, 0);  // y upward, as in the real-world view
   canvas.resize(200, 50);
