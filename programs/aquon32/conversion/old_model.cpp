@@ -243,7 +243,8 @@ void OldConversion::zone_files() {
       std::ifstream in(old_file(ext), std::ios::binary);
       std::string first;
       std::getline(in, first);
-      if (Trim_Blanks(first) == "AQ3.00" || Trim_Blanks(first) == "AQ3.00\r") continue;
+      if (!first.empty() && first.back() == '\r') first.pop_back();
+      if (Trim_Blanks(first) == "AQ3.00") continue;
     }
     copy(ext, ext);
     for (auto [from, to] : kSecondZoneCopies)

@@ -7,6 +7,8 @@
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/parameter_lists.h"
+#include "aquon32/core/transport_side_files.h"
+#include "aquon32/core/zones.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 
@@ -104,6 +106,46 @@ TEST(OldModelConversion, GridTimeAndTheStoredPeriodsOfADataSet) {
   // Every parameter-number array exists, 0 without zones.
   EXPECT_TRUE(std::filesystem::exists(aq::Data_Type_File_Path(old.target.path() / "old", 63)));
   EXPECT_TRUE(std::filesystem::exists(aq::Data_Type_File_Path(old.target.path() / "old", 299)));
+}
+
+TEST(OldModelConversion, SpeciesDataZonesAndTheMt3SettingsFile) {
+  OldModel old(3, 2, 1);
+  // Initial concentration (41) also becomes species 1's (201).
+  old.data_set(41, {{1, old.layer(2.5f)}});
+  old.record(41, 1, 1);
+  // An MT3D settings file under the zone extension of code 43 is no zone file.
+  old.text(aq::DataTypeExt(143), "  AQ3.00  \r\n1 2 3\r\n");
+  // One zone of value 7 over column 1 (centres x = 5, 20, 45; y = -2.5, -7.5)
+  // in the zones of horizontal conductivity: parameter numbers (63).
+  aq::FileContext zones_ctx;
+  zones_ctx.model_base = old.dir.path() / "old";
+  zones_ctx.NCOL = 3;
+  zones_ctx.NROW = 2;
+  zones_ctx.NLAY = 1;
+  aq::ZoneTable zones;
+  zones.ZoneCount = 1;
+  aq::ZoneRecord& z = zones.Zones[1];
+  z.NodeCount = 4;
+  z.Value = 7;
+  const float xs[] = {0, 10, 10, 0}, ys[] = {0, 0, -10, -10};
+  for (int n = 1; n <= 4; ++n) {
+    z.X[static_cast<std::size_t>(n)] = xs[n - 1];
+    z.Y[static_cast<std::size_t>(n)] = ys[n - 1];
+  }
+  aq::Close_Zone(z);
+  ASSERT_TRUE(aq::Save_Zones(zones_ctx, zones, 1, 1, 8, aq::Report::Quiet).ok);
+
+  const auto r = old.convert();
+  ASSERT_EQ(r.ok, -1) << r.problem;
+  std::vector<float> v(6);
+  ASSERT_TRUE(aq::Read_Layer_Data(old.ctx(), 201, 1, 1, v, -1, aq::Report::Quiet).ok);
+  EXPECT_EQ(v, std::vector<float>(6, 2.5f));
+  aq::SpeciesTable species;
+  ASSERT_EQ(aq::Read_Species_File(species, old.target.path() / "old.spe"), "");
+  EXPECT_EQ(species.Species[1].InitialConcentration, -1);
+  EXPECT_FALSE(std::filesystem::exists(old.target.path() / ("old" + aq::DataTypeExt(143))));
+  ASSERT_TRUE(aq::Read_Layer_Data(old.ctx(), 63, 1, 1, v, -1, aq::Report::Quiet).ok);
+  EXPECT_EQ(v, (std::vector<float>{7, 0, 0, 7, 0, 0}));
 }
 
 TEST(OldModelConversion, PestListBecomesTheUcodeList) {

@@ -14,7 +14,10 @@
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/model_identity.h"
 #include "platform/scripted_ui.h"
+#include "aquon32/core/grid_file.h"
+#include "aquon32/core/time_table.h"
 #include "programs/aquon32/core/temp_dir.h"
+#include "programs/aquon32/flow_writer/flow_model.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 #include "programs/platform/qt_app.h"
 
@@ -143,6 +146,28 @@ TEST_F(ConvertForm, SubmodelWindowIsCheckedAgainstTheSourceGrid) {
   EXPECT_EQ(messages()[0].text, aq::Submodel_Window_Message(10, 8));
   EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Beep).size(), 1u);
   EXPECT_FALSE(fs::exists(dir.path() / "aq5_1"));
+}
+
+TEST_F(ConvertForm, SubmodelIsOpenedAndOnlyItsRowsRefined) {
+  aq::test::FlowModel f(10, 10, 1);
+  f.fill(5, 1, 1);
+  f.fill(10, 1, 100);
+  f.model.Record.MenuState(2, 3) = 2;  // mesh defined
+  f.model.Record.MenuState(2, 4) = 2;
+  ASSERT_TRUE(aq::Write_Model_File(f.model, f.dir.path() / "model.aq5"));
+  ASSERT_EQ(aq::Write_Grid_File_Data(f.dir.path() / "model.xy", f.grid, 1), "");
+  ASSERT_EQ(aq::Write_Time_File(f.times, f.dir.path() / "model.TRN"), "");
+  aq::forms::convert form;
+  choose(form, 2, f.dir.path() / "model.aq5");
+  const char* window[4] = {"3", "7", "2", "4"};
+  for (int k = 0; k < 4; ++k)
+    child<QLineEdit>(form, ("Text1_" + std::to_string(k)).c_str())->setText(window[k]);
+  child<QLineEdit>(form, "Text3")->setText("3");
+  ui.queue_answer(platform::Answer::Yes);  // no heads.dat: go on
+  form.convert_clicked();
+  EXPECT_EQ(aq::CurrentModel.ModelPath, f.dir.path() / "aq5_1" / "model.aq5");
+  EXPECT_EQ(aq::Model.Record.NCOL, 5);
+  EXPECT_EQ(aq::Model.Record.NROW, 9);
 }
 
 }  // namespace
