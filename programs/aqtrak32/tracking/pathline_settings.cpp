@@ -321,9 +321,8 @@ bool Write_Projection(const TrackModel& model) {
   return batch.commit();
 }
 
-bool Write_Particle_Color(const TrackModel& model) {
-  return Profile_Write_String("COLOR", "Particles", aq::integer_text(model.Settings.NewParticleColor),
-                              model.ModelSettingsPath);
+bool Write_Particle_Color(const std::filesystem::path& model_file, std::int32_t colour) {
+  return Profile_Write_String("COLOR", "Particles", aq::integer_text(colour), model_file);
 }
 
 }  // namespace aqtrak

@@ -44,7 +44,7 @@ bool Write_Time_Settings(const TrackModel& model);
 
 // [CROSS_SECTIONS] "COLUMN" and "ROW" (a Ctrl+click on the plan view).
 bool Write_Projection(const TrackModel& model);
-// [COLOR] "Particles".
-bool Write_Particle_Color(const TrackModel& model);
+// [COLOR] "Particles" of the model file.
+bool Write_Particle_Color(const std::filesystem::path& model_file, std::int32_t colour);
 
 }  // namespace aqtrak

@@ -1,0 +1,348 @@
+#include "aqtrak32/tracking/particles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "programs/aqtrak32/tracking/track_fixture.h"
+
+namespace aqtrak::test {
+namespace {
+
+// Records what a run draws and writes.
+struct RecordingView : TrackingView {
+  struct Record {
+    int number, j, i, k;
+    float x, y, z;
+    double time;
+  };
+  std::vector<std::array<float, 4>> plan;
+  std::vector<Record> records;
+  int plan_marks = 0, section_marks = 0;
+  std::vector<int> mark_directions;
+  void plan_line(float x1, float y1, float x2, float y2, std::int32_t) override { plan.push_back({x1, y1, x2, y2}); }
+  void plan_time_mark(float, float, float, float, float, float, std::int32_t, int direction) override {
+    ++plan_marks;
+    mark_directions.push_back(direction);
+  }
+  void section_time_mark(float, float, float, std::int32_t) override { ++section_marks; }
+  void pathline_record(int number, float x, float y, float z, float, double time, int j, int i, int k,
+                       std::int32_t) override {
+    records.push_back({number, j, i, k, x, y, z, time});
+  }
+};
+
+class TrackingTest : public TrackFixture {
+ protected:
+  // nc x nr x 1 cells of size cell x cell, 1 thick, porosity n, every cell
+  // active with head 0.5, flows loaded.
+  void grid(int nc, int nr, float cell, float n = 0.25f) {
+    TrackModel& m = Track;
+    m.Record.NCOL = std::int16_t(nc);
+    m.Record.NROW = std::int16_t(nr);
+    m.Record.NLAY = 1;
+    Allocate_Cell_Arrays(m);
+    m.DELR.assign(std::size_t(nc + 1), cell);
+    m.DELC.assign(std::size_t(nr + 1), cell);
+    Compute_Grid_Edges(m);
+    for (int i = 1; i <= nr; ++i)
+      for (int j = 1; j <= nc; ++j) {
+        m.IBOUND(j, i, 1) = 1;
+        m.TOP(j, i, 1) = 1;
+        m.BOT(j, i, 1) = 0;
+        m.POROSITY(j, i, 1) = n;
+        m.HEAD(j, i, 1) = 0.5f;
+      }
+    m.OpenModelPath = "model.aq5";
+    m.FlowsLoaded = true;
+    m.Time.StepLength = 1e9;
+    m.Time.MaxSteps = 100;
+    Tracked = ParticleSet{};
+  }
+  ParticleRecord& particle(int j, int i, float x, float y, float z = 0.5f) {
+    ParticleRecord p;
+    p.J = std::int16_t(j);
+    p.I = std::int16_t(i);
+    p.K = 1;
+    p.X = x;
+    p.Y = y;
+    p.Z = z;
+    p.START_ELEV = z;
+    Tracked.Particles.push_back(p);
+    Reset_Particle_Positions(Tracked);
+    return Tracked.Particles.back();
+  }
+  bool run(TrackAction action, RecordingView& view, TrackMode mode = TrackMode::Interactive) {
+    return Track_Particles(Track, Tracked, action, mode, view);
+  }
+};
+
+TEST_F(TrackingTest, UniformFlowMatchesTheClosedForm) {
+  // Flow of 0.5 through every column face: pore velocity 0.5 / (0.25 * 10 * 1)
+  // = 0.2 from column 2 on (no flow enters column 1 through the grid's edge).
+  grid(10, 1, 10);
+  for (int j = 1; j < 10; ++j) Track.FLOW_RIGHT_FACE(j, 1, 1) = 0.5f;
+  Track.IBOUND(10, 1, 1) = -1;  // a fixed-head column stops the particles
+  particle(2, 1, 0.25f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  const ParticleRecord& p = Tracked.Particles[0];
+  const double v = 0.5 / (0.25 * 10 * 1);
+  EXPECT_NEAR(p.FWD_TIME, (90 - 12.5) / v, 1e-6 * (90 - 12.5) / v);
+  EXPECT_EQ(p.FWD_J, 10);
+  EXPECT_FLOAT_EQ(p.FWD_X, 0);
+  EXPECT_TRUE(p.FWD_STOPPED);
+  // The path runs straight along the row's middle, one piece a cell.
+  ASSERT_EQ(view.plan.size(), 8u);
+  for (const auto& s : view.plan) {
+    EXPECT_FLOAT_EQ(s[1], 5);
+    EXPECT_FLOAT_EQ(s[3], 5);
+  }
+  EXPECT_NEAR(view.plan.back()[2], 90, 1e-4);
+
+  // Backward against the flow into column 1, where the speed falls to 0 at
+  // the grid's edge: the particle stops on entering it, 2.5 m back.
+  RecordingView back;
+  ASSERT_TRUE(run(TrackAction::Backward, back));
+  EXPECT_EQ(p.BWD_J, 1);
+  EXPECT_FLOAT_EQ(p.BWD_X, 1);
+  EXPECT_TRUE(p.BWD_STOPPED);
+  EXPECT_NEAR(p.BWD_TIME, 2.5 / v, 1e-6 * 2.5 / v);
+  EXPECT_EQ(p.FWD_J, 10);  // forward end kept
+}
+
+TEST_F(TrackingTest, ARunStopsAtMaxStepsTimesTheStepLength) {
+  grid(50, 1, 10);
+  for (int j = 1; j < 50; ++j) Track.FLOW_RIGHT_FACE(j, 1, 1) = 0.025f;  // v = 0.01
+  Track.Time.StepLength = 1;
+  Track.Time.MaxSteps = 100;
+  particle(2, 1, 0.5f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  const ParticleRecord& p = Tracked.Particles[0];
+  EXPECT_DOUBLE_EQ(p.FWD_TIME, 100);
+  EXPECT_DOUBLE_EQ(p.FWD_LIMIT, 100);
+  EXPECT_FALSE(p.FWD_STOPPED);
+  EXPECT_NEAR(Track.X_EDGE[p.FWD_J - 1] + p.FWD_X * 10, 15 + 100 * 0.01, 1e-4);
+  // One piece per step length: the run cut the path at every multiple.
+  EXPECT_EQ(view.plan.size(), 100u);
+  ASSERT_TRUE(run(TrackAction::StepForward, view));
+  EXPECT_DOUBLE_EQ(p.FWD_TIME, 101);
+  // A particle stopped forward keeps its end when Forward runs again.
+  Tracked.Particles[0].FWD_STOPPED = true;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  EXPECT_DOUBLE_EQ(p.FWD_TIME, 101);
+}
+
+TEST_F(TrackingTest, EqualExitTimesLeaveThroughTheRowFace) {
+  // Cell (1, 1) drains symmetrically into (2, 1) and (1, 2).
+  grid(2, 2, 10);
+  Track.FLOW_RIGHT_FACE(1, 1, 1) = 1;
+  Track.FLOW_FRONT_FACE(1, 1, 1) = 1;
+  Track.IBOUND(1, 2, 1) = -1;
+  particle(1, 1, 0.5f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  const ParticleRecord& p = Tracked.Particles[0];
+  EXPECT_EQ(p.FWD_J, 1);
+  EXPECT_EQ(p.FWD_I, 2);
+  EXPECT_FLOAT_EQ(p.FWD_Y, 0);
+  EXPECT_GE(p.FWD_X, 0.9995f);
+  EXPECT_TRUE(p.FWD_STOPPED);
+}
+
+TEST_F(TrackingTest, RadialFlowToAWellMatchesTheAnalyticTravelTime) {
+  // A well pumping Q = 1 at the centre of cell (31, 31) of a 61 x 61 grid
+  // of 1 m cells in a confined layer 1 m thick of porosity 0.25. The face
+  // flows are those of the exact radial field (the stream function turns
+  // by Q / 2pi per radian), so the only error left is the method's own.
+  const int n = 61, w = 31;
+  grid(n, n, 1);
+  const double q = 1, pi = std::numbers::pi;
+  const double xw = Track.X_CENTER[w], yw = Track.Y_CENTER[w];
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) {
+      if (j < n) {
+        const double dx = Track.X_EDGE[j] - xw;
+        Track.FLOW_RIGHT_FACE(j, i, 1) = float(-q / (2 * pi) *
+                                               (std::atan((Track.Y_EDGE[i] - yw) / dx) -
+                                                std::atan((Track.Y_EDGE[i - 1] - yw) / dx)));
+      }
+      if (i < n) {
+        const double dy = Track.Y_EDGE[i] - yw;
+        Track.FLOW_FRONT_FACE(j, i, 1) = float(-q / (2 * pi) *
+                                               (std::atan((Track.X_EDGE[j] - xw) / dy) -
+                                                std::atan((Track.X_EDGE[j - 1] - xw) / dy)));
+      }
+    }
+  Track.SINK_FLAG(w, w, 1) = -1;
+  particle(w - 20, w, 0.5f, 0.5f);  // 20 m west of the well, on its row
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  const ParticleRecord& p = Tracked.Particles[0];
+  EXPECT_EQ(p.FWD_J, w);
+  EXPECT_EQ(p.FWD_I, w);
+  EXPECT_TRUE(p.FWD_STOPPED);
+  // From r0 = 20 to the well cell's face at r1 = 0.5: t = pi n b (r0^2 - r1^2) / Q.
+  const double analytic = pi * 0.25 * 1 * (20.0 * 20 - 0.5 * 0.5) / q;
+  // Within a cell the method interpolates the velocity linearly between
+  // the face averages, while the true speed falls as 1/r: the error is of
+  // the order (cell / r)^2 in each cell, largest in the few cells next to
+  // the well, where little of the time is spent. Over 20 cells it comes to
+  // about 0.12 % (the method is a little fast); 0.5 % leaves room for
+  // rounding; a step of the path lost or counted twice far from the well
+  // costs several percent.
+  EXPECT_NEAR(p.FWD_TIME, analytic, 0.005 * analytic);
+  for (const auto& s : view.plan) EXPECT_NEAR(s[1], yw, 1e-4);
+}
+
+TEST_F(TrackingTest, ReplayWritesTheSamePathAsTheRun) {
+  grid(10, 1, 10);
+  for (int j = 1; j < 10; ++j) Track.FLOW_RIGHT_FACE(j, 1, 1) = 0.5f;
+  Track.Time.StepLength = 100;
+  Track.Time.MaxSteps = 2;
+  particle(2, 1, 0.5f, 0.5f);
+  RecordingView run_view;
+  ASSERT_TRUE(run(TrackAction::Forward, run_view));
+  const double reached = Tracked.Particles[0].FWD_TIME;
+  EXPECT_DOUBLE_EQ(reached, 200);
+  Reset_Particle_Positions(Tracked);
+  RecordingView replay;
+  ASSERT_TRUE(run(TrackAction::Forward, replay, TrackMode::Replay));
+  ASSERT_FALSE(replay.records.empty());
+  EXPECT_EQ(replay.records.front().number, 1);
+  EXPECT_DOUBLE_EQ(replay.records.front().time, 0);
+  EXPECT_DOUBLE_EQ(replay.records.back().time, reached);
+  EXPECT_DOUBLE_EQ(Tracked.Particles[0].FWD_TIME, reached);
+  // A second replay writes the same records.
+  Reset_Particle_Positions(Tracked);
+  RecordingView again;
+  ASSERT_TRUE(run(TrackAction::Forward, again, TrackMode::Replay));
+  ASSERT_EQ(again.records.size(), replay.records.size());
+  EXPECT_FLOAT_EQ(again.records.back().x, replay.records.back().x);
+  // Backward particles are written with a negative number.
+  Reset_Particle_Positions(Tracked);
+  ASSERT_TRUE(run(TrackAction::Backward, run_view));
+  Reset_Particle_Positions(Tracked);
+  RecordingView backward;
+  ASSERT_TRUE(run(TrackAction::Backward, backward, TrackMode::Replay));
+  ASSERT_FALSE(backward.records.empty());
+  EXPECT_EQ(backward.records.front().number, -1);
+  EXPECT_EQ(backward.records.back().j, 1);
+}
+
+TEST_F(TrackingTest, TimeMarksAtMostOnePerPieceAndReversedBackward) {
+  grid(10, 1, 10);
+  for (int j = 1; j < 10; ++j) Track.FLOW_RIGHT_FACE(j, 1, 1) = 0.5f;  // v = 0.2
+  Track.IBOUND(10, 1, 1) = -1;
+  Track.Time.StepLength = 1e6;
+  Track.Time.MarkInterval = 1e-6;  // a mark every time unit: many per piece
+  Track.Time.MarkOnPlan = -1;
+  Track.Time.MarkOnSections = -1;
+  particle(5, 1, 0.5f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  EXPECT_EQ(view.plan_marks, int(view.plan.size()));
+  EXPECT_EQ(view.section_marks, int(view.plan.size()));
+  RecordingView back;
+  ASSERT_TRUE(run(TrackAction::Backward, back));
+  ASSERT_FALSE(back.mark_directions.empty());
+  EXPECT_EQ(back.mark_directions.front(), -1);
+  EXPECT_EQ(back.mark_directions[1], 1);  // the mark at the start point
+}
+
+TEST_F(TrackingTest, ClippingKeepsThePartInsideTheBox) {
+  const ViewBox box{0, 0, 0, 10, 10, 10};
+  const struct {
+    std::array<float, 6> in;
+    bool visible;
+    std::array<float, 6> out;
+  } cases[] = {
+      {{1, 1, 1, 9, 9, 9}, true, {1, 1, 1, 9, 9, 9}},
+      {{-5, 5, 5, 15, 5, 5}, true, {0, 5, 5, 10, 5, 5}},        // along x, through
+      {{5, 5, 5, 15, 5, 5}, true, {5, 5, 5, 10, 5, 5}},         // along x, leaving
+      {{-5, -5, 5, -1, -1, 5}, false, {}},                      // beside the box
+      {{-5, 5, 5, 5, 15, 5}, true, {0, 10, 5, 0, 10, 5}},       // corner cut
+      {{-10, 0, 5, 10, 20, 5}, true, {0, 10, 5, 0, 10, 5}},
+      {{5, 5, -5, 5, 5, 5}, true, {5, 5, 0, 5, 5, 5}},          // along z
+      {{2, 2, 2, 20, 8, 2}, true, {2, 2, 2, 10, 4.6666667f, 2}},
+  };
+  for (const auto& c : cases) {
+    std::array<float, 6> v = c.in;
+    EXPECT_EQ(Clip_Path_Segment(v[0], v[1], v[2], v[3], v[4], v[5], box), c.visible) << c.in[0] << "," << c.in[1];
+    if (c.visible)
+      for (int a = 0; a < 6; ++a) EXPECT_NEAR(v[a], c.out[a], 1e-4) << c.in[0] << "," << c.in[1] << " " << a;
+  }
+}
+
+class TransientTrackingTest : public TrackingTest {
+ protected:
+  // 5 columns of 10 m, two periods: v = 1 for 10 time units, then v = 2.
+  void transient_model(bool with_second_period_flows) {
+    make_model({10, 10, 10, 10, 10}, {10}, 1);
+    grid(5, 1, 10);
+    Track.IBOUND(5, 1, 1) = -1;
+    Track.Settings.TrackingMode = 2;
+    Track.Time.NPER = 2;
+    Track.Time.PERLEN = {0, 10, 100};
+    Track.Time.NSTP = {0, 1, 1};
+    Track.Time.TSMULT = {0, 1, 1};
+    Track.HeadFilePath = heads("heads.dat", 1, {{1, 1}, {1, 2}}, [](int, int, int, int, int) { return 0.5f; });
+    std::vector<std::pair<int, int>> steps{{1, 1}};
+    if (with_second_period_flows) steps.push_back({1, 2});
+    Track.BudgetFilePath = budget("budget.dat", 1, steps, {"FLOW RIGHT FACE"}, [](int j, int, int, int, int kper) {
+      return j < 5 ? 2.5f * float(kper) : 0.0f;  // 2.5 / (0.25 * 10 * 1) = 1
+    });
+    Track.FlowsLoaded = false;
+    ASSERT_TRUE(Load_Flow_Field(Track, true));
+  }
+};
+
+TEST_F(TransientTrackingTest, TheRunWalksTheTimeStepsAndRestoresTheCurrentOne) {
+  transient_model(true);
+  particle(2, 1, 0.05f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  const ParticleRecord& p = Tracked.Particles[0];
+  // 10 time units at 1 from x = 10.5 reach x = 20.5; the last 19.5 m to
+  // x = 40 take 9.75 at 2.
+  EXPECT_NEAR(p.FWD_TIME, 19.75, 1e-6);
+  EXPECT_EQ(p.FWD_J, 5);
+  EXPECT_EQ(Track.KPER, 1);
+  EXPECT_EQ(Track.KSTP, 1);
+  EXPECT_TRUE(Track.FlowsLoaded);
+  EXPECT_FLOAT_EQ(Track.FLOW_RIGHT_FACE(1, 1, 1), 2.5f);  // period 1's flows again
+  EXPECT_TRUE(shown_.texts().empty());
+}
+
+TEST_F(TransientTrackingTest, AMissingTimeStepEndsTheRunWithAMessage) {
+  transient_model(false);
+  particle(2, 1, 0.05f, 0.5f);
+  RecordingView view;
+  EXPECT_FALSE(run(TrackAction::Forward, view));
+  const ParticleRecord& p = Tracked.Particles[0];
+  EXPECT_NEAR(p.FWD_TIME, 10, 1e-9);  // tracked through period 1 only
+  ASSERT_EQ(shown_.texts().size(), 1u);
+  EXPECT_EQ(shown_.texts()[0],
+            "The heads or cell-by-cell flows of time step 1, stress period 2 could not be read. Tracking stops.");
+  EXPECT_EQ(Track.KPER, 1);
+}
+
+TEST_F(TransientTrackingTest, BackwardFromTheFirstStepStopsAtTheTimeLimit) {
+  transient_model(true);
+  Track.StopAtTimeLimit = true;
+  particle(3, 1, 0.5f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Backward, view));
+  EXPECT_DOUBLE_EQ(Tracked.Particles[0].BWD_TIME, 0);
+  EXPECT_TRUE(view.plan.empty());
+  // Without the limit the first step's flow field is used beyond it.
+  Track.StopAtTimeLimit = false;
+  ASSERT_TRUE(run(TrackAction::Backward, view));
+  EXPECT_GT(Tracked.Particles[0].BWD_TIME, 0);
+  EXPECT_EQ(Tracked.Particles[0].BWD_J, 1);
+}
+
+}  // namespace
+}  // namespace aqtrak::test

@@ -1,0 +1,159 @@
+#include "aqtrak32/tracking/velocities.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace aqtrak::test {
+namespace {
+
+TEST(ExitTime, EachCaseOfTheFaceVelocitySigns) {
+  const struct {
+    double v_low, v_high, a;
+    float x_low, x_high;
+    double vp;
+    float xp;
+    double dt;
+    int kind;
+  } cases[] = {
+      {2, 2, 0, 0, 10, 2, 4, 3, 1},                         // uniform, towards the high face
+      {1, 3, 0.2, 0, 10, 1, 0, std::log(3.0) / 0.2, 0},      // accelerating
+      {2, 0, -0.2, 0, 10, 1, 5, 1e100, 0},                   // stagnant high face
+      {1, -1, -0.2, 0, 10, 0.5, 2.5, 1e100, 0},              // converging
+      {0, 2, 0.2, 0, 10, 1, 5, std::log(2.0) / 0.2, 0},      // from a no-flow face
+      {0, 0, 0, 0, 10, 0, 5, 1e100, 2},                      // no flow at either face
+      {0, -1, -0.1, 0, 10, -0.5, 5, 1e100, 0},               // towards a no-flow face
+      {-1, 1, 0.2, 0, 10, -0.5, 2.5, std::log(2.0) / 0.2, 0},  // diverging, leaving low
+      {-1, 1, 0.2, 0, 10, 0.5, 7.5, std::log(2.0) / 0.2, 0},   // diverging, leaving high
+      {-1, 1, 0.2, 0, 10, 0, 5, 1e100, 0},                   // on the divide
+      {-2, 0, 0.2, 0, 10, -1, 5, std::log(2.0) / 0.2, 0},    // to the low face
+      {-2, -2, 0, 0, 10, -2, 4, 2, 1},                       // uniform, towards the low face
+      {-1, -3, -0.2, 0, 10, -2, 5, std::log(0.5) / -0.2, 0},
+  };
+  for (const auto& c : cases) {
+    const ExitTime e = Compute_Exit_Time(c.v_low, c.v_high, c.a, c.x_low, c.x_high, c.vp, c.xp);
+    EXPECT_DOUBLE_EQ(e.dt, c.dt) << c.v_low << " " << c.v_high << " " << c.vp;
+    EXPECT_EQ(e.kind, c.kind) << c.v_low << " " << c.v_high << " " << c.vp;
+  }
+}
+
+TEST(TimeStepBounds, StepsFollowTheMultiplier) {
+  TimeDiscretization t;
+  t.NPER = 2;
+  t.PERLEN = {0, 10, 30};
+  t.NSTP = {0, 2, 3};
+  t.TSMULT = {0, 1, 2};
+  const StepBounds equal = Compute_Time_Step_Bounds(t, 2, 1);
+  EXPECT_DOUBLE_EQ(equal.start, 5);
+  EXPECT_DOUBLE_EQ(equal.end, 10);
+  t.TSMULT[1] = 2;
+  const StepBounds first = Compute_Time_Step_Bounds(t, 1, 1);
+  EXPECT_DOUBLE_EQ(first.end, 10.0 / 3);
+  const StepBounds second = Compute_Time_Step_Bounds(t, 2, 1);
+  EXPECT_DOUBLE_EQ(second.start, 10.0 / 3);
+  EXPECT_DOUBLE_EQ(second.end, 10);
+  // Period 2: steps of 30/7, 60/7, 120/7 after the first 10.
+  const StepBounds last = Compute_Time_Step_Bounds(t, 3, 2);
+  EXPECT_NEAR(last.start, 10 + 90.0 / 7, 1e-12);
+  EXPECT_NEAR(last.end, 40, 1e-12);
+}
+
+class FaceVelocityTest : public ::testing::Test {
+ protected:
+  // 3 x 3 x 2 cells of 10 x 10 m, layers 10 m thick, porosity 0.25, all
+  // active with valid heads.
+  void SetUp() override {
+    m.Record.NCOL = m.Record.NROW = 3;
+    m.Record.NLAY = 2;
+    Allocate_Cell_Arrays(m);
+    m.DELR = {0, 10, 10, 10};
+    m.DELC = {0, 10, 10, 10};
+    Compute_Grid_Edges(m);
+    for (int k = 1; k <= 2; ++k)
+      for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+          if (i >= 1 && i <= 3 && j >= 1 && j <= 3) {
+            m.IBOUND(j, i, k) = 1;
+            m.TOP(j, i, k) = 20 - 10 * float(k - 1);
+            m.BOT(j, i, k) = 10 - 10 * float(k - 1);
+            m.POROSITY(j, i, k) = 0.25f;
+            m.HEAD(j, i, k) = 15;
+          }
+        }
+  }
+  TrackModel m;
+};
+
+TEST_F(FaceVelocityTest, SideFacesCarryTheNeighbourFlowsOnly) {
+  m.FLOW_RIGHT_FACE(1, 2, 1) = 25;  // into cell (2, 2)
+  m.FLOW_RIGHT_FACE(2, 2, 1) = 50;
+  m.FLOW_FRONT_FACE(2, 1, 1) = -25;
+  m.FLOW_FRONT_FACE(2, 2, 1) = 75;
+  const FaceVelocities v = Compute_Face_Velocities(m, 2, 2, 1);
+  EXPECT_FLOAT_EQ(v.left, 25 / 0.25f / 10 / 10);
+  EXPECT_FLOAT_EQ(v.right, 50 / 0.25f / 10 / 10);
+  EXPECT_FLOAT_EQ(v.back, -1);
+  EXPECT_FLOAT_EQ(v.front, 3);
+  // A dry neighbour: no velocity on its side whatever the budget says.
+  m.HEAD(3, 2, 1) = m.Settings.HDRY;
+  EXPECT_EQ(Compute_Face_Velocities(m, 2, 2, 1).right, 0);
+  // An inactive cell has no velocity at all.
+  m.IBOUND(2, 2, 1) = 0;
+  const FaceVelocities none = Compute_Face_Velocities(m, 2, 2, 1);
+  EXPECT_EQ(none.left, 0);
+  EXPECT_EQ(none.front, 0);
+}
+
+TEST_F(FaceVelocityTest, RechargeAndEvapotranspirationEnterTheirFaces) {
+  m.RECHARGE_FLOW(2, 2, 2) = 50;
+  m.ET_FLOW(2, 2, 2) = -10;
+  const float area_n = 10 * 10 * 0.25f;
+  // Under an active cell, the top face carries the flow from above only.
+  m.FLOW_LOWER_FACE(2, 2, 1) = 5;
+  EXPECT_FLOAT_EQ(Compute_Face_Velocities(m, 2, 2, 2).top, -5 / area_n);
+  // Under an inactive cell the recharge and ET enter the top face...
+  m.IBOUND(2, 2, 1) = 0;
+  for (int assignment : {0, 2}) {
+    m.Flux.RechargeAssignment = static_cast<std::int16_t>(assignment);
+    EXPECT_FLOAT_EQ(Compute_Face_Velocities(m, 2, 2, 2).top, -(50 - 10) / area_n) << assignment;
+  }
+  // ... unless ET is a distributed sink, or recharge goes to the bottom.
+  m.Flux.EtAssignment = 1;
+  EXPECT_FLOAT_EQ(Compute_Face_Velocities(m, 2, 2, 2).top, -50 / area_n);
+  m.Flux.RechargeAssignment = 3;
+  EXPECT_FLOAT_EQ(Compute_Face_Velocities(m, 2, 2, 2).top, 0);
+  m.Flux.RechargeAssignment = 2;
+  m.RECHARGE_FLOW(2, 2, 2) = -50;
+  const FaceVelocities v = Compute_Face_Velocities(m, 2, 2, 2);
+  EXPECT_FLOAT_EQ(v.bottom, -50 / area_n);
+  EXPECT_FLOAT_EQ(v.top, 0);
+}
+
+TEST_F(FaceVelocityTest, CellVelocitiesAndElevations) {
+  m.FLOW_RIGHT_FACE(1, 1, 1) = 25;
+  m.FLOW_RIGHT_FACE(2, 1, 1) = 75;
+  Compute_Cell_Velocities(m, -1);
+  EXPECT_FLOAT_EQ(m.VX(2, 1, 1), 2);
+  EXPECT_FLOAT_EQ(m.MaxCellVelocity, 2);
+  Compute_Cell_Velocities(m, 0);
+  EXPECT_FLOAT_EQ(m.VX(2, 1, 1), 3);  // the right face
+  // A one-layer model: no vertical velocity without recharge.
+  m.Record.NLAY = 1;
+  EXPECT_EQ(Compute_Face_Velocities(m, 2, 2, 1).bottom, 0);
+  EXPECT_EQ(Compute_Face_Velocities(m, 2, 2, 1).top, 0);
+  m.Record.NLAY = 2;
+
+  m.LAYCON = {0, 1, 0};  // layer 1 unconfined: its water table is the head
+  int k = 0;
+  EXPECT_FLOAT_EQ(Compute_Particle_Elevation(m, 2, 2, k, 0.5f), 12.5f);
+  EXPECT_EQ(k, 1);
+  k = 5;
+  EXPECT_FLOAT_EQ(Compute_Particle_Elevation(m, 2, 2, k, 0.5f), 5);
+  EXPECT_EQ(k, 2);
+  m.LAYCON = {0, 3, 0};
+  m.HEAD(2, 2, 1) = 30;  // above the top: the top counts
+  EXPECT_DOUBLE_EQ(Compute_Saturated_Thickness(m, 2, 2, 1), 10);
+}
+
+}  // namespace
+}  // namespace aqtrak::test
