@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 
+#include "aquon32/cell_tools/reset_matrix.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/menu_state.h"
@@ -130,17 +131,17 @@ class MainEditorWindow final : public CommandWindow {
   aquon& w_;
 };
 
-// The cell dialog of a kind on the current cell; true after OK.
-bool run_cell_dialog(aquon& w, int kind, const std::string& label, bool grey) {
+// The cell dialog of a kind on the current cell, with the information text
+// on its background and, when given, another caption; true after OK.
+bool run_cell_dialog(aquon& w, int kind, const QString& text, const QColor& background,
+                     const QString& caption = {}) {
   EditorLayerCells cells(Editor);
   const CellDialogContext ctx = Editor_Cell_Dialog_Context(Editor, cells, CurrentZones, &Grid);
-  const QString text = platform::from_cp1252(label);
-  const QColor background = grey ? QColor(192, 192, 192) : QColor();
   const int nlay = Model.Record.NLAY;
   std::unique_ptr<forms::CellValueDialog> dialog;
   switch (kind) {
-    case 1: return forms::Run_Specify_One_Real(&w, ctx, text);
-    case 16: return forms::Run_Specify_Two_values(&w, ctx, text);
+    case 1: dialog = std::make_unique<forms::Specify_One_Real>(ctx, &w); break;
+    case 16: dialog = std::make_unique<forms::Specify_Two_values>(ctx, &w); break;
     case 2: dialog = std::make_unique<forms::Drain_CBC>(ctx, &w); break;
     case 3: dialog = std::make_unique<forms::GHB_CBC>(ctx, &w); break;
     case 4: dialog = std::make_unique<forms::RCH_CBC>(ctx, nlay, &w); break;
@@ -160,6 +161,7 @@ bool run_cell_dialog(aquon& w, int kind, const std::string& label, bool grey) {
     default: platform::ui().beep(); return false;  // the transport dialogs are not built yet
   }
   dialog->set_information(text, background);
+  if (!caption.isEmpty()) dialog->setWindowTitle(caption);
   dialog->exec();
   return Dialogs.DialogCancelled == 0;
 }
@@ -206,7 +208,7 @@ struct WorksheetEvents {
     WorksheetInputServices v;
     aquon* window = &w;
     v.cell_dialog = [window](int kind, const std::string& label, bool grey) {
-      return run_cell_dialog(*window, kind, label, grey);
+      return run_cell_dialog(*window, kind, platform::from_cp1252(label), grey ? QColor(192, 192, 192) : QColor());
     };
     v.digitize_value = [window] {
       return forms::Run_Digitize_Value(window, Digitized, Sheet.PointUnderCursor, Sheet.DigitizedValue,
@@ -257,6 +259,18 @@ void Connect_Data_Editor(aquon& w) {
   for (const DataSetCommand& c : Grid_Data_Set_Commands())
     w.connect_command(QString::fromStdString(c.name), [editor, &c] { Run_Data_Set_Command(c, *editor); });
   w.connect_command("File_Leave_Editor", [editor] { File_Leave_Editor(*editor); });
+  // Value > Reset Matrix: the edited data's cell dialog, relabelled in light
+  // yellow, fills the whole layer.
+  w.connect_command("value_matrix_reset", [&w] {
+    With_Main_Worksheet(w, [&w](WorksheetScene& s) {
+      Value_Matrix_Reset(
+          s, CurrentZones,
+          [&w](int kind, const std::string& caution) {
+            return run_cell_dialog(w, kind, platform::from_cp1252(caution), QColor(255, 255, 128), "Reset Matrix");
+          },
+          CellValues.EnteredValues);
+    });
+  });
   // The water budget's Zones button hands the editor the subregions.
   RunCommands.Edit_data_for = [editor](const std::string& title, float default_value) {
     Edit_data_for(title, default_value, *editor);

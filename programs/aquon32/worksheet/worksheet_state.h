@@ -2,6 +2,7 @@
 // The main window's and worksheet's own state that the menu commands, the
 // mouse and key handlers and the session reset share (one per program).
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "aquon32/worksheet/canvas.h"
@@ -49,6 +50,8 @@ struct WorksheetState {
   // GRID_APPEARANCE.MESH before the grid designer was entered; leaving the
   // designer puts it back.
   std::int16_t SavedMeshFlag = 0;
+  // The path the last save dialog of the worksheet's tools returned.
+  std::filesystem::path LastSavePath;
 };
 
 extern WorksheetState Sheet;
