@@ -10,7 +10,10 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 
+#include "aquon32/cell_tools/forms/matrix_forms.h"
+#include "aquon32/cell_tools/matrix_browser.h"
 #include "aquon32/cell_tools/reset_matrix.h"
+#include "aquon32/cell_tools/value_set_titles.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/menu_state.h"
@@ -259,6 +262,17 @@ void Connect_Data_Editor(aquon& w) {
   for (const DataSetCommand& c : Grid_Data_Set_Commands())
     w.connect_command(QString::fromStdString(c.name), [editor, &c] { Run_Data_Set_Command(c, *editor); });
   w.connect_command("File_Leave_Editor", [editor] { File_Leave_Editor(*editor); });
+  // Value > Matrix: the current layer as a table, value set by value set.
+  w.connect_command("value_matrix_browse", [&w] {
+    With_Main_Worksheet(w, [](WorksheetScene& s) { Before_Matrix_Browser(s); });
+    {
+      forms::Matrix browser(Editor, MatrixBrowser,
+                            ValueSetTitles(Current_Value_Set_Title_Inputs(), TitleListForm::Full),
+                            Surfer_Placement(Grid, Model.OPTIONS), Sheet.LastSavePath, &w);
+      browser.exec();
+    }
+    With_Main_Worksheet(w, [](WorksheetScene& s) { After_Matrix_Browser(s, MatrixBrowser, CurrentZones); });
+  });
   // Value > Reset Matrix: the edited data's cell dialog, relabelled in light
   // yellow, fills the whole layer.
   w.connect_command("value_matrix_reset", [&w] {

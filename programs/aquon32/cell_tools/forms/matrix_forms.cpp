@@ -151,7 +151,7 @@ void MatrixTableModel::show_set(int set) {
 
 // ----------------------------------------------------------------- Matrix
 
-Matrix::Matrix(EditSession& session, MatrixBrowserState& state, const std::vector<MatrixSetTitle>& titles,
+Matrix::Matrix(EditSession& session, MatrixBrowserState& state, const std::vector<ValueSetTitle>& titles,
                const SurferPlacement& placement, std::filesystem::path& last_save_path, QWidget* parent)
     : CentredDialog(parent), session_(session), state_(state), titles_(titles), placement_(placement),
       last_save_path_(last_save_path) {
@@ -160,13 +160,13 @@ Matrix::Matrix(EditSession& session, MatrixBrowserState& state, const std::vecto
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   state_.MatrixChanged = 0;
   Open_Matrix_Buffer(state_, session_.LayerValues);
-  state_.BrowseSet = titles_.empty() ? 1 : std::int16_t(titles_.front().second);
+  state_.BrowseSet = titles_.empty() ? 1 : std::int16_t(titles_.front().value_set);
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   sets_ = new QComboBox(this);
   sets_->setObjectName("Browse_Parameter");
-  for (const auto& [title, set] : titles_) sets_->addItem(to_q(title), set);
+  for (const ValueSetTitle& t : titles_) sets_->addItem(to_q(t.title), t.value_set);
   widths_ = new QComboBox(this);
   widths_->setObjectName("ColumnWidth");
   for (int n = 4; n <= 15; ++n) widths_->addItem(QString::number(n));
@@ -224,7 +224,7 @@ Matrix::Matrix(EditSession& session, MatrixBrowserState& state, const std::vecto
 
 void Matrix::pick_set(int entry) {
   if (entry < 0 || entry >= int(titles_.size())) return;
-  const int k = titles_[std::size_t(entry)].second;
+  const int k = titles_[std::size_t(entry)].value_set;
   if (k == state_.BrowseSet) return;
   Hourglass wait;
   model_->store();

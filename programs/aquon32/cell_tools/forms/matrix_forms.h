@@ -13,6 +13,7 @@
 
 #include "aquon32/cell_tools/matrix_browser.h"
 #include "aquon32/cell_tools/matrix_files.h"
+#include "aquon32/cell_tools/value_set_titles.h"
 #include "aquon32/core/edit_session.h"
 
 class QComboBox;
@@ -72,16 +73,13 @@ class CentredDialog : public QDialog {
   bool centred_ = false;
 };
 
-// A title of the value-set list and the value set (from 1) it names.
-using MatrixSetTitle = std::pair<std::string, int>;
-
 class Matrix : public CentredDialog {
   Q_OBJECT
 
  public:
-  // titles: the value-set list in its order; code: the edited data's code
-  // (IBOUND and ICBUND get narrow columns under the one-value dialog).
-  Matrix(EditSession& session, MatrixBrowserState& state, const std::vector<MatrixSetTitle>& titles,
+  // titles: the value-set list in its order (the full form); IBOUND and
+  // ICBUND under the one-value dialog get narrow columns.
+  Matrix(EditSession& session, MatrixBrowserState& state, const std::vector<ValueSetTitle>& titles,
          const SurferPlacement& placement, std::filesystem::path& last_save_path, QWidget* parent = nullptr);
 
   MatrixTableModel* table() const { return model_; }
@@ -101,7 +99,7 @@ class Matrix : public CentredDialog {
 
   EditSession& session_;
   MatrixBrowserState& state_;
-  std::vector<MatrixSetTitle> titles_;
+  std::vector<ValueSetTitle> titles_;
   SurferPlacement placement_;
   std::filesystem::path& last_save_path_;
   MatrixTableModel* model_ = nullptr;

@@ -31,7 +31,7 @@ class MatrixBrowser : public ::testing::Test {
   aq::MatrixBrowserState state;
   aq::GridGeometry grid;
   std::filesystem::path last_save;
-  std::vector<aq::forms::MatrixSetTitle> titles = {{"Drain Hydraulic Conductance", 1}, {"Drain Elevation", 2}};
+  std::vector<aq::ValueSetTitle> titles = {{"Drain Hydraulic Conductance", 1}, {"Drain Elevation", 2}};
 
   void SetUp() override {
     qt_app<QApplication>();
