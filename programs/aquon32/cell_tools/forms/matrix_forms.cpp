@@ -137,7 +137,7 @@ void MatrixTableModel::store() {
   if (set_ >= 1 && set_ <= buffer_.sets)
     for (const auto& [k, text] : typed_) {
       const int row = int(k / std::size_t(buffer_.ncol + 1)), column = int(k % std::size_t(buffer_.ncol + 1));
-      buffer_(set_, row, column) = static_cast<float>(grid_table_number(from_q(text)).value_or(0.0));
+      buffer_(set_, row, column) = static_cast<float>(box_number(from_q(text)).value_or(0.0));
     }
   typed_.clear();
 }
@@ -370,7 +370,7 @@ void Matrix_Load::ok() {
     return;
   }
   auto whole = [](const QLineEdit* box) {
-    const double v = round_half_even(leading_number(from_q(box->text())).value_or(0.0));
+    const double v = round_half_even(box_number(from_q(box->text())).value_or(0.0));
     return v > 1e6 ? 1000000 : v < -1e6 ? -1000000 : int(v);
   };
   const int column = whole(start_col_), row = whole(start_row_);

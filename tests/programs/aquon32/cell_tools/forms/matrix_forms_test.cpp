@@ -224,7 +224,7 @@ TEST_F(MatrixLoader, ShowsTheLimitsAndRefusesAMissingFileOrAStartOutsideTheLayer
   path->setText(QString::fromStdString(file("m.dat", "1 1\n4\n").string()));
   struct Case {
     const char *column, *row, *message;
-  } cases[] = {{"0", "1", "Valid range is 1 to 5"}, {"6", "1", "Valid range is 1 to 5"},
+  } cases[] = {{"0", "1", "Valid range is 1 to 5"}, {"5,6", "1", "Valid range is 1 to 5"},
                {"2", "4.6", "Valid range is 1 to 4"}, {"x", "1", "Valid range is 1 to 5"}};
   for (const Case& c : cases) {
     d->findChild<QLineEdit*>("StartCol")->setText(c.column);
@@ -235,8 +235,8 @@ TEST_F(MatrixLoader, ShowsTheLimitsAndRefusesAMissingFileOrAStartOutsideTheLayer
   EXPECT_EQ(state.MatrixChanged, 0);
   EXPECT_EQ(state.MatrixBuffer(2, 1, 1), 211.0f);
 
-  // "5,6" reads as 5: the last column.
-  d->findChild<QLineEdit*>("StartCol")->setText("5,6");
+  // "4,6" reads as 4.6, the nearest whole number 5: the last column.
+  d->findChild<QLineEdit*>("StartCol")->setText("4,6");
   d->findChild<QLineEdit*>("StartRow")->setText("4");
   click(*d, "OK");
   EXPECT_EQ(state.MatrixBuffer(2, 4, 5), 4.0f);
