@@ -15,7 +15,7 @@ fs::path Next_Destination_Folder(const fs::path& sourceFolder) {
 }
 
 std::optional<int> Refinement_Factor(const std::string& text) {
-  const auto v = leading_number(text);
+  const auto v = box_number(text);
   if (!v) return std::nullopt;
   const double n = round_half_even(*v);
   if (n < 1 || n > 10) return std::nullopt;

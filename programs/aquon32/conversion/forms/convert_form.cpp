@@ -209,7 +209,7 @@ void convert::convert_clicked() {
     if (!Read_Model_File(source, source_[tab], true).ok) return;
     int* fields[4] = {&window.FirstColumn, &window.LastColumn, &window.FirstRow, &window.LastRow};
     for (int k = 0; k < 4; ++k)
-      *fields[k] = static_cast<int>(round_half_even(leading_number(window_[k]->text().toStdString()).value_or(0)));
+      *fields[k] = static_cast<int>(round_half_even(box_number(window_[k]->text().toStdString()).value_or(0)));
     if (!Submodel_Window_OK(window, source.Record.NCOL, source.Record.NROW)) {
       platform::ui().beep();
       show_error(Submodel_Window_Message(source.Record.NCOL, source.Record.NROW));

@@ -59,15 +59,18 @@ class GridTableDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+void Fit_Columns_To_Captions(QTableWidget& table) {
+  for (int c = 0; c < table.columnCount(); ++c)
+    table.setColumnWidth(c, std::max(table.columnWidth(c), table.horizontalHeader()->sectionSizeHint(c)));
+}
+
 GridTable::GridTable(std::vector<Column> columns, Source source, QWidget* parent)
     : QTableWidget(parent), columns_(std::move(columns)), source_(std::move(source)) {
   setColumnCount(static_cast<int>(columns_.size()));
   QStringList captions;
   for (const auto& c : columns_) captions << c.caption;
   setHorizontalHeaderLabels(captions);
-  // Each column as wide as its caption needs in the font in use.
-  for (int c = 0; c < columnCount(); ++c)
-    setColumnWidth(c, std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c)));
+  Fit_Columns_To_Captions(*this);
   verticalHeader()->hide();
   setSortingEnabled(false);
   setSelectionMode(QAbstractItemView::SingleSelection);

@@ -14,6 +14,9 @@
 
 namespace aq::forms {
 
+// Widens each column of the table to what its caption needs in the font in use.
+void Fit_Columns_To_Captions(QTableWidget& table);
+
 class GridTable : public QTableWidget {
   Q_OBJECT
 

@@ -19,6 +19,7 @@
 #include "aquon32/core/side_file_io.h"
 #include "aquon32/core/model_settings.h"
 #include "aquon32/core/program_identity.h"
+#include "aquon32/flow_dialogs/forms/grid_table.h"
 #include "platform/events.h"
 
 namespace aq::forms {
@@ -68,6 +69,7 @@ QTableWidget* Table(QWidget* parent, const char* name, int rows, const QStringLi
   auto* t = new QTableWidget(rows, static_cast<int>(headers.size()), parent);
   t->setObjectName(name);
   t->setHorizontalHeaderLabels(headers);
+  Fit_Columns_To_Captions(*t);
   t->verticalHeader()->hide();
   return t;
 }

@@ -68,7 +68,7 @@ TEST(ConvertChoices, DestinationIsTheFirstFreeAq5Folder) {
 
 TEST(ConvertChoices, RefinementFactorsFromOneToTen) {
   const std::pair<const char*, std::optional<int>> cases[] = {
-      {"1", 1}, {"10", 10}, {"2.6", 3}, {" 4 ", 4}, {"0", std::nullopt},
+      {"1", 1}, {"10", 10}, {"2.6", 3}, {"2,6", 3}, {" 4 ", 4}, {"0", std::nullopt},
       {"11", std::nullopt}, {"-1", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}};
   for (auto [text, want] : cases) EXPECT_EQ(aq::Refinement_Factor(text), want) << text;
 }
