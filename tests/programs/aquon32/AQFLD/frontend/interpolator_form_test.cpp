@@ -324,6 +324,15 @@ TEST_F(Interpolator, VariogramDialogShowsTheStoredValuesAndOkAloneStores) {
   }
   EXPECT_EQ(s.correlation_length, 250.0f);
   EXPECT_EQ(s.variogram_model, 2);
+  {
+    // A decimal comma is a decimal point in every box.
+    aqfld::Variogram_form d(s);
+    fill(d, {"2,5", "0,25", "1", "1"}, 0);
+    d.findChild<QPushButton*>("Variogram_Button_0")->click();
+  }
+  EXPECT_EQ(s.correlation_length, 2.5f);
+  EXPECT_EQ(s.nugget, 0.25f);
+  EXPECT_EQ(s.variogram_model, 0);
 }
 
 }  // namespace
