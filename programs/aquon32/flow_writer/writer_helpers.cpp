@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 
 #include "aquon32/core/number_forms.h"
 
@@ -111,6 +113,24 @@ void append_signed_right(std::string& out, float value, std::size_t width) {
     append_right(out, buf, n + 1, width);
 }
 
+// A cell of the free layout at p: a blank, then the signed form
+// right-aligned in 13 columns, as append_signed_right writes it.
+inline char* put_signed_cell(char* p, float value) {
+  char buf[kNumberTextMax + 1];
+  buf[0] = ' ';
+  const std::size_t n = write_number_text(value, buf + 1);
+  const bool negative = buf[1] == '-';
+  const char* text = negative ? buf + 1 : buf;
+  const std::size_t size = negative ? n : n + 1;
+  *p++ = ' ';
+  if (size < 13) {
+    std::memset(p, ' ', 13 - size);
+    p += 13 - size;
+  }
+  std::memcpy(p, text, size);
+  return p + size;
+}
+
 // The parameter marker of a cell, or an empty text when it has none.
 std::string marker_for(float parameterValue, int RunMode, TemplateParameters& markers) {
   double n = round_half_even(parameterValue);
@@ -174,6 +194,34 @@ void Print_Layer_Free(EngineFile& file, WriterState& state, int lastColumn, int 
   normalise_first(firstColumn, firstRow);
   const bool marking = templateSwitch && markers && !parameters.values.empty() &&
                        (state.RunMode == 2 || state.RunMode == 6);
+  if (!marking) {
+    // Without markers every cell has the same form: each row is built in one
+    // buffer and appended once, which keeps the per-cell work to the number.
+    std::string& out = file.text();
+    const int columns = std::max(lastColumn - firstColumn + 1, 0);
+    std::vector<char> line(static_cast<std::size_t>(columns) * (14 + kNumberTextMax) +
+                           static_cast<std::size_t>(columns / 20 + 1) * 2);
+    for (int row = firstRow; row <= lastRow; ++row) {
+      char* p = line.data();
+      int c = 0;
+      for (int col = firstColumn; col <= lastColumn; ++col) {
+        p = put_signed_cell(p, layer.at(row, col));
+        if (++c == 20) {
+          *p++ = '\r';
+          *p++ = '\n';
+          c = 0;
+        }
+      }
+      if (c != 0) {
+        *p++ = '\r';
+        *p++ = '\n';
+      }
+      out.append(line.data(), static_cast<std::size_t>(p - line.data()));
+      file.spill();
+    }
+    state.step();
+    return;
+  }
   write_rows(file, firstColumn, firstRow, lastColumn, lastRow, [&](std::string& out, int row, int col) {
     if (marking) {
       std::string marker = marker_for(parameters.at(row, col), state.RunMode, *markers);

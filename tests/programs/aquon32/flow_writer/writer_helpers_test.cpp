@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -124,6 +127,36 @@ TEST_F(WriterHelpers, TemplateMarkersOnlyForActiveParametersOfEstimationRuns) {
   EXPECT_EQ(run(6), "             1             2             3             4 !P12,,,,,,,,!\r\n");
   EXPECT_TRUE(markers.ucode_used[12]);
   EXPECT_EQ(markers.ucode_width[12], 13);
+}
+
+// A layer without markers is written row by row; a template layer cell by
+// cell. A template layer whose cells carry no parameter must read the same,
+// for values of every magnitude and sign and for every row length.
+TEST_F(WriterHelpers, RowsWithoutMarkersReadAsTheCellByCellLayout) {
+  std::mt19937 gen(5);
+  for (int ncol : {1, 19, 20, 21, 57}) {
+    const int nrow = 3;
+    std::vector<float> values, params(static_cast<size_t>(ncol * nrow), 0.0f);
+    while (values.size() < params.size()) {
+      const std::uint32_t bits = gen();
+      float x;
+      std::memcpy(&x, &bits, sizeof x);
+      if (values.size() % 5 == 0) x = std::ldexp(static_cast<float>(gen() % 2000) - 1000.0f, -static_cast<int>(gen() % 12));
+      values.push_back(x);
+    }
+    aq::TemplateParameters markers;
+    auto run = [&](bool templated) {
+      auto path = dir.path() / "rows.txt";
+      EngineFile file(path);
+      WriterState state;
+      state.RunMode = 2;
+      int fc = 0, fr = 0;
+      aq::Print_Layer_Free(file, state, ncol, nrow, {values, ncol}, templated, fc, fr, {params, ncol}, &markers);
+      EXPECT_TRUE(file.close());
+      return slurp(path);
+    };
+    EXPECT_EQ(run(false), run(true)) << ncol;
+  }
 }
 
 TEST_F(WriterHelpers, ProgressMovesTheMeterOfTheRunDialog) {
