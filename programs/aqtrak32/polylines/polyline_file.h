@@ -1,0 +1,31 @@
+#pragma once
+// The polyline file of a boundary data type: the data type file's name
+// followed by "_polyline", header "AQUON7000_POLYLINE", then counts and
+// numbers separated by commas, blanks or line ends. Prepared outside the
+// system; the pathline program only reads it.
+#include <filesystem>
+#include <string_view>
+
+#include "aqtrak32/polylines/polyline_model.h"
+#include "aqtrak32/tracking/track_model.h"
+
+namespace aqtrak {
+
+// The polylines of the data type read last (empty when it has none).
+extern PolylineList PolylineCollection;
+// Read_Polylines reads only while the gate is open.
+extern bool PolylineReadOn;
+
+// base + ".{polyline}" for code 0, base + the code's extension +
+// "_polyline" for 1..200 (found whatever its case), empty otherwise.
+std::filesystem::path Polyline_File_Path(const std::filesystem::path& model_path, int code);
+
+// The polylines of a file's text; nothing for another header. A file that
+// ends early keeps the objects read completely before the end.
+PolylineList Parse_Polyline_File(std::string_view text);
+
+// With the gate open: PolylineCollection = the polylines of the code's file
+// of the open model (empty when it is missing or not a polyline file).
+void Read_Polylines(const TrackModel& model, int code);
+
+}  // namespace aqtrak
