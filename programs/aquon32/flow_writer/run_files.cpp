@@ -8,6 +8,7 @@
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_writer/writer_helpers.h"
+#include "platform/batch_names.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
 
@@ -184,34 +185,6 @@ WriteResult Write_Text_File(const fs::path& path, const std::string& text) {
   return {};
 }
 
-std::string Batch_Name(const std::string& name) {
-  if (name.find(' ') == std::string::npos) return name;
-  return "\"" + name + "\"";
-}
-
-std::string Batch_Name_Problem(const std::string& name, BatchPlace place, const std::string& batchFile) {
-  std::string what;
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\r' || c == '\n') what = "a line break";
-    else if (c == '\t') what = "a tab";
-    else if (u < 0x20 || u == 0x7F) what = "a control character";
-    else if (c == '%' || (place == BatchPlace::Command && (c == '"' || c == '<' || c == '>')))
-      what = std::string("the character ") + c;
-    if (!what.empty()) break;
-  }
-  if (what.empty()) return {};
-  // Names are shown on one line: their control characters as '?'.
-  auto shown = [](std::string text) {
-    for (char& c : text)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return text;
-  };
-  return "The batch file " + shown(batchFile) + " cannot be written: the name \"" + shown(name) + "\" contains " + what +
-         ", which would break its line. Rename the folder or file (or choose another program), then try "
-         "again. Nothing was started.";
-}
-
 WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowVersion,
                                 const fs::path& modflowProgram) {
   fs::path model_file = in.data.model_base;
@@ -227,10 +200,12 @@ WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowV
   const std::string output_dat = (in.folder / "output.dat").string();
   const std::string batch_file = (in.folder / "MODFLOW.BAT").string();
   // Every name is checked before anything is written.
+  using platform::BatchPlace;
   for (const auto& [name, place] : {std::pair{model_file.filename().string(), BatchPlace::Command},
                                     std::pair{program, BatchPlace::Command}, std::pair{input, BatchPlace::Command},
                                     std::pair{output_dat, BatchPlace::Echo}})
-    if (std::string problem = Batch_Name_Problem(name, place, batch_file); !problem.empty()) return {false, problem};
+    if (std::string problem = platform::batch_name_problem(name, place, batch_file); !problem.empty())
+      return {false, problem};
   if (modflowVersion == kMt3dmsInterfaceVersion) {
     platform::short_path_name(name_file_path(in), true, ec);
     if (ec) return {false, name_file_path(in).string() + " cannot be written."};
@@ -248,8 +223,8 @@ WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowV
     t += text;
     t += kLineEnd;
   };
-  line("@COPY " + Batch_Name(model_file.filename().string()) + " flagfile>NUL");
-  line((program.empty() ? std::string() : Batch_Name(program)) + "<" + Batch_Name(input));
+  line("@COPY " + platform::batch_name(model_file.filename().string()) + " flagfile>NUL");
+  line((program.empty() ? std::string() : platform::batch_name(program)) + "<" + platform::batch_name(input));
   for (const char* l : lines) line(l);
   line("@ECHO " + output_dat);
   line("@ECHO.");

@@ -31,18 +31,6 @@ WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowV
 // Replaces the file at path by text; says why when it cannot.
 WriteResult Write_Text_File(const std::filesystem::path& path, const std::string& text);
 
-// A name as a batch file line holds it: quoted when it contains a blank.
-std::string Batch_Name(const std::string& name);
-
-// Where a name stands on a batch file line: as a program or file name of a
-// command, or in the text of an ECHO.
-enum class BatchPlace { Command, Echo };
-// Empty when the name can stand there; otherwise the message that refuses
-// the batch file: a line break (any control character) splits its line and
-// would run the rest as a command; '"', '<', '>' and '%' break a command's
-// names, '%' also an ECHO text.
-std::string Batch_Name_Problem(const std::string& name, BatchPlace place, const std::string& batchFile);
-
 // 0 when no run lock lies in the folder or the user chose to remove it; -1
 // when the command must stop (Cancel, or a lock that cannot be removed).
 std::int16_t Check_Model_Running(const std::filesystem::path& modelFolder);

@@ -16,6 +16,7 @@
 #include "aquon32/flow_writer/run_files.h"
 #include "aquon32/flow_writer/writer_helpers.h"
 #include "aquon32/results/record_layouts.h"
+#include "platform/batch_names.h"
 #include "platform/shell.h"
 
 namespace fs = std::filesystem;
@@ -103,8 +104,8 @@ std::string Water_Budget_Answers(int NLAY, int NROW, int NCOL, int layout) {
 std::string Water_Budget_Batch(const fs::path& modelShort, const fs::path& programFolder,
                                const fs::path& modelFolder, int windowsMajor) {
   std::string out;
-  line(out, "@COPY " + Batch_Name(modelShort.string()) + " flagfile>NUL");
-  line(out, Batch_Name((programFolder / "AQUBUD.EXE").string()) + " < WBLFILE");
+  line(out, "@COPY " + platform::batch_name(modelShort.string()) + " flagfile>NUL");
+  line(out, platform::batch_name((programFolder / "AQUBUD.EXE").string()) + " < WBLFILE");
   line(out, "@ECHO.");
   line(out, "@ECHO ------------ AQUON Message -------------");
   line(out, "@ECHO Budget calculation is complete. See the following file for full run details");
@@ -133,10 +134,10 @@ std::string Water_Budget_Batch_Problem(const fs::path& modelShort, const fs::pat
                                        const fs::path& modelFolder) {
   const std::string batch_file = (modelFolder / "AQUBL.BAT").string();
   for (const auto& [name, place] :
-       {std::pair{modelShort.string(), BatchPlace::Command},
-        std::pair{(programFolder / "AQUBUD.EXE").string(), BatchPlace::Command},
-        std::pair{(modelFolder / "WATERBDG.DAT").string(), BatchPlace::Echo}})
-    if (std::string problem = Batch_Name_Problem(name, place, batch_file); !problem.empty()) return problem;
+       {std::pair{modelShort.string(), platform::BatchPlace::Command},
+        std::pair{(programFolder / "AQUBUD.EXE").string(), platform::BatchPlace::Command},
+        std::pair{(modelFolder / "WATERBDG.DAT").string(), platform::BatchPlace::Echo}})
+    if (std::string problem = platform::batch_name_problem(name, place, batch_file); !problem.empty()) return problem;
   return {};
 }
 

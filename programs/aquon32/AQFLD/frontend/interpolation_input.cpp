@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "aquon32/core/number_forms.h"
+#include "platform/batch_names.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
@@ -266,7 +267,8 @@ std::string Batch_File_Text(int gridding_method, const std::string& short_progra
   static constexpr const char* kEngines[] = {"idwint", "surfint", "tinterp", "kriging"};
   std::string run;
   if (gridding_method >= kShepard && gridding_method <= kKriging)
-    run = short_program_folder + kSeparator + kEngines[gridding_method] + ".exe <" + short_model_folder + "inter.dat";
+    run = platform::batch_name(short_program_folder + kSeparator + kEngines[gridding_method] + ".exe") + " <" +
+          platform::batch_name(short_model_folder + "inter.dat");
   std::string out;
   for (const std::string& l :
        {std::string("@echo Start the interpolation program"), run, std::string("@ECHO."), std::string("@ECHO. "),
@@ -300,6 +302,12 @@ GoOutcome Run_Interpolation(InterpolationSettings& settings, const std::string& 
   if (auto problem = Read_Scattered_Data(data, settings.points)) return fail(*problem, true);
 
   if (output_box.empty()) return fail("Please specify the name of the output data file", false);
+  // A name the batch file cannot carry stops the run before any file is written.
+  for (const auto& [name, place] : {std::pair{program_folder.string(), platform::BatchPlace::Command},
+                                    std::pair{settings.model_folder, platform::BatchPlace::Command},
+                                    std::pair{output_box, platform::BatchPlace::Echo}})
+    if (std::string problem = platform::batch_name_problem(name, place, batch.string()); !problem.empty())
+      return fail(problem, true);
 
   const std::string grid_path = Model_Companion(settings.model_path, ".xy");
   bool grid_readable = false;

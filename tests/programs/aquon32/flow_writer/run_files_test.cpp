@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "aquon32/core/menu_cells.h"
+#include "platform/batch_names.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 
@@ -154,8 +155,8 @@ TEST(ModflowBatch, BringsTheProgramsEerFilesIntoTheModelFolder) {
 }
 
 TEST(ModflowBatch, NamesWithBlanksAreQuoted) {
-  EXPECT_EQ(aq::Batch_Name("my model.aq5"), "\"my model.aq5\"");
-  EXPECT_EQ(aq::Batch_Name("model.aq5"), "model.aq5");
+  EXPECT_EQ(platform::batch_name("my model.aq5"), "\"my model.aq5\"");
+  EXPECT_EQ(platform::batch_name("model.aq5"), "model.aq5");
 }
 
 // Names a batch line cannot carry, and where they stand: a folder shows in
@@ -202,20 +203,20 @@ TEST(ModflowBatch, NamesThatWouldBreakALineAreRefusedBeforeAnythingIsWritten) {
 TEST(ModflowBatch, BatchNameProblemsByPlace) {
   struct Case {
     const char* name;
-    aq::BatchPlace place;
+    platform::BatchPlace place;
     const char* said;  // empty: accepted
   } cases[] = {
-      {"/a/b c/d.aq5", aq::BatchPlace::Command, ""},
-      {"a\nb", aq::BatchPlace::Echo, "a line break"},
-      {"a\x01b", aq::BatchPlace::Command, "a control character"},
-      {"a\tb", aq::BatchPlace::Echo, "a tab"},
-      {"a%b", aq::BatchPlace::Echo, "the character %"},
-      {"a<b", aq::BatchPlace::Command, "the character <"},
-      {"a<b", aq::BatchPlace::Echo, ""},
-      {"a\"b", aq::BatchPlace::Echo, ""},
+      {"/a/b c/d.aq5", platform::BatchPlace::Command, ""},
+      {"a\nb", platform::BatchPlace::Echo, "a line break"},
+      {"a\x01b", platform::BatchPlace::Command, "a control character"},
+      {"a\tb", platform::BatchPlace::Echo, "a tab"},
+      {"a%b", platform::BatchPlace::Echo, "the character %"},
+      {"a<b", platform::BatchPlace::Command, "the character <"},
+      {"a<b", platform::BatchPlace::Echo, ""},
+      {"a\"b", platform::BatchPlace::Echo, ""},
   };
   for (const Case& c : cases) {
-    const std::string problem = aq::Batch_Name_Problem(c.name, c.place, "X.BAT");
+    const std::string problem = platform::batch_name_problem(c.name, c.place, "X.BAT");
     if (*c.said == 0) EXPECT_EQ(problem, "") << c.name;
     else EXPECT_NE(problem.find(std::string("contains ") + c.said), std::string::npos) << problem;
   }

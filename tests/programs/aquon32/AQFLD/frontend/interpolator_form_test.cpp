@@ -203,6 +203,36 @@ TEST_F(Interpolator, GoWritesTheEngineFilesAndStartsTheBatchFileInTheModelFolder
       << batch;
 }
 
+TEST_F(Interpolator, NamesABatchLineCannotCarryAreRefusedBeforeAnyFile) {
+  write_points(3);
+  int started = 0;
+  platform::set_batch_runner([&](const fs::path&, const fs::path&, std::string*) { return ++started, true; });
+  auto form = open(model());
+  const struct {
+    std::string output;
+    fs::path program_folder;
+  } cases[] = {
+      {(folder_ / "grid%1.dat").string(), AQ_BIN_DIR},
+      {(folder_ / "grid\nTOUCH PWNED").string(), AQ_BIN_DIR},
+      {(folder_ / "grid.dat").string(), fs::path(AQ_BIN_DIR) / "x\nTOUCH PWNED"},
+      {(folder_ / "grid.dat").string(), fs::path(AQ_BIN_DIR) / "a<b"},
+  };
+  for (const auto& c : cases) {
+    aqfld::InterpolationSettings settings = aqfld::Interpolation;
+    const aqfld::GoOutcome o =
+        aqfld::Run_Interpolation(settings, (folder_ / "measure.dat").string(), c.output, c.program_folder);
+    EXPECT_FALSE(o.started) << c.output;
+    EXPECT_NE(o.message.find("cannot be written"), std::string::npos) << o.message;
+    for (const char* name : {"aqfld.bat", "inter.dat", "aqfld_in.{1}", "aqfld_in.{2}"})
+      EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+  }
+  EXPECT_EQ(started, 0);
+  // A folder with a blank is quoted on the engine's line.
+  EXPECT_EQ(aqfld::Batch_File_Text(aqfld::kShepard, "/my apps", "/m/", "/m/g.dat").find(
+                "\r\n\"/my apps/idwint.exe\" </m/inter.dat\r\n"),
+            std::string("@echo Start the interpolation program").size());
+}
+
 TEST_F(Interpolator, GoRefusesWhatWouldSpoilARunAndWritesNothing) {
   write_points(3);
   int started = 0;
