@@ -146,7 +146,7 @@ constexpr std::array<std::pair<int, int>, 18> kBoxes{{{0, 1}, {0, 2}, {1, 1}, {1
                                                       {4, 1}, {4, 0}, {5, 1}, {5, 0}, {6, 1}, {6, 0}, {6, 2},
                                                       {7, 0}, {7, 3}, {7, 2}}};
 std::int16_t& member(PlacementPattern& p, int which) { return which == 0 ? p.NJ : which == 1 ? p.NI : p.NK; }
-double box_number(const std::string& text) { return aq::leading_number(text).value_or(0.0); }
+double box_number(const std::string& text) { return aq::box_number(text).value_or(0.0); }
 }  // namespace
 
 PlacementEntry Read_Placement_Boxes(const std::array<std::string, 18>& boxes, const std::string& retardation) {

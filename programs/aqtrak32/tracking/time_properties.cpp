@@ -52,10 +52,11 @@ bool Transient_Mode_Possible(const TrackModel& m) {
 
 namespace {
 
-double number_of(const std::string& text) { return aq::leading_number(text).value_or(0.0); }
+// The dialog's boxes read a decimal comma as the point, as every number box does.
+double number_of(const std::string& text) { return aq::box_number(text).value_or(0.0); }
 
 std::optional<std::int32_t> whole(const std::string& text) {
-  const std::optional<double> v = aq::leading_number(text);
+  const std::optional<double> v = aq::box_number(text);
   return v ? aq::to_int32(*v) : std::nullopt;
 }
 
@@ -64,7 +65,7 @@ std::optional<std::int32_t> whole(const std::string& text) {
 TimeCheck Check_Time_Properties(const TrackModel& m, const TimeProperties& p) {
   const TimeDiscretization& t = m.Time;
   const std::optional<std::int16_t> kper =
-      aq::leading_number(p.stress_period) ? aq::to_int16(number_of(p.stress_period)) : std::nullopt;
+      aq::box_number(p.stress_period) ? aq::to_int16(number_of(p.stress_period)) : std::nullopt;
   if (!kper || *kper < 1 || *kper > t.NPER)
     return {TimeField::StressPeriod, "Please enter an integer between 1 and " + aq::signed_integer_text(t.NPER),
             "Error"};

@@ -167,7 +167,7 @@ void TimePropertiesDialog::load() {
 
 void TimePropertiesDialog::unit_changed(int index) {
   if (index != 0) {
-    const double shown = aq::leading_number(s(step_length_->text())).value_or(0.0);
+    const double shown = aq::box_number(s(step_length_->text())).value_or(0.0);
     step_length_->setText(q(aq::signed_text(Convert_Time(shown, current_unit_, index))));
   }
   current_unit_ = static_cast<std::int16_t>(index);

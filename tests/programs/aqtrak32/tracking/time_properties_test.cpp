@@ -111,8 +111,11 @@ TEST_F(TimePropertiesTest, BoxesAreCheckedInTheirOrder) {
   child<QLineEdit>(dialog, "time_step")->setText("4");
   child<QLineEdit>(dialog, "arrow_size_edit")->setText("1");
   child<QLineEdit>(dialog, "Mark_interval")->setText("0");
+  child<QLineEdit>(dialog, "Step_length")->setText("2,5");  // a decimal comma is the point
   child<QRadioButton>(dialog, "Recharge_assignment_3")->setChecked(true);
   ASSERT_TRUE(dialog.accept_values());
+  EXPECT_DOUBLE_EQ(Track.Time.StepLength,
+                   Convert_Time(2.5, Track.Time.TrackingTimeUnit, Track.Time.ITMUNI));
   EXPECT_EQ(Track.KPER, 2);
   EXPECT_EQ(Track.KSTP, 4);
   EXPECT_EQ(Track.Time.MarkSizePlan, 1);
