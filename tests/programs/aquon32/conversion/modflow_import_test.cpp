@@ -7,6 +7,7 @@
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/core/reservoir_file.h"
 #include "aquon32/core/time_table.h"
+#include "aquon32/core/transport_side_files.h"
 #include "programs/aquon32/conversion/import_fixture.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 
@@ -273,6 +274,67 @@ TEST(FreeModel, FreeAnywhereOnTheOptionsLineMakesEveryLaterFileWords) {
   EXPECT_EQ(aq::Model, model_before);
   EXPECT_EQ(aq::Times.PERLEN[1], perlen_before);
   EXPECT_EQ(aq::Layers.LAYCON[1], 2);
+}
+
+// A free-format model of 3 columns, 2 rows, one layer and two stress periods.
+void Put_Free_Frame(ImportFolders& f, const std::string& packages) {
+  f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\n" + packages);
+  f.put("bas.dat", "h\nh\n1 2 3 2 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 1 1\n1 1 1\n");
+  f.put("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
+}
+
+TEST(FreeModel, ArrayFlagsOfRechargeAndEvapotranspiration) {
+  ImportFolders f;
+  Put_Free_Frame(f, "RCH 18 rch.dat\nEVT 15 evt.dat\n");
+  // NRCHOP 2: "1 -1" reads the flux only, "-1 1" the layer indicator only.
+  f.put("rch.dat", "2 50\n1 -1\nCONSTANT 0.5\n-1 1\nCONSTANT 1\n");
+  // NEVTOP 1 never reads the ET layer indicator, whatever INIEVT says.
+  f.put("evt.dat", "1 50\n0 0 0 0\nCONSTANT 9\nCONSTANT 0.1\nCONSTANT 2\n-1 -1 -1 0\n");
+  const auto r = f.run();
+  for (const auto& p : r.problems) ADD_FAILURE() << p;
+  EXPECT_EQ(f.settings.Record.RECHARGE, 2);
+  EXPECT_EQ(f.settings.Record.EVAPOTRANSPIRATION, 1);
+  EXPECT_EQ(f.layer(23, 1, 1), std::vector<float>(6, 0.5f));
+  EXPECT_EQ(f.layer(24, 2, 1), std::vector<float>(6, 1.0f));
+  EXPECT_EQ(f.layer(24, 1, 1), std::vector<float>(6, 0.0f));  // period 1 read no indicator
+  EXPECT_EQ(f.layer(18, 1, 1), std::vector<float>(6, 9.0f));
+  EXPECT_EQ(f.layer(19, 1, 1), std::vector<float>(6, 2.0f));
+  EXPECT_FALSE(std::filesystem::exists(aq::Data_Type_File_Path(f.target.path() / "model", 20)));
+}
+
+TEST(FreeModel, StreamReachesChannelDataTributariesAndDiversions) {
+  ImportFolders f;
+  Put_Free_Frame(f, "STR 28 str.dat\n");
+  f.put("str.dat",
+        "2 2 2 1 1 1.0 50 50\n"
+        "2 1 -1\n"
+        "1 1 1 1 1 10 5 2 3 4\n"
+        "1 1 2 2 1 0 4 2 2 3\n"
+        "1.5 0.01 0.03\n2.5 0.02 0.04\n"
+        "0 0\n1 0\n"
+        "0\n1\n"
+        "-1 1 -1\n");
+  const auto r = f.run();
+  for (const auto& p : r.problems) ADD_FAILURE() << p;
+  const struct {
+    int code;
+    float first, second;  // cells (1,1) and (2,1)
+  } arrays[] = {{25, 1, 2}, {26, 1, 1}, {27, 10, 0}, {28, 5, 4}, {29, 2, 2},
+                {30, 4, 3}, {31, 3, 2}, {32, 1.5f, 2.5f}, {33, 0.01f, 0.02f}, {34, 0.03f, 0.04f}};
+  for (const auto& a : arrays) {
+    SCOPED_TRACE(a.code);
+    EXPECT_EQ(f.layer(a.code, 1, 1), (std::vector<float>{a.first, a.second, 0, 0, 0, 0}));
+  }
+  aq::DataTypeReader segments(aq::File_Context(f.target.path() / "model", f.settings.Record), 25);
+  EXPECT_EQ(segments.own_record(2), 0);  // ITMP -1 reads nothing for period 2
+  aq::StreamTable table;
+  ASSERT_EQ(aq::Read_Stream_Table(table, 1, f.target.path() / "model.STH"), "");
+  EXPECT_EQ(table.Settings[1], 1);
+  EXPECT_EQ(table.Settings[2], 1);
+  EXPECT_EQ(table.Settings[3], 2);
+  EXPECT_EQ(table.Tributaries[2][1], 1);
+  EXPECT_EQ(table.Tributaries[1][1], 0);
+  EXPECT_EQ(table.Diversion[2], 1);
 }
 
 TEST(FreeModel, OptionsWithoutFreeKeepFixedFieldsAndMissingFramePackagesFail) {
