@@ -97,8 +97,12 @@ class Extraction {
   }
   // The heads of a time step of a stress period, windowed; the last heads
   // read stand in for a record the file lacks.
+  // Only the first failed read is shown: a missing file would otherwise
+  // give one message per layer and period.
   std::vector<float> heads(int period, int step, int layer) {
-    Read_Head_Drawdown(step, period, layer, heads_path_, src_ncol_, src_nrow_, last_heads_, true, HEAD_KIND, true);
+    const ResultRead r = Read_Head_Drawdown(step, period, layer, heads_path_, src_ncol_, src_nrow_, last_heads_,
+                                            !heads_reported_, HEAD_KIND, true);
+    if (!r.success) heads_reported_ = true;
     return window(last_heads_);
   }
   void data_sets();
@@ -113,6 +117,7 @@ class Extraction {
   int src_ncol_ = 0, src_nrow_ = 0, ncol_ = 0, nrow_ = 0, nlay_ = 0;
   FileContext src_ctx_, new_ctx_;
   std::vector<float> last_heads_;
+  bool heads_reported_ = false;
 };
 
 void Extraction::run() {

@@ -8,6 +8,7 @@
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/side_files.h"
 #include "aquon32/moc3d/moc3d_settings.h"
+#include "platform/scripted_ui.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 #include "support/result_files/result_file_writer.h"
@@ -124,6 +125,26 @@ TEST_F(Submodel, SeveralPeriodsGiveTimeVariantHeadsChainedPeriodToPeriod) {
       EXPECT_EQ(at(77, k, 1, 1, 1), at(78, k - 1, 1, 1, 1));
     }
   }
+}
+
+TEST_F(Submodel, MissingHeadFileAsksOnceAndReportsOnce) {
+  ASSERT_NO_FATAL_FAILURE(build(3));
+  std::filesystem::remove(f.dir.path() / "heads.dat");
+  platform::ScriptedUi ui;
+  platform::set_ui(&ui);
+  ui.queue_answer(platform::Answer::No);
+  EXPECT_EQ(extract().ok, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(target.path()));
+  // Yes: the heads read as 0, and the missing file is reported once, not
+  // once per layer and period.
+  ui.clear_log();
+  ui.queue_answer(platform::Answer::Yes);
+  EXPECT_EQ(extract().ok, -1);
+  const auto shown = ui.logged(platform::UiRecord::Kind::Message);
+  platform::set_ui(nullptr);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, aq::kNoHeadFileQuestion);
+  EXPECT_EQ(at(78, 2, 1, 1, 1), 0);
 }
 
 TEST(SubmodelWindow, ColumnsMustSpanTwoRowsMayBeOne) {
