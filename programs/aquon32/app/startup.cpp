@@ -15,6 +15,8 @@
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/display/contour_drawing.h"
+#include "aquon32/display/forms/environment_form.h"
+#include "aquon32/flow_dialogs/dialog_common.h"
 #include "aquon32/flow_dialogs/forms/mesh_forms.h"
 #include "aquon32/flow_dialogs/forms/table_forms.h"
 #include "aquon32/flow_writer/forms/run_forms.h"
@@ -97,6 +99,10 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   ShellDialogs.convert = [](QWidget* parent) {
     forms::Run_Convert(parent);
     return false;
+  };
+  SheetServices.environment_dialog = [](QWidget* parent) { return forms::Run_Environment_Options(parent); };
+  Services.OneValue = [](const std::string& caption, const std::string& label, const std::string& text) {
+    return forms::Program_Environment_Dialogs().one_value(caption, label, text);
   };
   ShellDialogs.prepare_grid_designer = [] { Prepare_Grid_Designer(); };
   ShellDialogs.Grid_Size = [](QWidget* parent) {

@@ -101,6 +101,10 @@ void GridTable::fill_cell(int row, int column) {
   cell->setFlags(flags);
   if (k == CellKind::Box) {
     cell->setCheckState(source_.checked(row, column) ? Qt::Checked : Qt::Unchecked);
+  } else if (k == CellKind::Colour) {
+    const std::int32_t c = source_.colour ? source_.colour(row, column) : 0xFFFFFF;
+    cell->setBackground(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    cell->setText(QString());
   } else {
     cell->setText(source_.text(row, column));
   }
@@ -131,8 +135,15 @@ bool GridTable::commit_text(int row, int column, const QString& text) {
 }
 
 void GridTable::click_cell(int row, int column) {
-  if (filling_ || kind(column) != CellKind::Box) return;
-  source_.toggle(row, column);
+  if (filling_) return;
+  if (kind(column) == CellKind::Box) {
+    source_.toggle(row, column);
+  } else if (kind(column) == CellKind::Colour) {
+    if (!source_.colour_clicked) return;
+    source_.colour_clicked(row, column);
+  } else {
+    return;
+  }
   redisplay();
 }
 
@@ -159,6 +170,7 @@ void GridTable::keyPressEvent(QKeyEvent* event) {
         }
         break;
       case CellKind::Fixed:
+      case CellKind::Colour:
         if (typed) return;
         break;
       case CellKind::Number: break;

@@ -1,7 +1,7 @@
 #pragma once
 // A small table layer over QTableWidget for the grid-table dialogs: typed
 // columns (fixed text, typed numbers, a choice from a list, a crossed or
-// empty box), cells filled from the dialog's data on every redisplay (the
+// empty box, a colour), cells filled from the dialog's data on every redisplay (the
 // table keeps no data of its own), each committed cell offered to the
 // dialog, which stores it or refuses it (the cell then shows the stored
 // value again), and the keyboard rules of these tables: a list cell takes
@@ -9,6 +9,7 @@
 // decimal comma typed into a number cell is read as a point.
 #include <QStringList>
 #include <QTableWidget>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -21,7 +22,9 @@ class GridTable : public QTableWidget {
   Q_OBJECT
 
  public:
-  enum class CellKind { Fixed, Number, List, Box };
+  // Colour: the cell shows a colour as its background; a click on it is
+  // handed to the dialog (which opens the colour dialog).
+  enum class CellKind { Fixed, Number, List, Box, Colour };
   struct Column {
     QString caption;
     CellKind kind = CellKind::Fixed;
@@ -33,6 +36,8 @@ class GridTable : public QTableWidget {
     std::function<bool(int row, int column, const QString& text)> commit;  // false: refused
     std::function<void(int row, int column)> toggle;                       // Box columns
     std::function<void(int column)> header_clicked;
+    std::function<std::int32_t(int row, int column)> colour;               // Colour columns
+    std::function<void(int row, int column)> colour_clicked;               // Colour columns
   };
 
   GridTable(std::vector<Column> columns, Source source, QWidget* parent = nullptr);
@@ -49,7 +54,7 @@ class GridTable : public QTableWidget {
   // A committed cell as editing gives it: Number cells with "," read as
   // "."; the cell shows the stored value afterwards. False when refused.
   bool commit_text(int row, int column, const QString& text);
-  // A click in a cell (a Box cell toggles).
+  // A click in a cell (a Box cell toggles, a Colour cell is handed on).
   void click_cell(int row, int column);
 
  protected:

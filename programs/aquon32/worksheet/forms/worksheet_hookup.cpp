@@ -133,6 +133,14 @@ class MainWorksheetWindow final : public WorksheetWindow {
   void draw_contours() override {
     if (SheetServices.draw_contours && scene) SheetServices.draw_contours(*scene);
   }
+  bool environment_dialog() override {
+    if (!SheetServices.environment_dialog) return true;
+    const bool cancelled = SheetServices.environment_dialog(&w_);
+    // The dialog may have moved or turned the grid: the redraw that follows
+    // draws with the new position.
+    if (scene) scene->d.grid = Grid_Frame(Grid, Model.GRIDPOSITION);
+    return cancelled;
+  }
   void open_model() override { trigger("file_open_model"); }
   void leave_editor() override { trigger("File_Leave_Editor"); }
 
@@ -224,6 +232,8 @@ void Connect_Worksheet(aquon& w) {
       label->setVisible(labels[i].visible);
     }
   };
+  if (SheetServices.environment_dialog)
+    w.connect_command("options_environment", [&w] { on_worksheet(w, [](WorksheetScene& s) { Options_Environment(s); }); });
   w.connect_command(kRealWorldItem, options_item(w, kRealWorldItem, Options_Display_Mode, true));
   w.connect_command(kLocalItem, options_item(w, kLocalItem, Options_Display_Mode, false));
   w.connect_command(kZonesItem, options_item(w, kZonesItem, Options_Input_Method, true));

@@ -4,6 +4,8 @@
 // main window.
 #include <functional>
 
+class QWidget;
+
 namespace aq {
 
 class aquon;
@@ -13,6 +15,8 @@ struct WorksheetScene;
 // registered by the program (none: nothing is drawn).
 struct WorksheetServices {
   std::function<void(WorksheetScene&)> draw_contours;
+  // Options > Environment's dialog over the main window; true when cancelled.
+  std::function<bool(QWidget*)> environment_dialog;
 };
 extern WorksheetServices SheetServices;
 

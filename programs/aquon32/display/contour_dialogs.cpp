@@ -1,0 +1,120 @@
+#include "aquon32/display/contour_dialogs.h"
+
+#include <cmath>
+
+#include "aquon32/core/number_forms.h"
+#include "aquon32/core/program_identity.h"
+
+namespace aq {
+
+ContourDialogResults ContourDialogs;
+
+namespace {
+
+Refusal error(int field, const std::string& text) {
+  return Refuse(field, text, kProgramTitle, platform::Icon::Critical);
+}
+
+}  // namespace
+
+std::optional<double> Box_Number(const std::string& text) { return box_number(text); }
+
+Check Label_Format_Check(const LabelFormatEntry& entry) {
+  const auto d = Box_Number(entry.decimals);
+  if (!d || *d < 0 || *d > 9) return error(0, "Valid range is 0 to 9");
+  return std::nullopt;
+}
+
+void Store_Label_Format(const LabelFormatEntry& entry, ContourLabelSettings& labels) {
+  labels.LabelStyle = static_cast<std::int16_t>(entry.style == 1 ? 1 : 0);
+  labels.Decimal = static_cast<std::int16_t>(round_half_even(Box_Number(entry.decimals).value_or(0)));
+  labels.LabelPrefix = entry.prefix;
+  labels.LabelSuffix = entry.suffix;
+}
+
+std::array<std::string, 3> Contour_Levels_Texts(float min, float max) {
+  const float interval = (max - min) / 10;
+  return {signed_text(min), signed_text(max), signed_text(interval)};
+}
+
+Check Contour_Levels_Check(const std::array<std::string, 3>& texts, LevelRange& range) {
+  float values[3];
+  for (int i = 0; i < 3; ++i) {
+    const auto v = Box_Number(texts[std::size_t(i)]);
+    const auto f = v ? to_single(*v) : std::nullopt;
+    if (!f) return Refuse_Quietly(i);
+    values[i] = *f;
+  }
+  if (values[1] < values[0]) return error(0, "Minimum > Maximum");
+  if (!(values[2] > 0)) return error(2, "Value must be > 0");
+  range = {values[0], values[1], values[2]};
+  return std::nullopt;
+}
+
+Check Contour_Labels_Check(const std::array<std::string, 2>& texts, int count, std::int16_t& first,
+                           std::int16_t& frequency) {
+  const auto f = Box_Number(texts[0]);
+  if (!f || *f <= 0 || *f > count) return error(0, "Valid range is 1 to " + std::to_string(count));
+  const auto q = Box_Number(texts[1]);
+  const auto q16 = q ? to_int16(*q) : std::nullopt;
+  if (!q || *q <= 0 || !q16 || *q16 < 1) return error(1, "Value must be > 0");
+  first = to_int16(*f).value_or(1);
+  frequency = *q16;
+  return std::nullopt;
+}
+
+std::array<std::int32_t, 2> Spectrum_Colours(int target, const ColorSettings& c) {
+  switch (target) {
+    case 0: return {c.MinContour, c.MaxContour};
+    case 1: return {c.MinFill, c.MaxFill};
+    case 2: return {c.MinTrace, c.MaxTrace};
+    default: return {0, 0};
+  }
+}
+
+void Store_Spectrum_Colours(int target, std::int32_t minimum, std::int32_t maximum, ColorSettings& c) {
+  switch (target) {
+    case 0: c.MinContour = minimum, c.MaxContour = maximum; break;
+    case 1: c.MinFill = minimum, c.MaxFill = maximum; break;
+    case 2: c.MinTrace = minimum, c.MaxTrace = maximum; break;
+    default: break;
+  }
+}
+
+std::optional<ContourLevels> Level_Action_Table(const LevelRange& range, float diagonal,
+                                                const ColorSettings& colours, std::string& problem) {
+  // In single precision, as the levels are.
+  const float quotient = (range.maximum - range.minimum) / range.interval;
+  const double count = round_half_even(quotient);
+  if (!(count >= 0 && count <= 32767)) {
+    problem = "The interval gives " + number_text(static_cast<float>(count) + 1) +
+              " contour levels; at most 32768 can be drawn. Please enter a larger interval.";
+    return std::nullopt;
+  }
+  ContourLevels table = Even_Contour_Levels(range.minimum, range.interval, static_cast<int>(count), diagonal);
+  AssignColor(table, 0, colours);
+  AssignColor(table, 1, colours);
+  return table;
+}
+
+void Apply_Labeled_Lines(ContourLevels& table, int first, int frequency) {
+  int next = first;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (static_cast<int>(i) + 1 == next) {
+      table[i].Labeled = 1;
+      next += frequency;
+    } else {
+      table[i].Labeled = 0;
+    }
+  }
+}
+
+SizeEntry Label_Size_Entry(const std::string& text) {
+  const auto v = Box_Number(text);
+  const auto f = v ? to_single(*v) : std::nullopt;
+  if (!f) return {std::nullopt, "Please enter a valid value"};
+  if (*f <= 0) return {std::nullopt, "Value must be > 0"};
+  return {*f, {}};
+}
+
+}  // namespace aq
