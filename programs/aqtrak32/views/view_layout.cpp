@@ -1,0 +1,66 @@
+#include "aqtrak32/views/view_layout.h"
+
+namespace aqtrak {
+
+ViewLayout Layout_Views(const LayoutInput& in) {
+  ViewLayout out;
+  const double available = in.client_height - in.toolbar_height - in.statusbar_height;
+  const double depth = double(in.vertical_extent) * in.exaggeration;
+  const auto plan_at = [&](double scale) {
+    ViewRect r;
+    r.left = 0;
+    r.top = in.toolbar_height;
+    r.width = in.view_width / scale;
+    r.height = in.view_height / scale;
+    return r;
+  };
+  if (in.sections_visible) {
+    const double x = (in.view_width + depth) / (in.client_width - 3);
+    const double y = (in.view_height + depth) / (available - 3);
+    const float scale = float(x > y ? x : y);
+    if (scale > 0) {
+      ViewLayout with;
+      with.ViewScale = scale;
+      with.plan = plan_at(scale);
+      with.PlanViewShown = with.plan.fits();
+      with.column_section = {with.plan.width + 2, with.plan.top, depth / scale, with.plan.height};
+      with.row_section = {with.plan.left, with.plan.top + with.plan.height + 2, with.plan.width, depth / scale};
+      if (with.column_section.fits() && with.row_section.fits()) {
+        with.sections_visible = true;
+        return with;
+      }
+    }
+  }
+  const double x = in.view_width / in.client_width;
+  const double y = in.view_height / available;
+  out.ViewScale = float(x > y ? x : y);
+  if (out.ViewScale > 0) out.plan = plan_at(out.ViewScale);
+  out.PlanViewShown = out.ViewScale > 0 && out.plan.fits();
+  return out;
+}
+
+bool Clip_Line_To_View(float& x1, float& y1, float& x2, float& y2, float xmin, float ymin, float xmax, float ymax,
+                       bool* first_end_moved) {
+  const aq::LineClip c = aq::Clip_Segment(x1, y1, x2, y2, aq::ClipWindow{xmin, ymin, xmax, ymax}, true);
+  if (first_end_moved) *first_end_moved = c.first_end_moved;
+  return c.visible;
+}
+
+bool Clip_Rectangle_To_View(float& x1, float& y1, float& x2, float& y2, float xmin, float ymin, float xmax,
+                            float ymax) {
+  return aq::Clip_Rectangle(x1, y1, x2, y2, aq::ClipWindow{xmin, ymin, xmax, ymax});
+}
+
+ScreenPoint Plan_To_Screen(const ViewBox& box, float scale, float x, float y) {
+  return {(x - box.x_min) / scale, (y - box.y_min) / scale};
+}
+
+ScreenPoint Row_Section_To_Screen(const ViewBox& box, float scale, float exaggeration, float x, float z) {
+  return {(x - box.x_min) / scale, (box.z_max - z) * exaggeration / scale};
+}
+
+ScreenPoint Column_Section_To_Screen(const ViewBox& box, float scale, float exaggeration, float z, float y) {
+  return {(box.z_max - z) * exaggeration / scale, (y - box.y_min) / scale};
+}
+
+}  // namespace aqtrak

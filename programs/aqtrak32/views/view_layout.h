@@ -1,0 +1,57 @@
+#pragma once
+// The pathline main window's three views: the one scale of model units per
+// pixel that the plan view and both sections share, where each view sits,
+// the world-to-screen map of each view, and the cutting of segments and
+// rectangles to what a view shows.
+#include "aqtrak32/tracking/particles.h"
+#include "aquon32/worksheet/clipping.h"
+
+namespace aqtrak {
+
+// A view's place in the window's client area, in pixels.
+struct ViewRect {
+  double left = 0, top = 0, width = 0, height = 0;
+  // A view is drawn only when it is more than 4 pixels each way.
+  bool fits() const { return width > 4 && height > 4; }
+};
+
+struct LayoutInput {
+  double client_width = 0, client_height = 0;     // pixels
+  double toolbar_height = 0, statusbar_height = 0;  // pixels
+  float view_width = 0, view_height = 0;            // the plan window, model units
+  float vertical_extent = 0, exaggeration = 1;     // the sections' elevation range
+  bool sections_visible = true;
+};
+
+struct ViewLayout {
+  float ViewScale = 0;  // model units per pixel
+  bool PlanViewShown = false;
+  bool sections_visible = false;  // cleared when the sections do not fit
+  ViewRect plan, column_section, row_section;
+};
+
+// Plan view at the top left under the toolbar, the column section right of
+// it and the row section below it, 2 pixels apart, all at one scale that
+// fits them into the window (3 pixels kept free each way); the plan view
+// alone when the sections are off or do not fit.
+ViewLayout Layout_Views(const LayoutInput& in);
+
+// The part of a segment (or of an axis-parallel rectangle with x1 <= x2,
+// y1 <= y2) inside the window, in place; false and unchanged when nothing
+// of it is inside. first_end_moved tells a contour writer that the first
+// end now lies on the border.
+bool Clip_Line_To_View(float& x1, float& y1, float& x2, float& y2, float xmin, float ymin, float xmax, float ymax,
+                       bool* first_end_moved = nullptr);
+bool Clip_Rectangle_To_View(float& x1, float& y1, float& x2, float& y2, float xmin, float ymin, float xmax,
+                            float ymax);
+
+// World to screen pixels of each view: plan (x, y), row section (x, z),
+// column section (z, y). box holds the plan window and the elevation range.
+struct ScreenPoint {
+  float x = 0, y = 0;
+};
+ScreenPoint Plan_To_Screen(const ViewBox& box, float scale, float x, float y);
+ScreenPoint Row_Section_To_Screen(const ViewBox& box, float scale, float exaggeration, float x, float z);
+ScreenPoint Column_Section_To_Screen(const ViewBox& box, float scale, float exaggeration, float z, float y);
+
+}  // namespace aqtrak
