@@ -14,6 +14,12 @@
 #include "aquon32/cell_tools/matrix_browser.h"
 #include "aquon32/cell_tools/reset_matrix.h"
 #include "aquon32/cell_tools/value_set_titles.h"
+#include "aquon32/core/program_identity.h"
+#include "aquon32/core/time_table.h"
+#include "aquon32/flow_writer/run_files.h"
+#include "aquon32/moc3d/moc3d_settings.h"
+#include "aquon32/results/forms/extractor_forms.h"
+#include "aquon32/worksheet/cell_cursor.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/menu_state.h"
@@ -169,6 +175,29 @@ bool run_cell_dialog(aquon& w, int kind, const QString& text, const QColor& back
   return Dialogs.DialogCancelled == 0;
 }
 
+// The results extractor over the open model; Apply is offered only when the
+// data editor opened it.
+void run_results_extractor(aquon& w, bool from_editor) {
+  const ModelRecord& m = Model.Record;
+  const std::string problem =
+      Load_Moc3d_Settings(Moc3dSettings, Moc3d_Settings_Path(CurrentModel.base()), m.NCOL, m.NROW, m.NLAY);
+  if (!problem.empty()) platform::ui().message_box({problem, kProgramTitle, platform::Icon::Exclamation});
+  forms::ExtractorContext c;
+  c.model = {CurrentModel.ModelFolder, m.NCOL, m.NROW, m.NLAY, &Moc3dSettings};
+  c.NPER = m.NPER;
+  c.times = &Times;
+  c.geometry = &Grid;
+  c.options = &Model.OPTIONS;
+  c.files = File_Context(CurrentModel.base(), m);
+  c.editor = &Editor;
+  c.apply_allowed = from_editor;
+  if (from_editor)
+    for (const ValueSetTitle& t : ValueSetTitles(Current_Value_Set_Title_Inputs(), TitleListForm::Full))
+      c.apply_titles.emplace_back(t.title, t.value_set);
+  forms::results_extractor extractor(std::move(c), &w);
+  extractor.exec();
+}
+
 int shift_of(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) + (m & Qt::AltModifier ? 4 : 0);
 }
@@ -272,6 +301,19 @@ void Connect_Data_Editor(aquon& w) {
       browser.exec();
     }
     With_Main_Worksheet(w, [](WorksheetScene& s) { After_Matrix_Browser(s, MatrixBrowser, CurrentZones); });
+  });
+  // Tools > Results Extractor and the data editor's Value > Results
+  // Extractor, both after the run lock check.
+  w.connect_command("run_results_extractor", [&w] {
+    if (Check_Model_Open() != -1 || Check_Model_Running(CurrentModel.ModelFolder) != 0) return;
+    run_results_extractor(w, false);
+  });
+  w.connect_command("Values_Results_Extractor", [&w] {
+    w.Before_Modal();
+    if (Check_Model_Running(CurrentModel.ModelFolder) == 0) run_results_extractor(w, true);
+    With_Main_Worksheet(w, [](WorksheetScene& s) {
+      if (!s.sheet.CursorShown) Show_Cell_Cursor(s);
+    });
   });
   // Value > Reset Matrix: the edited data's cell dialog, relabelled in light
   // yellow, fills the whole layer.

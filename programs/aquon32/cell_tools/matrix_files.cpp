@@ -52,10 +52,17 @@ void surfer_data(std::string& out, bool real_world, int nrow, int ncol, const Ma
   for (int r = 1; r <= nrow; ++r) {
     for (int c = 1; c <= ncol; ++c) {
       cell(r, c, text);
+      if (text.empty()) continue;
       comma_to_point(text);
       const float z = cell_number(text);
       if (z == p.HDRY || z == p.HNOFLO || z == p.CINACT) continue;
-      if (real_world) {
+      if (p.section) {
+        float x = 0, y = 0;
+        p.section(r, c, x, y);
+        append_field(out, signed_text(x));
+        append_field(out, signed_text(y));
+        append_field(out, text);
+      } else if (real_world) {
         append_field(out, signed_text(g.X_WORLD(c, r)));
         append_field(out, signed_text(g.Y_WORLD(c, r)));
         append_field(out, signed_text(z));

@@ -26,10 +26,13 @@ using MatrixCellText = std::function<void(int row, int column, std::string& text
 
 // What the Surfer layouts need besides the texts: the cell centres and the
 // real-world centres of the grid, and the values that mark cells without
-// data (HNOFLO, HDRY, CINACT), which are left out.
+// data (HNOFLO, HDRY, CINACT), which are left out with the cells that have
+// no text. A cross-section places cell (row, column) of its grid through
+// `section` instead, alike in both layouts.
 struct SurferPlacement {
   const GridGeometry* grid = nullptr;
   float HNOFLO = 0, HDRY = 0, CINACT = 0;
+  std::function<void(int row, int column, float& x, float& y)> section;
 };
 SurferPlacement Surfer_Placement(const GridGeometry& grid, const OptionsSettings& options);
 

@@ -6,18 +6,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <thread>
 
+#include "aqrun/batch_launch.h"
 #include "aquon32/app/startup.h"
 #include "aquon32/cell_tools/forms/matrix_forms.h"
 #include "aquon32/cell_tools/matrix_browser.h"
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/model_identity.h"
+#include "aquon32/core/number_forms.h"
+#include "aquon32/core/user_settings.h"
+#include "aquon32/flow_writer/generation.h"
+#include "aquon32/flow_writer/run_commands.h"
+#include "aquon32/flow_writer/run_dialog.h"
 #include "aquon32/demo/demo_model.h"
 #include "aquon32/worksheet/editor_session.h"
 #include "aquon32/worksheet/forms/main_window.h"
 #include "platform/scripted_ui.h"
+#include "platform/shell.h"
+#include "support/result_files/result_file_writer.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/platform/qt_app.h"
 
@@ -96,6 +107,72 @@ TEST_F(ValueMenu, ResetMatrixOfIboundFillsTheLayerAndItsDrawingCopy) {
       ASSERT_EQ(aq::EditBoundaries.ibound(r, c), -1.0f) << r << "," << c;
     }
   EXPECT_EQ(aq::Editor.EditorMode, aq::kCellByCell);
+}
+
+// A run of the demo model through the run command, with a stand-in for
+// MODFLOW that leaves a heads file of layout 1, read back into the initial
+// heads through Value > Results Extractor.
+TEST_F(ValueMenu, HeadsOfARunReachTheInitialHeadsThroughTheExtractor) {
+  const int ncol = aq::Model.Record.NCOL, nrow = aq::Model.Record.NROW, nlay = aq::Model.Record.NLAY;
+  const auto heads = dir_.path() / "heads.src";
+  {
+    std::ofstream out(heads, std::ios::binary);
+    aqtest::ResultFileWriter w(out, 1);
+    for (int k = 1; k <= nlay; ++k) {
+      std::vector<float> v;
+      for (int r = 1; r <= nrow; ++r)
+        for (int c = 1; c <= ncol; ++c) v.push_back(90.0f + float(k) + float(r) / 10 + float(c) / 1000);
+      w.layer_record(1, 1, 1, 1, "            HEAD", ncol, nrow, k, v);
+    }
+  }
+  const auto stand_in = dir_.path() / "bin" / "mf96";
+  std::filesystem::create_directories(stand_in.parent_path());
+  std::ofstream(stand_in, std::ios::binary) << "#!/bin/sh\ncat > /dev/null\ncp '" << heads.string()
+                                            << "' heads.dat\n";
+  std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+  platform::Install_Batch_Runner(AQ_BIN_DIR);
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  aq::Programs.ModflowVersion = "MODFLOW96";
+  aq::Programs.ModflowProgram = stand_in.string();
+  aq::RunCommands.Show_Modflow_Run_Dialog = [] {
+    aq::Load_Modflow_Run_Table(aq::Run, aq::Programs, aq::Model.Flags, aq::Model.Record.MenuState,
+                               aq::Model.OPTIONS.SIMULATION_MODE, aq::CurrentModel.ModelFolder);
+    aq::ModflowRunChoices c;
+    c.version = aq::Programs.ModflowVersion;
+    c.programPath = aq::Programs.ModflowProgram;
+    c.regenerateAll = true;
+    EXPECT_FALSE(aq::Accept_Modflow_Run(aq::Run, aq::Programs, aq::Model.OPTIONS, c));
+    aq::Generate_Modflow_Files(aq::Open_Model_Flow_Input(aq::CurrentModel.ModelPath, aq::Run.FreeFormat != 0),
+                               aq::Run, aq::Model.Flags, aq::Programs.ModflowVersion, aq::Programs.ModflowProgram);
+    return true;
+  };
+  window_->command("run_modflow")->trigger();
+  const auto folder = dir_.path() / "demo";
+  bool done = false;
+  for (int i = 0; i < 200 && !done; ++i) {
+    done = std::filesystem::exists(folder / "heads.dat") && !std::filesystem::exists(folder / "flagfile");
+    if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(done) << "the stand-in did not leave heads.dat";
+  aq::RunCommands.Show_Modflow_Run_Dialog = {};
+  platform::set_batch_runner({});
+
+  window_->command("Parameters_Starting_heads")->trigger();
+  ASSERT_EQ(aq::Editor.CurrentDataType, 10);
+  run_with_dialog("Values_Results_Extractor", [](QWidget& d) {
+    EXPECT_EQ(d.windowTitle(), "Results Extractor");
+    click(d, "Extractor_Button_1");  // Read: heads, period 1, step 1, layer 1
+    click(d, "Command1");            // Apply: the one value set of the heads
+    click(d, "Extractor_Button_0");
+  });
+  // The heads are read through their seven-digit text, as the file's
+  // values are shown.
+  for (int r : {1, nrow})
+    for (int c : {1, 3, ncol}) {
+      const float in_file = 90.0f + 1.0f + float(r) / 10 + float(c) / 1000;
+      EXPECT_EQ(aq::Editor.LayerValues(1, r, c), float(*aq::leading_number(aq::plain_form(in_file)))) << r << "," << c;
+    }
 }
 
 }  // namespace
