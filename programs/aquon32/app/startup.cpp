@@ -15,6 +15,7 @@
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/display/contour_drawing.h"
+#include "aquon32/display/map_drawing.h"
 #include "aquon32/display/forms/environment_form.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
 #include "aquon32/flow_dialogs/forms/mesh_forms.h"
@@ -100,6 +101,7 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
     forms::Run_Convert(parent);
     return false;
   };
+  SheetServices.draw_dxf_maps = [](WorksheetScene& s) { Draw_DXF_Maps(s); };
   SheetServices.environment_dialog = [](QWidget* parent) { return forms::Run_Environment_Options(parent); };
   Services.OneValue = [](const std::string& caption, const std::string& label, const std::string& text) {
     return forms::Program_Environment_Dialogs().one_value(caption, label, text);

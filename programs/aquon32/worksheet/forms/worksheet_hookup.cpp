@@ -130,6 +130,9 @@ class MainWorksheetWindow final : public WorksheetWindow {
     const WorksheetPicture* sheet = w_.worksheet();
     return QRect(sheet->mapToGlobal(QPoint(0, 0)), sheet->size());
   }
+  void draw_dxf_maps() override {
+    if (SheetServices.draw_dxf_maps && scene) SheetServices.draw_dxf_maps(*scene);
+  }
   void draw_contours() override {
     if (SheetServices.draw_contours && scene) SheetServices.draw_contours(*scene);
   }

@@ -15,6 +15,7 @@ struct WorksheetScene;
 // registered by the program (none: nothing is drawn).
 struct WorksheetServices {
   std::function<void(WorksheetScene&)> draw_contours;
+  std::function<void(WorksheetScene&)> draw_dxf_maps;  // the vector base maps
   // Options > Environment's dialog over the main window; true when cancelled.
   std::function<bool(QWidget*)> environment_dialog;
 };

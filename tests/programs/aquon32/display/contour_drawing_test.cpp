@@ -1,4 +1,7 @@
 #include "aquon32/display/contour_drawing.h"
+#include "aquon32/display/map_drawing.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +320,53 @@ TEST_F(DrawContours, LinesAndFillGoIntoAnOpenPlotFile) {
   };
   EXPECT_EQ(count("\nSOLID"), 20);  // every cell lies in a band
   EXPECT_GE(count("\nLINE"), 4 * 3);
+}
+
+}  // namespace
+}  // namespace aq
+
+namespace aq {
+namespace {
+
+// Vector maps on the worksheet of the scene rig (100 x 80 units, local view).
+struct DrawMaps : test::SceneTest {
+  QTemporaryDir dir;
+  std::string write(const char* name, const std::string& text) {
+    const std::string path = dir.path().toStdString() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  void slot(int n, const std::string& file, std::int16_t display, float factor) {
+    MapSlot& s = rig.model.DXF_MAPS[std::size_t(n - 1)];
+    s.FILE = file;
+    s.DISPLAY = display;
+    s.FACTOR = factor;
+    s.COLOR = 0x0000FF;
+  }
+};
+
+TEST_F(DrawMaps, ShownSlotsAreDrawnOnTheScreenOnlyAndOthersPassedOver) {
+  rig.base.set_angle_degrees(0, 0, 80);  // local (x, y) lies at real-world (x, 80 - y)
+  rig.d.grid = rig.base.grid;
+  // A horizontal line at real-world y 40 (local row 40) across the sheet.
+  const std::string dxf = write("map.dxf", "  0\nLINE\n 10\n0\n 20\n40\n 11\n100\n 21\n40\n  0\nEOF\n");
+  const std::string bln = write("map.bln", "2\n50,0\n50,80\n");
+  slot(1, dxf, -1, 1);
+  slot(6, bln, -1, 1);
+  slot(2, write("other.dxf", "  0\nLINE\n 10\n0\n 20\n10\n 11\n100\n 21\n10\n  0\n"), 0, 1);   // not shown
+  slot(3, write("flat.dxf", "  0\nLINE\n 10\n0\n 20\n60\n 11\n100\n 21\n60\n  0\n"), -1, 0);  // factor 0
+  slot(4, dir.path().toStdString() + "/missing.dxf", -1, 1);
+  rig.base.plot.PlotFormat = "DXF";
+  rig.base.plot.PlotFilePath = dir.path().toStdString() + "/plot.dxf";
+  rig.base.plot.PlotFileOpen = -1;
+  ASSERT_TRUE(Open_Plot_File(rig.d));
+  Draw_DXF_Maps(rig.scene);
+  ASSERT_TRUE(Close_Plot_File(rig.d));
+  EXPECT_EQ(image.screen_pixel(30, 40), 0x0000FF);  // the DXF line
+  EXPECT_EQ(image.screen_pixel(50, 20), 0x0000FF);  // the line map
+  EXPECT_NE(image.screen_pixel(30, 70), 0x0000FF);  // slot 2 not shown
+  EXPECT_NE(image.screen_pixel(30, 20), 0x0000FF);  // slot 3 has factor 0
+  EXPECT_EQ(test::read_file(rig.base.plot.PlotFilePath).find("\nLINE"), std::string::npos);
 }
 
 }  // namespace

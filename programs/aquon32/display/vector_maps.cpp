@@ -1,0 +1,273 @@
+#include "aquon32/display/vector_maps.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "aquon32/core/number_forms.h"
+
+namespace aq {
+
+void MapPlacement::place(float x, float y, float& X, float& Y) const {
+  X = x * FACTOR + SHIFT_X;
+  Y = y * FACTOR + SHIFT_Y;
+  if (!local) return;
+  const float dx = X - left, dy = Y - top;
+  X = dx * cos_angle + dy * sin_angle;
+  Y = dx * sin_angle - dy * cos_angle;
+}
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kTwoPi = 2.0f * 3.14159265358979323846f;
+
+std::string trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+enum class Entity { None, Point, Line, Circle, Text, Arc, Polyline, Vertex, Solid };
+
+Entity entity_of(const std::string& name) {
+  static const std::pair<const char*, Entity> names[] = {
+      {"POINT", Entity::Point}, {"LINE", Entity::Line},         {"CIRCLE", Entity::Circle},
+      {"TEXT", Entity::Text},   {"ARC", Entity::Arc},           {"POLYLINE", Entity::Polyline},
+      {"VERTEX", Entity::Vertex}, {"SOLID", Entity::Solid}};
+  for (const auto& [n, e] : names)
+    if (name == n) return e;
+  return Entity::None;
+}
+
+// A group code: a whole number, nothing else on its line.
+std::optional<int> group_code(const std::string& text) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  if (i == text.size()) return std::nullopt;
+  int v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    v = v * 10 + (text[i] - '0');
+  }
+  return text[0] == '-' ? -v : v;
+}
+
+// Reads lines and tells how much of the file they took.
+class LineReader {
+ public:
+  LineReader(std::istream& in, std::int64_t total) : in_(in), total_(total) {}
+  bool next(std::string& line) {
+    if (!std::getline(in_, line)) return false;
+    consumed_ += static_cast<std::int64_t>(line.size()) + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+  int percent() const {
+    if (total_ <= 0) return 100;
+    return static_cast<int>(round_half_even(static_cast<double>(consumed_) * 100.0 / static_cast<double>(total_)));
+  }
+
+ private:
+  std::istream& in_;
+  std::int64_t total_;
+  std::int64_t consumed_ = 0;
+};
+
+// The values of one entity by group code, and which were read.
+struct Groups {
+  std::array<double, 100> value{};
+  std::array<bool, 100> seen{};
+  std::string text;
+  bool has(std::initializer_list<int> codes) const {
+    for (int c : codes)
+      if (!seen[std::size_t(c)]) return false;
+    return true;
+  }
+  float f(int code) const { return static_cast<float>(value[std::size_t(code)]); }
+};
+
+bool uses(Entity e, int code) {
+  if (code == 62) return true;
+  switch (e) {
+    case Entity::Point:
+    case Entity::Vertex: return code == 10 || code == 20;
+    case Entity::Line: return code == 10 || code == 20 || code == 11 || code == 21;
+    case Entity::Circle: return code == 10 || code == 20 || code == 40;
+    case Entity::Arc: return code == 10 || code == 20 || code == 40 || code == 50 || code == 51;
+    case Entity::Text: return code == 1 || code == 10 || code == 20 || code == 40 || code == 41 || code == 50 || code == 51;
+    case Entity::Solid: return (code >= 10 && code <= 13) || (code >= 20 && code <= 23);
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t slot_colour,
+                  const DxfPalette& palette, MapSink& sink, const MapProgress& progress,
+                  const DxfReadOptions& options) {
+  LineReader reader(in, total_bytes);
+  std::int32_t colour = slot_colour;
+  bool polyline_open = false;
+  std::string line, last;
+  while (!(options.stop_at_eof && upper(trimmed(last)) == "EOF")) {
+    if (!reader.next(line)) break;
+    last = line;
+    if (progress && progress(reader.percent())) break;
+    const std::string name = trimmed(line);
+    if (name != "VERTEX") polyline_open = false;
+    const Entity entity = entity_of(name);
+    if (entity == Entity::None) continue;
+
+    // The entity's groups, up to group code 0 or the end of the file.
+    Groups g;
+    std::string code_line, value_line;
+    while (reader.next(code_line)) {
+      last = code_line;
+      const std::optional<int> code_number = group_code(trimmed(code_line));
+      if (code_number == 0) break;
+      if (!reader.next(value_line)) break;
+      last = value_line;
+      if (!code_number || *code_number < 0 || *code_number > 99) {
+        // A group code that cannot be read: its value is passed over.
+        polyline_open = false;
+        continue;
+      }
+      const int code = *code_number;
+      if (!uses(entity, code)) continue;
+      if (code == 1) {
+        g.text = value_line;
+        g.seen[1] = true;
+        continue;
+      }
+      const std::string value_text = trimmed(value_line);
+      const auto v = value_text.empty() ? std::nullopt : leading_number(value_text);
+      if (!v) {
+        polyline_open = false;
+        continue;
+      }
+      g.value[std::size_t(code)] = *v;
+      g.seen[std::size_t(code)] = true;
+    }
+    if (g.seen[62]) {
+      const int n = static_cast<int>(round_half_even(g.value[62]));
+      if (const auto c = DXF_Screen_Color(palette, n)) colour = *c == 0xFFFFFF ? slot_colour : *c;
+    }
+    float X, Y, X2, Y2;
+    switch (entity) {
+      case Entity::Point:
+        if (!g.has({10, 20})) break;
+        place.place(g.f(10), g.f(20), X, Y);
+        sink.point(X, Y, colour);
+        break;
+      case Entity::Line:
+        if (!g.has({10, 20, 11, 21})) break;
+        place.place(g.f(10), g.f(20), X, Y);
+        place.place(g.f(11), g.f(21), X2, Y2);
+        sink.line(X, Y, X2, Y2, colour);
+        break;
+      case Entity::Circle:
+        if (!g.has({10, 20, 40})) break;
+        place.place(g.f(10), g.f(20), X, Y);
+        sink.circle(X, Y, g.f(40) * place.FACTOR, colour);
+        break;
+      case Entity::Arc: {
+        if (!g.has({10, 20, 40, 50, 51})) break;
+        place.place(g.f(10), g.f(20), X, Y);
+        float start = g.f(50) * kDegToRad, end = g.f(51) * kDegToRad;
+        if (place.local) {
+          for (float* a : {&start, &end}) {
+            while (*a < 0) *a += kTwoPi;
+            while (*a > kTwoPi) *a -= kTwoPi;
+          }
+        }
+        sink.arc(X, Y, g.f(40) * place.FACTOR, start, end, colour);
+        break;
+      }
+      case Entity::Text: {
+        if (!g.has({1, 10, 20, 40})) break;
+        const float width = g.seen[41] ? g.f(41) : 1.0f;
+        const float angle = g.seen[50] ? g.f(50) : 0.0f;
+        const float oblique = g.seen[51] ? g.f(51) : 0.0f;
+        X = g.f(10) * place.FACTOR + place.SHIFT_X;
+        Y = g.f(20) * place.FACTOR + place.SHIFT_Y;
+        sink.text(g.text, X, Y, g.f(40) * place.FACTOR * width, angle, oblique, place.local, slot_colour);
+        break;
+      }
+      case Entity::Vertex:
+        if (!g.has({10, 20})) break;
+        place.place(g.f(10), g.f(20), X, Y);
+        if (polyline_open) {
+          sink.vertex(X, Y, colour);
+        } else {
+          polyline_open = true;
+          sink.point(X, Y, colour);
+        }
+        break;
+      case Entity::Solid: {
+        if (!g.has({10, 11, 12, 13, 20, 21, 22, 23})) break;
+        // DXF keeps the corners in the order 1-2-4-3 along the outline.
+        const int order[4] = {0, 1, 3, 2};
+        float xs[4], ys[4];
+        for (int i = 0; i < 4; ++i)
+          place.place(g.f(10 + order[i]), g.f(20 + order[i]), xs[i], ys[i]);
+        sink.quadrilateral(xs, ys, colour);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t colour,
+                   MapSink& sink, const MapProgress& progress) {
+  std::int64_t consumed = 0;
+  // The next number of the file; empty at its end.
+  auto next_number = [&]() -> std::optional<double> {
+    std::string item;
+    int c;
+    while ((c = in.get()) != EOF) {
+      ++consumed;
+      if (c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        if (!item.empty()) break;
+        continue;
+      }
+      item += static_cast<char>(c);
+    }
+    if (item.empty()) return std::nullopt;
+    return leading_number(item).value_or(0.0);
+  };
+  while (true) {
+    const auto count = next_number();
+    if (!count) break;
+    const double k = round_half_even(*count);
+    bool cut = false;
+    float px = 0, py = 0;
+    for (double i = 0; i < k; ++i) {
+      const auto x = next_number();
+      const auto y = x ? next_number() : std::nullopt;
+      if (!y) {
+        cut = true;
+        break;
+      }
+      float X, Y;
+      place.place(static_cast<float>(*x), static_cast<float>(*y), X, Y);
+      if (k == 1) sink.point(X, Y, colour);
+      else if (i > 0) sink.line(px, py, X, Y, colour);
+      px = X;
+      py = Y;
+    }
+    const int percent = total_bytes > 0 ? static_cast<int>(round_half_even(consumed * 100.0 / double(total_bytes))) : 100;
+    if (cut || (progress && progress(percent))) break;
+  }
+}
+
+}  // namespace aq

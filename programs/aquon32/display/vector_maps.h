@@ -1,0 +1,69 @@
+#pragma once
+// Vector base maps: DXF drawings and line maps in real-world coordinates,
+// read entity by entity and handed to a drawing sink, placed by a slot's
+// factor and shift and, in the local view, turned into grid coordinates.
+// Shared by both graphical programs, which draw the maps each through their
+// own primitives (screen only: maps never reach a plot file).
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <string_view>
+
+#include "aquon32/worksheet/dxf_palette.h"
+
+namespace aq {
+
+// What the readers draw with. Points are in the view's coordinates (grid
+// coordinates in the local view); texts start from their real-world point.
+class MapSink {
+ public:
+  virtual ~MapSink() = default;
+  virtual void point(float x, float y, std::int32_t colour) = 0;
+  virtual void line(float x1, float y1, float x2, float y2, std::int32_t colour) = 0;
+  // A line from the last point or vertex to (x, y).
+  virtual void vertex(float x, float y, std::int32_t colour) = 0;
+  virtual void circle(float x, float y, float radius, std::int32_t colour) = 0;
+  // Angles in radians, counter-clockwise from the x axis.
+  virtual void arc(float x, float y, float radius, float start, float end, std::int32_t colour) = 0;
+  // A text written at `angle` degrees with an oblique slant; to_local: the
+  // strokes are turned into grid coordinates.
+  virtual void text(std::string_view text, float x, float y, float height, float angle, float oblique,
+                    bool to_local, std::int32_t colour) = 0;
+  virtual void quadrilateral(const float x[4], const float y[4], std::int32_t colour) = 0;
+};
+
+// Where a slot's map lands: X = x FACTOR + SHIFT_X, Y = y FACTOR + SHIFT_Y,
+// then, in the local view, turned into grid coordinates.
+struct MapPlacement {
+  float FACTOR = 1, SHIFT_X = 0, SHIFT_Y = 0;
+  bool local = false;
+  float left = 0, top = 0, cos_angle = 1, sin_angle = 0;  // the grid's position
+
+  void place(float x, float y, float& X, float& Y) const;
+};
+
+// Reports the share of the file read (0..100); true stops reading (Esc).
+using MapProgress = std::function<bool(int percent)>;
+
+struct DxfReadOptions {
+  // A top-level line "EOF" (any case, blanks around it) ends the file; the
+  // pathline program reads on to the end.
+  bool stop_at_eof = true;
+};
+
+// Reads a DXF drawing: POINT, LINE, CIRCLE, ARC, TEXT, POLYLINE, VERTEX and
+// SOLID wherever their names stand alone on a line, other entities passed
+// over. Group 62 sets the colour from the palette for the entity and the
+// ones after it (white means the slot's colour); texts are drawn in the
+// slot's colour. total_bytes: the file's length for the progress.
+void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t slot_colour,
+                  const DxfPalette& palette, MapSink& sink, const MapProgress& progress = {},
+                  const DxfReadOptions& options = {});
+
+// Reads a line map: records of a count k and k points x, y (numbers ended
+// by commas, blanks or line breaks); k = 1 a point, k >= 2 an open line,
+// k <= 0 nothing. A record cut short by the end of the file ends there.
+void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t colour,
+                   MapSink& sink, const MapProgress& progress = {});
+
+}  // namespace aq

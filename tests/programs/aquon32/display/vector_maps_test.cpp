@@ -1,0 +1,187 @@
+#include "aquon32/display/vector_maps.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace aq {
+namespace {
+
+// Records what a map reader draws, one line of text per call.
+struct RecordingSink final : MapSink {
+  std::vector<std::string> calls;
+  struct Text {
+    std::string text;
+    float x, y, height, angle, oblique;
+    bool to_local;
+    std::int32_t colour;
+  };
+  std::vector<Text> texts;
+  std::vector<std::array<float, 8>> quads;
+
+  static std::string n(std::int32_t v) { return std::to_string(v); }
+  static std::string n(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  }
+  void point(float x, float y, std::int32_t c) override { calls.push_back("point " + n(x) + " " + n(y) + " " + n(c)); }
+  void line(float x1, float y1, float x2, float y2, std::int32_t c) override {
+    calls.push_back("line " + n(x1) + " " + n(y1) + " " + n(x2) + " " + n(y2) + " " + n(c));
+  }
+  void vertex(float x, float y, std::int32_t c) override { calls.push_back("vertex " + n(x) + " " + n(y) + " " + n(c)); }
+  void circle(float x, float y, float r, std::int32_t c) override {
+    calls.push_back("circle " + n(x) + " " + n(y) + " " + n(r) + " " + n(c));
+  }
+  void arc(float x, float y, float r, float a1, float a2, std::int32_t c) override {
+    calls.push_back("arc " + n(x) + " " + n(y) + " " + n(r) + " " + n(a1) + " " + n(a2) + " " + n(c));
+  }
+  void text(std::string_view t, float x, float y, float h, float a, float o, bool local, std::int32_t c) override {
+    texts.push_back({std::string(t), x, y, h, a, o, local, c});
+    calls.push_back("text " + std::string(t));
+  }
+  void quadrilateral(const float x[4], const float y[4], std::int32_t c) override {
+    quads.push_back({x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]});
+    calls.push_back("quad " + n(c));
+  }
+  std::vector<std::string> of(const std::string& kind) const {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+      if (c.rfind(kind + " ", 0) == 0) out.push_back(c);
+    return out;
+  }
+};
+
+constexpr std::int32_t kSlot = 0x123456;
+
+struct MapTest : ::testing::Test {
+  DxfPalette palette;
+  RecordingSink sink;
+  MapPlacement place;
+  void SetUp() override { Init_DXF_Palette(palette); }
+  void read_fixture(const char* name, const DxfReadOptions& options = {}) {
+    std::ifstream in(std::string(AQ_MAP_FIXTURES) + "/" + name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    Read_DXF_Map(in, 0, place, kSlot, palette, sink, {}, options);
+  }
+  void read_text(const std::string& text) {
+    std::istringstream in(text);
+    Read_DXF_Map(in, static_cast<std::int64_t>(text.size()), place, kSlot, palette, sink);
+  }
+};
+
+TEST_F(MapTest, EachEntityIsDrawnOnlyWithTheGroupsItNeedsAndColoursStick) {
+  read_fixture("entities.dxf");
+  EXPECT_EQ(sink.of("point"), std::vector<std::string>{"point 1 2 255"});
+  // Group 62 = 1 makes red; the next line has no 62 and stays red; 7 (white)
+  // means the slot's colour; the line without group 21 is not drawn.
+  EXPECT_EQ(sink.of("line"), (std::vector<std::string>{"line 0 0 10 0 255", "line 0 5 10 5 1193046"}));
+  EXPECT_EQ(sink.of("circle"), std::vector<std::string>{"circle 5 5 2 65280"});
+  ASSERT_EQ(sink.of("arc").size(), 1u);
+  ASSERT_EQ(sink.texts.size(), 2u);
+  // Texts: the slot's colour whatever group 62 says; without 41 the width
+  // factor is 1; a width factor of 2 doubles the height; 51 is the slant.
+  EXPECT_FLOAT_EQ(sink.texts[0].height, 1.5f);
+  EXPECT_FLOAT_EQ(sink.texts[0].oblique, 0);
+  EXPECT_EQ(sink.texts[0].colour, kSlot);
+  EXPECT_FLOAT_EQ(sink.texts[1].height, 2);
+  EXPECT_FLOAT_EQ(sink.texts[1].oblique, 15);
+  EXPECT_FLOAT_EQ(sink.texts[1].angle, 30);
+  EXPECT_FLOAT_EQ(sink.texts[1].x, 4);
+}
+
+TEST_F(MapTest, AClosedPolylineIsDrawnOpenAndPolylinesAreNotJoined) {
+  read_fixture("polylines.dxf");
+  // Four vertices: a point and three segments; then a new polyline.
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"point 0 0 65535", "vertex 10 0 65535", "vertex 10 10 65535",
+                                                  "vertex 0 10 65535", "point 20 0 65535", "vertex 30 0 65535",
+                                                  "line 50 50 60 60 65535"}));
+}
+
+TEST_F(MapTest, VertexRunsSeparatedByALineAreTwoPolylines) {
+  read_fixture("vertex_runs.dxf");
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"point 0 0 1193046", "vertex 1 0 1193046", "line 9 9 9.5 9.5 1193046",
+                                                  "point 2 0 1193046", "vertex 3 0 1193046",
+                                                  "line 100 100 101 101 1193046"}));
+}
+
+TEST_F(MapTest, SolidCornersInDxfOrderFillAConvexShape) {
+  read_fixture("solid.dxf");
+  ASSERT_EQ(sink.quads.size(), 1u);
+  EXPECT_EQ(sink.quads[0], (std::array<float, 8>{0, 0, 10, 0, 10, 10, 0, 10}));
+}
+
+TEST_F(MapTest, AnEndOfFileLineInAnyCaseEndsTheDrawingUnlessTheReaderGoesOn) {
+  read_fixture("after_eof.dxf");
+  EXPECT_EQ(sink.of("line").size(), 1u);
+  sink.calls.clear();
+  read_fixture("after_eof.dxf", DxfReadOptions{false});
+  EXPECT_EQ(sink.of("line").size(), 2u);
+}
+
+TEST_F(MapTest, NamesInOtherCaseAndUnreadableGroupsArePassedOver) {
+  read_text("  0\nline\n 10\n1\n 20\n1\n 11\n2\n 21\n2\n"
+            "  0\nVERTEX\n 10\n0\n 20\n0\n  0\nVERTEX\n 10\n1\n 20\n1\n"
+            // An unreadable group ends the polyline: this vertex starts anew.
+            "  0\nVERTEX\n 1x\n5\n 10\n2\n 20\n1E999\n 20\n2\n  0\nVERTEX\n 10\n3\n 20\n3\n"
+            // Ends inside the entity, without a group code 0.
+            "  0\nLINE\n 10\n0\n 20\n0\n 11\n3\n 21\n3\n");
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"point 0 0 1193046", "vertex 1 1 1193046", "point 2 2 1193046",
+                                                  "vertex 3 3 1193046", "line 0 0 3 3 1193046"}));
+}
+
+TEST_F(MapTest, FactorAndShiftPlaceThePointsAndTheLocalViewTurnsThem) {
+  place.FACTOR = 2;
+  place.SHIFT_X = 100;
+  read_text("  0\nPOINT\n 10\n10\n 20\n1\n  0\nCIRCLE\n 10\n0\n 20\n0\n 40\n3\n  0\n");
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"point 120 2 1193046", "circle 100 0 6 1193046"}));
+
+  sink.calls.clear();
+  place = MapPlacement{};
+  place.local = true;
+  place.left = 1000;
+  place.top = 2000;
+  place.cos_angle = 0;
+  place.sin_angle = 1;
+  read_text("  0\nPOINT\n 10\n1005\n 20\n2000\n  0\n");
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"point 0 5 1193046"});
+}
+
+TEST_F(MapTest, LocalArcsKeepTheirAnglesWithinATurn) {
+  place.local = true;
+  read_text("  0\nARC\n 10\n0\n 20\n0\n 40\n1\n 50\n-90\n 51\n450\n  0\n");
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.calls[0], "arc 0 0 1 4.71239 1.5708 1193046");
+}
+
+TEST(LineMaps, CountsMakePointsLinesOrNothing) {
+  RecordingSink sink;
+  MapPlacement place;
+  const std::string text = "1\n5, 6\n0\n3\n0, 0\n1, 0\n1, 1\n3\n10,10\n11,10\n11,11\n";
+  std::istringstream in(text);
+  Read_Line_Map(in, static_cast<std::int64_t>(text.size()), place, 7, sink);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"point 5 6 7", "line 0 0 1 0 7", "line 1 0 1 1 7",
+                                                  "line 10 10 11 10 7", "line 11 10 11 11 7"}));
+}
+
+TEST(LineMaps, ARecordCutShortByTheEndOfTheFileEndsThere) {
+  RecordingSink sink;
+  MapPlacement place;
+  std::istringstream in("1000000\n0,0\n1,1\n2");
+  Read_Line_Map(in, 0, place, 7, sink);
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"line 0 0 1 1 7"});
+}
+
+TEST(LineMaps, EscStopsTheFile) {
+  RecordingSink sink;
+  MapPlacement place;
+  std::istringstream in("1\n0,0\n1\n1,1\n");
+  Read_Line_Map(in, 14, place, 7, sink, [](int) { return true; });
+  EXPECT_EQ(sink.calls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace aq
