@@ -35,6 +35,10 @@
 #include "aquon32/flow_dialogs/forms/temporal_forms.h"
 #include "aquon32/flow_dialogs/temporal_data.h"
 #include "aquon32/flow_writer/run_commands.h"
+#include "aquon32/mt3d/forms/species_form.h"
+#include "aquon32/mt3d/forms/transport_cell_forms.h"
+#include "aquon32/mt3d/forms/transport_forms.h"
+#include "aquon32/mt3d/species_choice.h"
 #include "aquon32/worksheet/data_set_commands.h"
 #include "aquon32/worksheet/forms/main_window.h"
 #include "aquon32/worksheet/forms/worksheet_hookup.h"
@@ -43,6 +47,7 @@
 #include "aquon32/worksheet/grid_designer.h"
 #include "aquon32/worksheet/layer_drawing.h"
 #include "aquon32/worksheet/model_backup.h"
+#include "aquon32/worksheet/transport_commands.h"
 #include "aquon32/worksheet/forms/digitize_value.h"
 #include "aquon32/worksheet/worksheet_input.h"
 #include "platform/cp1252.h"
@@ -125,6 +130,12 @@ class MainEditorWindow final : public CommandWindow {
       Draw_Model_Grid(s, s.edit.CurrentLayer, true, true);
     });
   }
+  // The transport package dialogs that are built.
+  bool has_dialog(const std::string& form) const {
+    for (const char* built : {"MTADV1_Form", "MT3DMS_ADV1", "MT3DMS_GCG1", "MT3D_OC", "MTDSP1_Form", "MTRCT1_Form"})
+      if (form == built) return true;
+    return false;
+  }
   bool show_dialog(const std::string& form) override {
     if (form == "SIP") return forms::Run_SIP(&w_);
     if (form == "SSOR1_Form") return forms::Run_SSOR1(&w_);
@@ -133,6 +144,15 @@ class MainEditorWindow final : public CommandWindow {
     if (form == "Output_Control") return forms::Run_Output_Control(&w_);
     if (form == "Wetdry_Dialog") return forms::Run_Wetdry(&w_, CurrentModel.base());
     if (form == "Temporal_Discretization") return forms::Run_Temporal_Discretization(&w_, CurrentModel.base());
+    if (form == "MTADV1_Form") return forms::Run_Advection(&w_, false);
+    if (form == "MT3DMS_ADV1") return forms::Run_Advection(&w_, true);
+    if (form == "MT3DMS_GCG1") return forms::Run_MT3DMS_GCG1(&w_);
+    if (form == "MT3D_OC") return forms::Run_MT3D_OC(&w_);
+    if (form == "MTDSP1_Form") return forms::Run_MTDSP1(&w_);
+    if (form == "MTRCT1_Form") return forms::Run_MTRCT1(&w_);
+    if (form == "MT3DMS_Species")
+      return forms::Run_MT3DMS_Species(&w_, Species_Dialog_Caption(SpeciesChoice.SpeciesDataSet),
+                                       With_Suffix(CurrentModel.base(), ".spe"));
     return false;
   }
 
@@ -166,8 +186,11 @@ bool run_cell_dialog(aquon& w, int kind, const QString& text, const QColor& back
     case 9: dialog = std::make_unique<forms::IBS_CBC>(ctx, &w); break;
     case 10: dialog = std::make_unique<forms::CHD_CBC>(ctx, &w); break;
     case 11: dialog = std::make_unique<forms::RES_CBC>(ctx, nlay, CurrentModel.ModelIniPath, &w); break;
+    case 12: dialog = std::make_unique<forms::MTRCT2_CBC>(ctx, &w); break;
+    case 13: dialog = std::make_unique<forms::TVSC_CBC>(ctx, &w); break;
     case 14: dialog = std::make_unique<forms::Density_cbc>(ctx, &w); break;
-    default: platform::ui().beep(); return false;  // the transport dialogs are not built yet
+    case 15: dialog = std::make_unique<forms::MT3DMS_RCT1_CBC>(ctx, &w); break;
+    default: platform::ui().beep(); return false;
   }
   dialog->set_information(text, background);
   if (!caption.isEmpty()) dialog->setWindowTitle(caption);
@@ -288,6 +311,18 @@ void Connect_Data_Editor(aquon& w) {
       Run_Model_Command(name, *editor);
       w.After_Modal();
     });
+  // The transport commands: those of the data editor and the species, the
+  // MOC3D entries that run the MT3D source commands, and the package
+  // dialogs that are built.
+  std::vector<std::string> transport{"packages_moc3d_Conc_ghb", "packages_moc3d_Conc_river",
+                                     "packages_moc3d_Conc_well", "packages_moc3d_Conc_recharge"};
+  for (const DataSetCommand& c : Transport_Data_Set_Commands()) transport.push_back(c.name);
+  for (const SpeciesCommand& c : Species_Commands()) transport.push_back(c.name);
+  for (const TransportDialogCommand& c : Transport_Dialog_Commands())
+    if (editor->has_dialog(c.form)) transport.push_back(c.name);
+  for (const std::string& name : transport)
+    if (w.command(QString::fromStdString(name)))
+      w.connect_command(QString::fromStdString(name), [editor, name] { Run_Model_Command(name, *editor); });
   for (const DataSetCommand& c : Grid_Data_Set_Commands())
     w.connect_command(QString::fromStdString(c.name), [editor, &c] { Run_Data_Set_Command(c, *editor); });
   w.connect_command("File_Leave_Editor", [editor] { File_Leave_Editor(*editor); });

@@ -7,6 +7,7 @@
 #include "aquon32/core/time_table.h"
 #include "aquon32/flow_writer/writer_helpers.h"
 #include "aquon32/worksheet/editor_session.h"
+#include "aquon32/worksheet/worksheet_state.h"
 #include "platform/ui.h"
 
 namespace aq {
@@ -29,7 +30,9 @@ void save_marks() { Save_Period_Maps(Editor_File_Context(), Edit_Codes(Editor), 
 
 int Temporal_Data_Load() {
   Count_Active_Periods(Times);
-  TemporalData.ShowSpeciesDialog = -1;
+  // The per-species MT3DMS commands show the species list first, unless
+  // Edit Data brings them back for another period of the same species.
+  Sheet.AskSpecies = -1;
   Dialogs.DialogCancelled = -1;
   TemporalData.TemporalDataChoice = 0;
   marks() = PeriodChoices{};
@@ -56,7 +59,7 @@ void Toggle_Period_Use(int period, bool by_key_other_than_space) {
 
 void Temporal_Edit_Data(int period) {
   TemporalData.TemporalDataChoice = 1;
-  TemporalData.ShowSpeciesDialog = 0;
+  Sheet.AskSpecies = 0;
   if (marks().PeriodHasData[std::size_t(period)]) marks().PeriodUse[std::size_t(period)] = -1;
   marks().PeriodHasData[std::size_t(period)] = -1;
   Editor.CurrentPeriod = static_cast<std::int16_t>(period);

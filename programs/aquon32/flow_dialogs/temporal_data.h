@@ -20,8 +20,6 @@ struct TemporalDataRecord {
   // action, 3 Cancel, 4 Leave Editor.
   std::int16_t TemporalDataChoice = 0;
   std::int16_t CopyFromPeriod = 0, CopyToPeriod = 0;
-  // The per-species MT3DMS commands show the species list first.
-  std::int16_t ShowSpeciesDialog = 0;
 };
 
 // The program's record (one per program).

@@ -9,6 +9,7 @@
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/time_table.h"
+#include "aquon32/worksheet/transport_commands.h"
 #include "aquon32/worksheet/worksheet_state.h"
 #include "platform/ui.h"
 
@@ -169,10 +170,8 @@ void Set_Edit_Session(const DataSetCommand& command) {
   if (!command.per_period) Editor.CurrentPeriod = 1;
 }
 
-namespace {
-
 // The question of an active package; true when the command goes on.
-bool edit_chosen(MenuCell cell, bool only_in_model_menus, const std::vector<FlagMember>& clears) {
+bool Edit_Chosen(MenuCell cell, bool only_in_model_menus, const std::vector<FlagMember>& clears) {
   if (!Is_On(Model.Record.MenuState, cell) || !Sheet.AskEditOrDeactivate) return true;
   if (only_in_model_menus && Editor.EditorMode != -1) return true;
   switch (Ask_Edit_Or_Deactivate()) {
@@ -181,6 +180,8 @@ bool edit_chosen(MenuCell cell, bool only_in_model_menus, const std::vector<Flag
     default: return false;
   }
 }
+
+namespace {
 
 bool enter_editor(const DataSetCommand& command, CommandWindow& window) {
   Set_Edit_Session(command);
@@ -223,7 +224,7 @@ const char* solver_form(Solver s) {
 
 bool Run_Data_Set_Command(const DataSetCommand& command, CommandWindow& window) {
   if (!window.check_model_open()) return false;
-  if (command.cell && !edit_chosen(*command.cell, command.ask_only_in_model_menus, command.deactivate_clears))
+  if (command.cell && !Edit_Chosen(*command.cell, command.ask_only_in_model_menus, command.deactivate_clears))
     return false;
   return enter_editor(command, window);
 }
@@ -253,7 +254,7 @@ void Output_Control_Command(CommandWindow& window) {
 
 void Wetting_Capability_Command(CommandWindow& window) {
   if (!window.check_model_open()) return;
-  if (!edit_chosen(cells::Wetting, false, kBcf)) return;
+  if (!Edit_Chosen(cells::Wetting, false, kBcf)) return;
   if (!window.show_dialog("Wetdry_Dialog")) return;
   enter_editor(*Find_Data_Set_Command("wetting_threshold"), window);
 }
@@ -272,6 +273,7 @@ void Time_Command(CommandWindow& window) {
 }
 
 bool Run_Model_Command(std::string_view name, CommandWindow& window) {
+  if (Run_Transport_Command(name, window)) return true;
   if (name == "run_digitizer") {
     // The digitized points are shown while they are digitized, even when
     // they were hidden before.

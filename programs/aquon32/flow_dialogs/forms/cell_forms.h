@@ -33,7 +33,7 @@ class CellValueDialog : public FlowForm {
   void load_values();
   // The ">>" of box i: the member's transfer (drawing copies for kind 1).
   virtual bool transfers_drawing_copies() const { return false; }
-  void transfer(int box);
+  virtual void transfer(int box);
 
   CellDialogContext ctx_;
   std::vector<QLabel*> prompts_;

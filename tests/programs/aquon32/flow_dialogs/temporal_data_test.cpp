@@ -29,8 +29,9 @@ class TemporalDataTest : public aq::test::EditorModelTest {
 };
 
 TEST_F(TemporalDataTest, UseMarksGiveThePeriodMapOfEveryCodeOfTheSession) {
+  aq::Sheet.AskSpecies = 0;
   EXPECT_EQ(aq::Temporal_Data_Load(), 4);
-  EXPECT_EQ(TemporalData.ShowSpeciesDialog, -1);
+  EXPECT_EQ(aq::Sheet.AskSpecies, -1);
   const std::int16_t marks[] = {-1, -2, 0, -1};
   for (int p = 1; p <= 4; ++p) TemporalDataChoices.PeriodUse[std::size_t(p)] = marks[p - 1];
   aq::Temporal_Leave();
@@ -111,7 +112,7 @@ TEST_F(TemporalDataTest, EditDataMakesThePeriodCurrentAndStoresTheMarks) {
   aq::Toggle_Period_Use(3, false);  // period 3 uses period 1's data
   aq::Temporal_Edit_Data(3);
   EXPECT_EQ(TemporalData.TemporalDataChoice, 1);
-  EXPECT_EQ(TemporalData.ShowSpeciesDialog, 0);
+  EXPECT_EQ(aq::Sheet.AskSpecies, 0);
   EXPECT_EQ(Editor.CurrentPeriod, 3);
   EXPECT_EQ(map(12, 3), 3);  // edited data are used
   aq::Temporal_Edit_Data(2);  // no data of its own: it keeps using period 1's
