@@ -23,6 +23,8 @@
 #include "aquon32/flow_writer/forms/run_forms.h"
 #include "aquon32/flow_writer/run_commands.h"
 #include "aquon32/flow_writer/water_budget.h"
+#include "aquon32/mt3d/forms/transport_run_form.h"
+#include "aquon32/mt3d/writer/transport_run.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/user_settings.h"
 #include "aquon32/worksheet/forms/main_commands.h"
@@ -46,9 +48,11 @@ void Connect_Run_Commands(aquon& window, const std::filesystem::path& programFol
   platform::Install_Batch_Runner(programFolder);
   forms::Install_Run_Dialogs(&window);
   RunCommands.Check_Model_Open = [] { return Check_Model_Open(); };
+  TransportRuns.Show_Mt3dms_Run_Dialog = [p = &window] { return forms::Run_AboutRunningMT3DMS(p); };
   aquon* w = &window;
   const std::pair<const char*, void (*)()> commands[] = {
       {"run_modflow", run_modflow},
+      {"run_mt3dms", run_mt3dms},
       {"run_AQTRAK", run_AQTRAK},
       {"run_field_interpolator", run_field_interpolator},
       {"run_field_generator", run_field_generator},

@@ -46,10 +46,12 @@ QToolButton* picture_button(QWidget* parent, const char* name) {
   return b;
 }
 
+}  // namespace
+
 // A program chosen in the Open dialog, as the user chose it: on this file
 // system another letter case names another file, and programs need not end
 // in ".exe".
-std::optional<std::string> choose_program_file(const char* filter, const char* title) {
+std::optional<std::string> Choose_Program_File(const char* filter, const char* title) {
   platform::FileDialogRequest r;
   r.filter = std::string(filter) + "|All files (*)|*";
   r.title = title;
@@ -59,6 +61,8 @@ std::optional<std::string> choose_program_file(const char* filter, const char* t
   if (!choice) return std::nullopt;
   return choice->path.string();
 }
+
+namespace {
 
 // The note that says a program was not found and where to set it; it
 // follows the program box.
@@ -229,7 +233,7 @@ void AboutRunningModflow::version_changed(int index) {
 }
 
 void AboutRunningModflow::choose_program() {
-  const auto chosen = choose_program_file("Modflow program (*.exe)|*.exe", "Modflow Program");
+  const auto chosen = Choose_Program_File("Modflow program (*.exe)|*.exe", "Modflow Program");
   if (!chosen) return;
   Programs.ModflowProgram = *chosen;
   path_->setText(to_q(*chosen));
@@ -311,7 +315,7 @@ RUNAQTRAK::RUNAQTRAK(QWidget* parent) : FlowForm("Run AQTRAK", 0, &Dialogs.Dialo
   connect(ok_button_, &QPushButton::clicked, this, [this] { ok(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(button, &QToolButton::clicked, this, [this] {
-    const auto chosen = choose_program_file("AQTRAK Program (*.exe)|*.exe", "AQTRAK Program");
+    const auto chosen = Choose_Program_File("AQTRAK Program (*.exe)|*.exe", "AQTRAK Program");
     if (!chosen) return;
     Programs.AqtrakProgram = *chosen;
     path_->setText(to_q(*chosen));

@@ -4,6 +4,8 @@
 // time step of a budget). Each reads and stores the program's records
 // through the flow writer's logic; closing one by its frame is Cancel.
 #include <QString>
+#include <optional>
+#include <string>
 
 #include "aquon32/flow_dialogs/forms/flow_form.h"
 #include "aquon32/flow_writer/run_commands.h"
@@ -18,6 +20,10 @@ class QProgressBar;
 class QTableWidget;
 
 namespace aq::forms {
+
+// An engine program chosen in the Open dialog (the filter, then "All
+// files"), as the user chose it; empty when the dialog was cancelled.
+std::optional<std::string> Choose_Program_File(const char* filter, const char* title);
 
 class AboutRunningModflow : public FlowForm, public WriterProgress {
   Q_OBJECT

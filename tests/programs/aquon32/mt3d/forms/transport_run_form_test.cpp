@@ -1,0 +1,49 @@
+#include "aquon32/mt3d/forms/transport_run_form.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/flow_writer/run_state.h"
+#include "aquon32/mt3d/writer/mt3dms_writers.h"
+#include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
+
+namespace {
+
+class TransportRunForm : public aq_test::FormFixture {
+ protected:
+  void SetUp() override {
+    FormFixture::SetUp();
+    aq::Model.Record.NCOL = 2;
+    aq::Model.Record.NROW = 1;
+    aq::Model.Record.NLAY = 1;
+    aq::Model.Record.MenuState(15, 2) = 2;  // advection
+    aq::Dimension_Grid(aq::Grid, 2, 1);
+    aq::Run = aq::FlowRunState{};
+  }
+};
+
+TEST_F(TransportRunForm, ListsTheFilesOfThePackagesAndRefusesAMissingProgramOnlyWhenStarting) {
+  aq::Model.Flags.MTMSADV1 = -1;
+  aq::forms::AboutRunningMT3DMS form;
+  ASSERT_EQ(form.table()->rowCount(), 2);
+  EXPECT_EQ(aq::Mt3dmsRun.InputFileTable[1].Description, "Basic Transport Package");
+  EXPECT_EQ(aq::Mt3dmsRun.InputFileTable[2].Generate, 0);  // current
+  aq_test::set(form, "MT3DMSPath", "/no/such/mt3dms");
+  aq_test::click(form, "OK");
+  EXPECT_EQ(last_message(), "The user specified MT3DMS program does not exist!");
+  EXPECT_EQ(aq::Dialogs.DialogCancelled, -1);
+  // Generating only: no message, the files are written, nothing to start.
+  form.findChild<QCheckBox*>("DoNotStart")->setChecked(true);
+  form.findChild<QCheckBox*>("Check")->setChecked(true);
+  const std::size_t shown = messages().size();
+  aq_test::click(form, "OK");
+  EXPECT_EQ(messages().size(), shown);
+  EXPECT_EQ(aq::Dialogs.DialogCancelled, 0);
+  EXPECT_EQ(aq::Run.StartMT3DMS, 0);
+  EXPECT_EQ(aq::Model.Flags.MTMSADV1, -1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "mtmsadv1.dat"));
+}
+
+}  // namespace

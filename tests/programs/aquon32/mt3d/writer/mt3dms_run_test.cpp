@@ -1,0 +1,129 @@
+#include "aquon32/mt3d/writer/transport_run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "aqrun/batch_launch.h"
+#include "aquon32/core/edit_session.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/flow_writer/run_state.h"
+#include "aquon32/mt3d/writer/mt3dms_writers.h"
+#include "platform/scripted_ui.h"
+#include "platform/shell.h"
+#include "programs/aquon32/flow_writer/flow_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using aq::test::FlowModel;
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool wait_for(const fs::path& p) {
+  for (int i = 0; i < 200; ++i) {
+    if (fs::exists(p)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A flow model that passes the check, with ICBUND, initial concentrations
+// and advection, and a stand-in engine that records its folder and input.
+class Mt3dmsRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::set_ui(&ui);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    platform::Install_Batch_Runner(AQ_BIN_DIR);
+    aq::Run = aq::FlowRunState{};
+    aq::MenuState& m = f.model.Record.MenuState;
+    for (aq::MenuCell c : {aq::cells::MeshColumns, aq::cells::MeshRows, aq::cells::LayerType, aq::cells::Ibound,
+                           aq::cells::SteadyState, aq::cells::InitialHeads, aq::cells::HorizontalK, aq::cells::Top,
+                           aq::cells::Bottom, aq::cells::Porosity, aq::cells::Sip, aq::MenuCell{12, 3},
+                           aq::MenuCell{15, 1}, aq::MenuCell{15, 2}})
+      m(c.i, c.j) = 2;
+    f.model.OPTIONS.SIMULATION_MODE = 1;
+    for (auto [code, v] : {std::pair{5, 1.0f}, {3, 10.0f}, {4, 0.0f}, {10, 5.0f}, {8, 3.0f}, {6, 0.25f}, {40, 1.0f}})
+      f.fill(code, 1, v);
+    aq::Model = f.model;
+    aq::Layers = f.layers;
+    aq::Times = f.times;
+    aq::Grid = f.grid;
+    aq::Reset_Species(aq::Species);
+    aq::Species.Species[1].Active = -1;
+    aq::CurrentModel = aq::Model_Identity(f.dir.path() / "model.aq5");
+    aq::Editor = aq::EditSession{};
+    ASSERT_TRUE(aq::Write_Model_File(aq::Model, aq::CurrentModel.ModelIniPath));
+    std::ofstream(f.dir.path() / "mt3d.flo") << "link";
+    engine = f.dir.path() / "engine";
+    std::ofstream(engine, std::ios::binary) << "#!/bin/sh\npwd > where.txt\ncat > got.txt\necho done > finished.txt\n";
+    ::chmod(engine.c_str(), 0755);
+    aq::TransportRuns.Show_Mt3dms_Run_Dialog = [this] {
+      aq::Load_Mt3dms_Run_Table(aq::Mt3dmsRun, aq::Model.Flags, aq::Model.Record.MenuState,
+                                aq::CurrentModel.ModelFolder, false);
+      const aq::FlowInput in = aq::Open_Model_Flow_Input(aq::CurrentModel.ModelPath, false);
+      aq::Run.StartMT3DMS = start ? -1 : 0;
+      return aq::Generate_MT3DMS_Files({in, aq::Species, aq::Dispersion, 0}, aq::Mt3dmsRun, aq::Model.Flags, engine)
+          .ok;
+    };
+  }
+  void TearDown() override {
+    platform::set_batch_runner({});
+    aq::TransportRuns = aq::TransportRunServices{};
+    aq::CurrentModel = aq::ModelIdentity{};
+    platform::set_ui(nullptr);
+  }
+
+  platform::ScriptedUi ui;
+  FlowModel f{3, 2, 1};
+  fs::path engine;
+  bool start = true;
+};
+
+TEST_F(Mt3dmsRun, RunStartsTheEngineOnTheResponseFileInTheModelFolder) {
+  std::ofstream(f.dir.path() / "MT3D001.UCN") << "old";
+  aq::run_mt3dms();
+  ASSERT_TRUE(wait_for(f.dir.path() / "finished.txt")) << read(f.dir.path() / "mt3dms.bat.log");
+  EXPECT_EQ(read(f.dir.path() / "got.txt"),
+            "OUTPUT.MTM\r\nmtmsbtn1.dat\r\nmtmsadv1.dat\r\nmtmsssm1.dat\r\nmt3d.flo\r\nN\r\n");
+  const std::string where = read(f.dir.path() / "where.txt");
+  EXPECT_EQ(fs::path(where.substr(0, where.size() - 1)), fs::canonical(f.dir.path()));
+  EXPECT_FALSE(fs::exists(f.dir.path() / "MT3D001.UCN"));
+  aq::ModelSettings stored = aq::Model_File_Defaults();
+  aq::Read_Model_File(stored, aq::CurrentModel.ModelIniPath, false);
+  EXPECT_EQ(stored.Flags.MTMSBTN1, -1);
+}
+
+TEST_F(Mt3dmsRun, MissingLinkFileOrTransportDataStopsBeforeTheDialog) {
+  bool shown = false;
+  aq::TransportRuns.Show_Mt3dms_Run_Dialog = [&] { return shown = true; };
+  aq::Model.Record.MenuState(15, 2) = 0;
+  aq::run_mt3dms();
+  const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().text.find("To simulate solute transport with MT3DMS"), std::string::npos);
+  fs::remove(f.dir.path() / "mt3d.flo");
+  aq::run_mt3dms();
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message).back().text.rfind("The interface file to MT3DMS ", 0), 0u);
+  EXPECT_FALSE(shown);
+}
+
+TEST_F(Mt3dmsRun, GenerateOnlyStartsNothing) {
+  start = false;
+  aq::run_mt3dms();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(f.dir.path() / "got.txt"));
+  EXPECT_TRUE(fs::exists(f.dir.path() / "mtmsbtn1.dat"));
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include "aquon32/mt3d/writer/mt3dms_writers.h"
+
+#include <gtest/gtest.h>
+
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/mt3d/species_choice.h"
+#include "programs/aquon32/flow_writer/flow_model.h"
+
+namespace {
+
+using aq::test::FlowModel;
+
+std::string L(const std::string& line) { return line + "\r\n"; }
+
+// A model of 3 columns, 2 rows and one layer with two species: species 1
+// mobile, species 2 mobile; IBOUND specified.
+class Mt3dmsFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    aq::Reset_Species(species);
+    for (int k : {1, 2}) {
+      species.Species[std::size_t(k)].Active = -1;
+      species.Species[std::size_t(k)].Mobile = -1;
+    }
+    aq::Set_Species_Name(species.Species[1], "Chloride");
+    for (aq::MenuCell c : {aq::MenuCell{4, 5}, aq::MenuCell{15, 5}, aq::MenuCell{15, 11}, aq::MenuCell{15, 4}})
+      menu()(c.i, c.j) = 0;
+    aq::Reset_Dispersion(dispersion, 1);
+    m.model.Record.MenuState(2, 8) = 2;  // IBOUND
+    m.periods(2);
+  }
+  aq::Mt3dmsInput input() { return {flow, species, dispersion, 0}; }
+  aq::MenuState& menu() { return m.model.Record.MenuState; }
+
+  FlowModel m{3, 2, 1};
+  aq::FlowInput flow = m.input();
+  aq::SpeciesTable species;
+  aq::DispersionTable dispersion;
+};
+
+TEST_F(Mt3dmsFiles, ResponseListsThePackagesInUseBetweenTheFixedLines) {
+  EXPECT_EQ(aq::Mt3dms_Response_Text(menu()),
+            L("OUTPUT.MTM") + L("mtmsbtn1.dat") + L("mtmsssm1.dat") + L("mt3d.flo") + L("N"));
+  for (aq::MenuCell c : {aq::MenuCell{15, 2}, aq::MenuCell{13, 13}, aq::MenuCell{15, 13}, aq::MenuCell{15, 14}})
+    menu()(c.i, c.j) = 2;
+  menu()(2, 8) = 0;
+  EXPECT_EQ(aq::Mt3dms_Response_Text(menu()), L("OUTPUT.MTM") + L("mtmsbtn1.dat") + L("mtmsadv1.dat") +
+                                                  L("mtmsdsp1.dat") + L("mtmsrct2.dat") + L("mtmsgcg1.dat") +
+                                                  L("mt3d.flo") + L("N"));
+}
+
+TEST_F(Mt3dmsFiles, BatchFileRunsTheEngineOnTheResponseFileAndNamesTheListing) {
+  const std::string text = aq::Mt3dms_Batch_Text("model.aq5", "/opt/mt3dms/mt3dms5", "/data/Run One");
+  const std::string expected = L("@COPY model.aq5 flagfile>NUL") + L("/opt/mt3dms/mt3dms5<mtmsfile") +
+                               L("@DEL flagfile>NUL") + L("@ECHO.") +
+                               L("@ECHO ------------ AQUON Message -------------") +
+                               L("@ECHO MT3D run is complete. See the following file for full run details") +
+                               L("@ECHO /DATA/RUN ONE/OUTPUT.MTM");
+  EXPECT_EQ(text.substr(0, expected.size()), expected);
+  EXPECT_EQ(text.substr(text.size() - 8), "@PAUSE\r\n");
+}
+
+TEST_F(Mt3dmsFiles, AdvectionWritesTheRecordsOfItsScheme) {
+  aq::AdvectionSettings& a = m.model.MT3DMSADV1;
+  a = aq::Model_File_Defaults().MT3DMSADV1;
+  a.MIXELM = 3;
+  ASSERT_TRUE(aq::Write_MT3DMS_ADV(input()).ok);
+  EXPECT_EQ(m.lines("mtmsadv1.dat"),
+            (std::vector<std::string>{"         3       .75      5000         0", "         3        .5",
+                                      "     1E-05         2         0        15         0        15",
+                                      "         1         0        15", "     .0001"}));
+  a.MIXELM = -1;
+  ASSERT_TRUE(aq::Write_MT3DMS_ADV(input()).ok);
+  EXPECT_EQ(m.lines("mtmsadv1.dat").size(), 1u);
+}
+
+TEST_F(Mt3dmsFiles, GcgWritesWholeNumbersAsIntegerFields) {
+  m.model.MT3DMSGCG1 = {1, 50, 3, 1.0f, 1e-5f, 2.0f, 1};
+  ASSERT_TRUE(aq::Write_MT3DMS_GCG(input()).ok);
+  EXPECT_EQ(m.file("mtmsgcg1.dat"), L("         1        50         3         1") + L("         1     1E-05         2"));
+}
+
+TEST_F(Mt3dmsFiles, BasicTransportPutsMobileSpeciesFirstAndGivesEveryActiveSpeciesItsArrays) {
+  // Species 1 immobile, species 2 mobile with initial concentrations.
+  species.Species[1].Mobile = 0;
+  species.Species[2].InitialConcentration = -1;
+  m.fill(202, 1, 5.0f);
+  m.times.PERIOD_ACTIVE[2] = 0;  // an inactive period is skipped
+  m.times.PERIOD_ACTIVE[3] = -1;
+  m.times.PERLEN[3] = 7;
+  ASSERT_TRUE(aq::Write_MT3DMS_BTN(input()).ok);
+  const auto lines = m.lines("mtmsbtn1.dat");
+  EXPECT_EQ(lines[2], "         1         2         3         2         2         1");
+  EXPECT_EQ(lines[3], "   T   L   M");
+  EXPECT_EQ(lines[4], " F F T F F");
+  // Species 2 (mobile) first, species 1 after it with a constant record.
+  std::vector<std::string> a13;
+  for (const std::string& l : lines)
+    if (l.find("A13.") != std::string::npos) a13.push_back(l);
+  ASSERT_EQ(a13.size(), 2u);
+  EXPECT_NE(a13[0].find("for species # 2"), std::string::npos);
+  EXPECT_EQ(a13[1].substr(0, 51), "         0         0                             0 ");
+  EXPECT_NE(a13[1].find("for species # 1Chloride"), std::string::npos);
+  // The active periods 1 and 3: their lengths in the period records.
+  EXPECT_EQ(lines[lines.size() - 4].substr(0, 10), "        10");
+  EXPECT_EQ(lines[lines.size() - 2].substr(0, 10), "         7");
+}
+
+TEST_F(Mt3dmsFiles, LayerTypesOfFortyOneLayersTakeTwoLines) {
+  FlowModel deep{2, 1, 41};
+  const aq::FlowInput f = deep.input();
+  ASSERT_TRUE(aq::Write_MT3DMS_BTN({f, species, dispersion, 0}).ok);
+  const auto lines = deep.lines("mtmsbtn1.dat");
+  EXPECT_EQ(lines[5].size(), 80u);
+  EXPECT_EQ(lines[6].size(), 2u);
+}
+
+TEST_F(Mt3dmsFiles, SinkSourceCountEqualsTheRecordsOfEveryPeriod) {
+  struct Case {
+    const char* name;
+    std::function<void()> setup;
+    int records;  // records of period 1
+    int mxss;
+    const char* record;  // the first record, or empty
+  };
+  auto river = [&] {
+    menu()(4, 5) = 2;
+    menu()(15, 5) = 2;
+    species.Species[1].RiverConc = -1;
+    m.fill(14, 1, 0.0f);
+    m.fill(831, 1, 0.0f);
+    m.set_cell(14, 1, 1, 2, 1, -3.0f);  // a negative conductance
+    m.set_cell(831, 1, 1, 2, 1, 4.0f);
+  };
+  const Case cases[] = {
+      {"no cells", [] {}, 0, 2000, ""},
+      {"negative conductance", river, 1, 2001, "         1         1         2         0         4 4 0 "},
+      {"time-variant, one species without data",
+       [&] {
+         species.Species[2].Active = 0;
+         menu()(15, 11) = 2;
+         m.fill(5, 1, 1.0f);
+         m.fill(54, 1, 0.0f);
+         m.set_cell(54, 1, 1, 1, 1, 1.0f);
+       },
+       0, 2001, ""},
+      {"mass loading of two species",
+       [&] {
+         menu()(15, 4) = 2;
+         species.Species[1].MassLoading = species.Species[2].MassLoading = -1;
+         m.fill(1061, 1, 0.0f);
+         m.fill(1062, 1, 0.0f);
+         m.set_cell(1061, 1, 1, 3, 2, 1.0f);
+         m.set_cell(1062, 1, 1, 3, 2, 2.0f);
+       },
+       1, 2001, "         1         2         3         0        15 1  2 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.setup();
+    ASSERT_TRUE(aq::Write_MT3DMS_SSM(input()).ok);
+    const auto lines = m.lines("mtmsssm1.dat");
+    const int mxss = std::stoi(lines[1]);
+    // Period 1: NSS then its records, period 2: NSS.
+    std::size_t at = 2;
+    const int nss = std::stoi(lines[at]);
+    EXPECT_EQ(nss, c.records);
+    EXPECT_EQ(mxss, c.mxss);
+    if (nss > 0) {
+      EXPECT_EQ(lines[at + 1], c.record);
+    }
+    std::size_t next = at + 1 + static_cast<std::size_t>(nss);
+    ASSERT_LT(next, lines.size());
+    EXPECT_EQ(lines[next].size(), 10u) << lines[next];
+  }
+}
+
+TEST_F(Mt3dmsFiles, TheDriverAlwaysWritesBatchAndResponseAndOnlyTheTickedFiles) {
+  aq::TransportRunTable table;
+  aq::AsciiFileFlags flags;
+  flags.MTMSBTN1 = -1;
+  aq::Load_Mt3dms_Run_Table(table, flags, menu(), m.dir.path(), false);
+  ASSERT_EQ(table.InputFileCount, 2);  // basic transport, sink and source
+  EXPECT_EQ(table.InputFileTable[1].Generate, 0);
+  EXPECT_EQ(table.InputFileTable[2].Generate, -1);
+  table.InputFileTable[2].Generate = 0;
+  ASSERT_TRUE(aq::Generate_MT3DMS_Files(input(), table, flags, "").ok);
+  EXPECT_FALSE(m.file("mt3dms.bat").empty());
+  EXPECT_FALSE(m.file("mtmsfile").empty());
+  EXPECT_TRUE(m.file("mtmsbtn1.dat").empty());
+  EXPECT_EQ(flags.MTMSSSM1, 0);
+  // A file that cannot be written stops the run and keeps its flag cleared.
+  table.InputFileTable[2].Generate = -1;
+  std::filesystem::create_directory(m.dir.path() / "mtmsssm1.dat");
+  EXPECT_FALSE(aq::Generate_MT3DMS_Files(input(), table, flags, "").ok);
+  EXPECT_EQ(flags.MTMSSSM1, 0);
+  // Changed species clear the flags of the files that hold them.
+  flags.MTMSBTN1 = -1;
+  aq::Load_Mt3dms_Run_Table(table, flags, menu(), m.dir.path(), true);
+  EXPECT_EQ(table.InputFileTable[1].Generate, -1);
+}
+
+}  // namespace
