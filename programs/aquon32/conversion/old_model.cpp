@@ -17,6 +17,7 @@
 #include "aquon32/core/side_file_io.h"
 #include "aquon32/core/side_files.h"
 #include "aquon32/core/zones.h"
+#include "aquon32/mt3d/species_choice.h"
 #include "aquon32/worksheet/zone_digitizing.h"
 #include "platform/profile.h"
 #include "platform/text_case.h"
@@ -401,6 +402,9 @@ bool OldConversion::run() {
   Clear_Input_File_Flags({true, true, true, true}, model_.Flags);
   if (!Write_Species_File(species_, With_Suffix(new_base_, ".spe")).empty()) throw ImportError("species");
   if (!Write_Model_File(model_, model_path())) throw ImportError("model file");
+  // Older releases had no initial concentrations of the sorbed or immobile
+  // phase: the converted model starts without them, stated in its file.
+  if (!Write_Igetsc(0, model_path())) throw ImportError("model file");
   return true;
 }
 

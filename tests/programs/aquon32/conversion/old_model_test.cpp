@@ -9,6 +9,7 @@
 #include "aquon32/core/parameter_lists.h"
 #include "aquon32/core/transport_side_files.h"
 #include "aquon32/core/zones.h"
+#include "platform/profile.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 
@@ -146,6 +147,67 @@ TEST(OldModelConversion, SpeciesDataZonesAndTheMt3SettingsFile) {
   EXPECT_FALSE(std::filesystem::exists(old.target.path() / ("old" + aq::DataTypeExt(143))));
   ASSERT_TRUE(aq::Read_Layer_Data(old.ctx(), 63, 1, 1, v, -1, aq::Report::Quiet).ok);
   EXPECT_EQ(v, (std::vector<float>{7, 0, 0, 7, 0, 0}));
+}
+
+TEST(OldModelConversion, ReactionFileFillsTheDataSetsTheOlderModelLacks) {
+  OldModel old(2, 1, 2);
+  // The older settings ask for linear sorption without reaction and carry an
+  // initial-concentration choice the older releases never had.
+  old.text(".ini", "[DIMENSION]\r\nNX=2\r\nNY=1\r\nNZ=2\r\n[MTRCT2]\r\nISOTHERM=1\r\nREACTION=0\r\nIGETSC=1\r\n");
+  aq::ReactionFile che;
+  che.SorptionType = 2;
+  che.ReactionSwitch = 1;
+  for (int l = 1; l <= 2; ++l) {
+    const auto k = static_cast<std::size_t>(l);
+    che.RHOB[k] = 1.0f + l;
+    che.SP1[k] = 10.0f + l;
+    che.SP2[k] = 20.0f + l;
+    che.RC1[k] = 30.0f + l;
+    che.RC2[k] = 40.0f + l;
+  }
+  old.text(".CHE", aq::Reaction_File_Text(che, 2));
+  // The older model has cell data of its own for the first sorption constant.
+  old.data_set(92, {{1, old.layer(9)}});
+  old.record(92, 1, 1);
+
+  const auto r = old.convert();
+  ASSERT_EQ(r.ok, -1) << r.problem;
+  EXPECT_TRUE(std::filesystem::exists(old.target.path() / "old.che"));
+  const struct {
+    int code, layer;
+    float value;
+  } cells[] = {{91, 1, 2}, {91, 2, 3}, {401, 1, 9}, {401, 2, 9}, {431, 1, 21},
+               {431, 2, 22}, {461, 2, 32}, {601, 1, 41}, {601, 2, 42}};
+  std::vector<float> v(2);
+  for (const auto& c : cells) {
+    SCOPED_TRACE(std::to_string(c.code) + " layer " + std::to_string(c.layer));
+    ASSERT_TRUE(aq::Read_Layer_Data(old.ctx(), c.code, 1, c.layer, v, -1, aq::Report::Quiet).ok);
+    EXPECT_EQ(v, std::vector<float>(2, c.value));
+  }
+  // The reaction file's types win over the older settings; species 1 is
+  // marked as having reaction data.
+  aq::SpeciesTable species;
+  ASSERT_EQ(aq::Read_Species_File(species, old.target.path() / "old.spe"), "");
+  EXPECT_EQ(species.SorptionType, 2);
+  EXPECT_EQ(species.ReactionSwitch, 1);
+  EXPECT_EQ(species.Species[1].ChemicalReaction, -1);
+  // The initial concentrations of the sorbed or immobile phase are not used,
+  // and the model file says so.
+  EXPECT_EQ(platform::Profile_Get_Int("MTRCT2", "IGETSC", -1, r.model_path), 0);
+}
+
+TEST(OldModelConversion, WithoutAReactionFileTheSettingsGiveTheTypes) {
+  OldModel old(2, 1, 1);
+  old.text(".ini", "[DIMENSION]\r\nNX=2\r\nNY=1\r\nNZ=1\r\n[MTRCT2]\r\nISOTHERM=3\r\nREACTION=1\r\n");
+  const auto r = old.convert();
+  ASSERT_EQ(r.ok, -1) << r.problem;
+  aq::SpeciesTable species;
+  ASSERT_EQ(aq::Read_Species_File(species, old.target.path() / "old.spe"), "");
+  EXPECT_EQ(species.SorptionType, 3);
+  EXPECT_EQ(species.ReactionSwitch, 1);
+  EXPECT_EQ(species.Species[1].ChemicalReaction, 0);
+  EXPECT_FALSE(std::filesystem::exists(aq::Data_Type_File_Path(old.target.path() / "old", 401)));
+  EXPECT_EQ(platform::Profile_Get_Int("MTRCT2", "IGETSC", -1, r.model_path), 0);
 }
 
 TEST(OldModelConversion, PestListBecomesTheUcodeList) {
