@@ -80,6 +80,94 @@ TEST_F(Mt3dmsFiles, GcgWritesWholeNumbersAsIntegerFields) {
   EXPECT_EQ(m.file("mtmsgcg1.dat"), L("         1        50         3         1") + L("         1     1E-05         2"));
 }
 
+TEST_F(Mt3dmsFiles, DispersionWritesEachLayerArrayThenTheThreeLayerVectors) {
+  FlowModel two{3, 2, 2};
+  two.fill(53, 1, 10.0f);
+  two.fill(53, 2, 2.5f);
+  two.set_cell(53, 1, 1, 2, 1, 12.0f);
+  dispersion.TRPT[1] = 0.1f;
+  dispersion.TRPT[2] = 0.2f;
+  dispersion.TRPV[1] = dispersion.TRPV[2] = 0.01f;
+  dispersion.DMCOEF[1] = 0.0f;
+  dispersion.DMCOEF[2] = 1e-9f;
+  const aq::FlowInput f = two.input();
+  ASSERT_TRUE(aq::Write_MT3DMS_DSP({f, species, dispersion, 0}).ok);
+  const std::string control = "       100         1            (3G14.0)        -1  ";
+  const std::string vector = "       100         1            (2G14.0)        -1  ";
+  EXPECT_EQ(two.file("mtmsdsp1.dat"),
+            L(control + "C1. Longitudinal dispersivity of layer 1") + L("            10            12            10") +
+                L("            10            10            10") +
+                L(control + "C1. Longitudinal dispersivity of layer 2") +
+                L("           2.5           2.5           2.5") + L("           2.5           2.5           2.5") +
+                L(vector + "C2. TRPT=(horizontal transverse dispersivity) / (Longitudinal dispersivity)") +
+                L("           0.1           0.2") +
+                L(vector + "C3. TRPV=(vertical transverse dispersivity) / (Longitudinal dispersivity)") +
+                L("          0.01          0.01") +
+                L(vector + "C4. effective molecular diffusion coefficient [L^2/T]") + L("             0         1E-09"));
+}
+
+TEST_F(Mt3dmsFiles, ReactionWritesSorptionAndDecayArraysPerSpecies) {
+  menu()(15, 13) = 2;
+  species.SorptionType = 1;
+  species.ReactionSwitch = 1;
+  species.Species[1].ChemicalReaction = -1;  // species 2 has no reaction data
+  ASSERT_EQ(aq::Write_Species_File(species, m.dir.path() / "model.spe"), "");
+  m.fill(91, 1, 1700.0f);
+  m.fill(401, 1, 0.5f);
+  m.fill(461, 1, 0.01f);
+  m.fill(601, 1, 0.02f);
+  ASSERT_TRUE(aq::Write_MT3DMS_RCT(input()).ok);
+  // Species 2 has no data: a constant record of 0 stands for each of its
+  // arrays; the second sorption array of linear sorption is never used.
+  const std::string control = "       100         1            (3G14.0)        -1  ";
+  const std::string zero = "         0         0                             0 ";
+  auto layer = [](const char* v) { return L(v) + L(v); };
+  EXPECT_EQ(m.file("mtmsrct2.dat"),
+            L("         1         1         2         0") +
+                L(control + "E2A. bulk density [M/L^3] of the porous medium in layer 1") +
+                layer("          1700          1700          1700") +
+                L(control + "E3. For linear sorption, distribution coefficient of species # 1 in layer 1") +
+                layer("            .5            .5            .5") +
+                L(zero + "E3. For linear sorption, distribution coefficient of species # 2 in layer 1") +
+                L(zero + "E4. For linear sorption, this array is not used") +
+                L(zero + "E4. For linear sorption, this array is not used") +
+                L(control + "E5. First-order rate constant for the dissolved phase of species # 1 in layer 1") +
+                layer("           .01           .01           .01") +
+                L(zero + "E5. First-order rate constant for the dissolved phase of species # 2 in layer 1") +
+                L(control + "E6. First-order rate constant for the sorbed phase of species # 1 in layer 1") +
+                layer("           .02           .02           .02") +
+                L(zero + "E6. First-order rate constant for the sorbed phase of species # 2 in layer 1"));
+  // Without the reaction package no file is written.
+  std::filesystem::remove(m.dir.path() / "mtmsrct2.dat");
+  menu()(15, 13) = 0;
+  ASSERT_TRUE(aq::Write_MT3DMS_RCT(input()).ok);
+  EXPECT_FALSE(std::filesystem::exists(m.dir.path() / "mtmsrct2.dat"));
+}
+
+// The format field of an array control record counts at most 20 values a
+// line, right-aligned in 20 characters, and the layer's lines break there:
+// the engine reads the layer with that format.
+TEST_F(Mt3dmsFiles, ControlRecordFormatMatchesTheLinesOfTheLayer) {
+  struct Case {
+    int columns;
+    const char* format;
+    std::vector<std::size_t> line_lengths;  // of one row of the layer
+  };
+  for (const Case& c : {Case{12, "           (12G14.0)", {12 * 14}}, Case{30, "           (20G14.0)", {20 * 14, 10 * 14}},
+                        Case{20, "           (20G14.0)", {20 * 14}}}) {
+    SCOPED_TRACE(c.columns);
+    FlowModel wide{c.columns, 1, 1};
+    wide.fill(53, 1, 1.0f);
+    const aq::FlowInput f = wide.input();
+    ASSERT_TRUE(aq::Write_MT3DMS_DSP({f, species, dispersion, 0}).ok);
+    const auto lines = wide.lines("mtmsdsp1.dat");
+    ASSERT_GT(lines.size(), c.line_lengths.size());
+    EXPECT_EQ(lines[0].substr(20, 20), c.format);
+    for (std::size_t i = 0; i < c.line_lengths.size(); ++i) EXPECT_EQ(lines[1 + i].size(), c.line_lengths[i]);
+    EXPECT_NE(lines[1 + c.line_lengths.size()].find("C2."), std::string::npos);
+  }
+}
+
 TEST_F(Mt3dmsFiles, BasicTransportPutsMobileSpeciesFirstAndGivesEveryActiveSpeciesItsArrays) {
   // Species 1 immobile, species 2 mobile with initial concentrations.
   species.Species[1].Mobile = 0;
