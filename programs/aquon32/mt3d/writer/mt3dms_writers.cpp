@@ -312,17 +312,18 @@ WriteResult Generate_MT3DMS_Files(const Mt3dmsInput& in, const TransportRunTable
   const std::filesystem::path folder = in.flow.folder;
   std::filesystem::path model_file = in.flow.data.model_base;
   model_file += ".aq5";
-  // The engine's message files go beside the model, where it runs.
-  Copy_EER_Files(program, folder);
   std::error_code ec;
   const std::string engine = std::filesystem::is_regular_file(program, ec) ? program.string() : std::string();
-  // Names a batch line cannot carry are refused before anything is written.
+  // Names a batch line cannot carry are refused before anything is written
+  // or copied into the model folder.
   const std::string batch = (folder / "mt3dms.bat").string();
   using platform::BatchPlace;
   for (const auto& [name, place] : {std::pair{model_file.filename().string(), BatchPlace::Command},
                                     std::pair{engine, BatchPlace::Command},
                                     std::pair{(folder / "output.mtm").string(), BatchPlace::Echo}})
     if (std::string problem = platform::batch_name_problem(name, place, batch); !problem.empty()) return {false, problem};
+  // The engine's message files go beside the model, where it runs.
+  Copy_EER_Files(program, folder);
   if (WriteResult r = Write_Text_File(folder / "mt3dms.bat",
                                       Mt3dms_Batch_Text(model_file.filename().string(), engine, folder));
       !r.ok)

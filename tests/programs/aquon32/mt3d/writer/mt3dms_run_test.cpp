@@ -73,8 +73,11 @@ class Mt3dmsRun : public ::testing::Test {
                                 aq::CurrentModel.ModelFolder, false);
       const aq::FlowInput in = aq::Open_Model_Flow_Input(aq::CurrentModel.ModelPath, false);
       aq::Run.StartMT3DMS = start ? -1 : 0;
-      return aq::Generate_MT3DMS_Files({in, aq::Species, aq::Dispersion, 0}, aq::Mt3dmsRun, aq::Model.Flags, engine)
-          .ok;
+      // As the run dialog does: a refusal is shown and nothing starts.
+      const aq::WriteResult r =
+          aq::Generate_MT3DMS_Files({in, aq::Species, aq::Dispersion, 0}, aq::Mt3dmsRun, aq::Model.Flags, engine);
+      if (!r.ok) ui.message_box({r.message, "", platform::Icon::Exclamation, platform::Buttons::Ok});
+      return r.ok;
     };
   }
   void TearDown() override {
@@ -124,6 +127,50 @@ TEST_F(Mt3dmsRun, GenerateOnlyStartsNothing) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(fs::exists(f.dir.path() / "got.txt"));
   EXPECT_TRUE(fs::exists(f.dir.path() / "mtmsbtn1.dat"));
+}
+
+// The model folder's name goes into the batch file's lines: '&' is carried
+// (the batch runner takes it as part of the name), a blank gets the name
+// quoted, and '>' in the engine's path would redirect its output, so the run
+// is refused before any file is written or copied into the model folder.
+TEST_F(Mt3dmsRun, ModelFolderNamesWithBatchCharactersAreCarriedOrRefused) {
+  fs::create_directory(f.dir.path() / "bin");
+  fs::rename(engine, f.dir.path() / "bin" / "engine");
+  std::ofstream(f.dir.path() / "bin" / "mt3dms.eer") << "messages";
+  struct Case {
+    const char* folder;
+    const char* engine_line;  // the batch file's engine line, or empty when refused
+  };
+  for (const Case& c : {Case{"Run&Two", "Run&Two/bin/engine<mtmsfile"},
+                        Case{"Run & Two", "Run & Two/bin/engine\"<mtmsfile"}, Case{"Run>Two", ""}}) {
+    SCOPED_TRACE(c.folder);
+    for (const char* name : {"mt3dms.bat", "mtmsfile", "mtmsbtn1.dat", "got.txt", "finished.txt", "mt3dms.eer"})
+      fs::remove(f.dir.path() / name);
+    aq::Model.Flags = aq::AsciiFileFlags{};
+    // The odd name leads to the model's own folder.
+    const fs::path folder = f.dir.path() / c.folder;
+    fs::create_directory_symlink(f.dir.path(), folder);
+    aq::CurrentModel = aq::Model_Identity(folder / "model.aq5");
+    engine = folder / "bin" / "engine";
+    const std::size_t boxes = ui.logged(platform::UiRecord::Kind::Message).size();
+    aq::run_mt3dms();
+    const auto shown = ui.logged(platform::UiRecord::Kind::Message);
+    if (*c.engine_line) {
+      ASSERT_TRUE(wait_for(f.dir.path() / "finished.txt")) << read(f.dir.path() / "mt3dms.bat.log");
+      EXPECT_EQ(shown.size(), boxes);
+      EXPECT_EQ(read(f.dir.path() / "got.txt").substr(0, 12), "OUTPUT.MTM\r\n");
+      const std::string batch = read(f.dir.path() / "mt3dms.bat");
+      EXPECT_NE(batch.find(std::string(c.engine_line) + "\r\n"), std::string::npos) << batch;
+    } else {
+      ASSERT_EQ(shown.size(), boxes + 1);
+      EXPECT_NE(shown.back().text.find("contains the character >"), std::string::npos) << shown.back().text;
+      EXPECT_NE(shown.back().text.find("Nothing was started."), std::string::npos);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      for (const char* name : {"mt3dms.bat", "mtmsfile", "mtmsbtn1.dat", "got.txt", "mt3dms.eer"})
+        EXPECT_FALSE(fs::exists(f.dir.path() / name)) << name;
+      EXPECT_EQ(aq::Model.Flags.MTMSBTN1, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ TEST_F(Mt3dmsFiles, DispersionWritesEachLayerArrayThenTheThreeLayerVectors) {
                 L("           0.1           0.2") +
                 L(vector + "C3. TRPV=(vertical transverse dispersivity) / (Longitudinal dispersivity)") +
                 L("          0.01          0.01") +
-                L(vector + "C4. effective molecular diffusion coefficient [L^2/T]") + L("             0         1E-09"));
+                L(vector + "C4. effective molecular diffusion coefficient [L^2/T]") +
+                L("             0         1E-09"));
 }
 
 TEST_F(Mt3dmsFiles, ReactionWritesSorptionAndDecayArraysPerSpecies) {
@@ -153,7 +154,8 @@ TEST_F(Mt3dmsFiles, ControlRecordFormatMatchesTheLinesOfTheLayer) {
     const char* format;
     std::vector<std::size_t> line_lengths;  // of one row of the layer
   };
-  for (const Case& c : {Case{12, "           (12G14.0)", {12 * 14}}, Case{30, "           (20G14.0)", {20 * 14, 10 * 14}},
+  for (const Case& c : {Case{12, "           (12G14.0)", {12 * 14}},
+                        Case{30, "           (20G14.0)", {20 * 14, 10 * 14}},
                         Case{20, "           (20G14.0)", {20 * 14}}}) {
     SCOPED_TRACE(c.columns);
     FlowModel wide{c.columns, 1, 1};
