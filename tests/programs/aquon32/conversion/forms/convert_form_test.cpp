@@ -7,12 +7,14 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 #include "aquon32/conversion/convert_choices.h"
 #include "aquon32/conversion/submodel.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/model_identity.h"
+#include "platform/profile.h"
 #include "platform/scripted_ui.h"
 #include "aquon32/core/grid_file.h"
 #include "aquon32/core/time_table.h"
@@ -53,6 +55,20 @@ class ConvertForm : public ::testing::Test {
     form.open_clicked(tab);
   }
   std::vector<platform::UiRecord> messages() const { return ui.logged(platform::UiRecord::Kind::Message); }
+  // A one-layer model file "src.aq5" of 10 columns and 8 rows.
+  fs::path source_model() {
+    aq::ModelSettings m = aq::Model_File_Defaults();
+    m.Record.NCOL = 10;
+    m.Record.NROW = 8;
+    m.Record.NLAY = 1;
+    EXPECT_TRUE(aq::Write_Model_File(m, dir.path() / "src.aq5"));
+    return dir.path() / "src.aq5";
+  }
+  // First and last column, first and last row of the submodel.
+  static void set_window(aq::forms::convert& form, const std::array<const char*, 4>& window) {
+    for (int k = 0; k < 4; ++k)
+      child<QLineEdit>(form, ("Text1_" + std::to_string(k)).c_str())->setText(window[static_cast<std::size_t>(k)]);
+  }
 
   platform::ScriptedUi ui;
   aq_test::TempDir dir;
@@ -131,21 +147,31 @@ TEST_F(ConvertForm, FailedImportSaysWhyAndKeepsTheOpenModel) {
 }
 
 TEST_F(ConvertForm, SubmodelWindowIsCheckedAgainstTheSourceGrid) {
-  aq::ModelSettings m = aq::Model_File_Defaults();
-  m.Record.NCOL = 10;
-  m.Record.NROW = 8;
-  m.Record.NLAY = 1;
-  ASSERT_TRUE(aq::Write_Model_File(m, dir.path() / "src.aq5"));
   aq::forms::convert form;
-  choose(form, 2, dir.path() / "src.aq5");
-  const char* window[4] = {"3", "3", "2", "4"};  // one column wide: refused
-  for (int k = 0; k < 4; ++k)
-    child<QLineEdit>(form, ("Text1_" + std::to_string(k)).c_str())->setText(window[k]);
+  choose(form, 2, source_model());
+  set_window(form, {"3", "3", "2", "4"});  // one column wide: refused
   form.convert_clicked();
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].text, aq::Submodel_Window_Message(10, 8));
   EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Beep).size(), 1u);
   EXPECT_FALSE(fs::exists(dir.path() / "aq5_1"));
+}
+
+TEST_F(ConvertForm, SubmodelOfAnOlderReleaseModelIsRefused) {
+  const fs::path src = source_model();
+  ASSERT_TRUE(platform::Profile_Write_String("VERSION", "NUMBER", "4000", src));
+  aq::CurrentModel = aq::Model_Identity(dir.path() / "open.aq5");
+  aq::Model.Record.NCOL = 42;
+  aq::forms::convert form;
+  choose(form, 2, src);
+  set_window(form, {"3", "7", "2", "4"});  // a window the grid would allow
+  form.convert_clicked();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text, aq::Version_Refused_Message(src));
+  EXPECT_TRUE(ui.logged(platform::UiRecord::Kind::Beep).empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "aq5_1"));
+  EXPECT_EQ(aq::CurrentModel.ModelPath, dir.path() / "open.aq5");
+  EXPECT_EQ(aq::Model.Record.NCOL, 42);
 }
 
 TEST_F(ConvertForm, SubmodelIsOpenedAndOnlyItsRowsRefined) {
@@ -159,9 +185,7 @@ TEST_F(ConvertForm, SubmodelIsOpenedAndOnlyItsRowsRefined) {
   ASSERT_EQ(aq::Write_Time_File(f.times, f.dir.path() / "model.TRN"), "");
   aq::forms::convert form;
   choose(form, 2, f.dir.path() / "model.aq5");
-  const char* window[4] = {"3", "7", "2", "4"};
-  for (int k = 0; k < 4; ++k)
-    child<QLineEdit>(form, ("Text1_" + std::to_string(k)).c_str())->setText(window[k]);
+  set_window(form, {"3", "7", "2", "4"});
   child<QLineEdit>(form, "Text3")->setText("3");
   ui.queue_answer(platform::Answer::Yes);  // no heads.dat: go on
   form.convert_clicked();
