@@ -28,9 +28,9 @@ std::string read(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool wait_for(const fs::path& p) {
+bool wait_for(const fs::path& p, bool present = true) {
   for (int i = 0; i < 200; ++i) {
-    if (fs::exists(p)) return true;
+    if (fs::exists(p) == present) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
@@ -157,6 +157,9 @@ TEST_F(Mt3dmsRun, ModelFolderNamesWithBatchCharactersAreCarriedOrRefused) {
     const auto shown = ui.logged(platform::UiRecord::Kind::Message);
     if (*c.engine_line) {
       ASSERT_TRUE(wait_for(f.dir.path() / "finished.txt")) << read(f.dir.path() / "mt3dms.bat.log");
+      // The batch file removes its run lock after the engine ends; the next
+      // run would otherwise find it and ask whether a model is still running.
+      ASSERT_TRUE(wait_for(f.dir.path() / "flagfile", false));
       EXPECT_EQ(shown.size(), boxes);
       EXPECT_EQ(read(f.dir.path() / "got.txt").substr(0, 12), "OUTPUT.MTM\r\n");
       const std::string batch = read(f.dir.path() / "mt3dms.bat");
