@@ -147,7 +147,7 @@ std::string_view next_line(std::string_view text, std::size_t& pos) {
 }  // namespace
 
 SurferPlacement Surfer_Placement(const GridGeometry& grid, const OptionsSettings& options) {
-  return {&grid, options.HNOFLO, options.HDRY, options.CINACT};
+  return {&grid, options.HNOFLO, options.HDRY, options.CINACT, {}};
 }
 
 std::string Matrix_File_Text(MatrixLayout layout, int nrow, int ncol, const MatrixCellText& cell,

@@ -10,12 +10,12 @@ namespace {
 using Kind = MainMenuRow::Kind;
 
 MainMenuRow menu(int depth, const char* name, const char* caption) {
-  return {Kind::Menu, depth, name, caption};
+  return {Kind::Menu, depth, name, caption, ""};
 }
 MainMenuRow item(int depth, const char* name, const char* caption = "", const char* shortcut = "") {
   return {Kind::Command, depth, name, caption, shortcut};
 }
-MainMenuRow separator(int depth, const char* name = "") { return {Kind::Separator, depth, name, ""}; }
+MainMenuRow separator(int depth, const char* name = "") { return {Kind::Separator, depth, name, "", ""}; }
 MainMenuRow hidden(MainMenuRow row) {
   row.hidden = true;
   return row;

@@ -168,7 +168,9 @@ TEST_F(BatchRunner, AbsolutePathsAreNamesAndOnlyRealSwitchesAreSwitches) {
     run(c.line + "\r\n", &level);
     EXPECT_EQ(level, 0) << c.line;
     EXPECT_EQ(fs::exists(lock), c.locked) << c.line;
-    if (c.locked) EXPECT_EQ(read(lock), "lock text") << c.line;
+    if (c.locked) {
+      EXPECT_EQ(read(lock), "lock text") << c.line;
+    }
   }
   for (std::string_view word : {"/Y", "/-Y", "/b", "/A:RH", "/A-H"})
     EXPECT_TRUE(platform::Is_Batch_Switch(word, "ABVNYZDL")) << word;

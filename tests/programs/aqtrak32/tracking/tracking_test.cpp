@@ -271,8 +271,9 @@ TEST_F(TrackingTest, ClippingKeepsThePartInsideTheBox) {
   for (const auto& c : cases) {
     std::array<float, 6> v = c.in;
     EXPECT_EQ(Clip_Path_Segment(v[0], v[1], v[2], v[3], v[4], v[5], box), c.visible) << c.in[0] << "," << c.in[1];
-    if (c.visible)
+    if (c.visible) {
       for (int a = 0; a < 6; ++a) EXPECT_NEAR(v[a], c.out[a], 1e-4) << c.in[0] << "," << c.in[1] << " " << a;
+    }
   }
 }
 

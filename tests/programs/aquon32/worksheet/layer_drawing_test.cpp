@@ -163,7 +163,9 @@ TEST_F(LayerDrawing, TheBoundaryBeingEditedIsDrawnFromItsEditedValues) {
     rig.edit.LayerValues(1, 1, 2) = 0;
     rig.edit.LayerValues(1, 2, 3) = -1;
     Draw_Model_Grid(rig.scene, 1, true, true);
-    if (c.code == 5) EXPECT_EQ(centre(image, 2, 1), colour::Inactive);
+    if (c.code == 5) {
+      EXPECT_EQ(centre(image, 2, 1), colour::Inactive);
+    }
     EXPECT_EQ(centre(image, 3, 2), c.shading);
     EXPECT_EQ(centre(image, 1, 1), colour::White);
   }

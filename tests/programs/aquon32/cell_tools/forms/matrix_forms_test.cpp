@@ -55,7 +55,7 @@ class MatrixBrowser : public ::testing::Test {
     aq::Dimension_Grid(grid, ncol, nrow);
   }
   std::unique_ptr<Matrix> open() {
-    auto m = std::make_unique<Matrix>(session, state, titles, aq::SurferPlacement{&grid, 0, 0, 0}, last_save);
+    auto m = std::make_unique<Matrix>(session, state, titles, aq::SurferPlacement{&grid, 0, 0, 0, {}}, last_save);
     m->show();
     return m;
   }

@@ -190,7 +190,9 @@ TEST_F(MainWindowTest, MenusShowTheCaptionsOfTheCommandTables) {
     if (row.kind == aq::MainMenuRow::Kind::Separator) continue;
     const QAction* a = w.command(QString::fromStdString(row.name));
     ASSERT_NE(a, nullptr) << row.name;
-    if (!row.name.starts_with("RecentUsed_")) EXPECT_EQ(a->text().toStdString(), row.caption) << row.name;
+    if (!row.name.starts_with("RecentUsed_")) {
+      EXPECT_EQ(a->text().toStdString(), row.caption) << row.name;
+    }
   }
 }
 
