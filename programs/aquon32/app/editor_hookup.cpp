@@ -17,6 +17,7 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/time_table.h"
 #include "aquon32/flow_writer/run_files.h"
+#include "aquon32/moc3d/forms/moc3d_forms.h"
 #include "aquon32/moc3d/moc3d_settings.h"
 #include "aquon32/results/forms/extractor_forms.h"
 #include "aquon32/worksheet/cell_cursor.h"
@@ -132,7 +133,9 @@ class MainEditorWindow final : public CommandWindow {
   }
   // The transport package dialogs that are built.
   bool has_dialog(const std::string& form) const {
-    for (const char* built : {"MTADV1_Form", "MT3DMS_ADV1", "MT3DMS_GCG1", "MT3D_OC", "MTDSP1_Form", "MTRCT1_Form"})
+    for (const char* built : {"MTADV1_Form", "MT3DMS_ADV1", "MT3DMS_GCG1", "MT3D_OC", "MTDSP1_Form", "MTRCT1_Form",
+                              "Moc3d_sub", "moc3d_particles", "moc3d_dispersion_reaction", "Moc3d_cfix",
+                              "moc3d_outputcontrol", "MOC3D_CG1"})
       if (form == built) return true;
     return false;
   }
@@ -150,6 +153,12 @@ class MainEditorWindow final : public CommandWindow {
     if (form == "MT3D_OC") return forms::Run_MT3D_OC(&w_);
     if (form == "MTDSP1_Form") return forms::Run_MTDSP1(&w_);
     if (form == "MTRCT1_Form") return forms::Run_MTRCT1(&w_);
+    if (form == "Moc3d_sub") return forms::Run_Moc3d_sub(&w_);
+    if (form == "moc3d_particles") return forms::Run_Moc3d_Particles(&w_);
+    if (form == "moc3d_dispersion_reaction") return forms::Run_Moc3d_Dispersion_Reaction(&w_);
+    if (form == "Moc3d_cfix") return forms::Run_Moc3d_cfix(&w_);
+    if (form == "moc3d_outputcontrol") return forms::Run_Moc3d_Output_Control(&w_);
+    if (form == "MOC3D_CG1") return forms::Run_MOC3D_CG1(&w_);
     if (form == "MT3DMS_Species")
       return forms::Run_MT3DMS_Species(&w_, Species_Dialog_Caption(SpeciesChoice.SpeciesDataSet),
                                        With_Suffix(CurrentModel.base(), ".spe"));

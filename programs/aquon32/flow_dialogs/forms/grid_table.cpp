@@ -97,8 +97,10 @@ void GridTable::fill_cell(int row, int column) {
   }
   const CellKind k = kind(column);
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (k == CellKind::Number || k == CellKind::List) flags |= Qt::ItemIsEditable;
+  const bool locked = source_.locked && source_.locked(row, column);
+  if ((k == CellKind::Number || k == CellKind::List) && !locked) flags |= Qt::ItemIsEditable;
   cell->setFlags(flags);
+  if (k != CellKind::Colour) cell->setData(Qt::BackgroundRole, locked ? QVariant(QColor(0xC0, 0xC0, 0xC0)) : QVariant());
   if (k == CellKind::Box) {
     cell->setCheckState(source_.checked(row, column) ? Qt::Checked : Qt::Unchecked);
   } else if (k == CellKind::Colour) {
@@ -129,7 +131,7 @@ void GridTable::commit_pending() {
 
 bool GridTable::commit_text(int row, int column, const QString& text) {
   // The table's checks read a decimal comma as the boxes of every dialog do.
-  const bool stored = source_.commit(row, column, text);
+  const bool stored = !(source_.locked && source_.locked(row, column)) && source_.commit(row, column, text);
   redisplay();
   return stored;
 }

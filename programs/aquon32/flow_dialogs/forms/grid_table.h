@@ -38,6 +38,8 @@ class GridTable : public QTableWidget {
     std::function<void(int column)> header_clicked;
     std::function<std::int32_t(int row, int column)> colour;               // Colour columns
     std::function<void(int row, int column)> colour_clicked;               // Colour columns
+    // A locked cell takes no edit and is drawn on light grey.
+    std::function<bool(int row, int column)> locked;
   };
 
   GridTable(std::vector<Column> columns, Source source, QWidget* parent = nullptr);
