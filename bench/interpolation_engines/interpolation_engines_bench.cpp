@@ -1,17 +1,23 @@
 // idwint, kriging and surfint on the largest inputs the front end writes: 2000 points
 // and a 500 x 500 grid, whole runs (answers to output file) for each search
-// method. surfint's closest points of all 2000 points are timed by the
-// partial selection beside the full index sort of every point. A node-only
-// pair compares the partial neighbour selection with the
-// full index sort of every point at every node on one band of rows.
+// method. idwint and kriging are also run on 500 and on 2000 points in one
+// benchmark, which reports the ratio of the two times: with the buckets the
+// cost of a node hardly depends on the number of points. surfint's closest
+// points of all 2000 points are timed by the partial selection beside the
+// full index sort of every point. A node-only benchmark compares the buckets,
+// the partial selection over every point and the full index sort of every
+// point at every node on one band of rows.
 #include <benchmark/benchmark.h>
 
 #include "../support/engine_bench_files.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,7 +35,7 @@ using bench_support::kPoints;
 using bench_support::kSide;
 
 struct Files : bench_support::EngineBenchFiles {
-  Files() : EngineBenchFiles("interpolation_engines_bench") {}
+  explicit Files(int points = kPoints) : EngineBenchFiles("interpolation_engines_bench", points) {}
   std::string answers(int per_sector, int method) const {
     return path_answers() +
            std::to_string(per_sector) + "\r\n" + std::to_string(method) + "\r\n 2\r\n 0\r\n 2\r\n 1\r\n 1\r\n 300\r\n" +
@@ -69,13 +75,50 @@ void BM_SurfintWholeRun(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfintWholeRun)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// idwint nodes of 10 grid rows (5000 nodes), octant search, with the partial
-// selection (arg 0) or the full sort at every node (arg 1).
+// Whole runs on 500 points and on 2000 points (the grid as above), timed
+// alternately; the counter time_2000_over_500 is the ratio of the medians.
+void points_ratio(benchmark::State& state, const char* program, engine::AnswerSet set,
+                  const engine::ComputeFn& compute) {
+  Files few(500), many(2000);
+  const int method = static_cast<int>(state.range(0));
+  std::ofstream console("/dev/null");
+  std::ostringstream errors;
+  std::vector<double> times[2];
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round)
+      for (int k = 0; k < 2; ++k) {
+        std::istringstream answers((k == 0 ? few : many).answers(per_sector(method), method));
+        const auto start = std::chrono::steady_clock::now();
+        if (engine::run_engine(program, set, answers, console, errors, compute) != 0) state.SkipWithError("the run failed");
+        times[k].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      }
+  }
+  for (auto& t : times) std::sort(t.begin(), t.end());
+  const double median_few = times[0][times[0].size() / 2], median_many = times[1][times[1].size() / 2];
+  state.counters["ms_500"] = median_few * 1e3;
+  state.counters["ms_2000"] = median_many * 1e3;
+  state.counters["time_2000_over_500"] = median_many / median_few;
+}
+
+void BM_IdwintPointsRatio(benchmark::State& state) {
+  points_ratio(state, "idwint", engine::AnswerSet::sector_search, idwint::compute_idwint);
+}
+BENCHMARK(BM_IdwintPointsRatio)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_KrigingPointsRatio(benchmark::State& state) {
+  points_ratio(state, "kriging", engine::AnswerSet::kriging, kriging::compute_kriging);
+}
+BENCHMARK(BM_KrigingPointsRatio)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// idwint nodes of 10 grid rows (5000 nodes), octant search, with the buckets
+// (arg 0), the partial selection over every point (1) or the full sort at
+// every node (2).
 void BM_IdwintNodesOfTenRows(benchmark::State& state) {
   Files files;
   const engine::DataPoints pts = engine::read_data_points((files.dir / "pts").string());
-  idwint::ShepardWork work(pts.n);
-  work.use_full_sort = state.range(0) != 0;
+  idwint::ShepardWork buckets(pts), scan(pts.n);
+  idwint::ShepardWork& work = state.range(0) == 0 ? buckets : scan;
+  work.use_full_sort = state.range(0) == 2;
   float sink = 0;
   for (auto _ : state) {
     for (int j = 0; j < 10; ++j)
@@ -87,8 +130,10 @@ void BM_IdwintNodesOfTenRows(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sink);
   state.counters["full_sorts"] = static_cast<double>(work.search.full_sorts());
+  if (work.index) state.counters["points_per_node"] = benchmark::Counter(
+      static_cast<double>(work.index->points_examined()) / (10.0 * kSide), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_IdwintNodesOfTenRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdwintNodesOfTenRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // surfint's closest-point table of the 2000 points for the search method of
 // the first arg, by the partial selection (second arg 0) or by the walk over

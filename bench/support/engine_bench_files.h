@@ -17,14 +17,15 @@ inline constexpr int kSide = 500;
 struct EngineBenchFiles {
   std::filesystem::path dir;
 
-  explicit EngineBenchFiles(const std::string& name) {
+  // points: how many scattered points the points file holds.
+  explicit EngineBenchFiles(const std::string& name, int points = kPoints) {
     dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::mt19937 gen(1);
     std::uniform_real_distribution<float> u(0.0f, 1000.0f);
     std::ofstream pts(dir / "pts", std::ios::binary);
-    pts << kPoints << "\r\n";
-    for (int k = 0; k < kPoints; ++k) {
+    pts << points << "\r\n";
+    for (int k = 0; k < points; ++k) {
       const float x = u(gen), y = -u(gen);
       pts << x << " " << y << " " << 0.01f * x - 0.02f * y + 1e-5f * x * y << "\r\n";
     }

@@ -12,29 +12,6 @@ namespace {
 // quick.
 constexpr std::int32_t kMaxKept = 64;
 
-// Keeps the `keep` smallest distances seen, sorted; equal distances keep the
-// order of arrival (any tie that matters sends the node to the full sort).
-inline void keep_smallest(SearchEntry* buf, std::int32_t& count, std::int32_t keep, float d, std::int32_t p) {
-  std::int32_t pos;
-  if (count == keep) {
-    if (!(d < buf[keep - 1].d)) return;
-    pos = keep - 1;
-  } else {
-    pos = count++;
-  }
-  while (pos > 0 && buf[pos - 1].d > d) {
-    buf[pos] = buf[pos - 1];
-    --pos;
-  }
-  buf[pos] = {d, p};
-}
-
-bool strictly_increasing(const SearchEntry* buf, std::int32_t count) {
-  for (std::int32_t k = 1; k < count; ++k)
-    if (!(buf[k - 1].d < buf[k].d)) return false;
-  return true;
-}
-
 }  // namespace
 
 void NeighbourSearch::select(std::int32_t n, const float* distances, const std::int8_t* sectors,

@@ -33,6 +33,30 @@ struct SearchEntry {
   std::int32_t p;
 };
 
+// Keeps the `keep` smallest distances seen in buf[0..count), sorted; equal
+// distances keep the order of arrival (any tie that matters sends the node
+// to the full sort).
+inline void keep_smallest(SearchEntry* buf, std::int32_t& count, std::int32_t keep, float d, std::int32_t p) {
+  std::int32_t pos;
+  if (count == keep) {
+    if (!(d < buf[keep - 1].d)) return;
+    pos = keep - 1;
+  } else {
+    pos = count++;
+  }
+  while (pos > 0 && buf[pos - 1].d > d) {
+    buf[pos] = buf[pos - 1];
+    --pos;
+  }
+  buf[pos] = {d, p};
+}
+
+inline bool strictly_increasing(const SearchEntry* buf, std::int32_t count) {
+  for (std::int32_t k = 1; k < count; ++k)
+    if (!(buf[k - 1].d < buf[k].d)) return false;
+  return true;
+}
+
 class NeighbourSearch {
  public:
   // distances and sectors: n entries (sectors only for a sector search).

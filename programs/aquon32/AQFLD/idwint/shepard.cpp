@@ -27,6 +27,10 @@ ShepardWork::ShepardWork(std::int32_t n)
   taken.reserve(static_cast<std::size_t>(n));
 }
 
+ShepardWork::ShepardWork(const engine::DataPoints& points) : ShepardWork(points.n) {
+  index.emplace(points.n, points.x.data(), points.y.data());
+}
+
 namespace {
 
 // The octant search's own test for a point at the node, made on each point
@@ -59,43 +63,45 @@ bool shpard(std::int32_t ns, const engine::DataPoints& pts, float xn, float yn, 
             std::int32_t method, ShepardWork& w) {
   const std::int32_t n = pts.n;
   if (method < 1 || method > 4) return false;
-  float min_d = std::numeric_limits<float>::infinity();
-  for (std::int32_t i = 0; i < n; ++i) {
-    double dx = static_cast<double>(pts.x[static_cast<std::size_t>(i)]) - xn;
-    double dy = static_cast<double>(pts.y[static_cast<std::size_t>(i)]) - yn;
-    float d = static_cast<float>(std::sqrt(dx * dx + dy * dy));
-    w.d[static_cast<std::size_t>(i)] = d;
-    if (d < min_d) min_d = d;
-  }
   engine::SearchRequest request;
   request.per_sector = ns;
   request.by_sector = method == 2 || method == 3;
-  if (method == 2) {
-    for (std::int32_t i = 0; i < n; ++i)
-      w.sector[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(
-          engine::quadrant_of(pts.x[static_cast<std::size_t>(i)], pts.y[static_cast<std::size_t>(i)], xn, yn));
-  } else if (method == 3) {
-    for (std::int32_t i = 0; i < n; ++i)
-      w.sector[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(
-          engine::octant_of_point(pts.x[static_cast<std::size_t>(i)], pts.y[static_cast<std::size_t>(i)], xn, yn));
-  }
+  const engine::SectorKind kind =
+      method == 2 ? engine::SectorKind::quadrants : method == 3 ? engine::SectorKind::octants : engine::SectorKind::none;
 
-  if (method == 3 && min_d == 0) {
-    float hit = 0;
-    if (octant_walk_with_hits(ns, pts, xn, yn, w, hit)) {
-      value = hit;
-      return true;
+  // The buckets decide unless a tie, or a point on the node in an octant
+  // search (which has its own test), needs the walk over every point.
+  bool selected = w.index && w.index->usable() && !w.use_full_sort &&
+                  w.index->select(xn, yn, kind, request, w.taken, w.taken_d) &&
+                  !(method == 3 && w.index->nearest() == 0);
+  if (!selected) {
+    engine::node_distances(n, pts.x.data(), pts.y.data(), xn, yn, w.d.data());
+    float min_d = std::numeric_limits<float>::infinity();
+    for (std::int32_t i = 0; i < n; ++i)
+      if (w.d[static_cast<std::size_t>(i)] < min_d) min_d = w.d[static_cast<std::size_t>(i)];
+    if (kind != engine::SectorKind::none)
+      for (std::int32_t i = 0; i < n; ++i)
+        w.sector[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(engine::sector_of(
+            kind, pts.x[static_cast<std::size_t>(i)], pts.y[static_cast<std::size_t>(i)], xn, yn));
+    if (method == 3 && min_d == 0) {
+      float hit = 0;
+      if (octant_walk_with_hits(ns, pts, xn, yn, w, hit)) {
+        value = hit;
+        return true;
+      }
+    } else if (w.use_full_sort) {
+      w.search.select_by_full_sort(n, w.d.data(), w.sector.data(), request, w.taken);
+    } else {
+      w.search.select(n, w.d.data(), w.sector.data(), request, w.taken);
     }
-  } else if (w.use_full_sort) {
-    w.search.select_by_full_sort(n, w.d.data(), w.sector.data(), request, w.taken);
-  } else {
-    w.search.select(n, w.d.data(), w.sector.data(), request, w.taken);
+    w.taken_d.clear();
+    for (std::int32_t j : w.taken) w.taken_d.push_back(w.d[static_cast<std::size_t>(j)]);
   }
 
   double sw = 0, sz = 0;
-  for (std::int32_t j : w.taken) {
-    float p = distance_power(w.d[static_cast<std::size_t>(j)], e);
-    float z = pts.z[static_cast<std::size_t>(j)];
+  for (std::size_t k = 0; k < w.taken.size(); ++k) {
+    float p = distance_power(w.taken_d[k], e);
+    float z = pts.z[static_cast<std::size_t>(w.taken[k])];
     if (p == 0) {
       value = z;  // the point lies at the node
       return true;
@@ -111,7 +117,7 @@ bool shpard(std::int32_t ns, const engine::DataPoints& pts, float xn, float yn, 
 engine::RunOutcome compute_idwint(engine::EngineRun& run, std::ostream& console) {
   engine::EngineSettings& s = run.settings;
   if (s.search_method == 0) s.search_method = 1;
-  ShepardWork work(run.points.n);
+  ShepardWork work(run.points);
   engine::RunOutcome outcome;
   outcome.uncomputed_nodes = engine::compute_rows(
       run.grid, run.values, console, [&](std::int32_t, std::int32_t, float x, float y, float& value) {

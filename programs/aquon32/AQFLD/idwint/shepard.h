@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "aquon32/AQFLD/engine_common/engine_driver.h"
+#include "aquon32/AQFLD/engine_common/neighbour_index.h"
 #include "aquon32/AQFLD/engine_common/neighbour_search.h"
 
 namespace idwint {
@@ -15,14 +17,19 @@ namespace idwint {
 // beyond 2^128.
 float distance_power(float d, float e);
 
-// Work lists of shpard, sized once for the run.
+// Work lists of shpard, sized once for the run. Made from the points, it
+// also holds their buckets, so that each node looks at the points near it;
+// made from a count alone, every node looks at every point.
 struct ShepardWork {
   explicit ShepardWork(std::int32_t n);
+  explicit ShepardWork(const engine::DataPoints& points);
   std::vector<float> d;
   std::vector<std::int8_t> sector;
   std::vector<std::int32_t> order;
   std::vector<std::int32_t> taken;
+  std::vector<float> taken_d;  // the distances of the taken points
   engine::NeighbourSearch search;
+  std::optional<engine::NeighbourIndex> index;
   bool use_full_sort = false;  // tests: always walk the full index sort
 };
 

@@ -171,40 +171,52 @@ KrigingWork::KrigingWork(std::int32_t n)
   taken.reserve(static_cast<std::size_t>(n));
 }
 
+KrigingWork::KrigingWork(const engine::DataPoints& points) : KrigingWork(points.n) {
+  index.emplace(points.n, points.x.data(), points.y.data());
+}
+
 NodeResult krige_node(const KrigingPlan& plan, const engine::DataPoints& pts, float xn, float yn, float& value,
                       KrigingWork& w) {
   const std::int32_t n = pts.n;
   const double tolerance = 0.00001f;
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (std::fabs(static_cast<double>(xn) - pts.x[static_cast<std::size_t>(i)]) < tolerance &&
-        std::fabs(static_cast<double>(yn) - pts.y[static_cast<std::size_t>(i)]) < tolerance) {
-      value = pts.z[static_cast<std::size_t>(i)];
+  const bool by_buckets = w.index && w.index->usable() && !w.use_full_sort;
+  if (by_buckets) {
+    const std::int32_t hit = w.index->first_within(xn, yn, tolerance);
+    if (hit >= 0) {
+      value = pts.z[static_cast<std::size_t>(hit)];
       return NodeResult::exact_hit;
+    }
+  } else {
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (std::fabs(static_cast<double>(xn) - pts.x[static_cast<std::size_t>(i)]) < tolerance &&
+          std::fabs(static_cast<double>(yn) - pts.y[static_cast<std::size_t>(i)]) < tolerance) {
+        value = pts.z[static_cast<std::size_t>(i)];
+        return NodeResult::exact_hit;
+      }
     }
   }
   if (!plan.valid) return NodeResult::not_computed;
 
   // search
-  for (std::int32_t i = 0; i < n; ++i) {
-    double dx = static_cast<double>(pts.x[static_cast<std::size_t>(i)]) - xn;
-    double dy = static_cast<double>(pts.y[static_cast<std::size_t>(i)]) - yn;
-    w.d[static_cast<std::size_t>(i)] = static_cast<float>(std::sqrt(dx * dx + dy * dy));
-  }
   engine::SearchRequest request;
   request.per_sector = plan.per_sector;
+  engine::SectorKind kind = engine::SectorKind::none;
   if (plan.method == 2 || plan.method == 3) {
     request.by_sector = true;
     request.fill_to = plan.m;
-    for (std::int32_t i = 0; i < n; ++i) {
-      float px = pts.x[static_cast<std::size_t>(i)], py = pts.y[static_cast<std::size_t>(i)];
-      w.sector[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(
-          plan.method == 2 ? engine::quadrant_of(px, py, xn, yn) : engine::octant_of_point(px, py, xn, yn));
-    }
+    kind = plan.method == 2 ? engine::SectorKind::quadrants : engine::SectorKind::octants;
   }
-  if (w.use_full_sort)
-    w.search.select_by_full_sort(n, w.d.data(), w.sector.data(), request, w.taken);
-  else
-    w.search.select(n, w.d.data(), w.sector.data(), request, w.taken);
+  if (!by_buckets || !w.index->select(xn, yn, kind, request, w.taken, w.taken_d)) {
+    engine::node_distances(n, pts.x.data(), pts.y.data(), xn, yn, w.d.data());
+    if (kind != engine::SectorKind::none)
+      for (std::int32_t i = 0; i < n; ++i)
+        w.sector[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(engine::sector_of(
+            kind, pts.x[static_cast<std::size_t>(i)], pts.y[static_cast<std::size_t>(i)], xn, yn));
+    if (w.use_full_sort)
+      w.search.select_by_full_sort(n, w.d.data(), w.sector.data(), request, w.taken);
+    else
+      w.search.select(n, w.d.data(), w.sector.data(), request, w.taken);
+  }
   const std::int32_t m = static_cast<std::int32_t>(w.taken.size());
   for (std::int32_t k = 0; k < m; ++k) {
     auto p = static_cast<std::size_t>(w.taken[static_cast<std::size_t>(k)]);
@@ -238,7 +250,7 @@ NodeResult krige_node(const KrigingPlan& plan, const engine::DataPoints& pts, fl
 
 engine::RunOutcome compute_kriging(engine::EngineRun& run, std::ostream& console) {
   const KrigingPlan plan = plan_kriging(run.settings, run.points);
-  KrigingWork work(run.points.n);
+  KrigingWork work(run.points);
   std::int64_t neighbour_means = 0;
   engine::RunOutcome outcome;
   outcome.uncomputed_nodes = engine::compute_rows(

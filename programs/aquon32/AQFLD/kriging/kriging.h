@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "aquon32/AQFLD/engine_common/engine_driver.h"
+#include "aquon32/AQFLD/engine_common/neighbour_index.h"
 #include "aquon32/AQFLD/engine_common/neighbour_search.h"
 
 namespace kriging {
@@ -64,12 +66,17 @@ void fill_system(const Variogram& v, std::int32_t m, const float* x, const float
 // partly eliminated and w is not set).
 bool gausey(KrigingSystem& s);
 
-// Work lists of one run.
+// Work lists of one run. Made from the points, it also holds their
+// buckets, so that each node looks at the points near it; made from a count
+// alone, every node looks at every point.
 struct KrigingWork {
   explicit KrigingWork(std::int32_t n);
+  explicit KrigingWork(const engine::DataPoints& points);
   std::vector<float> d;
   std::vector<std::int8_t> sector;
   std::vector<std::int32_t> taken;
+  std::vector<float> taken_d;
+  std::optional<engine::NeighbourIndex> index;
   std::vector<float> nx, ny, nz;  // the neighbour list
   KrigingSystem system;
   engine::NeighbourSearch search;

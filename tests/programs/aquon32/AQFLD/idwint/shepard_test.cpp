@@ -97,8 +97,9 @@ TEST(Shpard, TiesGoToThePointTheIndexSortPlacesFirst) {
   }
 }
 
-// The partial neighbour selection gives the values of the full sort, to the
-// bit, including lattice data where distances tie everywhere.
+// The partial neighbour selection and the buckets give the values of the
+// full sort, to the bit, including lattice data where distances tie
+// everywhere and nodes on data points.
 TEST(Shpard, FastSelectionGivesTheFullSortsValues) {
   std::mt19937 gen(3);
   std::uniform_real_distribution<float> u(0, 100);
@@ -120,15 +121,18 @@ TEST(Shpard, FastSelectionGivesTheFullSortsValues) {
     for (std::int32_t method : {1, 2, 3})
       for (std::int32_t ns : {1, 3, 8})
         for (float e : {2.0f, 2.5f}) {
-          ShepardWork fast(pts->n), full(pts->n);
+          ShepardWork fast(pts->n), full(pts->n), buckets(*pts);
           full.use_full_sort = true;
           for (int i = -2; i < 32; ++i)
             for (int j = -2; j < 32; ++j) {
-              float xn = i * 3.5f, yn = -j * 3.5f, a = 0, b = 0;
+              float xn = i * 3.5f, yn = -j * 3.5f, a = 0, b = 0, c = 0;
               bool ca = shpard(ns, *pts, xn, yn, a, e, method, fast);
               bool cb = shpard(ns, *pts, xn, yn, b, e, method, full);
+              bool cc = shpard(ns, *pts, xn, yn, c, e, method, buckets);
               ASSERT_EQ(ca, cb);
+              ASSERT_EQ(cc, cb);
               ASSERT_EQ(a, b) << "method " << method << " ns " << ns << " node " << xn << "," << yn;
+              ASSERT_EQ(c, b) << "buckets: method " << method << " ns " << ns << " node " << xn << "," << yn;
             }
         }
 }

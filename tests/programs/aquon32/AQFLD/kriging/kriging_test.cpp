@@ -269,8 +269,9 @@ TEST(KrigeNode, QuadrantSearchFillsUpFromTheNearestRemainingPoints) {
   EXPECT_EQ(work.taken, (std::vector<std::int32_t>{6, 1, 3, 2}));
 }
 
-// The partial neighbour selection must give the full sort's values bit for
-// bit, on scattered data and on a lattice where distances tie.
+// The partial neighbour selection and the buckets must give the full sort's
+// values bit for bit, on scattered data and on a lattice where distances tie
+// (and nodes fall on data points).
 TEST(KrigeNode, FastSelectionGivesTheFullSortsValues) {
   engine::DataPoints lattice;
   for (int i = 0; i < 12; ++i)
@@ -285,14 +286,18 @@ TEST(KrigeNode, FastSelectionGivesTheFullSortsValues) {
     for (auto [ns, method] : {std::pair{8, 1}, {2, 2}, {1, 3}, {5, 2}})
       for (std::int32_t model : {0, 2, 3, 4}) {
         KrigingPlan plan = plan_kriging(settings(ns, method, model, 1, 1.2f, 60, 0.1f), *pts);
-        KrigingWork fast(pts->n), full(pts->n);
+        KrigingWork fast(pts->n), full(pts->n), buckets(*pts);
         full.use_full_sort = true;
         for (int i = -2; i < 25; ++i)
           for (int j = -2; j < 25; ++j) {
-            float xn = i * 4.5f, yn = -j * 4.5f, a = 0, b = 0;
-            krige_node(plan, *pts, xn, yn, a, fast);
-            krige_node(plan, *pts, xn, yn, b, full);
+            float xn = i * 4.5f, yn = -j * 4.5f, a = 0, b = 0, c = 0;
+            NodeResult ra = krige_node(plan, *pts, xn, yn, a, fast);
+            NodeResult rb = krige_node(plan, *pts, xn, yn, b, full);
+            NodeResult rc = krige_node(plan, *pts, xn, yn, c, buckets);
             ASSERT_EQ(a, b) << "method " << method << " model " << model << " at " << xn << "," << yn;
+            ASSERT_EQ(c, b) << "buckets: method " << method << " model " << model << " at " << xn << "," << yn;
+            ASSERT_EQ(ra, rb);
+            ASSERT_EQ(rc, rb);
           }
       }
 }
