@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "drawing_rig.h"
+#include "dxf_read_back.h"
 
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/model_settings.h"
@@ -110,32 +111,8 @@ TEST_F(PlotFiles, OtherFormatsAndClearFlagsWriteNothing) {
 
 // --- Read back by ezdxf -------------------------------------------------
 
-struct Entity {
-  std::string type;
-  int colour;
-  std::vector<double> numbers;
-};
-
-std::vector<Entity> read_with_ezdxf(const std::filesystem::path& file) {
-  QProcess p;
-  p.start(AQ_SYSTEM_PYTHON, QStringList{AQ_DXF_READER, QString::fromStdString(file.string())});
-  EXPECT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  std::vector<Entity> entities;
-  std::istringstream out(p.readAllStandardOutput().toStdString());
-  std::string line;
-  while (std::getline(out, line)) {
-    std::istringstream fields(line);
-    Entity e;
-    std::string layer;
-    fields >> e.type >> e.colour >> layer;
-    EXPECT_EQ(layer, "0");
-    double v;
-    while (fields >> v) e.numbers.push_back(v);
-    entities.push_back(e);
-  }
-  return entities;
-}
+using Entity = aqtest::DxfEntity;
+using aqtest::read_with_ezdxf;
 
 // The real-world position of a local point, worked out independently.
 std::vector<double> world(const Rig& rig, std::initializer_list<double> local) {

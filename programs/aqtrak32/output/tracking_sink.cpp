@@ -1,0 +1,27 @@
+#include "aqtrak32/output/tracking_sink.h"
+
+namespace aqtrak {
+
+void ViewsTrackingSink::pen(std::int32_t colour, int width) {
+  for (aq::Canvas* c : {d_.plan, d_.row_section, d_.column_section})
+    if (c) c->set_line_width(width);
+  // The plot file learns of a colour only when it changes.
+  if (have_colour_ && colour == colour_) return;
+  have_colour_ = true;
+  colour_ = colour;
+  Set_Plot_Pen(d_, colour);
+}
+
+void ViewsTrackingSink::plan_line(float x1, float y1, float x2, float y2, std::int32_t colour) {
+  Draw_Plan_Line(d_, x1, y1, x2, y2, colour, d_.plot.SavingPlot);
+}
+
+void ViewsTrackingSink::xz_line(float x1, float z1, float x2, float z2, std::int32_t colour) {
+  Draw_XZ_Line(d_, x1, z1, x2, z2, colour, d_.plot.SavingPlot);
+}
+
+void ViewsTrackingSink::yz_line(float z1, float y1, float z2, float y2, std::int32_t colour) {
+  Draw_YZ_Line(d_, z1, y1, z2, y2, colour, d_.plot.SavingPlot);
+}
+
+}  // namespace aqtrak

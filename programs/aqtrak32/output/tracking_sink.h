@@ -1,0 +1,32 @@
+#pragma once
+// Where a tracking run draws in the pathline program: each piece of path on
+// the plan view and both sections through the drawing primitives, mirrored
+// into the open plot file while an export runs.
+#include <functional>
+
+#include "aqtrak32/output/plot_primitives.h"
+#include "aqtrak32/tracking/particles.h"
+
+namespace aqtrak {
+
+class ViewsTrackingSink : public TrackingView {
+ public:
+  explicit ViewsTrackingSink(PathlineDrawing& drawing) : d_(drawing) {}
+
+  // Asked once a round of an interactive run: lets the window's events
+  // through and tells whether the run is to end.
+  std::function<bool()> poll_stop;
+
+  void pen(std::int32_t colour, int width) override;
+  void plan_line(float x1, float y1, float x2, float y2, std::int32_t colour) override;
+  void xz_line(float x1, float z1, float x2, float z2, std::int32_t colour) override;
+  void yz_line(float z1, float y1, float z2, float y2, std::int32_t colour) override;
+  bool stop_requested() override { return poll_stop && poll_stop(); }
+
+ private:
+  PathlineDrawing& d_;
+  bool have_colour_ = false;
+  std::int32_t colour_ = 0;
+};
+
+}  // namespace aqtrak

@@ -1,0 +1,755 @@
+#include "aqtrak32/views/forms/main_window.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "aqtrak32/output/tracking_sink.h"
+#include "aqtrak32/tracking/flow_readers.h"
+#include "aqtrak32/tracking/forms/time_properties_dialog.h"
+#include "aqtrak32/tracking/grid_helpers.h"
+#include "aqtrak32/tracking/model_import.h"
+#include "aqtrak32/tracking/model_open.h"
+#include "aqtrak32/tracking/particle_file.h"
+#include "aqtrak32/tracking/result_exports.h"
+#include "aqtrak32/tracking/velocities.h"
+#include "aqtrak32/views/menu_table.h"
+#include "aquon32/core/model_session.h"
+#include "aquon32/core/program_settings.h"
+#include "aquon32/worksheet/forms/main_window.h"
+#include "aquon32/worksheet/forms/worksheet_picture.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/help.h"
+#include "platform/ui.h"
+
+namespace aqtrak {
+
+aq::WindowSettings AqtrakWindowSettings;
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr const char* kTitle = "AQTRAK";
+
+QString q(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+void beep() { platform::ui().beep(); }
+
+bool busy() { return Is_Busy(MainState, Track, Tracked); }
+
+// A model command while busy (or without a model) beeps and does nothing.
+bool refused() {
+  if (!busy()) return false;
+  beep();
+  return true;
+}
+
+aq::SettingsContext settings_context() {
+  aq::SettingsContext c;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    c.screenWidth = screen->size().width() * kTwipsPerPixel;
+    c.screenHeight = screen->size().height() * kTwipsPerPixel;
+  }
+  return c;
+}
+
+void error_box(const std::string& text, const std::string& title) {
+  platform::ui().message_box({text, title, platform::Icon::Exclamation});
+}
+
+}  // namespace
+
+namespace forms {
+
+aqtrak::aqtrak(QWidget* parent)
+    : QMainWindow(parent), drawing_{nullptr, nullptr, nullptr, Track, Plot, {}, 1, 1} {
+  setObjectName("aqtrak");
+  setWindowTitle(kTitle);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  resize(14895 / kTwipsPerPixel, 7710 / kTwipsPerPixel);
+
+  build_menus();
+  toolbar_ = addToolBar("Toolbar1");
+  toolbar_->setObjectName("Toolbar1");
+  toolbar_->setMovable(false);
+  QAction* open = toolbar_->addAction("Open");
+  open->setObjectName("open");
+  open->setToolTip("Open Model");
+  connect(open, &QAction::triggered, this, [this] {
+    MainState.ZoomMode = MainState.DeleteMode = false;
+    MainState.CommandLinePath.clear();
+    file_open_model();
+  });
+
+  client_ = new QWidget(this);
+  client_->setObjectName("client");
+  client_->setAutoFillBackground(true);
+  client_->setPalette(white);
+  setCentralWidget(client_);
+  const char* names[3] = {"model_worksheet", "model_worksheet_xz", "model_worksheet_yz"};
+  for (int v = 0; v < 3; ++v) {
+    views_[std::size_t(v)] = new aq::WorksheetPicture(client_);
+    views_[std::size_t(v)]->setObjectName(names[v]);
+    views_[std::size_t(v)]->hide();
+  }
+  drawing_.plan = &views_[0]->canvas();
+  drawing_.row_section = &views_[1]->canvas();
+  drawing_.column_section = &views_[2]->canvas();
+  build_status_bar();
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
+  timer1_->setInterval(1000);
+  connect(timer1_, &QTimer::timeout, this, [this] { timer_tick(); });
+
+  // The window's load step.
+  MainState.FirstResize = true;
+  ReadRecentUsedFiles();
+  Layout_Main_Window();
+  Reset_Particle_Positions(Tracked);
+  Reset_Particle_Times(Tracked);
+  Clear_Views();
+  draw_particle_marks();
+  Enable_Commands();
+}
+
+aqtrak::~aqtrak() = default;
+
+void aqtrak::build_menus() {
+  std::map<std::string_view, QMenu*> menus;
+  for (const MenuRow& row : Aqtrak_Menu_Table()) {
+    QMenu*& menu = menus[row.menu];
+    if (!menu) menu = menuBar()->addMenu(q(row.menu));
+    if (row.name.empty() || row.name == "RSS") {
+      QAction* separator = menu->addSeparator();
+      if (row.name == "RSS") {
+        separator->setObjectName("RSS");
+        separator->setVisible(false);
+        recent_separator_ = separator;
+      }
+      continue;
+    }
+    QAction* a = menu->addAction(q(row.caption));
+    a->setObjectName(q(row.name));
+    if (!row.shortcut.empty()) a->setShortcut(QKeySequence(q(row.shortcut)));
+    commands_[q(row.name)] = a;
+  }
+  for (int k = 0; k < 4; ++k) {
+    recent_[std::size_t(k)] = commands_["RecentUsed_" + QString::number(k)];
+    recent_[std::size_t(k)]->setVisible(false);
+    connect(recent_[std::size_t(k)], &QAction::triggered, this, [this, k] { open_recent(k); });
+  }
+  const std::pair<const char*, void (aqtrak::*)()> handlers[] = {
+      {"file_open_model", &aqtrak::file_open_model},
+      {"file_import_model", &aqtrak::file_import_model},
+      {"file_save_heads_as", &aqtrak::file_save_heads_as},
+      {"file_save_drawdowns_as", &aqtrak::file_save_drawdowns_as},
+      {"file_save_velocity_as", &aqtrak::file_save_velocity_as},
+      {"run_delete_all_particles", &aqtrak::run_delete_all_particles},
+      {"file_save_particles_as", &aqtrak::file_save_particles_as},
+      {"file_load_particles", &aqtrak::file_load_particles},
+      {"file_exit", &aqtrak::file_exit},
+      {"run_restart", &aqtrak::run_restart},
+      {"options_particle_tracking", &aqtrak::options_particle_tracking},
+      {"help_contents", &aqtrak::help_contents},
+      {"help_about", &aqtrak::help_about},
+  };
+  for (const auto& [name, handler] : handlers)
+    connect(commands_[name], &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
+  const std::pair<const char*, TrackAction> runs[] = {{"run_forward", TrackAction::Forward},
+                                                      {"run_step_forward", TrackAction::StepForward},
+                                                      {"run_step_backward", TrackAction::StepBackward},
+                                                      {"run_backward", TrackAction::Backward}};
+  for (const auto& [name, action] : runs)
+    connect(commands_[name], &QAction::triggered, this, [this, a = action] { run_track(a); });
+  // Their dialogs and drawings are not part of the program yet.
+  for (const char* name : {"file_save_plot_as", "file_print_plot", "options_environment", "options_maps"})
+    commands_[name]->setEnabled(false);
+}
+
+void aqtrak::build_status_bar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("Statusbar");
+  bar->setSizeGripEnabled(false);
+  hint_ = new QLabel(bar);
+  hint_->setObjectName("hint");
+  hint_->hide();
+  meter_ = new QProgressBar(bar);
+  meter_->setObjectName("Meter");
+  meter_->setTextVisible(false);
+  meter_->hide();
+  bar->addWidget(hint_);
+  bar->addWidget(meter_);
+  // Each field is as wide as its sample text and keeps that width.
+  const char* samples[8] = {"+0.000E+00, +0.000E+00, +0.000E+00", "0000, 0000, 0000", " +0.0000E+00",
+                            " +0.0000E+00", " +0.0000E+00", "0000", "0000", "0000"};
+  const char* captions[8] = {"XYZ", "JIK", "Vh", "H", "Vv", "P", "T", "Ps"};
+  for (int k = 0; k < 8; ++k) {
+    QLabel* f = new QLabel(samples[k], bar);
+    f->setObjectName("Status_" + QString::number(k));
+    f->setToolTip(captions[k]);
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(QFrame::Sunken);
+    f->setAlignment(Qt::AlignCenter);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    f->setPalette(p);
+    f->setFixedWidth(f->fontMetrics().horizontalAdvance(samples[k]) + 8);
+    status_[std::size_t(k)] = f;
+    bar->addWidget(f);
+  }
+}
+
+QAction* aqtrak::command(const QString& name) const {
+  const auto it = commands_.find(name);
+  if (it != commands_.end()) return it->second;
+  return findChild<QAction*>(name);
+}
+
+void aqtrak::Set_Pathline_Defaults() {
+  ::aqtrak::Set_Pathline_Defaults(MainState, Track, Tracked);
+  Set_Plot_Defaults(Plot, Track);
+  drawing_.plan->set_fill_style(aq::FillStyle::Solid);
+  drawing_.plan->set_fill_color(Track.Settings.NewParticleColor);
+  drawing_.plan->set_draw_mode(aq::DrawMode::CopyPen);
+  for (aq::WorksheetPicture* v : views_) v->canvas().set_back_color(MainState.PlanBackColor);
+  status_[7]->setText("0");
+}
+
+void aqtrak::Show_Status_Fields(bool shown) {
+  for (QLabel* f : status_) f->setVisible(shown);
+}
+
+void aqtrak::show_progress(int step, int steps) {
+  meter_->setRange(0, steps);
+  meter_->setValue(step);
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void aqtrak::Enable_Commands() {
+  const bool model = !Track.OpenModelPath.empty();
+  commands_["file_save_particles_as"]->setEnabled(model && Tracked.ParticleCount() > 0);
+  commands_["file_save_drawdowns_as"]->setEnabled(model && Track.SaveDrawdownsEnabled);
+}
+
+void aqtrak::Layout_Main_Window() {
+  if (isMinimized()) return;
+  ++layout_count_;
+  CrossSectionSettings& cs = Track.Settings.CROSS_SECTIONS;
+  if (Track.OpenModelPath.empty()) {
+    for (aq::WorksheetPicture* v : views_) v->hide();
+  } else {
+    LayoutInput in;
+    in.client_width = client_->width();
+    in.client_height = client_->height();
+    in.view_width = MainState.ViewWindow.width;
+    in.view_height = MainState.ViewWindow.height;
+    in.vertical_extent = MainState.VerticalExtent();
+    in.exaggeration = cs.EXAGGERATION;
+    in.sections_visible = cs.VISIBLE != 0;
+    const ViewLayout l = Layout_Views(in);
+    MainState.ViewScale = l.ViewScale;
+    MainState.PlanViewShown = l.PlanViewShown;
+    if (!l.sections_visible) {
+      cs.VISIBLE = 0;
+      cs.SHOW_GRID = 0;
+    }
+    const float s = l.ViewScale, e = cs.EXAGGERATION;
+    const ViewWindowRect& w = MainState.ViewWindow;
+    const auto place = [](aq::WorksheetPicture* v, const ViewRect& r) {
+      v->setGeometry(int(r.left), int(r.top), std::max(1, int(r.width)), std::max(1, int(r.height)));
+    };
+    if (l.PlanViewShown) {
+      place(views_[0], l.plan);
+      views_[0]->canvas().set_scale(w.x1, w.y1, w.x1 + views_[0]->width() * s, w.y1 + views_[0]->height() * s);
+      views_[0]->show();
+    } else if (!l.sections_visible) {
+      views_[0]->hide();
+    }
+    if (l.sections_visible) {
+      place(views_[1], l.row_section);
+      views_[1]->canvas().set_scale(w.x1, MainState.VerticalMax, w.x1 + views_[1]->width() * s,
+                                    MainState.VerticalMax - views_[1]->height() * s / e);
+      place(views_[2], l.column_section);
+      views_[2]->canvas().set_scale(MainState.VerticalMax, w.y1, MainState.VerticalMax - views_[2]->width() * s / e,
+                                    w.y1 + views_[2]->height() * s);
+    }
+    views_[1]->setVisible(l.sections_visible);
+    views_[2]->setVisible(l.sections_visible);
+  }
+  drawing_.box = View_Box(MainState);
+  drawing_.ViewScale = MainState.ViewScale;
+  drawing_.VerticalExaggeration = cs.EXAGGERATION;
+  // The fields of the time step show the step that is loaded, not the
+  // first one, so a re-layout after another time step was chosen does not
+  // show a time step that the views do not draw.
+  status_[5]->setText(QString::number(Track.KPER));
+  status_[6]->setText(QString::number(Track.KSTP));
+  status_[7]->setText(QString::number(Tracked.ParticleCount()));
+}
+
+void aqtrak::Clear_Views() {
+  MainState.SectionCursorShown = false;
+  for (aq::WorksheetPicture* v : views_) {
+    v->canvas().clear_overlay();
+    v->canvas().set_persistent(true);
+    v->update();
+  }
+  status_[7]->setText(QString::number(Tracked.ParticleCount()));
+  Enable_Commands();
+}
+
+void aqtrak::redraw() {
+  for (aq::WorksheetPicture* v : views_) {
+    v->canvas().set_persistent(true);
+    v->canvas().clear();
+  }
+  if (draw_plan_view && !Track.OpenModelPath.empty()) draw_plan_view(*this);
+  for (aq::WorksheetPicture* v : views_) v->update();
+}
+
+void aqtrak::draw_particle_marks() {
+  if (draw_particles && !Track.OpenModelPath.empty()) draw_particles(*this);
+}
+
+void aqtrak::restart_particles() {
+  Reset_Particle_Positions(Tracked);
+  Reset_Particle_Times(Tracked);
+  Clear_Views();
+  draw_particle_marks();
+}
+
+void aqtrak::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (Tracked.TrackingRunning) {
+    Tracked.TrackingRunning = false;
+    Tracked.StopTracking = true;
+  }
+  if (isMinimized()) return;
+  if (!MainState.FirstResize) timer1_->start();  // (re)starts the count of 1000 ms
+  MainState.FirstResize = false;
+}
+
+void aqtrak::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (isMinimized()) {
+    MainState.LastWindowState = 1;
+    return;
+  }
+  if (MainState.LastWindowState == 1) {
+    // Restored: same size, so no new layout; the particles start again.
+    MainState.LastWindowState = 0;
+    Reset_Particle_Positions(Tracked);
+    Reset_Particle_Times(Tracked);
+    if (MainState.DrawingRunning) {
+      MainState.StopDrawing = true;
+      MainState.DrawingRunning = false;
+    } else {
+      draw_particle_marks();
+    }
+  }
+}
+
+void aqtrak::timer_tick() {
+  if (isMinimized()) return;
+  timer1_->stop();
+  Layout_Main_Window();
+  restart_particles();
+  redraw();
+  Reset_Particle_Positions(Tracked);
+  Reset_Particle_Times(Tracked);
+  if (MainState.DrawingRunning) {
+    MainState.StopDrawing = true;
+    MainState.DrawingRunning = false;
+  } else {
+    draw_particle_marks();
+  }
+}
+
+bool aqtrak::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !MainState.CommandLinePath.empty()) {
+    // The model of the command line opens with the first activation only.
+    const bool result = QMainWindow::event(event);
+    file_open_model();
+    MainState.CommandLinePath.clear();
+    return result;
+  }
+  return QMainWindow::event(event);
+}
+
+void aqtrak::closeEvent(QCloseEvent* event) {
+  if (!Track.OpenModelPath.empty() && busy()) {
+    event->ignore();
+    return;
+  }
+  Save_Window_Placement();
+  event->accept();
+}
+
+// --- Window placement and recent files ----------------------------------
+
+void aqtrak::Restore_Window_Placement() {
+  aq::ProgramSettings unused;
+  aq::Read_Settings(unused, AqtrakWindowSettings, {.recentFiles = true}, settings_context(),
+                    kAqtrakSettingsApplication);
+  const aq::WindowPlacement& p = AqtrakWindowSettings.Placement;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  setWindowState(Qt::WindowNoState);
+  if (p.Width > 0 && p.Height > 0)
+    setGeometry(aq::Placement_On_Screen(QRect(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel,
+                                              p.Width / kTwipsPerPixel, p.Height / kTwipsPerPixel),
+                                        available));
+  if (p.WindowState == 2) setWindowState(Qt::WindowMaximized);
+}
+
+void aqtrak::Save_Window_Placement() {
+  aq::WindowPlacement& p = AqtrakWindowSettings.Placement;
+  p.WindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+  MainState.LastWindowState = p.WindowState;
+  const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+  p.Left = g.x() * kTwipsPerPixel;
+  p.Top = g.y() * kTwipsPerPixel;
+  p.Width = g.width() * kTwipsPerPixel;
+  p.Height = g.height() * kTwipsPerPixel;
+  aq::Save_Settings(aq::ProgramSettings{}, AqtrakWindowSettings, {.recentFiles = true}, kAqtrakSettingsApplication);
+}
+
+void aqtrak::ReadRecentUsedFiles() {
+  aq::ProgramSettings unused;
+  aq::Read_Settings(unused, AqtrakWindowSettings, {.recentFiles = true}, settings_context(),
+                    kAqtrakSettingsApplication);
+  Show_Recent_Files();
+}
+
+void aqtrak::Show_Recent_Files() {
+  for (int k = 0; k < 4; ++k) {
+    const aq::RecentEntry& e = AqtrakWindowSettings.RecentUsed[std::size_t(k)];
+    recent_[std::size_t(k)]->setText(QString::fromLocal8Bit(e.Caption.c_str()));
+    recent_[std::size_t(k)]->setVisible(e.Visible);
+  }
+  recent_separator_->setVisible(aq::Recent_Separator_Visible(AqtrakWindowSettings.RecentUsed));
+}
+
+void aqtrak::Add_Recent_Used(const std::string& path) {
+  // The path is listed as it is spelled: on this file system another case
+  // names another file.
+  aq::Add_Recent_Model(AqtrakWindowSettings.RecentUsed, path);
+  aq::Save_Settings(aq::ProgramSettings{}, AqtrakWindowSettings, {.recentFiles = true}, kAqtrakSettingsApplication);
+  Show_Recent_Files();
+}
+
+void aqtrak::open_recent(int k) {
+  if (Tracked.TrackingRunning || MainState.DrawingRunning) {
+    beep();
+    return;
+  }
+  const std::string path = AqtrakWindowSettings.RecentUsed[std::size_t(k)].Tag;
+  if (Check_File_Exists(path)) {
+    MainState.ZoomMode = MainState.DeleteMode = false;
+    MainState.CommandLinePath = path;
+    file_open_model();
+    MainState.CommandLinePath.clear();
+  } else {
+    beep();
+    platform::ui().message_box({"Could not find " + path, kTitle, platform::Icon::Critical});
+    MainState.ModelOpenResult = false;
+  }
+  if (MainState.ModelOpenResult) return;
+  aq::Drop_Recent_Entry(AqtrakWindowSettings.RecentUsed, k);
+  Show_Recent_Files();
+}
+
+// --- Opening a model --------------------------------------------------------
+
+void aqtrak::after_open(bool reset_view) {
+  Compute_Elevation_Range(MainState, Track, 1, Track.NCOL(), 1, Track.NROW(), reset_view);
+  if (reset_view) Plot.SaveFile = Model_Base(Track.OpenModelPath).native() + ".dxf";
+  hint_->hide();
+  meter_->hide();
+  meter_->setValue(0);
+  Show_Status_Fields(true);
+  Layout_Main_Window();
+  redraw();
+  restart_particles();
+}
+
+void aqtrak::file_open_model() {
+  if (Tracked.TrackingRunning || MainState.DrawingRunning) return;
+  MainState.ModelOpenResult = false;
+  std::filesystem::path path;
+  if (!MainState.CommandLinePath.empty()) {
+    path = MainState.CommandLinePath;
+  } else {
+    platform::FileDialogRequest r;
+    r.title = "Open model";
+    r.filter = "AQ models (*.aq5)|*.aq5";
+    r.fileMustExist = true;
+    const auto choice = platform::ui().open_file_dialog(r);
+    if (!choice) {
+      if (!Track.OpenModelPath.empty()) {
+        Layout_Main_Window();
+        restart_particles();
+      }
+      return;
+    }
+    path = choice->path;
+  }
+  bool other_model = false;
+  OpenView view;
+  view.progress = [this](int step) { show_progress(step, 12); };
+  view.caption = [this](const std::string& caption) { setWindowTitle(QString::fromLocal8Bit(caption.c_str())); };
+  view.reset_particles = [] {
+    Reset_Particle_Positions(Tracked);
+    Reset_Particle_Times(Tracked);
+  };
+  view.set_defaults = [this, &other_model] {
+    other_model = true;
+    Set_Pathline_Defaults();
+  };
+  for (aq::WorksheetPicture* v : views_) v->hide();
+  Show_Status_Fields(false);
+  hint_->setText("Loading Data; Please Wait");
+  hint_->show();
+  meter_->show();
+  const bool opened = Open_Pathline_Model(Track, path, view);
+  if (!opened) {
+    hint_->hide();
+    meter_->hide();
+    Show_Status_Fields(true);
+    if (Track.OpenModelPath.empty()) setWindowTitle(kTitle);
+    Layout_Main_Window();
+    Enable_Commands();
+    return;
+  }
+  after_open(other_model);
+  Add_Recent_Used(path.string());
+  MainState.ModelOpenResult = true;
+}
+
+void aqtrak::file_import_model() {
+  if (Tracked.TrackingRunning || MainState.DrawingRunning) return;
+  platform::FileDialogRequest r;
+  r.title = "Import Model";
+  r.filter = "Name Files (*.*)|*.*";
+  r.fileMustExist = true;
+  const auto choice = platform::ui().open_file_dialog(r);
+  if (!choice) return;
+  ImportView view;
+  view.progress = [this](int step) { show_progress(step, 5); };
+  view.caption = [this](const std::string& caption) { setWindowTitle(QString::fromLocal8Bit(caption.c_str())); };
+  view.set_defaults = [this] { Set_Pathline_Defaults(); };
+  for (aq::WorksheetPicture* v : views_) v->hide();
+  Show_Status_Fields(false);
+  hint_->setText("Loading Data; Please Wait");
+  hint_->show();
+  meter_->show();
+  const bool imported = Import_Pathline_Model(Track, choice->path, view);
+  if (imported) Plot.SaveFile.clear();
+  after_open(imported);
+}
+
+// --- Files of results and particles ----------------------------------------
+
+std::string aqtrak::ask_save_path(const std::string& title, const std::string& filter, int* kind) {
+  platform::FileDialogRequest r;
+  r.title = title;
+  r.filter = filter;
+  const auto choice = platform::ui().save_file_dialog(r);
+  if (!choice) return {};
+  if (kind) *kind = choice->filterIndex;
+  const std::string path = choice->path.string();
+  if (platform::file_exists(path)) {
+    platform::Message m{path + " already exists. Overwrite?", title, platform::Icon::Exclamation,
+                        platform::Buttons::YesNo};
+    if (platform::ui().message_box(m) != platform::Answer::Yes) return {};
+  }
+  return path;
+}
+
+void aqtrak::export_text(const std::string& title, const std::function<std::string()>& text) {
+  if (refused()) return;
+  const std::string path = ask_save_path(title, "All files (*.*)|*.*");
+  if (!path.empty()) {
+    std::string problem;
+    {
+      platform::WaitCursor wait;
+      problem = Write_Export(path, text());
+    }
+    if (!problem.empty()) error_box(problem, "Error");
+  }
+  restart_particles();
+}
+
+void aqtrak::file_save_heads_as() {
+  export_text("Save Heads As", [] { return Matrix_Text(Track, Track.HEAD, Track.PlanLayer); });
+}
+
+void aqtrak::file_save_drawdowns_as() {
+  export_text("Save Drawdown As", [] { return Matrix_Text(Track, Track.DDOWN, Track.PlanLayer); });
+}
+
+void aqtrak::file_save_velocity_as() {
+  export_text("Save Velocity As", [] { return Velocity_File_Text(Track, Track.PlanLayer); });
+}
+
+void aqtrak::file_save_particles_as() {
+  if (refused()) return;
+  int kind = 1;
+  const std::string path = ask_save_path("Save Particles As",
+                                         "Start position (*.*)|*.*|End position by backward tracking(*.*)|*.*|"
+                                         "End position by forward tracking(*.*)|*.*",
+                                         &kind);
+  if (path.empty()) return;
+  std::string problem;
+  {
+    platform::WaitCursor wait;
+    problem = Save_Particles(Track, Tracked, ParticleSave(std::clamp(kind, 1, 3)), path);
+  }
+  if (!problem.empty()) {
+    error_box(problem, kTitle);
+    return;
+  }
+  restart_particles();
+}
+
+void aqtrak::file_load_particles() {
+  if (refused()) return;
+  platform::FileDialogRequest r;
+  r.title = "Load Particles";
+  r.filter = "All files (*.*)|*.*";
+  const auto choice = platform::ui().open_file_dialog(r);
+  if (!choice) {
+    restart_particles();
+    return;
+  }
+  const ParticleLoad load = Load_Particles(Track, Tracked, choice->path);
+  if (!load.message.empty()) error_box(load.message, load.title);
+  Enable_Commands();
+  if (load.ok) restart_particles();
+  else status_[7]->setText(QString::number(Tracked.ParticleCount()));
+}
+
+void aqtrak::run_delete_all_particles() {
+  if (refused()) return;
+  Tracked.Particles.clear();
+  status_[7]->setText("0");
+  Clear_Views();
+  redraw();
+}
+
+// --- Tracking ----------------------------------------------------------------
+
+void aqtrak::run_track(TrackAction action) {
+  if (refused()) return;
+  if (!Track.FlowsLoaded) {
+    Load_Cell_Flows(Track, true);
+    if (Track.FlowsLoaded) Compute_Cell_Velocities(Track, -1);
+  }
+  // Pathlines are drawn over the model picture and go with Clear_Views.
+  for (aq::WorksheetPicture* v : views_) v->canvas().set_persistent(false);
+  ViewsTrackingSink sink(drawing_);
+  sink.poll_stop = [this] {
+    for (aq::WorksheetPicture* v : views_) v->update();
+    QApplication::processEvents();
+    return Tracked.StopTracking;
+  };
+  Tracked.StopTracking = false;
+  Track_Particles(Track, Tracked, action, TrackMode::Interactive, sink, drawing_.box);
+  for (aq::WorksheetPicture* v : views_) v->update();
+  status_[5]->setText(QString::number(Track.KPER));
+  status_[6]->setText(QString::number(Track.KSTP));
+}
+
+void aqtrak::run_restart() {
+  if (refused()) return;
+  restart_particles();
+}
+
+// --- Options and help ----------------------------------------------------------
+
+void aqtrak::options_particle_tracking() {
+  if (refused()) return;
+  const std::int16_t kper = Track.KPER, kstp = Track.KSTP;
+  {
+    forms::TimePropertiesDialog dialog(Track, this);
+    dialog.exec();
+  }
+  if (Track.KPER == kper && Track.KSTP == kstp) {
+    restart_particles();
+  } else {
+    {
+      platform::WaitCursor wait;
+      Load_Chosen_Time_Step(Track, kper, kstp);
+    }
+    Reset_Particle_Positions(Tracked);
+    Reset_Particle_Times(Tracked);
+    redraw();
+    draw_particle_marks();
+    Enable_Commands();
+  }
+  status_[5]->setText(" " + QString::number(Track.KPER));
+  status_[6]->setText(" " + QString::number(Track.KSTP));
+}
+
+void aqtrak::help_contents() {
+  if (Tracked.TrackingRunning || MainState.DrawingRunning) {
+    beep();
+    return;
+  }
+  platform::show_help_context(program_folder / "aqtrak.hlp", 1);
+}
+
+void aqtrak::help_about() {
+  if (!Track.OpenModelPath.empty() && busy()) {
+    beep();
+    return;
+  }
+  QDialog about(this);
+  about.setObjectName("About_aqtrak");
+  about.setWindowTitle("About Aqtrak");
+  auto* layout = new QVBoxLayout(&about);
+  for (const char* line :
+       {"AQTRAK FOR WINDOWS", "Version 5.0.0",
+        "AQTRAK is a particle tracking program for using with Aquiverse or other MODPATH-preprocessors. It reads the "
+        "model data file and simulation results from the USGS groundwater model MODFLOW to calculate flowlines "
+        "and/or pathlines. "}) {
+    auto* label = new QLabel(line, &about);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+  }
+  auto* ok = new QPushButton("OK", &about);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
+  layout->addWidget(ok);
+  about.exec();
+  restart_particles();
+}
+
+void aqtrak::file_exit() {
+  if (!Track.OpenModelPath.empty() && busy()) {
+    beep();
+    return;
+  }
+  close();
+}
+
+}  // namespace forms
+}  // namespace aqtrak

@@ -1,0 +1,129 @@
+#pragma once
+// The pathline main window `aqtrak`: menus, the plan view with the row
+// section below it and the column section right of it, the status bar with
+// its hint, progress bar and eight value fields, the deferred re-layout
+// after resizes, the recent files and the window placement kept in the
+// per-user store "AQTRAK5.0", and the handlers of the model, particle, run,
+// option and help commands.
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <QMainWindow>
+
+#include "aqtrak32/output/plot_primitives.h"
+#include "aqtrak32/views/main_state.h"
+#include "aqtrak32/views/view_layout.h"
+#include "aquon32/core/user_settings.h"
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+
+namespace aq {
+class WorksheetPicture;
+}
+
+namespace aqtrak {
+
+inline constexpr const char* kAqtrakSettingsApplication = "AQTRAK5.0";
+
+// The recent files and the window placement of the pathline program.
+extern aq::WindowSettings AqtrakWindowSettings;
+
+namespace forms {
+
+class aqtrak : public QMainWindow {
+ public:
+  explicit aqtrak(QWidget* parent = nullptr);
+  ~aqtrak() override;
+
+  // The menu entry of that name (nullptr when none).
+  QAction* command(const QString& name) const;
+
+  // Where the views are and how they map the model; the drawing sink of the
+  // views and the plot file.
+  PathlineDrawing& drawing() { return drawing_; }
+  aq::WorksheetPicture* plan_view() const { return views_[0]; }
+  aq::WorksheetPicture* row_section() const { return views_[1]; }
+  aq::WorksheetPicture* column_section() const { return views_[2]; }
+  QLabel* status_field(int k) const { return status_[std::size_t(k)]; }
+  QTimer* layout_timer() const { return timer1_; }
+  // Layouts done since the window was made (the deferred re-layout is seen
+  // in tests by it).
+  int layout_count() const { return layout_count_; }
+
+  // Start-of-model defaults of the window and of every program record.
+  void Set_Pathline_Defaults();
+  void Layout_Main_Window();
+  void Clear_Views();
+  void Show_Status_Fields(bool shown);
+  // Without a model only opening one is offered.
+  void Enable_Commands();
+
+  void Restore_Window_Placement();
+  void Save_Window_Placement();
+  void ReadRecentUsedFiles();
+  void Add_Recent_Used(const std::string& path);
+  void Show_Recent_Files();
+
+  // The commands.
+  void file_open_model();
+  void file_import_model();
+  void open_recent(int k);
+  void file_save_heads_as();
+  void file_save_drawdowns_as();
+  void file_save_velocity_as();
+  void file_save_particles_as();
+  void file_load_particles();
+  void run_delete_all_particles();
+  void run_track(TrackAction action);
+  void run_restart();
+  void options_particle_tracking();
+  void help_contents();
+  void help_about();
+  void file_exit();
+
+  // Hooks of the drawings of the model picture and of the particle start
+  // marks; empty: the views are only cleared.
+  std::function<void(aqtrak&)> draw_plan_view, draw_particles;
+  // The help file folder (the program folder).
+  std::filesystem::path program_folder;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void build_menus();
+  void build_status_bar();
+  void timer_tick();
+  void restart_particles();
+  void redraw();
+  void draw_particle_marks();
+  void after_open(bool reset_view);
+  std::string ask_save_path(const std::string& title, const std::string& filter, int* kind = nullptr);
+  void export_text(const std::string& title, const std::function<std::string()>& text);
+  void show_progress(int step, int steps);
+
+  std::map<QString, QAction*> commands_;
+  std::array<QAction*, 4> recent_{};
+  QAction* recent_separator_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QWidget* client_ = nullptr;
+  std::array<aq::WorksheetPicture*, 3> views_{};
+  QLabel* hint_ = nullptr;
+  QProgressBar* meter_ = nullptr;
+  std::array<QLabel*, 8> status_{};
+  QTimer* timer1_ = nullptr;
+  PathlineDrawing drawing_;
+  int layout_count_ = 0;
+};
+
+}  // namespace forms
+}  // namespace aqtrak
