@@ -41,17 +41,19 @@ namespace aq {
 
 namespace {
 
-// The run commands of the Models and Tools menus: MODFLOW and the water
-// budget engine run through the batch runner, the companion programs start
-// on their own.
+// The run commands of the Models and Tools menus: MODFLOW, MT3D, MT3DMS and
+// the water budget engine run through the batch runner, the companion
+// programs start on their own.
 void Connect_Run_Commands(aquon& window, const std::filesystem::path& programFolder) {
   platform::Install_Batch_Runner(programFolder);
   forms::Install_Run_Dialogs(&window);
   RunCommands.Check_Model_Open = [] { return Check_Model_Open(); };
+  TransportRuns.Show_Mt3d_Run_Dialog = [p = &window] { return forms::Run_AboutRunningMT3D(p); };
   TransportRuns.Show_Mt3dms_Run_Dialog = [p = &window] { return forms::Run_AboutRunningMT3DMS(p); };
   aquon* w = &window;
   const std::pair<const char*, void (*)()> commands[] = {
       {"run_modflow", run_modflow},
+      {"run_mt3d", run_mt3d},
       {"run_mt3dms", run_mt3dms},
       {"run_AQTRAK", run_AQTRAK},
       {"run_field_interpolator", run_field_interpolator},

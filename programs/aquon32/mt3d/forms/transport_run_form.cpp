@@ -17,32 +17,45 @@
 #include "aquon32/flow_writer/forms/run_forms.h"
 #include "aquon32/flow_writer/run_state.h"
 #include "aquon32/mt3d/species_choice.h"
+#include "aquon32/mt3d/writer/mt3d_writers.h"
 #include "aquon32/mt3d/writer/mt3dms_writers.h"
 #include "platform/files.h"
 
 namespace aq::forms {
 
-AboutRunningMT3DMS::AboutRunningMT3DMS(QWidget* parent)
-    : FlowForm("Run MT3DMS", 66, &Dialogs.DialogCancelled, parent) {
-  setObjectName("AboutRunningMT3DMS");
+namespace {
+
+// The driver on the writers' input of the open model.
+WriteResult generate_with(const std::function<WriteResult(const TransportInput&)>& driver) {
+  const FlowInput flow = Open_Model_Flow_Input(CurrentModel.ModelPath, false);
+  return driver({flow, Species, Dispersion, Read_Igetsc(CurrentModel.ModelIniPath)});
+}
+
+}  // namespace
+
+TransportRunForm::TransportRunForm(TransportRunDialog dialog, QWidget* parent)
+    : FlowForm(dialog.caption, dialog.help_context, &Dialogs.DialogCancelled, parent), dialog_(std::move(dialog)),
+      RunMode_(dialog_.engine.RunMode) {
+  const std::string& engine = dialog_.engine.name;
+  setObjectName(dialog_.object_name);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QFormLayout;
   auto* row = new QHBoxLayout;
   path_ = new QLineEdit(this);
-  path_->setObjectName("MT3DMSPath");
+  path_->setObjectName(to_q(engine + "Path"));
   auto* browse = new QToolButton(this);
-  browse->setObjectName("MT3DMSProgrammButton");
+  browse->setObjectName(to_q(engine + "ProgrammButton"));
   browse->setText("...");
   row->addWidget(path_);
   row->addWidget(browse);
-  auto* label = new QLabel("MT3DMS Program:", this);
+  auto* label = new QLabel(to_q(engine + " Program:"), this);
   label->setObjectName("Label1_0");
   top->addRow(label, row);
   layout->addLayout(top);
 
   using K = GridTable::CellKind;
   GridTable::Source source;
-  auto& rows = Mt3dmsRun.InputFileTable;
+  auto& rows = dialog_.table.InputFileTable;
   source.text = [&rows](int r, int column) {
     const InputFileRow& f = rows[static_cast<std::size_t>(r + 1)];
     return column == 1 ? to_q(f.Description) : column == 2 ? to_q(f.DestinationFile) : QString();
@@ -61,9 +74,9 @@ AboutRunningMT3DMS::AboutRunningMT3DMS(QWidget* parent)
   options_ = new QGroupBox("Options", this);
   options_->setObjectName("Options");
   auto* options = new QVBoxLayout(options_);
-  regenerate_ = new QCheckBox("Regenerate all input files for MT3DMS", options_);
+  regenerate_ = new QCheckBox(to_q("Regenerate all input files for " + engine), options_);
   regenerate_->setObjectName("Check");
-  do_not_start_ = new QCheckBox("Generate input files only, don't start MT3DMS", options_);
+  do_not_start_ = new QCheckBox(to_q("Generate input files only, don't start " + engine), options_);
   do_not_start_->setObjectName("DoNotStart");
   options->addWidget(regenerate_);
   options->addWidget(do_not_start_);
@@ -83,49 +96,52 @@ AboutRunningMT3DMS::AboutRunningMT3DMS(QWidget* parent)
 
   // Load.
   progress_->hide();
-  Load_Mt3dms_Run_Table(Mt3dmsRun, Model.Flags, Model.Record.MenuState, CurrentModel.ModelFolder,
-                        SpeciesChoice.SpeciesChanged != 0);
-  previous_program_ = Programs.Mt3dmsProgram;
+  dialog_.load();
+  previous_program_ = Programs.*dialog_.program;
   path_->setText(to_q(previous_program_));
-  table_->set_rows(Mt3dmsRun.InputFileCount);
-  Set_Run_Progress(kRunMt3dms, this);
-  connect(browse, &QToolButton::clicked, this, &AboutRunningMT3DMS::choose_program);
+  table_->set_rows(dialog_.table.InputFileCount);
+  Set_Run_Progress(RunMode_, this);
+  connect(browse, &QToolButton::clicked, this, &TransportRunForm::choose_program);
   resize(640, 420);
 }
 
-AboutRunningMT3DMS::~AboutRunningMT3DMS() {
-  if (Run_Progress(kRunMt3dms) == this) Set_Run_Progress(kRunMt3dms, nullptr);
+TransportRunForm::~TransportRunForm() {
+  if (Run_Progress(RunMode_) == this) Set_Run_Progress(RunMode_, nullptr);
 }
 
-void AboutRunningMT3DMS::set_caption(const std::string& caption) {
+void TransportRunForm::set_caption(const std::string& caption) {
   caption_->setText(to_q(caption));
   caption_->repaint();
 }
 
-void AboutRunningMT3DMS::set_meter(float percent) { meter_->setValue(static_cast<int>(percent)); }
+void TransportRunForm::set_meter(float percent) { meter_->setValue(static_cast<int>(percent)); }
 
-void AboutRunningMT3DMS::choose_program() {
-  const auto chosen = Choose_Program_File("MT3DMS Program (*.exe)|*.exe", "MT3DMS Program");
+void TransportRunForm::choose_program() {
+  const std::string& engine = dialog_.engine.name;
+  const auto chosen =
+      Choose_Program_File((engine + " Program (*.exe)|*.exe").c_str(), (engine + " Program").c_str());
   if (!chosen) return;
-  Programs.Mt3dmsProgram = *chosen;
-  path_->setText(to_q(Programs.Mt3dmsProgram));
+  Programs.*dialog_.program = *chosen;
+  path_->setText(to_q(*chosen));
 }
 
-void AboutRunningMT3DMS::ok() {
+void TransportRunForm::ok() {
+  TransportRunTable& table = dialog_.table;
   if (regenerate_->isChecked())
-    for (int i = 1; i <= Mt3dmsRun.InputFileCount; ++i) Mt3dmsRun.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
-  Run.StartMT3DMS = do_not_start_->isChecked() ? 0 : -1;
+    for (int i = 1; i <= table.InputFileCount; ++i) table.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
+  std::int16_t& start = Run.*dialog_.start;
+  start = do_not_start_->isChecked() ? 0 : -1;
   const std::string program = from_q(path_->text());
   std::error_code ec;
-  if (Run.StartMT3DMS && !std::filesystem::is_regular_file(program, ec)) {
+  if (start && !std::filesystem::is_regular_file(program, ec)) {
     platform::ui().beep();
-    platform::ui().message_box({"The user specified MT3DMS program does not exist!", kProgramTitle,
-                                platform::Icon::Exclamation, platform::Buttons::Ok});
+    platform::ui().message_box({"The user specified " + dialog_.engine.name + " program does not exist!",
+                                kProgramTitle, platform::Icon::Exclamation, platform::Buttons::Ok});
     path_->setFocus();
     return;
   }
   if (program != previous_program_) {
-    Programs.Mt3dmsProgram = program;
+    Programs.*dialog_.program = program;
     SettingsGroups saved;
     saved.programs = true;
     Save_Settings(Programs, MainWindowSettings, saved);
@@ -134,18 +150,45 @@ void AboutRunningMT3DMS::ok() {
   progress_->show();
   repaint();
   Run.Moc3dMode = 0;
-  const FlowInput flow = Open_Model_Flow_Input(CurrentModel.ModelPath, false);
-  const Mt3dmsInput in{flow, Species, Dispersion, Read_Igetsc(CurrentModel.ModelIniPath)};
-  const WriteResult r = Generate_MT3DMS_Files(in, Mt3dmsRun, Model.Flags, Programs.Mt3dmsProgram);
+  const WriteResult r = generate_with(dialog_.generate);
   if (!r.ok) {
     // The run stops: nothing is started, the files not written keep their
     // flags cleared.
-    Run.StartMT3DMS = 0;
+    start = 0;
     platform::ui().message_box({r.message, kProgramTitle, platform::Icon::Exclamation, platform::Buttons::Ok});
-  } else {
-    SpeciesChoice.SpeciesChanged = 0;
+  } else if (dialog_.after) {
+    dialog_.after();
   }
   confirm();
+}
+
+AboutRunningMT3D::AboutRunningMT3D(QWidget* parent)
+    : TransportRunForm({"AboutRunningMT3D", "Run MT3D/MT3D96", Mt3d_Engine(), 57, Mt3dRun, &ProgramSettings::Mt3dProgram,
+                        &FlowRunState::StartMT3D,
+                        [] { Load_Mt3d_Run_Table(Mt3dRun, Model.Flags, Model.Record.MenuState, CurrentModel.ModelFolder); },
+                        [](const TransportInput& in) {
+                          return Generate_MT3D_Files(in, Mt3dRun, Model.Flags, Programs.Mt3dProgram);
+                        },
+                        {}},
+                       parent) {}
+
+AboutRunningMT3DMS::AboutRunningMT3DMS(QWidget* parent)
+    : TransportRunForm({"AboutRunningMT3DMS", "Run MT3DMS", Mt3dms_Engine(), 66, Mt3dmsRun, &ProgramSettings::Mt3dmsProgram,
+                        &FlowRunState::StartMT3DMS,
+                        [] {
+                          Load_Mt3dms_Run_Table(Mt3dmsRun, Model.Flags, Model.Record.MenuState,
+                                                CurrentModel.ModelFolder, SpeciesChoice.SpeciesChanged != 0);
+                        },
+                        [](const TransportInput& in) {
+                          return Generate_MT3DMS_Files(in, Mt3dmsRun, Model.Flags, Programs.Mt3dmsProgram);
+                        },
+                        [] { SpeciesChoice.SpeciesChanged = 0; }},
+                       parent) {}
+
+bool Run_AboutRunningMT3D(QWidget* parent) {
+  AboutRunningMT3D form(parent);
+  form.exec();
+  return Dialogs.DialogCancelled == 0;
 }
 
 bool Run_AboutRunningMT3DMS(QWidget* parent) {

@@ -1,10 +1,19 @@
 #pragma once
-// `AboutRunningMT3DMS`: the MT3DMS run dialog. It shows the engine program,
-// lists the input files the model's packages need with a Generate tick per
-// file, and on OK writes them while its progress bar and label show which.
+// The transport run dialogs `AboutRunningMT3D` and `AboutRunningMT3DMS`.
+// They are twins: each shows its engine program, lists the input files the
+// model's packages need with a Generate tick per file, and on OK writes them
+// while its progress bar and label show which. What differs between them is
+// one TransportRunDialog.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "aquon32/core/program_settings.h"
 #include "aquon32/flow_dialogs/forms/flow_form.h"
 #include "aquon32/flow_dialogs/forms/grid_table.h"
+#include "aquon32/flow_writer/run_state.h"
 #include "aquon32/flow_writer/writer_helpers.h"
+#include "aquon32/mt3d/writer/transport_files.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -14,12 +23,27 @@ class QProgressBar;
 
 namespace aq::forms {
 
-class AboutRunningMT3DMS : public FlowForm, public WriterProgress {
+struct TransportRunDialog {
+  const char* object_name;  // "AboutRunningMT3D"
+  const char* caption;      // "Run MT3D/MT3D96"
+  const TransportEngine& engine;  // its name is in the controls' names and texts
+  long help_context;
+  TransportRunTable& table;
+  std::string ProgramSettings::*program;
+  std::int16_t FlowRunState::*start;
+  // Load's rows of the table.
+  std::function<void()> load;
+  // The driver, then what follows a generation that went through.
+  std::function<WriteResult(const TransportInput&)> generate;
+  std::function<void()> after;
+};
+
+class TransportRunForm : public FlowForm, public WriterProgress {
   Q_OBJECT
 
  public:
-  explicit AboutRunningMT3DMS(QWidget* parent = nullptr);
-  ~AboutRunningMT3DMS() override;
+  TransportRunForm(TransportRunDialog dialog, QWidget* parent);
+  ~TransportRunForm() override;
   GridTable* table() const { return table_; }
 
   void set_caption(const std::string& caption) override;
@@ -31,6 +55,8 @@ class AboutRunningMT3DMS : public FlowForm, public WriterProgress {
  private:
   void choose_program();
 
+  TransportRunDialog dialog_;
+  int RunMode_;
   QLineEdit* path_ = nullptr;
   GridTable* table_ = nullptr;
   QGroupBox* options_ = nullptr;
@@ -42,7 +68,22 @@ class AboutRunningMT3DMS : public FlowForm, public WriterProgress {
   std::string previous_program_;
 };
 
-// Shows the dialog modally; true when it closed with OK.
+class AboutRunningMT3D : public TransportRunForm {
+  Q_OBJECT
+
+ public:
+  explicit AboutRunningMT3D(QWidget* parent = nullptr);
+};
+
+class AboutRunningMT3DMS : public TransportRunForm {
+  Q_OBJECT
+
+ public:
+  explicit AboutRunningMT3DMS(QWidget* parent = nullptr);
+};
+
+// Show the dialogs modally; true when they closed with OK.
+bool Run_AboutRunningMT3D(QWidget* parent);
 bool Run_AboutRunningMT3DMS(QWidget* parent);
 
 }  // namespace aq::forms

@@ -52,7 +52,7 @@ struct Record {
 
 class SourceFinder {
  public:
-  SourceFinder(const Mt3dmsInput& in, const std::vector<int>& components)
+  SourceFinder(const TransportInput& in, const std::vector<int>& components)
       : in_(in), components_(components), ncol_(in.flow.NCOL()), nrow_(in.flow.NROW()),
         cells_(static_cast<std::size_t>(ncol_) * static_cast<std::size_t>(nrow_)), data_(cells_), flag_(cells_) {}
 
@@ -123,7 +123,7 @@ class SourceFinder {
     if (!r.ok && failure_.empty()) failure_ = r.message;
   }
 
-  const Mt3dmsInput& in_;
+  const TransportInput& in_;
   const std::vector<int>& components_;
   int ncol_, nrow_;
   std::size_t cells_;
@@ -131,12 +131,12 @@ class SourceFinder {
   std::string failure_;
 };
 
-void field(std::string& out, int value, bool end = false) { Print_Field(out, 10, value, end ? 1 : 0); }
+
 const char* flag(bool on) { return on ? " T" : " F"; }
 
 }  // namespace
 
-WriteResult Write_MT3DMS_SSM(const Mt3dmsInput& in) {
+WriteResult Write_MT3DMS_SSM(const TransportInput& in) {
   const FlowInput& f = in.flow;
   const MenuState& m = f.model.Record.MenuState;
   WriterState state = Begin_Writer("Generating the Sink and Source Mixing Package File", in.RunMode,
@@ -168,7 +168,7 @@ WriteResult Write_MT3DMS_SSM(const Mt3dmsInput& in) {
   const bool frch = Is_On(m, cells::Recharge), fevt = Is_On(m, cells::Evapotranspiration);
   out += std::string(flag(Is_On(m, cells::Well))) + flag(Is_On(m, cells::Drain)) + flag(frch) + flag(fevt) +
          flag(Is_On(m, cells::River) || Is_On(m, cells::Stream)) + flag(Is_On(m, cells::GeneralHead)) + kLineEnd;
-  field(out, mxss + 2000, true);
+  I10(out, mxss + 2000, true);
 
   const std::size_t cells = static_cast<std::size_t>(f.NCOL()) * static_cast<std::size_t>(f.NROW());
   std::vector<float> values(cells);
@@ -180,7 +180,7 @@ WriteResult Write_MT3DMS_SSM(const Mt3dmsInput& in) {
                    int& remembered) {
     if (!used) return;
     const bool marked = Is_On(m, item);
-    field(out, marked ? 1 : 0, true);
+    I10(out, marked ? 1 : 0, true);
     for (int k : components) {
       const SpeciesRecord& r = in.species.Species[static_cast<std::size_t>(k)];
       int period = 0;
@@ -189,8 +189,8 @@ WriteResult Write_MT3DMS_SSM(const Mt3dmsInput& in) {
         else period = remembered;
       }
       if (period == 0) {
-        field(out, 0);
-        field(out, 0, true);
+        I10(out, 0);
+        I10(out, 0, true);
         continue;
       }
       FileResult res = Read_Layer_Data(f.data, base + k, period, 1, values, 0.0f, Report::Quiet);
@@ -209,20 +209,20 @@ WriteResult Write_MT3DMS_SSM(const Mt3dmsInput& in) {
     const auto& period = records[static_cast<std::size_t>(p)];
     int nss = 0;
     for (const auto& block : period) nss += static_cast<int>(block.size());
-    field(out, nss, true);
+    I10(out, nss, true);
     for (std::size_t b = 0; b < period.size(); ++b) {
       const PointPackage& pk = packages[b];
       for (const Record& rec : period[b]) {
-        field(out, rec.layer);
-        field(out, rec.row);
-        field(out, rec.column);
+        I10(out, rec.layer);
+        I10(out, rec.row);
+        I10(out, rec.column);
         if (single) {
           Print_Real_Field(out, 10, rec.values[0], 0);
-          field(out, pk.ITYPE, true);
+          I10(out, pk.ITYPE, true);
           continue;
         }
         Print_Real_Field(out, 10, 0.0f, 0);
-        field(out, pk.ITYPE);
+        I10(out, pk.ITYPE);
         // A species without data of the package: 0, or -1 (no specified
         // concentration) for the time-variant cells.
         for (float v : rec.values) out += std::isnan(v) ? (pk.ITYPE == -1 ? "-1 " : "0 ") : signed_text(v) + " ";

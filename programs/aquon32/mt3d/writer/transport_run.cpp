@@ -1,6 +1,7 @@
 #include "aquon32/mt3d/writer/transport_run.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/layer_options.h"
@@ -20,30 +21,43 @@ namespace fs = std::filesystem;
 
 TransportRunServices TransportRuns;
 
-std::string Mt3dms_Missing_Data(const MenuState& m) {
-  std::string text;
-  if (!Is_On(m, {12, 3})) text += "- Boundary Condition > ICBUND (MT3D, MT3DMS)\r\n";
-  if (!Is_On(m, {15, 1})) text += "- Models > MT3DMS > Species & Initial concentration\r\n\r";
-  if (!Is_On(m, {15, 2}) && !Is_On(m, {13, 13}) && !Is_On(m, {15, 13}))
-    text +=
-        "To simulate solute transport with MT3DMS, you must select at least one of the following package:\r\n"
-        "- Advection Package (Models>MT3DMS>Advection)\r\n"
-        "- Dispersion Package (Models>MT3DMS>Dispersion)\r\n"
-        "- Chemical Reaction Package (Models>MT3DMS>Chemical Reaction)";
-  if (text.empty()) return {};
-  return "The MT3DMS Transport model is incomplete! You have to specify the following data:\r\n" + text;
+namespace {
+
+// One transport run command: its texts, its dialog and its result files.
+struct TransportCommand {
+  std::string (*missing)(const MenuState&);
+  std::string (*link_message)(const std::string& model_folder);
+  const std::function<bool()>& show_dialog;
+  const std::int16_t& start;
+  const char* batch;
+  std::vector<std::string> results;
+};
+
+std::string incomplete(const char* model, const std::string& listed) {
+  if (listed.empty()) return {};
+  return std::string("The ") + model + " Transport model is incomplete! You have to specify the following data:\r\n" +
+         listed;
 }
 
-std::string Mt3dms_Link_File_Message(const std::string& model_folder) {
-  return "The interface file to MT3DMS " + model_folder +
+std::string packages_needed(const char* engine) {
+  const std::string e = engine;
+  return "To simulate solute transport with " + e + ", you must select at least one of the following package:\r\n"
+         "- Advection Package (Models>" + e + ">Advection)\r\n"
+         "- Dispersion Package (Models>" + e + ">Dispersion)\r\n"
+         "- Chemical Reaction Package (Models>" + e + ">Chemical Reaction)";
+}
+
+std::string link_message(const char* engine, const std::string& model_folder, const char* later,
+                         const char* manual) {
+  return std::string("The interface file to ") + engine + " " + model_folder +
          "MT3D.FLO is not available. \r\n   \r\nTo create the MT3D.FLO file, do the following steps\r\n"
          "1. Choose Modflow->Output Control from the Models menu.\r\n"
          "2. In the Modflow Output Control dialog box, check the output term Interface File to MT3D\r\n"
-         "3. Run the flow simulation by using a MODFLOW version containing the interface to MT3D 1.XX (or "
-         "later).  \r\n For detailed information about the interface file, refer the MT3DMS manual.";
+         "3. Run the flow simulation by using a MODFLOW version containing the interface to MT3D 1.XX (or " +
+         later + ").  \r\n For detailed information about the interface file, " + manual;
 }
 
-void run_mt3dms() {
+void run_transport(const TransportCommand& command) {
   if (Check_Run_Model_Open() != -1) return;
   const fs::path folder = CurrentModel.ModelFolder;
   if (Check_Model_Running(folder) == -1) return;
@@ -53,28 +67,67 @@ void run_mt3dms() {
   if (!fs::is_regular_file(folder / "mt3d.flo", ec)) {
     std::string shown = folder.string();
     if (!shown.empty() && shown.back() != '/') shown += '/';
-    Show_Warning(Mt3dms_Link_File_Message(shown), kProgramTitle);
+    Show_Warning(command.link_message(shown), kProgramTitle);
     return;
   }
-  if (const std::string missing = Mt3dms_Missing_Data(Model.Record.MenuState); !missing.empty()) {
+  if (const std::string missing = command.missing(Model.Record.MenuState); !missing.empty()) {
     platform::ui().beep();
     platform::ui().message_box({missing, kProgramTitle, platform::Icon::Critical, platform::Buttons::Ok});
     return;
   }
-  if (!TransportRuns.Show_Mt3dms_Run_Dialog || !TransportRuns.Show_Mt3dms_Run_Dialog()) return;
+  if (!command.show_dialog || !command.show_dialog()) return;
   Write_Model_File(Model, CurrentModel.ModelIniPath);
-  if (Run.StartMT3DMS != -1) return;
+  if (command.start != -1) return;
+  for (const std::string& name : command.results) fs::remove(folder / name, ec);
+  // The batch file is opened by the name it was written under: the file
+  // system tells the letter cases apart.
+  std::string error;
+  if (!platform::open_batch_file(folder / command.batch, folder, &error)) Show_Warning(error, kProgramTitle);
+}
+
+}  // namespace
+
+std::string Mt3d_Missing_Data(const MenuState& m) {
+  std::string text;
+  if (!Is_On(m, {12, 3})) text += "- Boundary Condition > ICBUND (MT3D, MT3DMS)\r\n";
+  if (!Is_On(m, {12, 4})) text += "- Models > MT3D > Initial concentration\r\n\r\n";
+  if (!Is_On(m, {13, 12}) && !Is_On(m, {13, 13}) && !Is_On(m, {13, 14}) && !Is_On(m, {13, 15}))
+    text += packages_needed("MT3D");
+  return incomplete("MT3D/MT3D96", text);
+}
+
+std::string Mt3d_Link_File_Message(const std::string& model_folder) {
+  return link_message("MT3D", model_folder, "MT3D96", "refer to the MT3D manual.");
+}
+
+void run_mt3d() {
+  run_transport({Mt3d_Missing_Data, Mt3d_Link_File_Message, TransportRuns.Show_Mt3d_Run_Dialog, Run.StartMT3D,
+                 "mt3d.bat", {"MT3D.MAS", "MT3D.OBS", "mt3d.ucn"}});
+}
+
+std::string Mt3dms_Missing_Data(const MenuState& m) {
+  std::string text;
+  if (!Is_On(m, {12, 3})) text += "- Boundary Condition > ICBUND (MT3D, MT3DMS)\r\n";
+  if (!Is_On(m, {15, 1})) text += "- Models > MT3DMS > Species & Initial concentration\r\n\r";
+  if (!Is_On(m, {15, 2}) && !Is_On(m, {13, 13}) && !Is_On(m, {15, 13})) text += packages_needed("MT3DMS");
+  return incomplete("MT3DMS", text);
+}
+
+std::string Mt3dms_Link_File_Message(const std::string& model_folder) {
+  return link_message("MT3DMS", model_folder, "later", "refer the MT3DMS manual.");
+}
+
+void run_mt3dms() {
+  std::vector<std::string> results;
   for (int n = 1; n <= 30; ++n) {
     char name[16];
     for (const char* ext : {"MAS", "OBS", "UCN"}) {
       std::snprintf(name, sizeof name, "MT3D%03d.%s", n, ext);
-      fs::remove(folder / name, ec);
+      results.emplace_back(name);
     }
   }
-  // The batch file is opened by the name it was written under: the file
-  // system tells the letter cases apart.
-  std::string error;
-  if (!platform::open_batch_file(folder / "mt3dms.bat", folder, &error)) Show_Warning(error, kProgramTitle);
+  run_transport({Mt3dms_Missing_Data, Mt3dms_Link_File_Message, TransportRuns.Show_Mt3dms_Run_Dialog,
+                 Run.StartMT3DMS, "mt3dms.bat", std::move(results)});
 }
 
 }  // namespace aq

@@ -1,7 +1,8 @@
 #pragma once
-// The transport run commands of the main window: Models > MT3DMS > Run...
-// checks the model, shows the run dialog (whose OK writes the input files),
-// saves the model file and opens the run's batch file in the model folder.
+// The transport run commands of the main window: Models > MT3D > Run... and
+// Models > MT3DMS > Run... check the model, show the run dialog (whose OK
+// writes the input files), save the model file and open the run's batch file
+// in the model folder.
 #include <functional>
 #include <string>
 
@@ -10,12 +11,24 @@
 namespace aq {
 
 struct TransportRunServices {
-  // Shows AboutRunningMT3DMS modally; true when it closed with OK.
+  // Show AboutRunningMT3D and AboutRunningMT3DMS modally; true when they
+  // closed with OK.
+  std::function<bool()> Show_Mt3d_Run_Dialog;
   std::function<bool()> Show_Mt3dms_Run_Dialog;
 };
 
 // The services of the program (one per program).
 extern TransportRunServices TransportRuns;
+
+// What an MT3D run still needs (ICBUND, initial concentrations, one of the
+// transport packages), as the message lists it; empty when nothing.
+std::string Mt3d_Missing_Data(const MenuState& menu);
+
+// The message when the flow-transport link file is missing.
+std::string Mt3d_Link_File_Message(const std::string& model_folder);
+
+// Models > MT3D > Run...
+void run_mt3d();
 
 // What an MT3DMS run still needs (ICBUND, initial concentrations, one of the
 // transport packages), as the message lists it; empty when nothing.

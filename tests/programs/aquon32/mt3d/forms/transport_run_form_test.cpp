@@ -6,6 +6,7 @@
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/flow_writer/run_state.h"
+#include "aquon32/mt3d/writer/mt3d_writers.h"
 #include "aquon32/mt3d/writer/mt3dms_writers.h"
 #include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
 
@@ -44,6 +45,35 @@ TEST_F(TransportRunForm, ListsTheFilesOfThePackagesAndRefusesAMissingProgramOnly
   EXPECT_EQ(aq::Run.StartMT3DMS, 0);
   EXPECT_EQ(aq::Model.Flags.MTMSADV1, -1);
   EXPECT_TRUE(std::filesystem::exists(dir / "mtmsadv1.dat"));
+}
+
+// The MT3D twin: its own rows (both reaction packages), caption, names and
+// texts, and the flags of its own section.
+TEST_F(TransportRunForm, Mt3dTwinListsItsRowsAndWritesItsFiles) {
+  aq::Model.Record.MenuState(13, 14) = 2;
+  aq::Model.Record.MenuState(13, 15) = 2;
+  aq::Model.Flags.MTRCT1 = -1;
+  aq::forms::AboutRunningMT3D form;
+  EXPECT_EQ(form.windowTitle(), "Run MT3D/MT3D96");
+  ASSERT_EQ(form.table()->rowCount(), 3);
+  EXPECT_EQ(aq::Mt3dRun.InputFileTable[2].Description, "Chemical Reaction Package");
+  EXPECT_EQ(aq::Mt3dRun.InputFileTable[2].Generate, 0);
+  EXPECT_EQ(aq::Mt3dRun.InputFileTable[3].Description, "Chemical Reaction Package 2");
+  EXPECT_EQ(aq::Mt3dRun.InputFileTable[3].Generate, -1);
+  EXPECT_EQ(form.findChild<QCheckBox*>("DoNotStart")->text(), "Generate input files only, don't start MT3D");
+  aq_test::set(form, "MT3DPath", "/no/such/mt3d");
+  aq_test::click(form, "OK");
+  EXPECT_EQ(last_message(), "The user specified MT3D program does not exist!");
+  form.findChild<QCheckBox*>("DoNotStart")->setChecked(true);
+  aq_test::click(form, "OK");
+  EXPECT_EQ(aq::Dialogs.DialogCancelled, 0);
+  EXPECT_EQ(aq::Run.StartMT3D, 0);
+  EXPECT_EQ(aq::Model.Flags.MTBTN1, -1);
+  EXPECT_EQ(aq::Model.Flags.MTRCT2, -1);
+  EXPECT_EQ(aq::Model.Flags.MTRCT1, -1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "mtrct2.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "mtrct1.dat"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "LASTFILE"));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class Mt3dmsFiles : public ::testing::Test {
     m.model.Record.MenuState(2, 8) = 2;  // IBOUND
     m.periods(2);
   }
-  aq::Mt3dmsInput input() { return {flow, species, dispersion, 0}; }
+  aq::TransportInput input() { return {flow, species, dispersion, 0}; }
   aq::MenuState& menu() { return m.model.Record.MenuState; }
 
   FlowModel m{3, 2, 1};

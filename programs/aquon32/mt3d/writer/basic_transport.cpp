@@ -1,24 +1,25 @@
-// The basic transport package file of MT3DMS, "mtmsbtn1.dat".
+// The basic transport package files of MT3D ("mtbtn1.dat") and MT3DMS
+// ("mtmsbtn1.dat"). They share their records but for the dimensions (MT3DMS
+// adds the species counts), the package switches (MT3DMS adds the GCG
+// solver), the layer types, the starting concentrations (one array per layer,
+// or per layer and species), the output switches and the transport steps.
 #include <algorithm>
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/engine_fields.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/mt3d/output_times.h"
+#include "aquon32/mt3d/writer/mt3d_writers.h"
 #include "aquon32/mt3d/writer/mt3dms_writers.h"
 
 namespace aq {
 
 namespace {
 
-void field(std::string& out, int value, bool end = false) { Print_Field(out, 10, value, end ? 1 : 0); }
-void real(std::string& out, float value, bool end = false) { Print_Real_Field(out, 10, value, end ? 1 : 0); }
 const char* flag(bool on) { return on ? " T" : " F"; }
 std::string number(int n) { return signed_integer_text(n); }
 
-}  // namespace
-
-WriteResult Write_MT3DMS_BTN(const Mt3dmsInput& in) {
+WriteResult write_basic_transport(const TransportInput& in, bool ms) {
   const FlowInput& f = in.flow;
   const int ncol = f.NCOL(), nrow = f.NROW(), nlay = f.NLAY();
   WriterState state = Begin_Writer("Generating the Basic Transport Package File", in.RunMode,
@@ -26,22 +27,38 @@ WriteResult Write_MT3DMS_BTN(const Mt3dmsInput& in) {
   state.ProgressDone = 0;
   state.ProgressTotal = 4.0f * nlay + 1;
   const std::vector<int> components = Mt3dms_Components(in.species);
-  const Mt3dmsPackages packages = Mt3dms_Packages(f.model.Record.MenuState);
+  const MenuState& menu = f.model.Record.MenuState;
   int nper = 0;
   for (int p = 1; p <= TimeTable::kPeriods; ++p) nper += f.times.PERIOD_ACTIVE[static_cast<std::size_t>(p)] != 0;
 
-  EngineFile file(f.folder / "mtmsbtn1.dat");
+  EngineFile file(f.folder / (ms ? "mtmsbtn1.dat" : "mtbtn1.dat"));
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
   const std::string description = Fixed_Description(f.model.Record.DESCRIPTION);
   out += description.substr(0, 80) + kLineEnd + description.substr(80, 52) + kLineEnd;
-  for (int v : {nlay, nrow, ncol, nper, static_cast<int>(components.size())}) field(out, v);
-  field(out, Mobile_Component_Count(in.species), true);
+  for (int v : {nlay, nrow, ncol}) I10(out, v);
+  I10(out, nper, !ms);
+  if (ms) {
+    I10(out, static_cast<int>(components.size()));
+    I10(out, Mobile_Component_Count(in.species), true);
+  }
   out += "   T   L   M";
   out += kLineEnd;
-  out += std::string(flag(packages.advection)) + flag(packages.dispersion) + flag(packages.sink_source) +
-         flag(packages.reaction) + flag(packages.gcg) + kLineEnd;
-  Print_Layer_Flags(out, nlay, [&](int k) { return f.layers.LAYCON[static_cast<std::size_t>(k)]; });
+  if (ms) {
+    const Mt3dmsPackages p = Mt3dms_Packages(menu);
+    out += std::string(flag(p.advection)) + flag(p.dispersion) + flag(p.sink_source) + flag(p.reaction) +
+           flag(p.gcg) + kLineEnd;
+  } else {
+    const Mt3dPackages p = Mt3d_Packages(menu);
+    out += std::string(flag(p.advection)) + flag(p.dispersion) + flag(p.sink_source) +
+           flag(p.reaction_layer || p.reaction_cell) + kLineEnd;
+  }
+  // MT3D knows the layer types 0 to 3 only; the codes from 4 on stand for
+  // the type 4 below, as the flow model check counts them.
+  Print_Layer_Flags(out, nlay, [&](int k) {
+    const int t = f.layers.LAYCON[static_cast<std::size_t>(k)];
+    return !ms && t > 3 ? t - 4 : t;
+  });
   // A grid that holds fewer widths than the model's dimensions gives 0 for
   // the missing ones rather than reading past its end.
   auto widths = [](const std::vector<float>& v, int n) {
@@ -85,48 +102,57 @@ WriteResult Write_MT3DMS_BTN(const Mt3dmsInput& in) {
     int fc = 0, fr = 0;
     Print_Layer_Fixed(file, state, 3, ncol, nrow, {a, ncol}, fc, fr);
   }
-  for (int s : components) {
-    const SpeciesRecord& r = in.species.Species[static_cast<std::size_t>(s)];
+  if (!ms)
     for (int k = 1; k <= nlay; ++k) {
-      const std::string label =
-          "A13. Starting concentration in layer " + number(k) + " for species #" + number(s) + r.name;
-      if (r.InitialConcentration == -1) {
-        read(200 + s, k, a);
-        free_layer(label, a);
-      } else {
-        state.ArrayLabel = label;
-        out += "         0         0                             0 " + label + kLineEnd;
+      read(41, k, a);
+      free_layer("A13. Starting concentration in layer " + number(k), a);
+    }
+  if (ms)
+    for (int s : components) {
+      const SpeciesRecord& r = in.species.Species[static_cast<std::size_t>(s)];
+      for (int k = 1; k <= nlay; ++k) {
+        const std::string label =
+            "A13. Starting concentration in layer " + number(k) + " for species #" + number(s) + r.name;
+        if (r.InitialConcentration == -1) {
+          read(200 + s, k, a);
+          free_layer(label, a);
+        } else {
+          state.ArrayLabel = label;
+          out += "         0         0                             0 " + label + kLineEnd;
+        }
       }
     }
-  }
-  real(out, f.model.OPTIONS.CINACT);
-  real(out, f.model.OPTIONS.THKMIN, true);
+  F10(out, f.model.OPTIONS.CINACT);
+  F10(out, f.model.OPTIONS.THKMIN, true);
   const OutputControlSettings& oc = f.model.OutputControl;
-  for (std::int16_t v : {oc.IFMTCN, oc.IFMTNP, oc.IFMTRF, oc.IFMTDP}) field(out, v != 0 ? 1 : 0);
+  for (std::int16_t v : {oc.IFMTCN, oc.IFMTNP, oc.IFMTRF, oc.IFMTDP}) I10(out, v != 0 ? 1 : 0);
   out += oc.SAVUCN != 0 ? "         T" : "         F";
+  if (!ms) out += oc.SAVCBM != 0 ? "         T" : "         F";
   out += kLineEnd;
   const OutputTimes times = Read_Output_Times(Output_Times_Path(f.data.model_base));
-  field(out, times.NPRS, true);
+  I10(out, times.NPRS, true);
   if (times.NPRS > 0) {
     for (std::size_t i = 0; i < times.TIMPRS.size(); ++i) {
       const bool end = i % 8 == 7 || i + 1 == times.TIMPRS.size();
-      real(out, times.TIMPRS[i], end);
+      F10(out, times.TIMPRS[i], end);
     }
   }
-  field(out, 0);
-  field(out, 1, true);
+  I10(out, 0);
+  I10(out, 1, true);
   out += "         T";
-  field(out, f.model.OPTIONS.NPRMAS, true);
+  I10(out, f.model.OPTIONS.NPRMAS, true);
   for (int p = 1; p <= TimeTable::kPeriods; ++p) {
     const std::size_t i = static_cast<std::size_t>(p);
     if (f.times.PERIOD_ACTIVE[i] == 0) continue;
-    real(out, f.times.PERLEN[i]);
-    field(out, static_cast<int>(round_half_even(f.times.NSTP[i])));
-    real(out, f.times.TSMULT[i], true);
-    real(out, f.times.DT0[i]);
-    field(out, f.times.MXSTRN[i]);
-    Print_Field(out, 10, f.times.TTSMULT[i], 0);
-    field(out, 0, true);
+    F10(out, f.times.PERLEN[i]);
+    I10(out, static_cast<int>(round_half_even(f.times.NSTP[i])));
+    F10(out, f.times.TSMULT[i], true);
+    F10(out, f.times.DT0[i]);
+    I10(out, f.times.MXSTRN[i], !ms);
+    if (ms) {
+      Print_Field(out, 10, f.times.TTSMULT[i], 0);
+      I10(out, 0, true);
+    }
     file.spill();
   }
   state.ArrayLabel.clear();
@@ -134,5 +160,10 @@ WriteResult Write_MT3DMS_BTN(const Mt3dmsInput& in) {
   if (!failure.empty()) return {false, failure};
   return {};
 }
+
+}  // namespace
+
+WriteResult Write_MT3D_BTN(const TransportInput& in) { return write_basic_transport(in, false); }
+WriteResult Write_MT3DMS_BTN(const TransportInput& in) { return write_basic_transport(in, true); }
 
 }  // namespace aq

@@ -13,6 +13,7 @@
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/flow_writer/run_state.h"
+#include "aquon32/mt3d/writer/mt3d_writers.h"
 #include "aquon32/mt3d/writer/mt3dms_writers.h"
 #include "platform/scripted_ui.h"
 #include "platform/shell.h"
@@ -37,8 +38,9 @@ bool wait_for(const fs::path& p, bool present = true) {
 }
 
 // A flow model that passes the check, with ICBUND, initial concentrations
-// and advection, and a stand-in engine that records its folder and input.
-class Mt3dmsRun : public ::testing::Test {
+// and advection of both engines, and a stand-in engine that records its
+// folder and input.
+class TransportRun : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::set_ui(&ui);
@@ -50,7 +52,7 @@ class Mt3dmsRun : public ::testing::Test {
     for (aq::MenuCell c : {aq::cells::MeshColumns, aq::cells::MeshRows, aq::cells::LayerType, aq::cells::Ibound,
                            aq::cells::SteadyState, aq::cells::InitialHeads, aq::cells::HorizontalK, aq::cells::Top,
                            aq::cells::Bottom, aq::cells::Porosity, aq::cells::Sip, aq::MenuCell{12, 3},
-                           aq::MenuCell{15, 1}, aq::MenuCell{15, 2}})
+                           aq::MenuCell{12, 4}, aq::MenuCell{13, 12}, aq::MenuCell{15, 1}, aq::MenuCell{15, 2}})
       m(c.i, c.j) = 2;
     f.model.OPTIONS.SIMULATION_MODE = 1;
     for (auto [code, v] : {std::pair{5, 1.0f}, {3, 10.0f}, {4, 0.0f}, {10, 5.0f}, {8, 3.0f}, {6, 0.25f}, {40, 1.0f}})
@@ -79,6 +81,12 @@ class Mt3dmsRun : public ::testing::Test {
       if (!r.ok) ui.message_box({r.message, "", platform::Icon::Exclamation, platform::Buttons::Ok});
       return r.ok;
     };
+    aq::TransportRuns.Show_Mt3d_Run_Dialog = [this] {
+      aq::Load_Mt3d_Run_Table(aq::Mt3dRun, aq::Model.Flags, aq::Model.Record.MenuState, aq::CurrentModel.ModelFolder);
+      const aq::FlowInput in = aq::Open_Model_Flow_Input(aq::CurrentModel.ModelPath, false);
+      aq::Run.StartMT3D = start ? -1 : 0;
+      return aq::Generate_MT3D_Files({in, aq::Species, aq::Dispersion, 0}, aq::Mt3dRun, aq::Model.Flags, engine).ok;
+    };
   }
   void TearDown() override {
     platform::set_batch_runner({});
@@ -93,7 +101,7 @@ class Mt3dmsRun : public ::testing::Test {
   bool start = true;
 };
 
-TEST_F(Mt3dmsRun, RunStartsTheEngineOnTheResponseFileInTheModelFolder) {
+TEST_F(TransportRun, RunStartsTheEngineOnTheResponseFileInTheModelFolder) {
   std::ofstream(f.dir.path() / "MT3D001.UCN") << "old";
   aq::run_mt3dms();
   ASSERT_TRUE(wait_for(f.dir.path() / "finished.txt")) << read(f.dir.path() / "mt3dms.bat.log");
@@ -107,7 +115,53 @@ TEST_F(Mt3dmsRun, RunStartsTheEngineOnTheResponseFileInTheModelFolder) {
   EXPECT_EQ(stored.Flags.MTMSBTN1, -1);
 }
 
-TEST_F(Mt3dmsRun, MissingLinkFileOrTransportDataStopsBeforeTheDialog) {
+TEST_F(TransportRun, Mt3dRunStartsTheEngineOnItsResponseFileAndDeletesTheOldResults) {
+  for (const char* old : {"MT3D.MAS", "MT3D.OBS", "mt3d.ucn"}) std::ofstream(f.dir.path() / old) << "old";
+  aq::run_mt3d();
+  ASSERT_TRUE(wait_for(f.dir.path() / "finished.txt")) << read(f.dir.path() / "mt3d.bat.log");
+  EXPECT_EQ(read(f.dir.path() / "got.txt"), "OUTPUT.MT3\r\nmtbtn1.dat\r\nmtadv1.dat\r\nmtssm1.dat\r\nmt3d.flo\r\nN\r\n");
+  const std::string where = read(f.dir.path() / "where.txt");
+  EXPECT_EQ(fs::path(where.substr(0, where.size() - 1)), fs::canonical(f.dir.path()));
+  for (const char* old : {"MT3D.MAS", "MT3D.OBS", "mt3d.ucn"}) EXPECT_FALSE(fs::exists(f.dir.path() / old)) << old;
+  EXPECT_TRUE(fs::exists(f.dir.path() / "LASTFILE"));
+  ASSERT_TRUE(wait_for(f.dir.path() / "flagfile", false));
+  aq::ModelSettings stored = aq::Model_File_Defaults();
+  aq::Read_Model_File(stored, aq::CurrentModel.ModelIniPath, false);
+  EXPECT_EQ(stored.Flags.MTBTN1, -1);
+  EXPECT_EQ(stored.Flags.MTADV1, -1);
+  EXPECT_EQ(stored.Flags.MTSSM1, -1);
+}
+
+// Each engine's own texts: the missing link file, and the data a run needs.
+TEST_F(TransportRun, Mt3dRunListsWhatTheModelLacks) {
+  bool shown = false;
+  aq::TransportRuns.Show_Mt3d_Run_Dialog = [&] { return shown = true; };
+  aq::Model.Record.MenuState(12, 4) = 0;
+  aq::Model.Record.MenuState(13, 12) = 0;
+  aq::run_mt3d();
+  ASSERT_FALSE(ui.logged(platform::UiRecord::Kind::Message).empty());
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message).back().text,
+            "The MT3D/MT3D96 Transport model is incomplete! You have to specify the following data:\r\n"
+            "- Models > MT3D > Initial concentration\r\n\r\n"
+            "To simulate solute transport with MT3D, you must select at least one of the following package:\r\n"
+            "- Advection Package (Models>MT3D>Advection)\r\n"
+            "- Dispersion Package (Models>MT3D>Dispersion)\r\n"
+            "- Chemical Reaction Package (Models>MT3D>Chemical Reaction)");
+  // The reaction package alone is a transport package.
+  aq::Model.Record.MenuState(12, 4) = 2;
+  aq::Model.Record.MenuState(13, 15) = 2;
+  EXPECT_EQ(aq::Mt3d_Missing_Data(aq::Model.Record.MenuState), "");
+  fs::remove(f.dir.path() / "mt3d.flo");
+  aq::run_mt3d();
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message).back().text.rfind("The interface file to MT3D ", 0), 0u);
+  EXPECT_NE(ui.logged(platform::UiRecord::Kind::Message).back().text.find("(or MT3D96).  \r\n For detailed information "
+                                                                          "about the interface file, refer to the MT3D "
+                                                                          "manual."),
+            std::string::npos);
+  EXPECT_FALSE(shown);
+}
+
+TEST_F(TransportRun, MissingLinkFileOrTransportDataStopsBeforeTheDialog) {
   bool shown = false;
   aq::TransportRuns.Show_Mt3dms_Run_Dialog = [&] { return shown = true; };
   aq::Model.Record.MenuState(15, 2) = 0;
@@ -121,7 +175,7 @@ TEST_F(Mt3dmsRun, MissingLinkFileOrTransportDataStopsBeforeTheDialog) {
   EXPECT_FALSE(shown);
 }
 
-TEST_F(Mt3dmsRun, GenerateOnlyStartsNothing) {
+TEST_F(TransportRun, GenerateOnlyStartsNothing) {
   start = false;
   aq::run_mt3dms();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -133,7 +187,7 @@ TEST_F(Mt3dmsRun, GenerateOnlyStartsNothing) {
 // (the batch runner takes it as part of the name), a blank gets the name
 // quoted, and '>' in the engine's path would redirect its output, so the run
 // is refused before any file is written or copied into the model folder.
-TEST_F(Mt3dmsRun, ModelFolderNamesWithBatchCharactersAreCarriedOrRefused) {
+TEST_F(TransportRun, ModelFolderNamesWithBatchCharactersAreCarriedOrRefused) {
   fs::create_directory(f.dir.path() / "bin");
   fs::rename(engine, f.dir.path() / "bin" / "engine");
   std::ofstream(f.dir.path() / "bin" / "mt3dms.eer") << "messages";
