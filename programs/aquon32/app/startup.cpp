@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "aqrun/batch_launch.h"
+#include "aquon32/calibration/estimation/forms/pest_list_form.h"
 #include "aquon32/conversion/forms/convert_form.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/forms/information_windows.h"
@@ -102,6 +103,9 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
     return !forms::Run_Grid_Number(parent, CurrentModel.base());
   };
   ShellDialogs.Layer_Type = [](QWidget* parent) { return !forms::Run_Layer_Type(parent, CurrentModel.base()); };
+  ShellDialogs.Pest_list = [](QWidget* parent) {
+    return forms::Run_Pest_list(parent, With_Suffix(CurrentModel.base(), ".{P}"));
+  };
   SheetServices.draw_contours = [](WorksheetScene& s) { Draw_Contours(s, s.edit.LayerValues, true); };
   ShellDialogs.convert = [](QWidget* parent) {
     forms::Run_Convert(parent);

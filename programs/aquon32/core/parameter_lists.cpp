@@ -1,5 +1,7 @@
 #include "aquon32/core/parameter_lists.h"
 
+#include "aquon32/core/number_forms.h"
+
 #include <type_traits>
 
 #include "aquon32/core/side_file_io.h"
@@ -186,10 +188,21 @@ std::string Load_Model_Ucode_List(UcodeParameters& list, const std::filesystem::
 }
 
 std::string Load_Pest_List(PestParameters& list, const std::filesystem::path& path) {
-  const std::string problem = load_user_list(list, path, "PEST", Parse_Pest_List);
+  PestParameters read = list;
+  const std::string problem = load_user_list(read, path, "PEST", Parse_Pest_List);
   if (!problem.empty()) return problem;
-  for (std::size_t i = 1; i < list.Parameters.size(); ++i)
-    if (list.Parameters[i].PARGP == 0) list.Parameters[i].PARGP = 1;
+  // A parent number names a row of the table; one outside it would be used
+  // as an index by the checks and the control file.
+  for (std::size_t i = 1; i < read.Parameters.size(); ++i) {
+    const float tied = read.Parameters[i].PARTIED;
+    if (!(tied > -0.5f && tied < PestParameters::kParameters + 0.5f))
+      return "The file " + path.string() + " names parent parameter " + number_text(tied) +
+             " for parameter " + std::to_string(i) +
+             "; parent parameters are 0 to 150. The list was not changed.";
+  }
+  for (std::size_t i = 1; i < read.Parameters.size(); ++i)
+    if (read.Parameters[i].PARGP == 0) read.Parameters[i].PARGP = 1;
+  list = std::move(read);
   return {};
 }
 

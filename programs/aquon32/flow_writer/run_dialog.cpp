@@ -16,9 +16,20 @@ void Load_Modflow_Run_Table(FlowRunState& run, const ProgramSettings& programs, 
                             std::int16_t simulationMode, const fs::path& modelFolder) {
   run.SavedProgramPath = programs.ModflowProgram;
   run.SavedModflowVersion = programs.ModflowVersion;
+  Load_Run_Table(run, Modflow_Run_Rows(menu, simulationMode), flags, modelFolder, false);
+}
+
+void Load_Run_Table(FlowRunState& run, const std::vector<FlowFileRow>& rows, AsciiFileFlags& flags,
+                    const fs::path& modelFolder, bool withTemplates) {
   for (int i = 1; i <= FlowRunState::kRows; ++i) run.InputFileTable[static_cast<std::size_t>(i)] = InputFileRow{};
   run.InputFileCount = 0;
-  for (const FlowFileRow& row : Modflow_Run_Rows(menu, simulationMode)) {
+  const auto lower = [](std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+  };
+  for (const FlowFileRow& row : rows) {
+    if (run.InputFileCount >= FlowRunState::kRows) break;
     const fs::path file = modelFolder / row.file;
     if (row.flag == &AsciiFileFlags::DRN1) {
       if (File_Has_CBC(file) == -1) flags.DRN1 = 0;
@@ -31,21 +42,20 @@ void Load_Modflow_Run_Table(FlowRunState& run, const ProgramSettings& programs, 
     r.Generate = flags.*(row.flag) == -1 ? 0 : -1;
     r.Description = row.description;
     // The file as the writers name it, in the model folder as it is spelled.
-    std::string name = row.file;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    r.DestinationFile = (modelFolder / name).string();
+    r.DestinationFile = (modelFolder / lower(row.file)).string();
+    if (withTemplates && row.pest_template) r.DestinationFile += "; " + lower(row.pest_template);
   }
 }
 
-bool Change_Modflow_Version(FlowRunState& run, ProgramSettings& programs, const std::string& version) {
+bool Change_Modflow_Version(FlowRunState& run, ProgramSettings& programs, const std::string& version,
+                            int untickedLast) {
   if (version == programs.ModflowVersion) return false;
   programs.ModflowVersion = version;
   SettingsGroups groups;
   groups.programs = true;
   groups.units = true;
   Read_Settings(programs, MainWindowSettings, groups, ProgramContext);
-  for (int i = 1; i <= run.InputFileCount - 2; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
+  for (int i = 1; i <= run.InputFileCount - untickedLast; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
   return true;
 }
 
@@ -72,18 +82,22 @@ std::optional<platform::Message> Accept_Modflow_Run(FlowRunState& run, ProgramSe
   if (c.programPath != run.SavedProgramPath || c.version != run.SavedModflowVersion) {
     programs.ModflowProgram = c.programPath;
     programs.ModflowVersion = c.version;
-    SettingsGroups saved;
-    saved.version = true;
-    saved.programs = true;
-    Save_Settings(programs, MainWindowSettings, saved);
-    SettingsGroups all = saved;
-    all.units = true;
-    Read_Settings(programs, MainWindowSettings, all, ProgramContext);
-    Save_Settings(programs, MainWindowSettings, all);
+    Keep_Run_Settings(programs);
   }
   run.FreeFormat = Is_Free_Format_Version(programs.ModflowVersion) ? -1 : 0;
   run.Moc3dMode = 0;
   return std::nullopt;
+}
+
+void Keep_Run_Settings(ProgramSettings& programs) {
+  SettingsGroups saved;
+  saved.version = true;
+  saved.programs = true;
+  Save_Settings(programs, MainWindowSettings, saved);
+  SettingsGroups all = saved;
+  all.units = true;
+  Read_Settings(programs, MainWindowSettings, all, ProgramContext);
+  Save_Settings(programs, MainWindowSettings, all);
 }
 
 void Cancel_Modflow_Run(FlowRunState& run, ProgramSettings& programs) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aquon32/core/model_settings.h"
 #include "aquon32/core/program_settings.h"
@@ -22,11 +23,24 @@ void Load_Modflow_Run_Table(FlowRunState& run, const ProgramSettings& programs, 
                             const MenuState& menu,
                             std::int16_t simulationMode, const std::filesystem::path& modelFolder);
 
+// The rows of a run dialog's table from rows (1..24 reset first), with the
+// CBC and AUX rule above. withTemplates: a row with a parameter-estimation
+// template names it after the package file ("bcf.dat; bcftpl.dat").
+void Load_Run_Table(FlowRunState& run, const std::vector<FlowFileRow>& rows, AsciiFileFlags& flags,
+                    const std::filesystem::path& modelFolder, bool withTemplates);
+
 // A version chosen in the version box. The same version changes nothing
 // (false). Another one becomes ModflowVersion, its program path and unit
-// numbers are read from the user settings, and every row but the two
-// MODPATH rows is ticked.
-bool Change_Modflow_Version(FlowRunState& run, ProgramSettings& programs, const std::string& version);
+// numbers are read from the user settings, and every row but the last
+// untickedLast rows (the two MODPATH rows of a MODFLOW run; a table without
+// them passes 0) is ticked.
+bool Change_Modflow_Version(FlowRunState& run, ProgramSettings& programs, const std::string& version,
+                            int untickedLast = 2);
+
+// A run dialog's changed version or program paths kept: the version and the
+// engine paths saved in the user settings, read back with the version's unit
+// numbers, and all three groups saved again.
+void Keep_Run_Settings(ProgramSettings& programs);
 
 // The options of the dialog at OK.
 struct ModflowRunChoices {

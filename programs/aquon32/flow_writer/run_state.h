@@ -53,12 +53,18 @@ struct FlowFileRow {
   const char* description;
   const char* file;
   std::int16_t AsciiFileFlags::*flag;
+  // The parameter-estimation template written beside the package file in a
+  // PEST run, or null for a package whose values are not estimated.
+  const char* pest_template = nullptr;
 };
 
-// The rows of a MODFLOW run in the order the generation driver visits the
-// packages: the three fixed rows, the rows of the active packages (interbed
-// storage and time-variant specified head only in a transient model), and
-// the two MODPATH rows last.
+// The package rows of a flow run in the order the generation drivers visit
+// the packages: the three fixed rows, then the rows of the active packages
+// (interbed storage and time-variant specified head only in a transient
+// model).
+std::vector<FlowFileRow> Flow_Package_Rows(const MenuState& menu, std::int16_t simulationMode);
+
+// The rows of a MODFLOW run: the package rows and the two MODPATH rows last.
 std::vector<FlowFileRow> Modflow_Run_Rows(const MenuState& menu, std::int16_t simulationMode);
 
 }  // namespace aq

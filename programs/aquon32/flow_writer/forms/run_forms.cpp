@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -88,38 +89,55 @@ void follow_program_box(QLineEdit* box, QLabel* note, const char* what, const ch
 
 }  // namespace
 
-// ------------------------------------------------------- AboutRunningModflow
+// --------------------------------------------------------------- FlowRunForm
 
-AboutRunningModflow::AboutRunningModflow(QWidget* parent)
-    : FlowForm("Run Modflow", 40, &Dialogs.DialogCancelled, parent) {
-  setObjectName("AboutRunningModflow");
+FlowRunForm::FlowRunForm(const QString& caption, long help_context, int runMode, int untickedLast,
+                         QWidget* parent)
+    : FlowForm(caption, help_context, &Dialogs.DialogCancelled, parent),
+      run_mode_(runMode),
+      unticked_last_(untickedLast) {
   setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   QFont bold = font();
   bold.setBold(true);
   setFont(bold);
-  auto* layout = new QVBoxLayout(this);
+  layout_ = new QVBoxLayout(this);
 
-  auto* top = new QFormLayout;
+  top_ = new QFormLayout;
   version_ = new QComboBox(this);
   version_->setObjectName("MODFLOW_Version");
   for (const ModflowVersionInfo& v : Modflow_Versions()) version_->addItem(to_q(v.text));
   auto* label0 = new QLabel("Modflow Version:", this);
   label0->setObjectName("Label1_0");
   label0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  top->addRow(label0, version_);
-  auto* path_row = new QHBoxLayout;
-  path_ = new QLineEdit(this);
-  path_->setObjectName("Modflowpath");
-  auto* program_button = picture_button(this, "ModflowProgramButton");
-  path_row->addWidget(path_);
-  path_row->addWidget(program_button);
-  auto* label1 = new QLabel("Modflow Program:", this);
-  label1->setObjectName("Label1_1");
-  label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  top->addRow(label1, path_row);
+  top_->addRow(label0, version_);
+  layout_->addLayout(top_);
+}
+
+QLineEdit* FlowRunForm::add_program_box(const char* box, const char* button, const char* label,
+                                        QToolButton** made) {
+  auto* row = new QHBoxLayout;
+  auto* path = new QLineEdit(this);
+  path->setObjectName(box);
+  row->addWidget(path);
+  *made = picture_button(this, button);
+  row->addWidget(*made);
+  auto* caption = new QLabel(label, this);
+  caption->setObjectName(QString("Label_") + box);
+  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  top_->addRow(caption, row);
+  return path;
+}
+
+void FlowRunForm::add_modflow_program_box(const char* button) {
+  QToolButton* browse = nullptr;
+  path_ = add_program_box("Modflowpath", button, "Modflow Program:", &browse);
+  connect(browse, &QToolButton::clicked, this, &FlowRunForm::choose_program);
+}
+
+void FlowRunForm::add_table_and_frames() {
+  QVBoxLayout* layout = layout_;
   not_found_ = not_found_label(this);
-  top->addRow(not_found_);
-  layout->addLayout(top);
+  top_->addRow(not_found_);
 
   grid_ = new QTableWidget(0, 3, this);
   grid_->setObjectName("TDBGrid1");
@@ -132,17 +150,7 @@ AboutRunningModflow::AboutRunningModflow(QWidget* parent)
 
   options_ = new QGroupBox("Options", this);
   options_->setObjectName("Options");
-  auto* options_layout = new QVBoxLayout(options_);
-  auto box = [&](const char* name, const char* text) {
-    auto* b = new QCheckBox(text, options_);
-    b->setObjectName(name);
-    options_layout->addWidget(b);
-    return b;
-  };
-  regenerate_ = box("Check", "Regenerate all input files for MODFLOW");
-  check_model_ = box("check_model", "Check the model data");
-  do_not_start_ = box("DoNotStart", "Generate input files only, don't start MODFLOW");
-  no_modpath_ = box("No_MODPATH", "Don't generate MODPATH files anyway.");
+  new QVBoxLayout(options_);
   layout->addWidget(options_);
 
   progress_frame_ = new QGroupBox("Progress Indicator", this);
@@ -158,18 +166,31 @@ AboutRunningModflow::AboutRunningModflow(QWidget* parent)
   progress_layout->addWidget(meter_);
   layout->addWidget(progress_frame_);
   add_buttons(layout);
+  progress_frame_->hide();
 
+  connect(version_, &QComboBox::currentIndexChanged, this, &FlowRunForm::version_changed);
+  connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (filling_ || item->column() != 0) return;
+    Run.InputFileTable[static_cast<std::size_t>(item->row() + 1)].Generate =
+        item->checkState() == Qt::Checked ? -1 : 0;
+  });
+}
+
+QCheckBox* FlowRunForm::add_option(const char* name, const char* text) {
+  auto* b = new QCheckBox(text, options_);
+  b->setObjectName(name);
+  options_->layout()->addWidget(b);
+  return b;
+}
+
+void FlowRunForm::show_loaded() {
   // The form's font is bold; its controls show the regular face.
   QFont regular = font();
   regular.setBold(false);
   for (QWidget* control : findChildren<QWidget*>()) control->setFont(regular);
 
-  // Load.
-  progress_frame_->hide();
-  no_modpath_->setChecked(Model.OPTIONS.NO_MODPATH_ANYWAY == -1);
-  Load_Modflow_Run_Table(Run, Programs, Model.Flags, Model.Record.MenuState, Model.OPTIONS.SIMULATION_MODE,
-                         CurrentModel.ModelFolder);
   path_->setText(to_q(Programs.ModflowProgram));
+  QSignalBlocker quiet(version_);
   int index = version_->findText(to_q(Programs.ModflowVersion));
   if (index < 0) {
     version_->addItem(to_q(Programs.ModflowVersion));
@@ -178,22 +199,14 @@ AboutRunningModflow::AboutRunningModflow(QWidget* parent)
   version_->setCurrentIndex(index);
   fill_grid();
   follow_program_box(path_, not_found_, "Modflow", "Modflow Program:");
-  Set_Run_Progress(kRunModflow, this);
-
-  connect(version_, &QComboBox::currentIndexChanged, this, &AboutRunningModflow::version_changed);
-  connect(program_button, &QToolButton::clicked, this, &AboutRunningModflow::choose_program);
-  connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (filling_ || item->column() != 0) return;
-    Run.InputFileTable[static_cast<std::size_t>(item->row() + 1)].Generate =
-        item->checkState() == Qt::Checked ? -1 : 0;
-  });
+  Set_Run_Progress(run_mode_, this);
 }
 
-AboutRunningModflow::~AboutRunningModflow() {
-  if (Run_Progress(kRunModflow) == this) Set_Run_Progress(kRunModflow, nullptr);
+FlowRunForm::~FlowRunForm() {
+  if (Run_Progress(run_mode_) == this) Set_Run_Progress(run_mode_, nullptr);
 }
 
-void AboutRunningModflow::fill_grid() {
+void FlowRunForm::fill_grid() {
   filling_ = true;
   grid_->setRowCount(Run.InputFileCount);
   for (int i = 1; i <= Run.InputFileCount; ++i) {
@@ -213,7 +226,7 @@ void AboutRunningModflow::fill_grid() {
   filling_ = false;
 }
 
-bool AboutRunningModflow::eventFilter(QObject* watched, QEvent* event) {
+bool FlowRunForm::eventFilter(QObject* watched, QEvent* event) {
   // The space bar toggles the Generate tick of the current row, whichever
   // cell of it has the focus.
   if (watched == grid_ && event->type() == QEvent::KeyPress &&
@@ -226,25 +239,50 @@ bool AboutRunningModflow::eventFilter(QObject* watched, QEvent* event) {
   return FlowForm::eventFilter(watched, event);
 }
 
-void AboutRunningModflow::version_changed(int index) {
-  if (!Change_Modflow_Version(Run, Programs, from_q(version_->itemText(index)))) return;
-  path_->setText(to_q(Programs.ModflowProgram));
+void FlowRunForm::version_changed(int index) {
+  if (Change_Modflow_Version(Run, Programs, from_q(version_->itemText(index)), unticked_last_))
+    path_->setText(to_q(Programs.ModflowProgram));
   fill_grid();
 }
 
-void AboutRunningModflow::choose_program() {
+void FlowRunForm::choose_program() {
   const auto chosen = Choose_Program_File("Modflow program (*.exe)|*.exe", "Modflow Program");
   if (!chosen) return;
   Programs.ModflowProgram = *chosen;
   path_->setText(to_q(*chosen));
 }
 
-void AboutRunningModflow::set_caption(const std::string& caption) {
+void FlowRunForm::set_caption(const std::string& caption) {
   caption_->setText(to_q(caption));
   caption_->repaint();
 }
 
-void AboutRunningModflow::set_meter(float percent) { meter_->setValue(static_cast<int>(percent)); }
+void FlowRunForm::set_meter(float percent) { meter_->setValue(static_cast<int>(percent)); }
+
+void FlowRunForm::show_progress() {
+  fill_grid();
+  options_->hide();
+  progress_frame_->show();
+  repaint();
+}
+
+// ------------------------------------------------------- AboutRunningModflow
+
+AboutRunningModflow::AboutRunningModflow(QWidget* parent) : FlowRunForm("Run Modflow", 40, kRunModflow, 2, parent) {
+  setObjectName("AboutRunningModflow");
+  add_modflow_program_box("ModflowProgramButton");
+  add_table_and_frames();
+  regenerate_ = add_option("Check", "Regenerate all input files for MODFLOW");
+  check_model_ = add_option("check_model", "Check the model data");
+  do_not_start_ = add_option("DoNotStart", "Generate input files only, don't start MODFLOW");
+  no_modpath_ = add_option("No_MODPATH", "Don't generate MODPATH files anyway.");
+
+  // Load.
+  no_modpath_->setChecked(Model.OPTIONS.NO_MODPATH_ANYWAY == -1);
+  Load_Modflow_Run_Table(Run, Programs, Model.Flags, Model.Record.MenuState, Model.OPTIONS.SIMULATION_MODE,
+                         CurrentModel.ModelFolder);
+  show_loaded();
+}
 
 void AboutRunningModflow::ok() {
   ModflowRunChoices c;
@@ -260,10 +298,7 @@ void AboutRunningModflow::ok() {
     path_->setFocus();
     return;
   }
-  fill_grid();
-  options_->hide();
-  progress_frame_->show();
-  repaint();
+  show_progress();
   const FlowInput in = Open_Model_Flow_Input(CurrentModel.ModelPath, Run.FreeFormat != 0);
   Generate_Modflow_Files(in, Run, Model.Flags, Programs.ModflowVersion, Programs.ModflowProgram,
                          Editor.CurrentPeriod);

@@ -13,11 +13,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QTableWidget;
+class QToolButton;
+class QVBoxLayout;
 
 namespace aq::forms {
 
@@ -25,40 +28,76 @@ namespace aq::forms {
 // files"), as the user chose it; empty when the dialog was cancelled.
 std::optional<std::string> Choose_Program_File(const char* filter, const char* title);
 
-class AboutRunningModflow : public FlowForm, public WriterProgress {
+// What the run dialogs of a flow model share: the MODFLOW version box, the
+// MODFLOW program box with its browse button and its not-found note, the
+// table of input files with their Generate ticks (a click or the space bar
+// toggles one), the options frame, and the progress frame that takes the
+// options' place while the files are written.
+class FlowRunForm : public FlowForm, public WriterProgress {
   Q_OBJECT
 
  public:
-  explicit AboutRunningModflow(QWidget* parent = nullptr);
-  ~AboutRunningModflow() override;
+  ~FlowRunForm() override;
 
   void set_caption(const std::string& caption) override;
   void set_meter(float percent) override;
 
+ protected:
+  // untickedLast: the rows at the end of the table that a version change
+  // leaves as they are.
+  FlowRunForm(const QString& caption, long help_context, int runMode, int untickedLast, QWidget* parent);
+
+  // A program box with its label and browse button in the top rows.
+  QLineEdit* add_program_box(const char* box, const char* button, const char* label, QToolButton** made);
+  // The MODFLOW program box `Modflowpath` with its browse button.
+  void add_modflow_program_box(const char* button);
+  // The not-found note, the table, the options frame (empty) and the
+  // progress frame, then OK, Cancel and Help.
+  void add_table_and_frames();
+  QCheckBox* add_option(const char* name, const char* text);
+  // The version and the MODFLOW program from the settings into their boxes,
+  // the table filled from Run; after the run table was loaded.
+  void show_loaded();
+  // The options hidden, the progress shown, before the files are written.
+  void show_progress();
+  void fill_grid();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  QVBoxLayout* layout_ = nullptr;
+  QFormLayout* top_ = nullptr;
+  QComboBox* version_ = nullptr;
+  QLineEdit* path_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  QGroupBox* options_ = nullptr;
+  QGroupBox* progress_frame_ = nullptr;
+  QLabel* caption_ = nullptr;
+  QProgressBar* meter_ = nullptr;
+
+ private:
+  void version_changed(int index);
+  void choose_program();
+
+  int run_mode_;
+  int unticked_last_;
+  QLabel* not_found_ = nullptr;
+  bool filling_ = false;
+};
+
+class AboutRunningModflow : public FlowRunForm {
+  Q_OBJECT
+
+ public:
+  explicit AboutRunningModflow(QWidget* parent = nullptr);
   void reject() override;
 
  protected:
   void ok() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void fill_grid();
-  void version_changed(int index);
-  void choose_program();
-
-  QComboBox* version_ = nullptr;
-  QLineEdit* path_ = nullptr;
-  QLabel* not_found_ = nullptr;
-  QTableWidget* grid_ = nullptr;
-  QGroupBox* options_ = nullptr;
-  QGroupBox* progress_frame_ = nullptr;
   QCheckBox* regenerate_ = nullptr;
   QCheckBox* check_model_ = nullptr;
   QCheckBox* do_not_start_ = nullptr;
   QCheckBox* no_modpath_ = nullptr;
-  QLabel* caption_ = nullptr;
-  QProgressBar* meter_ = nullptr;
-  bool filling_ = false;
 };
 
 class RUNAQTRAK : public FlowForm {

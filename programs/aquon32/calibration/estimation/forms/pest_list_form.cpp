@@ -1,0 +1,258 @@
+#include "aquon32/calibration/estimation/forms/pest_list_form.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "aquon32/calibration/estimation/pest_list_edit.h"
+#include "aquon32/core/number_forms.h"
+#include "aquon32/core/parameter_lists.h"
+#include "aquon32/core/program_identity.h"
+#include "aquon32/core/zones.h"
+#include "aquon32/flow_dialogs/dialog_common.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace aq::forms {
+
+namespace {
+
+void show_box(const std::string& text, platform::Icon icon) {
+  platform::Message m;
+  m.text = text;
+  m.title = kProgramTitle;
+  m.icon = icon;
+  platform::ui().message_box(m);
+}
+
+template <std::size_t N>
+QStringList items(const std::array<const char*, N>& texts) {
+  QStringList list;
+  for (const char* t : texts) list << t;
+  return list;
+}
+
+platform::FileDialogRequest list_file_request() {
+  platform::FileDialogRequest r;
+  r.filter = "PEST Parameter list (*.pes)|*.pes";
+  r.title = "PEST Parameter list";
+  r.defaultExt = "pes";
+  return r;
+}
+
+constexpr const char* kOptionCaptions[5] = {
+    "Write covariance matrix", "Write correlation coefficient matrix", "Write normalised eigenvector matrix",
+    "Save data for a possible restart", "Include decimal point even if redundant"};
+
+}  // namespace
+
+Pest_list::Pest_list(fs::path workingCopy, QWidget* parent)
+    : FlowForm("List of Calibration Parameters (PEST)", 68, &Dialogs.DialogCancelled, parent),
+      working_copy_(std::move(workingCopy)) {
+  setObjectName("Pest_list");
+  auto* layout = new QVBoxLayout(this);
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName("SSTab1");
+  layout->addWidget(tabs_);
+  using Kind = GridTable::CellKind;
+  auto verdict = [this](const CellVerdict& v) { return report(v.taken, v.error, v.information); };
+
+  // Parameters.
+  {
+    std::vector<GridTable::Column> columns;
+    for (int c = 0; c < kParColumns; ++c) {
+      GridTable::Column col{kPestParameterCaptions[static_cast<std::size_t>(c)], Kind::Number, {}};
+      if (c == kParNumber) col.kind = Kind::Fixed;
+      if (c == kParActive) col.kind = Kind::Box;
+      if (c == kPARTRANS) col = {col.caption, Kind::List, items(kPartransTexts)};
+      if (c == kPARCHGLIM) col = {col.caption, Kind::List, items(kParchglimTexts)};
+      columns.push_back(col);
+    }
+    GridTable::Source s;
+    s.text = [](int row, int column) { return to_q(Pest_Parameter_Cell_Text(PestList, row + 1, column)); };
+    s.checked = [](int row, int) { return PestList.Parameters[static_cast<std::size_t>(row + 1)].Active != 0; };
+    s.commit = [verdict](int row, int column, const QString& text) {
+      return verdict(Take_Pest_Parameter_Cell(PestList, row + 1, column, from_q(text)));
+    };
+    s.toggle = [this](int row, int) {
+      const std::string refusal = Toggle_Pest_Parameter(PestList, row + 1);
+      if (!refusal.empty()) report(false, refusal, {});
+    };
+    tables_[0] = new GridTable(columns, s, tabs_);
+  }
+  // Group definitions.
+  {
+    std::vector<GridTable::Column> columns;
+    for (int c = 0; c < kGroupColumns; ++c) {
+      GridTable::Column col{kPestGroupCaptions[static_cast<std::size_t>(c)], Kind::Number, {}};
+      if (c == kGroupNumber) col.kind = Kind::Fixed;
+      if (c == kINCTYP) col = {col.caption, Kind::List, items(kInctypTexts)};
+      if (c == kFORCEN) col = {col.caption, Kind::List, items(kForcenTexts)};
+      if (c == kDERMTHD) col = {col.caption, Kind::List, items(kDermthdTexts)};
+      columns.push_back(col);
+    }
+    GridTable::Source s;
+    s.text = [](int row, int column) { return to_q(Pest_Group_Cell_Text(PestList, row + 1, column)); };
+    s.commit = [verdict](int row, int column, const QString& text) {
+      return verdict(Take_Pest_Group_Cell(PestList, row + 1, column, from_q(text)));
+    };
+    tables_[1] = new GridTable(columns, s, tabs_);
+  }
+  // Prior information.
+  {
+    std::vector<GridTable::Column> columns{{kPriorCaptions[0], Kind::Fixed, {}},
+                                           {kPriorCaptions[1], Kind::Box, {}},
+                                           {kPriorCaptions[2], Kind::Number, {}}};
+    GridTable::Source s;
+    s.text = [](int row, int column) { return to_q(Prior_Cell_Text(PestList, row + 1, column)); };
+    s.checked = [](int row, int) { return PestList.Priors[static_cast<std::size_t>(row + 1)].Active != 0; };
+    s.commit = [verdict](int row, int column, const QString& text) {
+      return verdict(Take_Prior_Cell(PestList, row + 1, column, from_q(text)));
+    };
+    s.toggle = [](int row, int) { Toggle_Prior(PestList, row + 1); };
+    tables_[2] = new GridTable(columns, s, tabs_);
+  }
+  // Control data.
+  {
+    std::vector<GridTable::Column> columns{{"Control Data", Kind::Fixed, {}}, {"Value", Kind::Number, {}}};
+    GridTable::Source s;
+    s.text = [](int row, int column) {
+      return column == 0 ? QString(Pest_Control_Name(row + 1))
+                         : to_q(number_text(Pest_Control_Value(PestList.Control, row + 1)));
+    };
+    s.commit = [verdict](int row, int, const QString& text) {
+      return verdict(Take_Pest_Control_Value(PestList.Control, row + 1, from_q(text)));
+    };
+    tables_[3] = new GridTable(columns, s, tabs_);
+  }
+  const char* captions[4] = {"Parameters", "Group Definitions", "Prior Information", "Control Data"};
+  for (int t = 0; t < 4; ++t) {
+    tables_[static_cast<std::size_t>(t)]->setObjectName(QString("TDBGrid%1").arg(t + 1));
+    tabs_->addTab(tables_[static_cast<std::size_t>(t)], captions[t]);
+  }
+  // Options.
+  auto* page = new QWidget(tabs_);
+  auto* page_layout = new QVBoxLayout(page);
+  auto* frame = new QGroupBox("Execution/Output Options", page);
+  auto* frame_layout = new QVBoxLayout(frame);
+  for (int i = 0; i < 5; ++i) {
+    options_[static_cast<std::size_t>(i)] = new QCheckBox(kOptionCaptions[i], frame);
+    options_[static_cast<std::size_t>(i)]->setObjectName(QString("PestOutput_%1").arg(i));
+    frame_layout->addWidget(options_[static_cast<std::size_t>(i)]);
+  }
+  page_layout->addWidget(frame);
+  page_layout->addStretch();
+  tabs_->addTab(page, "Options");
+
+  // Load..., Save..., OK, Cancel, Help: the array Command1 (4, 3, 0, 1, 2).
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  const std::pair<int, const char*> buttons[] = {{4, "Load..."}, {3, "Save..."}, {0, "OK"}, {1, "Cancel"}, {2, "Help"}};
+  for (const auto& [index, caption] : buttons) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString("Command1_%1").arg(index));
+    row->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, i = index] {
+      switch (i) {
+        case 0: ok(); break;
+        case 1: reject(); break;
+        case 2: help(); break;
+        case 3: save_file(); break;
+        default: load_file();
+      }
+    });
+    if (index == 0) {
+      ok_button_ = b;
+      b->setDefault(true);
+    }
+  }
+  layout->addLayout(row);
+
+  // Opening: the working copy read, the rows given, the zone's parameter
+  // made the current row.
+  std::error_code ec;
+  if (fs::exists(working_copy_, ec)) {
+    const std::string problem = Load_Pest_List(PestList, working_copy_);
+    if (!problem.empty()) show_box(problem, platform::Icon::Exclamation);
+  }
+  tables_[0]->set_rows(PestParameters::kParameters);
+  tables_[1]->set_rows(PestParameters::kGroups);
+  tables_[2]->set_rows(PestParameters::kPriors);
+  tables_[3]->set_rows(kPestControlItems);
+  for (GridTable* t : tables_) t->resizeColumnsToContents();
+  float zone_value = 0;
+  if (CurrentZones.SelectedZone >= 1 && CurrentZones.SelectedZone <= kMaxZones)
+    zone_value = CurrentZones.Zones[static_cast<std::size_t>(CurrentZones.SelectedZone)].Value;
+  const int current = Pest_Row_For_Zone(zone_value);
+  tables_[0]->setCurrentCell(current - 1, kParActive);
+  tables_[0]->scrollToItem(tables_[0]->item(current - 1, kParActive));
+  show_options();
+}
+
+bool Pest_list::report(bool taken, const std::string& error, const std::string& information) {
+  if (!taken) {
+    platform::ui().beep();
+    if (!error.empty()) show_box(error, platform::Icon::Critical);
+    return false;
+  }
+  if (!information.empty()) show_box(information, platform::Icon::Information);
+  return true;
+}
+
+void Pest_list::show_options() {
+  const PestOptions o = Pest_Options_Of(PestList.Control);
+  for (std::size_t i = 0; i < options_.size(); ++i) options_[i]->setChecked(o.ticked[i]);
+}
+
+void Pest_list::ok() {
+  for (GridTable* t : tables_) t->commit_pending();
+  PestOptions o;
+  for (std::size_t i = 0; i < options_.size(); ++i) o.ticked[i] = options_[i]->isChecked();
+  Take_Pest_Options(PestList.Control, o);
+  if (const int row = First_Tied_To_Tied_Or_Fixed(PestList)) {
+    report(false, "The 'parent parameter' must not be a tied or fixed parameter.", {});
+    tabs_->setCurrentIndex(0);
+    tables_[0]->setCurrentCell(row - 1, kPARTIED);
+    tables_[0]->setFocus();
+    return;
+  }
+  const std::string problem = Save_Pest_List(PestList, working_copy_);
+  if (!problem.empty()) {
+    // The list stays open: nothing the user typed is lost.
+    show_box(problem, platform::Icon::Exclamation);
+    return;
+  }
+  confirm();
+}
+
+void Pest_list::load_file() {
+  const auto choice = platform::ui().open_file_dialog(list_file_request());
+  if (!choice) return;
+  const std::string problem = Load_Pest_List(PestList, choice->path);
+  if (!problem.empty()) show_box(problem, platform::Icon::Exclamation);
+  for (GridTable* t : tables_) t->redisplay();
+  show_options();
+}
+
+void Pest_list::save_file() {
+  platform::FileDialogRequest r = list_file_request();
+  r.overwritePrompt = true;
+  const auto choice = platform::ui().save_file_dialog(r);
+  if (!choice) return;
+  const std::string problem = Save_Pest_List(PestList, choice->path);
+  if (!problem.empty()) show_box(problem, platform::Icon::Exclamation);
+}
+
+void Pest_list::help() { Show_Dialog_Help(68 + tabs_->currentIndex()); }
+
+bool Run_Pest_list(QWidget* parent, const fs::path& workingCopy) {
+  Pest_list form(workingCopy, parent);
+  form.exec();
+  return Dialogs.DialogCancelled != 0;
+}
+
+}  // namespace aq::forms

@@ -1,0 +1,80 @@
+#include "aquon32/calibration/estimation/forms/pest_run_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "aquon32/calibration/estimation/pest_run.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/program_settings.h"
+#include "aquon32/flow_writer/run_dialog.h"
+#include "aquon32/flow_writer/run_state.h"
+
+namespace aq::forms {
+
+std::function<void()> Generate_Pest_Files_Hook;
+
+AboutRunningPEST::AboutRunningPEST(QWidget* parent) : FlowRunForm("Run PEST", 73, kRunPest, 0, parent) {
+  setObjectName("AboutRunningPEST");
+  // The browse buttons form the array PESTProgramButton: 0 PEST, 1 MODFLOW.
+  add_modflow_program_box("PESTProgramButton_1");
+  QToolButton* browse = nullptr;
+  pest_path_ = add_program_box("PESTPath", "PESTProgramButton_0", "PEST Program:", &browse);
+  add_table_and_frames();
+  regenerate_ = add_option("Check", "Regenerate all input files for MODFLOW and PEST");
+  do_not_start_ = add_option("DoNotStart", "Generate input files only, don't start PEST");
+  pestchek_ = add_option("perform_pestchek", "Perform PESTCHEK prior to running PEST");
+  check_model_ = add_option("check_model", "Check the model data");
+
+  // Load: every option unticked, whatever the last run chose.
+  Load_Pest_Run_Table(Run, EstimationRun, Programs, Model.Flags, Model.Record.MenuState,
+                      Model.OPTIONS.SIMULATION_MODE, CurrentModel.ModelFolder);
+  pest_path_->setText(to_q(Programs.PestProgram));
+  show_loaded();
+  connect(browse, &QToolButton::clicked, this, &AboutRunningPEST::choose_pest);
+}
+
+void AboutRunningPEST::choose_pest() {
+  const auto chosen = Choose_Program_File("Pest program (*.exe)|*.exe", "Pest Program");
+  if (!chosen) return;
+  Programs.PestProgram = *chosen;
+  pest_path_->setText(to_q(*chosen));
+}
+
+void AboutRunningPEST::ok() {
+  PestRunChoices c;
+  c.version = from_q(version_->currentText());
+  c.modflowPath = from_q(path_->text());
+  c.pestPath = from_q(pest_path_->text());
+  c.regenerateAll = regenerate_->isChecked();
+  c.doNotStart = do_not_start_->isChecked();
+  c.pestchek = pestchek_->isChecked();
+  c.checkModel = check_model_->isChecked();
+  if (auto refusal = Accept_Pest_Run(Run, EstimationRun, Programs, c)) {
+    fill_grid();
+    platform::ui().beep();
+    platform::ui().message_box(refusal->message);
+    (refusal->box == PestRunRefusal::Box::ModflowPath ? path_ : pest_path_)->setFocus();
+    return;
+  }
+  show_progress();
+  Dialogs.DialogCancelled = 0;
+  if (Generate_Pest_Files_Hook) Generate_Pest_Files_Hook();
+  confirm();
+}
+
+void AboutRunningPEST::reject() {
+  Cancel_Modflow_Run(Run, Programs);
+  Dialogs.DialogCancelled = -1;
+  FlowRunForm::reject();
+}
+
+bool Run_AboutRunningPEST(QWidget* parent) {
+  AboutRunningPEST form(parent);
+  form.exec();
+  return Dialogs.DialogCancelled == 0;
+}
+
+}  // namespace aq::forms
