@@ -18,6 +18,7 @@
 #include "aquon32/display/contour_drawing.h"
 #include "aquon32/display/map_drawing.h"
 #include "aquon32/display/forms/environment_form.h"
+#include "aquon32/display/forms/maps_form.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
 #include "aquon32/flow_dialogs/forms/mesh_forms.h"
 #include "aquon32/flow_dialogs/forms/table_forms.h"
@@ -112,7 +113,9 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
     return false;
   };
   SheetServices.draw_dxf_maps = [](WorksheetScene& s) { Draw_DXF_Maps(s); };
+  SheetServices.draw_raster_map = [](WorksheetScene& s) { Draw_Raster_Map(s); };
   SheetServices.environment_dialog = [](QWidget* parent) { return forms::Run_Environment_Options(parent); };
+  SheetServices.maps_dialog = [](QWidget* parent) { return forms::Run_Maps_Options(parent); };
   Services.OneValue = [](const std::string& caption, const std::string& label, const std::string& text) {
     return forms::Program_Environment_Dialogs().one_value(caption, label, text);
   };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "aquon32/core/common_helpers.h"
+#include "aquon32/display/raster_map.h"
 #include "aquon32/worksheet/drawing_primitives.h"
 #include "aquon32/worksheet/layer_drawing.h"
 #include "aquon32/worksheet/worksheet_scene.h"
@@ -94,6 +95,28 @@ void Draw_Line_Maps(WorksheetScene& s) {
   draw_slots(s, 6, 8, "Drawing Line-Map #", 5,
              [&](std::istream& in, std::int64_t size, const MapPlacement& place, const MapSlot& slot,
                  const MapProgress& progress) { Read_Line_Map(in, size, place, slot.COLOR, sink, progress); });
+}
+
+void Draw_Raster_Map(WorksheetScene& s) {
+  // A redraw always removes the previous map, whatever follows.
+  s.d.canvas.set_background_picture(QImage());
+  const GeoReferenceSettings& geo = s.model.GeoReference;
+  const bool shown = !s.model_path.empty() && geo.basemap_visible == 1 && !geo.Basemap.empty();
+  if (shown) {
+    s.window.set_window_pointer(WorksheetPointer::Hourglass);
+    Set_View_Extent(s.view);
+    const ModelRecord& r = s.model.Record;
+    RasterScene scene{geo, r.SHEET_X1, r.SHEET_Y1, r.SHEET_X2, r.SHEET_Y2, s.view,
+                      {s.d.grid, s.model.GRIDPOSITION.RAD}, s.model.GRIDPOSITION.ANGLE};
+    RotationProgress progress;
+    progress.begin = [&s](int steps) { s.window.begin_progress(steps, "Rotating the raster map; Please wait!"); };
+    progress.step = [&s](int) { s.window.step_progress(); };
+    progress.end = [&s] { s.window.end_progress(); };
+    const QImage picture = Draw_Raster_Map(scene, s.sheet.RasterRotationPrepared, s.sheet.RotatedMap, progress);
+    s.d.canvas.set_background_picture(picture);
+    s.window.set_window_pointer(WorksheetPointer::Default);
+  }
+  Clear_Worksheet(s);
 }
 
 }  // namespace aq

@@ -28,6 +28,11 @@ class WorksheetMapSink final : public MapSink {
   TextTransform& transform_;
 };
 
+// The raster base map as the worksheet's background picture, the first step
+// of a redraw: the worksheet is cleared down to it (or to the back colour
+// when no map is shown).
+void Draw_Raster_Map(WorksheetScene& s);
+
 // Draws the DXF slots, then the line maps (Draw_Line_Maps).
 void Draw_DXF_Maps(WorksheetScene& s);
 void Draw_Line_Maps(WorksheetScene& s);

@@ -8,6 +8,8 @@
 
 #include <QPoint>
 
+class QImage;
+
 namespace aq {
 
 enum class DrawMode : int { Invert = 6, CopyPen = 13 };
@@ -68,6 +70,9 @@ class Canvas {
   // the colour.
   virtual void polygon_pixels(std::span<const QPoint> points, std::int32_t colour) = 0;
 
+  // The raster base map under everything (a null image: none); shows from
+  // the next clear(). Surfaces without a background ignore it.
+  virtual void set_background_picture(const QImage& picture) { (void)picture; }
   // Clears the persistent image down to the background picture and removes
   // the overlay.
   virtual void clear() = 0;

@@ -28,8 +28,7 @@ class ImageCanvas final : public Canvas {
 
   void set_back_color(std::int32_t colour) { back_colour_ = colour; }
   std::int32_t back_color() const { return back_colour_; }
-  // The raster base map under everything; shows from the next clear().
-  void set_background_picture(const QImage& picture) { background_ = picture; }
+  void set_background_picture(const QImage& picture) override { background_ = picture; }
 
   const QImage& persistent_image();
   const QImage& screen();

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <QImage>
+
 #include "aquon32/worksheet/canvas.h"
 
 namespace aq {
@@ -13,6 +15,7 @@ struct WorksheetState {
   // The raster base map's rotated copy matches the grid's angle; cleared
   // when it must be prepared again.
   bool RasterRotationPrepared = false;
+  QImage RotatedMap;  // that copy, cropped to the grid
   std::int16_t NewColumn = 1, NewRow = 1;  // the cell under the pointer
   std::int16_t InfoLayer = 1;  // the layer whose properties the cell information window shows
   std::int32_t WorksheetBackColor = 16777215;

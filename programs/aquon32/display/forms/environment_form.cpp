@@ -23,6 +23,7 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/display/contour_dialogs.h"
 #include "aquon32/display/forms/contour_forms.h"
+#include "aquon32/display/raster_map.h"
 #include "aquon32/flow_dialogs/forms/flow_form.h"
 #include "aquon32/flow_dialogs/forms/grid_table.h"
 #include "aquon32/worksheet/editor_session.h"
@@ -69,6 +70,7 @@ EnvironmentDialogs Program_Environment_Dialogs() {
   d.contour_labels = Run_Contour_Labels;
   d.color_spectrum = Run_Color_Spectrum;
   d.one_value = run_one_value;
+  d.base_map_extent = [] { return Shown_Base_Map_Extent(Model.GeoReference); };
   return d;
 }
 

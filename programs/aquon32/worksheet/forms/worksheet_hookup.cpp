@@ -130,6 +130,9 @@ class MainWorksheetWindow final : public WorksheetWindow {
     const WorksheetPicture* sheet = w_.worksheet();
     return QRect(sheet->mapToGlobal(QPoint(0, 0)), sheet->size());
   }
+  void draw_raster_map() override {
+    if (SheetServices.draw_raster_map && scene) SheetServices.draw_raster_map(*scene);
+  }
   void draw_dxf_maps() override {
     if (SheetServices.draw_dxf_maps && scene) SheetServices.draw_dxf_maps(*scene);
   }
@@ -144,6 +147,7 @@ class MainWorksheetWindow final : public WorksheetWindow {
     if (scene) scene->d.grid = Grid_Frame(Grid, Model.GRIDPOSITION);
     return cancelled;
   }
+  bool maps_dialog() override { return SheetServices.maps_dialog ? SheetServices.maps_dialog(&w_) : true; }
   void open_model() override { trigger("file_open_model"); }
   void leave_editor() override { trigger("File_Leave_Editor"); }
 
@@ -208,6 +212,7 @@ void With_Main_Worksheet(aquon& window, const std::function<void(WorksheetScene&
 void Connect_Worksheet(aquon& w) {
   Set_Progress_Meter([&w](int percent) { w.meter()->setValue(percent); });
   WorksheetHooks& h = w.hooks;
+  h.invalidate_raster_rotation = [] { Sheet.RasterRotationPrepared = false; };
   h.layout_worksheet = [&w] { on_worksheet(w, [](WorksheetScene& s) { Layout_Worksheet(s); }); };
   h.redraw_all = [&w](std::int16_t reset) { on_worksheet(w, [reset](WorksheetScene& s) { Redraw_All(s, reset); }); };
   // The deferred redraw asks for the cursor without naming a cell: the
@@ -237,6 +242,8 @@ void Connect_Worksheet(aquon& w) {
   };
   if (SheetServices.environment_dialog)
     w.connect_command("options_environment", [&w] { on_worksheet(w, [](WorksheetScene& s) { Options_Environment(s); }); });
+  if (SheetServices.maps_dialog)
+    w.connect_command("options_maps", [&w] { on_worksheet(w, [](WorksheetScene& s) { Options_Maps(s); }); });
   w.connect_command(kRealWorldItem, options_item(w, kRealWorldItem, Options_Display_Mode, true));
   w.connect_command(kLocalItem, options_item(w, kLocalItem, Options_Display_Mode, false));
   w.connect_command(kZonesItem, options_item(w, kZonesItem, Options_Input_Method, true));

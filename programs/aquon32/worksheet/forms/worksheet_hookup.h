@@ -16,8 +16,11 @@ struct WorksheetScene;
 struct WorksheetServices {
   std::function<void(WorksheetScene&)> draw_contours;
   std::function<void(WorksheetScene&)> draw_dxf_maps;  // the vector base maps
-  // Options > Environment's dialog over the main window; true when cancelled.
+  std::function<void(WorksheetScene&)> draw_raster_map;  // the background picture
+  // Options > Environment's and Options > Maps' dialogs over the main
+  // window; true when cancelled.
   std::function<bool(QWidget*)> environment_dialog;
+  std::function<bool(QWidget*)> maps_dialog;
 };
 extern WorksheetServices SheetServices;
 

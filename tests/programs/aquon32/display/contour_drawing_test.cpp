@@ -369,5 +369,38 @@ TEST_F(DrawMaps, ShownSlotsAreDrawnOnTheScreenOnlyAndOthersPassedOver) {
   EXPECT_EQ(test::read_file(rig.base.plot.PlotFilePath).find("\nLINE"), std::string::npos);
 }
 
+// The raster map under a DXF map (drawn in red): a 200 x 160 picture, west
+// half blue, east half green, georeferenced on the world 0..100 x 0..80 that the grid covers.
+TEST_F(DrawMaps, RasterAndDxfMapsAppearWhereTheirGeoreferencePutsThem) {
+  rig.base.set_angle_degrees(0, 0, 80);
+  rig.d.grid = rig.base.grid;
+  QImage picture(200, 160, QImage::Format_RGB32);
+  picture.fill(QColor(0, 0, 255));
+  for (int y = 0; y < 160; ++y)
+    for (int x = 100; x < 200; ++x) picture.setPixel(x, y, qRgb(0, 255, 0));
+  const std::string bmp = dir.path().toStdString() + "/map.bmp";
+  ASSERT_TRUE(picture.save(QString::fromStdString(bmp)));
+  GeoReferenceSettings& geo = rig.model.GeoReference;
+  geo.Basemap = bmp;
+  geo.basemap_visible = 1;
+  geo.P1 = {20, 140, 10, 10};
+  geo.P2 = {180, 20, 90, 70};
+  rig.model.Record.SHEET_X2 = 100;
+  rig.model.Record.SHEET_Y2 = 80;
+  slot(1, write("map.dxf", "  0\nLINE\n 10\n0\n 20\n40\n 11\n100\n 21\n40\n  0\nEOF\n"), -1, 1);
+  Draw_Raster_Map(rig.scene);
+  Draw_DXF_Maps(rig.scene);
+  EXPECT_EQ(image.screen_pixel(25, 20), 0xFF0000);  // west: blue
+  EXPECT_EQ(image.screen_pixel(75, 20), 0x00FF00);  // east: green
+  EXPECT_EQ(image.screen_pixel(25, 40), 0x0000FF);  // the DXF line at real-world y 40
+  EXPECT_EQ(image.screen_pixel(75, 40), 0x0000FF);
+
+  // A worksheet one unit beyond the map's west edge shows no map at all.
+  rig.model.Record.SHEET_X1 = -1;
+  Draw_Raster_Map(rig.scene);
+  EXPECT_EQ(image.screen_pixel(25, 20), 0xFFFFFF);
+  EXPECT_EQ(image.screen_pixel(75, 20), 0xFFFFFF);
+}
+
 }  // namespace
 }  // namespace aq
