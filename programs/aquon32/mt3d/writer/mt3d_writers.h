@@ -36,7 +36,7 @@ WriteResult Write_MT3D_Lastfile(const TransportInput& in);
 std::vector<TransportFileRow> Mt3d_Run_Rows(const MenuState& menu);
 
 // The MT3D run: "mt3d.bat" feeds "mt3dfile" to the engine, whose listing is
-// "output.mt3".
+// "OUTPUT.MT3".
 const TransportEngine& Mt3d_Engine();
 
 // The MT3D run's table of this program.

@@ -43,7 +43,7 @@ std::string Mt3dms_Batch_Text(const std::string& model_file, const std::string& 
 std::vector<TransportFileRow> Mt3dms_Run_Rows(const MenuState& menu);
 
 // The MT3DMS run: "mt3dms.bat" feeds "mtmsfile" to the engine, whose
-// listing is "output.mtm".
+// listing is "OUTPUT.MTM".
 const TransportEngine& Mt3dms_Engine();
 
 // The MT3DMS run's table of this program.

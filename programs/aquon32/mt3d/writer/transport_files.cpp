@@ -12,12 +12,6 @@ namespace aq {
 
 namespace {
 
-std::string upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -45,7 +39,9 @@ std::string Transport_Batch_Text(const TransportEngine& engine, const std::strin
       "@ECHO.",
       "@ECHO ------------ AQUON Message -------------",
       "@ECHO MT3D run is complete. See the following file for full run details",
-      "@ECHO " + upper((model_folder / engine.listing).string()),
+      // The folder as it is: a file system that tells cases apart would not
+      // find the listing under an upper-cased path.
+      "@ECHO " + (model_folder / engine.listing).string(),
       "@ECHO.",
       "@ECHO In case of difficulties:",
       "@ECHO 1. Check the version, path and file name of the " + e + " program.",

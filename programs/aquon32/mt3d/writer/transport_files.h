@@ -55,7 +55,7 @@ struct TransportEngine {
   std::string name;      // in the batch file's advice: "MT3D", "MT3DMS"
   std::string batch;     // "mt3d.bat"
   std::string response;  // the response file fed to the engine: "mt3dfile"
-  std::string listing;   // the engine's listing file: "output.mt3"
+  std::string listing;   // the engine's listing file, as the response file names it: "OUTPUT.MT3"
   int RunMode;           // the run dialog that shows the writing
   // The rows of a run, in the driver's order.
   std::vector<TransportFileRow> (*rows)(const MenuState& menu);

@@ -205,6 +205,17 @@ TEST_F(Mt3dFiles, SinkSourceFileCountsCandidatesAndWritesConcentrationRecords) {
          m.set_cell(50, 1, 1, 2, 1, 3.5f);
        },
        lines({" F F F F F F", "      2002", "         1", "         1         1         2       3.5         1"})},
+      // Time-variant cells (IBOUND and their flag non-zero) are written with
+      // whatever concentration they carry, and count in both sums.
+      {"time-variant specified concentration",
+       [&] {
+         on({{13, 11}});
+         m.fill(5, 1, 1.0f);
+         m.fill(54, 1, 0.0f);
+         m.set_cell(54, 1, 1, 2, 1, 1.0f);
+         m.fill(55, 1, 0.0f);
+       },
+       lines({" F F F F F F", "      2001", "         1", "         1         1         2         0        -1"})},
       // Recharge without its concentration item: use flag 0 and zeros.
       {"recharge item unchecked",
        [&] {
@@ -277,7 +288,7 @@ TEST_F(Mt3dFiles, BatchFileLines) {
             lines({"@COPY model.aq5 flagfile>NUL", "/opt/mt3d/mt3d<mt3dfile", "@DEL flagfile>NUL", "@ECHO.",
                    "@ECHO ------------ AQUON Message -------------",
                    "@ECHO MT3D run is complete. See the following file for full run details",
-                   "@ECHO /DATA/RUN ONE/OUTPUT.MT3", "@ECHO.", "@ECHO In case of difficulties:",
+                   "@ECHO /data/Run One/OUTPUT.MT3", "@ECHO.", "@ECHO In case of difficulties:",
                    "@ECHO 1. Check the version, path and file name of the MT3D program.",
                    "@ECHO 2. Regenerate all input files and run MT3D again.",
                    "@ECHO 3. Make sure that the packages used in your model are also supported by your",

@@ -55,7 +55,7 @@ TEST_F(Mt3dmsFiles, BatchFileRunsTheEngineOnTheResponseFileAndNamesTheListing) {
                                L("@DEL flagfile>NUL") + L("@ECHO.") +
                                L("@ECHO ------------ AQUON Message -------------") +
                                L("@ECHO MT3D run is complete. See the following file for full run details") +
-                               L("@ECHO /DATA/RUN ONE/OUTPUT.MTM");
+                               L("@ECHO /data/Run One/OUTPUT.MTM");
   EXPECT_EQ(text.substr(0, expected.size()), expected);
   EXPECT_EQ(text.substr(text.size() - 8), "@PAUSE\r\n");
 }
