@@ -5,7 +5,10 @@ namespace aqtrak {
 void ViewsTrackingSink::pen(std::int32_t colour, int width) {
   for (aq::Canvas* c : {d_.plan, d_.row_section, d_.column_section})
     if (c) c->set_line_width(width);
-  // The plot file learns of a colour only when it changes.
+  use(colour);
+}
+
+void ViewsTrackingSink::use(std::int32_t colour) {
   if (have_colour_ && colour == colour_) return;
   have_colour_ = true;
   colour_ = colour;
@@ -13,14 +16,17 @@ void ViewsTrackingSink::pen(std::int32_t colour, int width) {
 }
 
 void ViewsTrackingSink::plan_line(float x1, float y1, float x2, float y2, std::int32_t colour) {
+  use(colour);
   Draw_Plan_Line(d_, x1, y1, x2, y2, colour, d_.plot.SavingPlot);
 }
 
 void ViewsTrackingSink::xz_line(float x1, float z1, float x2, float z2, std::int32_t colour) {
+  use(colour);
   Draw_XZ_Line(d_, x1, z1, x2, z2, colour, d_.plot.SavingPlot);
 }
 
 void ViewsTrackingSink::yz_line(float z1, float y1, float z2, float y2, std::int32_t colour) {
+  use(colour);
   Draw_YZ_Line(d_, z1, y1, z2, y2, colour, d_.plot.SavingPlot);
 }
 

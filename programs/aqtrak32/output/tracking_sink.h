@@ -24,6 +24,10 @@ class ViewsTrackingSink : public TrackingView {
   bool stop_requested() override { return poll_stop && poll_stop(); }
 
  private:
+  // The plot file follows each change of colour (a particle, or a layer
+  // when pathlines take their layer's colour).
+  void use(std::int32_t colour);
+
   PathlineDrawing& d_;
   bool have_colour_ = false;
   std::int32_t colour_ = 0;

@@ -157,6 +157,9 @@ struct TrackModel {
   // Pathlines in the colour of the layer a particle is in (layers 0..NLAY).
   bool UseLayerColors = false;
   std::vector<std::int32_t> LayerColors;
+  // The 20 bytes after each layer's colour in the layer colour file, kept
+  // as read (layers 0..NLAY).
+  std::vector<std::array<std::uint8_t, 20>> LayerColorTails;
   float HeadMin = 1e30f, HeadMax = -1e30f, DdownMin = 1e30f, DdownMax = -1e30f;
   // Whether File > Save Drawdowns As is offered (the last drawdown load read
   // every layer).

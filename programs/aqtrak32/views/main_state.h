@@ -31,6 +31,7 @@ struct MainWindowState {
   float ViewScale = 1;
   bool PlanViewShown = true;
   std::int32_t PlanBackColor = 0xFFFFFF;
+  std::int32_t WaterTableLineColor = 0;  // the groundwater surface on the sections
 
   float VerticalExtent() const { return VerticalMax - VerticalMin; }
 };

@@ -25,6 +25,8 @@
 #include "aqtrak32/tracking/particle_file.h"
 #include "aqtrak32/tracking/result_exports.h"
 #include "aqtrak32/tracking/velocities.h"
+#include "aqtrak32/views/drawing/layer_colors.h"
+#include "aqtrak32/views/drawing/model_drawing.h"
 #include "aqtrak32/views/menu_table.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/core/program_settings.h"
@@ -315,17 +317,33 @@ void aqtrak::Clear_Views() {
   Enable_Commands();
 }
 
+ModelDrawingView aqtrak::drawing_view() {
+  ModelDrawingView view;
+  view.progress = [this](int step, int steps) { show_progress(step, steps); };
+  view.let_events_through = [] { QApplication::processEvents(); };
+  return view;
+}
+
 void aqtrak::redraw() {
-  for (aq::WorksheetPicture* v : views_) {
-    v->canvas().set_persistent(true);
-    v->canvas().clear();
-  }
-  if (draw_plan_view && !Track.OpenModelPath.empty()) draw_plan_view(*this);
+  if (Track.OpenModelPath.empty() || isMinimized()) return;
+  Show_Status_Fields(false);
+  hint_->setText("Drawing Model; Please Wait");
+  hint_->show();
+  meter_->show();
+  drawing_.box = View_Box(MainState);
+  Draw_Plan_View(drawing_, MainState, Track.PlanLayer, drawing_view());
+  hint_->hide();
+  meter_->hide();
+  meter_->setValue(0);
+  Show_Status_Fields(true);
   for (aq::WorksheetPicture* v : views_) v->update();
 }
 
 void aqtrak::draw_particle_marks() {
-  if (draw_particles && !Track.OpenModelPath.empty()) draw_particles(*this);
+  status_[7]->setText(QString::number(Tracked.ParticleCount()));
+  if (Track.OpenModelPath.empty() || isMinimized()) return;
+  Draw_Particles(drawing_, MainState, Tracked, 2, drawing_view());
+  for (aq::WorksheetPicture* v : views_) v->update();
 }
 
 void aqtrak::restart_particles() {
@@ -481,6 +499,7 @@ void aqtrak::open_recent(int k) {
 
 void aqtrak::after_open(bool reset_view) {
   Compute_Elevation_Range(MainState, Track, 1, Track.NCOL(), 1, Track.NROW(), reset_view);
+  Load_Layer_Colors(Track);
   if (reset_view) Plot.SaveFile = Model_Base(Track.OpenModelPath).native() + ".dxf";
   hint_->hide();
   meter_->hide();
@@ -652,7 +671,6 @@ void aqtrak::run_delete_all_particles() {
   Tracked.Particles.clear();
   status_[7]->setText("0");
   Clear_Views();
-  redraw();
 }
 
 // --- Tracking ----------------------------------------------------------------
@@ -690,7 +708,7 @@ void aqtrak::options_particle_tracking() {
   const std::int16_t kper = Track.KPER, kstp = Track.KSTP;
   {
     forms::TimePropertiesDialog dialog(Track, this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted) Save_Layer_Colors(Track);
   }
   if (Track.KPER == kper && Track.KSTP == kstp) {
     restart_particles();

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 #include "aqtrak32/output/plot_primitives.h"
+#include "aqtrak32/views/drawing/model_drawing.h"
 #include "aqtrak32/views/main_state.h"
 #include "aqtrak32/views/view_layout.h"
 #include "aquon32/core/user_settings.h"
@@ -87,9 +88,6 @@ class aqtrak : public QMainWindow {
   void help_about();
   void file_exit();
 
-  // Hooks of the drawings of the model picture and of the particle start
-  // marks; empty: the views are only cleared.
-  std::function<void(aqtrak&)> draw_plan_view, draw_particles;
   // The help file folder (the program folder).
   std::filesystem::path program_folder;
 
@@ -105,6 +103,7 @@ class aqtrak : public QMainWindow {
   void timer_tick();
   void restart_particles();
   void redraw();
+  ModelDrawingView drawing_view();
   void draw_particle_marks();
   void after_open(bool reset_view);
   std::string ask_save_path(const std::string& title, const std::string& filter, int* kind = nullptr);

@@ -46,13 +46,13 @@ void let_events_run(int milliseconds) {
   }
 }
 
-// Red anywhere on a view's screen image.
-bool has_pixel(aq::WorksheetPicture* view, std::int32_t colour) {
+// Pixels of a colour on a view's screen image.
+int pixels(aq::WorksheetPicture* view, std::int32_t colour) {
   aq::ImageCanvas& c = view->canvas();
+  int n = 0;
   for (int y = 0; y < c.height(); ++y)
-    for (int x = 0; x < c.width(); ++x)
-      if (c.screen_pixel(x, y) == colour) return true;
-  return false;
+    for (int x = 0; x < c.width(); ++x) n += c.screen_pixel(x, y) == colour;
+  return n;
 }
 
 class AqtrakStart : public test::TrackFixture {
@@ -225,24 +225,29 @@ TEST_F(AqtrakStart, ParticlesLoadedFromAFileAreTrackedAndDrawnThenRestarted) {
   ASSERT_EQ(Tracked.ParticleCount(), 1);
   EXPECT_EQ(window_->status_field(7)->text(), "1");
   EXPECT_TRUE(window_->command("file_save_particles_as")->isEnabled());
-  EXPECT_FALSE(has_pixel(window_->plan_view(), 255));
+  // The start mark: a dot of twice the line width.
+  const int mark = pixels(window_->plan_view(), 255);
+  EXPECT_GT(mark, 0);
+  EXPECT_LT(mark, 10);
 
   window_->command("run_forward")->trigger();
   const ParticleRecord& p = Tracked.Particles[0];
   EXPECT_EQ(p.FWD_J, 5);
   EXPECT_GT(p.FWD_TIME, 0);
-  EXPECT_TRUE(has_pixel(window_->plan_view(), 255));
+  // A pathline of 29.5 m on a view of several pixels a metre.
+  EXPECT_GT(pixels(window_->plan_view(), 255), mark + 20);
   EXPECT_TRUE(messages().empty()) << messages()[0];
 
-  // Restart: the pathline goes with the overlay, the model stays open.
+  // Restart: the pathline goes with the overlay, the mark comes back.
   window_->command("run_restart")->trigger();
-  EXPECT_FALSE(has_pixel(window_->plan_view(), 255));
+  EXPECT_EQ(pixels(window_->plan_view(), 255), mark);
   EXPECT_EQ(Tracked.Particles[0].FWD_TIME, 0);
 
   window_->command("run_delete_all_particles")->trigger();
   EXPECT_EQ(Tracked.ParticleCount(), 0);
   EXPECT_EQ(window_->status_field(7)->text(), "0");
   EXPECT_FALSE(window_->command("file_save_particles_as")->isEnabled());
+  EXPECT_EQ(pixels(window_->plan_view(), 255), 0);
 }
 
 }  // namespace

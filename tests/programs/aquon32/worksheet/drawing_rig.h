@@ -22,6 +22,7 @@ struct RecordingCanvas final : Canvas {
     std::int32_t colour;
   };
   std::vector<Line> lines;
+  std::vector<Line> filled;  // the boxes, corner to corner
   int points = 0, circles = 0, boxes = 0;
   FillStyle fill = FillStyle::Transparent;
 
@@ -41,7 +42,10 @@ struct RecordingCanvas final : Canvas {
   void point(float, float, std::int32_t) override { ++points; }
   void line(float x1, float y1, float x2, float y2, std::int32_t c) override { lines.push_back({x1, y1, x2, y2, c}); }
   void line_to(float, float, std::int32_t) override {}
-  void box(float, float, float, float, std::int32_t) override { ++boxes; }
+  void box(float x1, float y1, float x2, float y2, std::int32_t c) override {
+    ++boxes;
+    filled.push_back({x1, y1, x2, y2, c});
+  }
   void circle(float, float, float, std::int32_t) override { ++circles; }
   void arc(float, float, float, float, float, std::int32_t) override {}
   void polygon_pixels(std::span<const QPoint>, std::int32_t) override {}
