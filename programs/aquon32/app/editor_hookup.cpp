@@ -13,6 +13,7 @@
 #include "aquon32/cell_tools/forms/matrix_forms.h"
 #include "aquon32/cell_tools/matrix_browser.h"
 #include "aquon32/cell_tools/reset_matrix.h"
+#include "aquon32/cell_tools/value_files.h"
 #include "aquon32/cell_tools/value_set_titles.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/time_table.h"
@@ -370,6 +371,23 @@ void Connect_Data_Editor(aquon& w) {
           },
           CellValues.EnteredValues);
     });
+  });
+  // Value > Points, Zones and Load Grid: the text files of the current
+  // layer's points and zones, and the grid designer's grid summary file.
+  const std::pair<const char*, void (*)(WorksheetScene&, ZoneTable&)> zone_commands[] = {
+      {"value_points_load", Value_Points_Load},     {"value_points_save_as", Value_Points_Save_As},
+      {"value_zones_delete_all", Value_Zones_Delete_All}, {"value_zones_load", Value_Zones_Load},
+      {"value_zones_save_as", Value_Zones_Save_As},
+  };
+  for (const auto& [name, routine] : zone_commands)
+    w.connect_command(name, [&w, routine] {
+      With_Main_Worksheet(w, [routine](WorksheetScene& s) { routine(s, CurrentZones); });
+    });
+  w.connect_command("value_points_delete_all", [&w] {
+    With_Main_Worksheet(w, [](WorksheetScene& s) { Value_Points_Delete_All(s); });
+  });
+  w.connect_command("value_load_grid", [&w] {
+    With_Main_Worksheet(w, [](WorksheetScene& s) { Value_Load_Grid(s, RefinementSteps); });
   });
   // The water budget's Zones button hands the editor the subregions.
   RunCommands.Edit_data_for = [editor](const std::string& title, float default_value) {

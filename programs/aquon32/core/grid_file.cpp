@@ -19,6 +19,17 @@ std::string Grid_File_Text(const GridGeometry& grid, int nlay) {
 
 namespace {
 
+// The next number through a store conversion; false when there is none or
+// it does not fit.
+template <class T, class Convert>
+bool read_into(ListInput& in, T& target, Convert convert) {
+  const auto v = in.next_number();
+  const auto n = v ? convert(*v) : std::nullopt;
+  if (!n) return false;
+  target = *n;
+  return true;
+}
+
 std::string damaged(const std::filesystem::path& path, const std::string& what) {
   return "The grid file " + path.string() + " cannot be read: " + what;
 }
@@ -30,12 +41,8 @@ std::string dimension_words(int ncol, int nrow, int nlay) {
 
 bool read_widths(ListInput& in, std::vector<float>& widths, int n) {
   widths.assign(n + 1, 0.0f);
-  for (int i = 1; i <= n; ++i) {
-    const auto v = in.next_number();
-    const auto f = v ? to_single(*v) : std::nullopt;
-    if (!f) return false;
-    widths[i] = *f;
-  }
+  for (int i = 1; i <= n; ++i)
+    if (!read_into(in, widths[i], to_single)) return false;
   return true;
 }
 
@@ -45,12 +52,9 @@ std::string Parse_Grid_File(std::string_view text, const std::filesystem::path& 
                             GridFileData& data) {
   ListInput in(text);
   int dims[3];
-  for (int& d : dims) {
-    const auto v = in.next_number();
-    const auto n = v ? to_int16(*v) : std::nullopt;
-    if (!n) return damaged(path, "its first line does not hold the numbers of columns, rows and layers.");
-    d = *n;
-  }
+  for (int& d : dims)
+    if (!read_into(in, d, to_int16))
+      return damaged(path, "its first line does not hold the numbers of columns, rows and layers.");
   const int ncol = dims[0], nrow = dims[1], nlay = dims[2];
   if (ncol < 1 || nrow < 1 || nlay < 1 || nlay > kMaxLayers ||
       static_cast<long>(ncol) * nrow > kMaxLayerCells)
@@ -90,6 +94,36 @@ std::string Grid_Summary_Text(const GridGeometry& grid, const GridSummary& spec)
   s += signed_text(spec.SHEET_X2) + " " + signed_text(spec.SHEET_Y2) + kLineEnd;
   s += signed_integer_text(spec.NLAY) + kLineEnd;
   return s;
+}
+
+bool Parse_Grid_Summary(std::string_view text, GridFileData& grid, GridSummary& spec) {
+  // A file that does not begin with a number (a Surfer grid's "DSAA") is
+  // not read as zeros.
+  if (!box_has_number(text)) return false;
+  ListInput in(text);
+  auto count = [&](int& target) { return read_into(in, target, to_int16); };
+  auto single = [&](float& target) { return read_into(in, target, to_single); };
+  GridFileData g;
+  GridSummary s;
+  if (!count(g.NROW) || !count(g.NCOL) || !single(s.LEFT) || !single(s.TOP) || !single(s.ANGLE)) return false;
+  if (g.NCOL < 0 || g.NROW < 0) return false;
+  if (!read_widths(in, g.DELR, g.NCOL) || !read_widths(in, g.DELC, g.NROW)) return false;
+  if (!single(s.SHEET_X1) || !single(s.SHEET_Y1) || !single(s.SHEET_X2) || !single(s.SHEET_Y2) || !count(s.NLAY))
+    return false;
+  g.NLAY = s.NLAY;
+  grid = std::move(g);
+  spec = s;
+  return true;
+}
+
+std::string Grid_Limits_Message(const std::filesystem::path& path, int ncol, int nrow, int nlay) {
+  if (ncol >= 1 && nrow >= 1 && ncol <= kMaxGridLines && nrow <= kMaxGridLines && nlay >= 1 && nlay <= kMaxLayers &&
+      static_cast<long>(ncol) * nrow <= kMaxLayerCells)
+    return {};
+  return "The grid file " + path.string() + " holds a grid of " + dimension_words(ncol, nrow, nlay) +
+         ". A model grid has 1 to " + std::to_string(kMaxGridLines) + " columns and rows, at most " +
+         std::to_string(kMaxLayerCells) + " cells a layer and 1 to " + std::to_string(kMaxLayers) +
+         " layers. The grid was not changed.";
 }
 
 std::string Write_Grid_File_Data(const std::filesystem::path& xyPath, const GridGeometry& grid,

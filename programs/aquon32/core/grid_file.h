@@ -17,6 +17,8 @@ namespace aq {
 // Largest grid the program handles: cells of one layer and layers.
 inline constexpr long kMaxLayerCells = 250000;
 inline constexpr int kMaxLayers = 80;
+// Most columns, and most rows, of a grid.
+inline constexpr int kMaxGridLines = 2000;
 
 // The question before a grid of more than 80000 cells in all (single
 // precision): lead + the cell count + " cells. You will need about " + the
@@ -55,6 +57,17 @@ struct GridSummary {
 // The grid summary file's text: NROW and NCOL, the position, the widths
 // in 14-column fields 20 a line, the sheet extent and NLAY.
 std::string Grid_Summary_Text(const GridGeometry& grid, const GridSummary& spec);
+
+// Reads a grid summary file's text in the order it is written. False when
+// the text does not begin with a number, ends before NLAY, holds a value
+// that is not a number, or a count outside the 16-bit range or below 0;
+// grid and spec are then unchanged. The grid limits are checked apart
+// (Grid_Limits_Message).
+bool Parse_Grid_Summary(std::string_view text, GridFileData& grid, GridSummary& spec);
+
+// The message for a grid of more than 2000 columns or rows, 250000 cells a
+// layer or 80 layers, or of fewer than one of each; empty when it fits.
+std::string Grid_Limits_Message(const std::filesystem::path& path, int ncol, int nrow, int nlay);
 
 // Writes <model>.xy for the grid and nlay, replacing it. Empty on success,
 // otherwise the message.

@@ -12,8 +12,6 @@ namespace aq {
 
 namespace {
 
-constexpr int kMaxGridLines = 2000;
-
 Refusal Mesh_Refusal(int field, const char* text) {
   return Refuse(field, text, "Error", platform::Icon::Question);
 }

@@ -80,4 +80,20 @@ class Canvas {
   virtual void clear_overlay() = 0;
 };
 
+// Sets the persistent-drawing switch and puts it back when the painter
+// ends.
+class PersistentSwitch {
+ public:
+  PersistentSwitch(Canvas& canvas, bool on) : canvas_(canvas), was_(canvas.persistent()) {
+    canvas.set_persistent(on);
+  }
+  ~PersistentSwitch() { canvas_.set_persistent(was_); }
+  PersistentSwitch(const PersistentSwitch&) = delete;
+  PersistentSwitch& operator=(const PersistentSwitch&) = delete;
+
+ private:
+  Canvas& canvas_;
+  bool was_;
+};
+
 }  // namespace aq

@@ -31,7 +31,6 @@ RefinementPlan Refinement;
 
 namespace {
 
-constexpr int kMaxGridLines = 2000;
 constexpr int kFirstRefinedCode = 3;
 constexpr int kLastRefinedCode = 1300;
 constexpr int kScratchCopy = 199;

@@ -16,21 +16,6 @@ namespace {
 // Display flags count as set when they hold -1.
 bool is_set(std::int16_t flag) { return flag == -1; }
 
-// Puts the persistent-drawing switch back when the painter ends.
-class PersistentSwitch {
- public:
-  PersistentSwitch(Canvas& canvas, bool on) : canvas_(canvas), was_(canvas.persistent()) {
-    canvas.set_persistent(on);
-  }
-  ~PersistentSwitch() { canvas_.set_persistent(was_); }
-  PersistentSwitch(const PersistentSwitch&) = delete;
-  PersistentSwitch& operator=(const PersistentSwitch&) = delete;
-
- private:
-  Canvas& canvas_;
-  bool was_;
-};
-
 // A grid line between two local points, turned into real-world points in
 // the RealWorld view and cut to DrawWindow.
 void grid_line(WorksheetScene& s, float x1, float y1, float x2, float y2) {
@@ -229,14 +214,6 @@ void Draw_Model_Grid(WorksheetScene& s, int /*layer*/, bool resetTrace, bool cle
     draw();
     s.window.step_progress();
   };
-  auto digitized_points = [&](bool overlay) {
-    if (s.model.GRID_APPEARANCE.DIGI_POINTS == 0) return;
-    const std::int32_t colour = s.model.COLOR.DIGI_POINTS;
-    Select_Plot_Color(s.d, colour);
-    for (int i = 1; i <= s.points.count; ++i)
-      Draw_Digitized_Point(s, s.points.X[i], s.points.Y[i], s.points.Z[i], s.points.Layer[i], colour, true,
-                           overlay);
-  };
   const ColorSettings& c = s.model.COLOR;
   if (editor) {
     step([&] { Draw_Grid_Lines(s); });
@@ -247,10 +224,10 @@ void Draw_Model_Grid(WorksheetScene& s, int /*layer*/, bool resetTrace, bool cle
     step([&] { Draw_Barriers(s, c.Horizontal_Flow_Barriers); });
     for (int code : {85, 54, 76}) step([&] { Draw_Package_Cells(s, code); });
     step([&] { Draw_Boreholes(s, true); });
-    step([&] { digitized_points(false); });
+    step([&] { Draw_Digitized_Points(s, false); });
   } else {
     step([&] { Draw_Boreholes(s, false); });
-    step([&] { digitized_points(true); });
+    step([&] { Draw_Digitized_Points(s, true); });
     step([&] { Draw_Grid_Lines(s); });
   }
 
@@ -258,6 +235,14 @@ void Draw_Model_Grid(WorksheetScene& s, int /*layer*/, bool resetTrace, bool cle
   s.window.set_window_pointer(WorksheetPointer::Default);
   if (s.sheet.DigitizerOn) s.window.set_pointer(WorksheetPointer::Crosshair);
   s.window.focus_worksheet();
+}
+
+void Draw_Digitized_Points(WorksheetScene& s, bool overlay) {
+  if (s.model.GRID_APPEARANCE.DIGI_POINTS == 0) return;
+  const std::int32_t colour = s.model.COLOR.DIGI_POINTS;
+  Select_Plot_Color(s.d, colour);
+  for (int i = 1; i <= s.points.count; ++i)
+    Draw_Digitized_Point(s, s.points.X[i], s.points.Y[i], s.points.Z[i], s.points.Layer[i], colour, true, overlay);
 }
 
 void Draw_Grid_Lines(WorksheetScene& s) {

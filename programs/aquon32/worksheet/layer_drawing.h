@@ -52,6 +52,10 @@ void Draw_Cell_Barrier(WorksheetScene& s, int column, int row, std::int32_t colo
 // chooses the persistent image over the overlay.
 void Draw_Boreholes(WorksheetScene& s, bool persistent);
 
+// The digitized points of the current layer with their value labels, while
+// the DIGI_POINTS display flag is set; overlay draws them onto the overlay.
+void Draw_Digitized_Points(WorksheetScene& s, bool overlay);
+
 // Fills one cell into the persistent image.
 void Paint_Cell(WorksheetScene& s, int column, int row, std::int32_t colour);
 
