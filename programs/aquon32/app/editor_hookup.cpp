@@ -11,6 +11,9 @@
 #include <QProgressBar>
 
 #include "aquon32/cell_tools/forms/matrix_forms.h"
+#include "aquon32/cell_tools/forms/search_forms.h"
+#include "aquon32/cell_tools/search_modify.h"
+#include "aquon32/display/forms/contour_forms.h"
 #include "aquon32/cell_tools/matrix_browser.h"
 #include "aquon32/cell_tools/reset_matrix.h"
 #include "aquon32/cell_tools/value_files.h"
@@ -265,13 +268,34 @@ struct WorksheetEvents {
     With_Main_Worksheet(w, [&](WorksheetScene& s) {
       if (!input) input = std::make_unique<WorksheetInput>(s, CurrentZones, GridDrag);
       else input->rebind(s);
-      input->services = services();
+      input->services = services(s);
       handler(*input);
     });
   }
-  WorksheetInputServices services() {
+  WorksheetInputServices services(WorksheetScene& s) {
     WorksheetInputServices v;
     aquon* window = &w;
+    // Ctrl+click in cell-by-cell input: the one-range search and modify on
+    // the current layer, shading what it changed.
+    v.modify_cell_values = [window, &s] {
+      forms::ModifyTarget t;
+      t.values = &s.edit.LayerValues;
+      t.current_row = s.edit.CurrentRow;
+      t.current_column = s.edit.CurrentColumn;
+      t.browse_set = &MatrixBrowser.BrowseSet;
+      t.colour_index = &SearchModify.ModifyColorIndex;
+      if (s.edit.EditList[1] == 5 && s.fits(s.boundaries.LayerIbound)) t.drawn_ibound = &s.boundaries;
+      t.fill = [&s](int column, int row, std::int32_t colour) {
+        PersistentSwitch on(s.d.canvas, true);
+        Fill_Cell(s.d, column, row, colour);
+      };
+      forms::Modify_cell_value_form dialog(
+          std::move(t),
+          ValueSetTitles(Current_Value_Set_Title_Inputs(), TitleListForm::Full, TitleWording::HeadAtBoundary),
+          window);
+      dialog.exec();
+      s.window.refresh_worksheet();
+    };
     v.cell_dialog = [window](int kind, const std::string& label, bool grey) {
       return run_cell_dialog(*window, kind, platform::from_cp1252(label), grey ? QColor(192, 192, 192) : QColor());
     };
@@ -370,6 +394,25 @@ void Connect_Data_Editor(aquon& w) {
             return run_cell_dialog(w, kind, platform::from_cp1252(caution), QColor(255, 255, 128), "Reset Matrix");
           },
           CellValues.EnteredValues);
+    });
+  });
+  // Value > Search And Modify: the ranges of the trace file shade and
+  // change the current layer.
+  w.connect_command("value_trace", [&w] {
+    With_Main_Worksheet(w, [&w](WorksheetScene& s) {
+      Value_Trace(s, CurrentZones, SearchModify, [&w, &s] {
+        forms::TraceServices services;
+        services.colour_spectrum = [&w]() -> std::optional<std::pair<std::int32_t, std::int32_t>> {
+          if (forms::Run_Color_Spectrum(&w, 2)) return std::nullopt;
+          return std::pair{Model.COLOR.MinTrace, Model.COLOR.MaxTrace};
+        };
+        services.maps = [&s] { s.window.maps_dialog(); };
+        services.last_save_path = &Sheet.LastSavePath;
+        forms::TraceCellValue dialog(SearchModify, Sheet.SearchIgnoreInactive,
+                                     ValueSetTitles(Current_Value_Set_Title_Inputs(), TitleListForm::Short),
+                                     Trace_File_Path(CurrentModel.base()), std::move(services), &w);
+        return dialog.exec() == QDialog::Accepted;
+      });
     });
   });
   // Value > Points, Zones and Load Grid: the text files of the current

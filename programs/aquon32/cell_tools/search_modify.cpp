@@ -89,6 +89,12 @@ std::string Write_Trace_File(const std::filesystem::path& path, const TraceTable
   return Replace_File(path, Trace_File_Text(table));
 }
 
+std::optional<float> Single_Box_Value(std::string_view text, bool comma_as_point) {
+  const std::optional<double> v = comma_as_point ? box_number(text) : leading_number(text);
+  if (!v || std::fabs(*v) > 3.402823E38) return std::nullopt;
+  return static_cast<float>(*v);
+}
+
 int Trace_Match(const TraceTable& table, float v) {
   for (int k = 1; k <= kTraceLevels; ++k) {
     const TraceLevelRow& row = table[std::size_t(k)];

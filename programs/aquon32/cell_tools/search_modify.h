@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,16 @@ TraceFileRead Read_Trace_File(const std::filesystem::path& path, TraceTable& tab
 std::string Write_Trace_File(const std::filesystem::path& path, const TraceTable& table);
 
 // ------------------------------------------------------------ the table
+
+// What a box that takes a single says to a number beyond the single range.
+inline constexpr char kSingleRangeMessage[] =
+    "Out of range, valid range is -3.402823E38 to -1.401298E-45 for negative values and from 1.401298E-45 to "
+    "3.402823E38 for positive values.";
+
+// A typed number as a single: the leading-number rule, with "," read as
+// "." first when comma_as_point (a comma otherwise ends the number). Empty
+// when its magnitude exceeds 3.402823E38.
+std::optional<float> Single_Box_Value(std::string_view text, bool comma_as_point);
 
 // The first active row whose range holds v (float comparisons), 0 when none.
 int Trace_Match(const TraceTable& table, float v);
