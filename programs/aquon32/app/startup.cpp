@@ -10,6 +10,7 @@
 
 #include "aqrun/batch_launch.h"
 #include "aquon32/calibration/estimation/forms/pest_list_form.h"
+#include "aquon32/calibration/forms/observation_list.h"
 #include "aquon32/conversion/forms/convert_form.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/forms/information_windows.h"
@@ -106,6 +107,9 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   ShellDialogs.Layer_Type = [](QWidget* parent) { return !forms::Run_Layer_Type(parent, CurrentModel.base()); };
   ShellDialogs.Pest_list = [](QWidget* parent) {
     return forms::Run_Pest_list(parent, With_Suffix(CurrentModel.base(), ".{P}"));
+  };
+  ShellDialogs.ObservationList = [](QWidget* parent) {
+    return forms::Run_ObservationList(parent, With_Suffix(CurrentModel.base(), ".pol"));
   };
   SheetServices.draw_contours = [](WorksheetScene& s) { Draw_Contours(s, s.edit.LayerValues, true); };
   ShellDialogs.convert = [](QWidget* parent) {

@@ -52,14 +52,16 @@ BoreholeTable::BoreholeTable(int maxObservations) : Observations(maxObservations
   Reset_Boreholes(*this);
 }
 
+BoreholeRecord Default_Borehole(int k) {
+  BoreholeRecord b;
+  b.name = number_name(k);
+  b.Colour = Standard_Colour(k % 16);
+  return b;
+}
+
 void Reset_Boreholes(BoreholeTable& t) {
   t.Option = 1;
-  for (int k = 1; k <= BoreholeTable::kBoreholes; ++k) {
-    BoreholeRecord b;
-    b.name = number_name(k);
-    b.Colour = Standard_Colour(k % 16);
-    t.Boreholes[k] = b;
-  }
+  for (int k = 1; k <= BoreholeTable::kBoreholes; ++k) t.Boreholes[k] = Default_Borehole(k);
   std::fill(t.Observations.begin(), t.Observations.end(), ObservationRecord{});
   t.ObservationCount = 0;
 }

@@ -50,6 +50,8 @@ inline constexpr std::string_view kOlderBoreholeMagic = "AQUON4000_OBS_FILE";
 // coloured with entry k mod 16 of the 16-colour palette; blank observations
 // of weight 1.
 void Reset_Boreholes(BoreholeTable& table);
+// Borehole slot k as the defaults have it.
+BoreholeRecord Default_Borehole(int k);
 
 // The number of observation slots whose trimmed name is not empty.
 std::int16_t Count_Observation_Names(const BoreholeTable& table);

@@ -58,6 +58,25 @@ std::optional<std::string> ListInput::next_text() {
   return item;
 }
 
+std::optional<std::string> ListInput::next_field_text() {
+  std::size_t end = pos_;
+  while (end < text_.size() && is_blank(text_[end])) ++end;
+  const bool blank_field = end < text_.size() && is_line_end(text_[end]) && end > 0 &&
+                           (end > pos_ || is_blank(text_[end - 1])) && pos_ > 0 &&
+                           !is_line_end(text_[pos_ - 1]);
+  if (!blank_field) return next_text();
+  pos_ = end;
+  if (text_[pos_] == '\r') ++pos_;
+  if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  return std::string();
+}
+
+void ListInput::skip_rest_of_line() {
+  if (pos_ == 0 || pos_ > text_.size() || text_[pos_ - 1] == '\n') return;
+  const std::size_t end = text_.find('\n', pos_);
+  pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+}
+
 template <typename T>
 bool ListInput::next_into(T& target, bool& bad) {
   const auto v = next_number();

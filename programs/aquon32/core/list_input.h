@@ -23,6 +23,16 @@ class ListInput {
   // no item is left.
   std::optional<std::string> next_text();
 
+  // The next item as text in a file of fixed-length text fields: as
+  // next_text, except that when the previous item of the line is followed
+  // by nothing but blanks up to the line end, that is an all-blank field,
+  // read as an empty item (its line end passed), not as the next line.
+  std::optional<std::string> next_field_text();
+
+  // Passes what is left of the current line and its line end (nothing when
+  // the line end was passed already).
+  void skip_rest_of_line();
+
   // The next item stored into a setting of type T (std::int16_t,
   // std::int32_t or float) by the store rules: integers rounded with halves
   // to even. False when no item is left; a number that does not fit the

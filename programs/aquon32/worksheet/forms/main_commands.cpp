@@ -136,6 +136,14 @@ void Connect_Main_Commands(aquon& window) {
     window.connect_command("estimation_observations", [w] {
       if (Check_Model_Open()) Modal(*w, [&] { ShellDialogs.ObservationList(w); });
     });
+  // The data editor's entry: the worksheet's borehole markers follow the
+  // edits afterwards.
+  if (ShellDialogs.ObservationList)
+    window.connect_command("Value_Boreholes", [w] {
+      if (!CurrentModel.open()) return;
+      Modal(*w, [&] { ShellDialogs.ObservationList(w); });
+      if (w->hooks.redraw_all) w->hooks.redraw_all(0);
+    });
   if (ShellDialogs.convert)
     window.connect_command("file_convert_model", [w] { Modal(*w, [&] { ShellDialogs.convert(w); }); });
 }
