@@ -26,6 +26,8 @@
 #include "aquon32/flow_writer/forms/run_forms.h"
 #include "aquon32/flow_writer/run_commands.h"
 #include "aquon32/flow_writer/water_budget.h"
+#include "aquon32/moc3d/forms/moc3d_run_form.h"
+#include "aquon32/moc3d/writer/moc3d_run.h"
 #include "aquon32/mt3d/forms/transport_run_form.h"
 #include "aquon32/mt3d/writer/transport_run.h"
 #include "aquon32/core/program_identity.h"
@@ -53,11 +55,13 @@ void Connect_Run_Commands(aquon& window, const std::filesystem::path& programFol
   RunCommands.Check_Model_Open = [] { return Check_Model_Open(); };
   TransportRuns.Show_Mt3d_Run_Dialog = [p = &window] { return forms::Run_AboutRunningMT3D(p); };
   TransportRuns.Show_Mt3dms_Run_Dialog = [p = &window] { return forms::Run_AboutRunningMT3DMS(p); };
+  Moc3dRuns.Show_Moc3d_Run_Dialog = [p = &window] { return forms::Run_AboutRunningMoc3d(p); };
   aquon* w = &window;
   const std::pair<const char*, void (*)()> commands[] = {
       {"run_modflow", run_modflow},
       {"run_mt3d", run_mt3d},
       {"run_mt3dms", run_mt3dms},
+      {"run_moc3d", run_moc3d},
       {"run_AQTRAK", run_AQTRAK},
       {"run_field_interpolator", run_field_interpolator},
       {"run_field_generator", run_field_generator},

@@ -92,7 +92,7 @@ void follow_program_box(QLineEdit* box, QLabel* note, const char* what, const ch
 // --------------------------------------------------------------- FlowRunForm
 
 FlowRunForm::FlowRunForm(const QString& caption, long help_context, int runMode, int untickedLast,
-                         QWidget* parent)
+                         QWidget* parent, bool modflowVersion)
     : FlowForm(caption, help_context, &Dialogs.DialogCancelled, parent),
       run_mode_(runMode),
       unticked_last_(untickedLast) {
@@ -103,6 +103,8 @@ FlowRunForm::FlowRunForm(const QString& caption, long help_context, int runMode,
   layout_ = new QVBoxLayout(this);
 
   top_ = new QFormLayout;
+  layout_->addLayout(top_);
+  if (!modflowVersion) return;
   version_ = new QComboBox(this);
   version_->setObjectName("MODFLOW_Version");
   for (const ModflowVersionInfo& v : Modflow_Versions()) version_->addItem(to_q(v.text));
@@ -110,7 +112,6 @@ FlowRunForm::FlowRunForm(const QString& caption, long help_context, int runMode,
   label0->setObjectName("Label1_0");
   label0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   top_->addRow(label0, version_);
-  layout_->addLayout(top_);
 }
 
 QLineEdit* FlowRunForm::add_program_box(const char* box, const char* button, const char* label,
@@ -168,7 +169,7 @@ void FlowRunForm::add_table_and_frames() {
   add_buttons(layout);
   progress_frame_->hide();
 
-  connect(version_, &QComboBox::currentIndexChanged, this, &FlowRunForm::version_changed);
+  if (version_) connect(version_, &QComboBox::currentIndexChanged, this, &FlowRunForm::version_changed);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (filling_ || item->column() != 0) return;
     Run.InputFileTable[static_cast<std::size_t>(item->row() + 1)].Generate =
@@ -189,16 +190,20 @@ void FlowRunForm::show_loaded() {
   regular.setBold(false);
   for (QWidget* control : findChildren<QWidget*>()) control->setFont(regular);
 
-  path_->setText(to_q(Programs.ModflowProgram));
-  QSignalBlocker quiet(version_);
-  int index = version_->findText(to_q(Programs.ModflowVersion));
-  if (index < 0) {
-    version_->addItem(to_q(Programs.ModflowVersion));
-    index = version_->count() - 1;
+  if (version_) {
+    QSignalBlocker quiet(version_);
+    int index = version_->findText(to_q(Programs.ModflowVersion));
+    if (index < 0) {
+      version_->addItem(to_q(Programs.ModflowVersion));
+      index = version_->count() - 1;
+    }
+    version_->setCurrentIndex(index);
   }
-  version_->setCurrentIndex(index);
   fill_grid();
-  follow_program_box(path_, not_found_, "Modflow", "Modflow Program:");
+  if (path_) {
+    path_->setText(to_q(Programs.ModflowProgram));
+    follow_program_box(path_, not_found_, "Modflow", "Modflow Program:");
+  }
   Set_Run_Progress(run_mode_, this);
 }
 

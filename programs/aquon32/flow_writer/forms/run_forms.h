@@ -44,8 +44,10 @@ class FlowRunForm : public FlowForm, public WriterProgress {
 
  protected:
   // untickedLast: the rows at the end of the table that a version change
-  // leaves as they are.
-  FlowRunForm(const QString& caption, long help_context, int runMode, int untickedLast, QWidget* parent);
+  // leaves as they are. Without modflowVersion the form has no version box
+  // (a run whose version is fixed).
+  FlowRunForm(const QString& caption, long help_context, int runMode, int untickedLast, QWidget* parent,
+              bool modflowVersion = true);
 
   // A program box with its label and browse button in the top rows.
   QLineEdit* add_program_box(const char* box, const char* button, const char* label, QToolButton** made);
@@ -55,8 +57,9 @@ class FlowRunForm : public FlowForm, public WriterProgress {
   // progress frame, then OK, Cancel and Help.
   void add_table_and_frames();
   QCheckBox* add_option(const char* name, const char* text);
-  // The version and the MODFLOW program from the settings into their boxes,
-  // the table filled from Run; after the run table was loaded.
+  // The version and the MODFLOW program from the settings into their boxes
+  // (where the form has them), the table filled from Run; after the run
+  // table was loaded.
   void show_loaded();
   // The options hidden, the progress shown, before the files are written.
   void show_progress();

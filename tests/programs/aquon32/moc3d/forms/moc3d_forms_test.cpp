@@ -4,10 +4,15 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <fstream>
 
+#include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/model_file.h"
+#include "aquon32/flow_writer/run_state.h"
+#include "aquon32/moc3d/forms/moc3d_run_form.h"
+#include "aquon32/moc3d/writer/moc3d_run.h"
 #include "aquon32/moc3d/dialogs/moc3d_dialogs.h"
 #include "platform/profile.h"
 #include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
@@ -219,6 +224,36 @@ TEST_F(Moc3dForms, OutputControlShowsTheStoredChoicesAndARefusalBringsItsTab) {
   EXPECT_EQ(platform::Profile_Get_String("OPTIONS", "CINACT", "", 20, aq::CurrentModel.ModelIniPath), "-1");
   EXPECT_EQ(platform::Profile_Get_String("Moc3d Output Control", "VLISTINDEX", "", 20, aq::CurrentModel.ModelIniPath),
             "1");
+}
+
+TEST_F(Moc3dForms, RunDialogListsItsRowsAndRefusesAMissingProgramOnlyWhenStarting) {
+  aq::Dimension_Grid(aq::Grid, 25, 40);
+  aq::Run = aq::FlowRunState{};
+  aq::Programs = aq::ProgramSettings{};
+  aq::Programs.ModflowVersion = "MODFLOW96";
+  aq::forms::AboutRunningMoc3d form;
+  ASSERT_EQ(form.grid()->rowCount(), 4);
+  EXPECT_EQ(form.grid()->item(3, 1)->text(), "MOC3D Main Package");
+  EXPECT_EQ(form.findChild<QWidget*>("MODFLOW_Version"), nullptr);
+  EXPECT_FALSE(form.findChild<QWidget*>("Progress_Indicator")->isVisibleTo(&form));
+  aq_test::set(form, "Moc3dpath", "/no/such/moc3d");
+  aq_test::click(form, "OK");
+  EXPECT_EQ(last_message(), "The user specified MOC3D program does not exist!");
+  EXPECT_EQ(aq::Dialogs.DialogCancelled, -1);
+  // "mocmain.dat" is current (its flag -1): only "Regenerate all input
+  // files " writes it again.
+  EXPECT_EQ(aq::Run.InputFileTable[4].Generate, 0);
+  form.findChild<QCheckBox*>("DoNotStart")->setChecked(true);
+  form.findChild<QCheckBox*>("Check")->setChecked(true);
+  const std::size_t shown = messages().size();
+  aq_test::click(form, "OK");
+  EXPECT_EQ(messages().size(), shown);
+  EXPECT_EQ(aq::Dialogs.DialogCancelled, 0);
+  EXPECT_EQ(aq::Run.StartMOC3D, 0);
+  EXPECT_EQ(aq::Model.Flags.MOCMAIN, -1);
+  EXPECT_EQ(aq::Run.Moc3dMode, 0);
+  EXPECT_TRUE(fs::exists(dir / "mocmain.dat"));
+  EXPECT_TRUE(fs::exists(dir / "moc3d.nam"));
 }
 
 }  // namespace
