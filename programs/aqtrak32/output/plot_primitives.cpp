@@ -103,6 +103,13 @@ bool Begin_Plot_Output(PathlineDrawing& d) {
   if (p.SaveFormat == "Windows bitmap (BMP)") return true;
   if (!p.file.open(p.SaveFile)) return false;
   if (!p.SavingPlot) return true;
+  if (p.SaveFormat == "MODPATH") {
+    p.file.text_line("@ [ MODPATH Version 3.00 (V3, Release 1, 9-94) (TREF= 0.000000E+00 ) ]");
+    p.file.text_line("@ Note that in this file the cumulative MODFLOW time step number");
+    p.file.text_line("@ (the last parameter) is a dummy value");
+  } else if (p.SaveFormat == "AQTRAK") {
+    p.file.text_line("@ [ AQTRAK Version 6.00 ]");
+  }
   switch (kind_of(p)) {
     case PlotKind::Hpgl: {
       const float width = d.box.x_max - d.box.x_min, height = d.box.y_max - d.box.y_min;

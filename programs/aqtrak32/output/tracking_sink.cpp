@@ -1,5 +1,7 @@
 #include "aqtrak32/output/tracking_sink.h"
 
+#include "aqtrak32/output/pathline_file.h"
+
 namespace aqtrak {
 
 void ViewsTrackingSink::pen(std::int32_t colour, int width) {
@@ -28,6 +30,11 @@ void ViewsTrackingSink::xz_line(float x1, float z1, float x2, float z2, std::int
 void ViewsTrackingSink::yz_line(float z1, float y1, float z2, float y2, std::int32_t colour) {
   use(colour);
   Draw_YZ_Line(d_, z1, y1, z2, y2, colour, d_.plot.SavingPlot);
+}
+
+void ViewsTrackingSink::pathline_record(int number, float x, float y, float z, float local_z, double time, int column,
+                                        int row, int layer, std::int32_t colour) {
+  Write_Pathline_Record(d_, number, x, y, z, local_z, time, column, row, layer, colour);
 }
 
 }  // namespace aqtrak

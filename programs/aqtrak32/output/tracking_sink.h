@@ -21,6 +21,8 @@ class ViewsTrackingSink : public TrackingView {
   void plan_line(float x1, float y1, float x2, float y2, std::int32_t colour) override;
   void xz_line(float x1, float z1, float x2, float z2, std::int32_t colour) override;
   void yz_line(float z1, float y1, float z2, float y2, std::int32_t colour) override;
+  void pathline_record(int number, float x, float y, float z, float local_z, double time, int column, int row,
+                       int layer, std::int32_t colour) override;
   bool stop_requested() override { return poll_stop && poll_stop(); }
 
  private:

@@ -47,6 +47,9 @@ class PlotWriter {
   void dxf_vertex(std::int16_t colour, float x, float y);
   void dxf_end();                        // ENDSEC / EOF
 
+  // One line of text of its own (the headers and records of pathline files).
+  void text_line(const std::string& text) { line(text); }
+
  private:
   void put(const std::string& text);
   void line(const std::string& text) { put(text); put("\r\n"); }

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -25,7 +27,9 @@
 #include "aqtrak32/tracking/particle_file.h"
 #include "aqtrak32/tracking/result_exports.h"
 #include "aqtrak32/tracking/velocities.h"
+#include "aqtrak32/output/pathline_file.h"
 #include "aqtrak32/views/drawing/layer_colors.h"
+#include "aqtrak32/views/forms/save_plot_dialog.h"
 #include "aqtrak32/views/drawing/model_drawing.h"
 #include "aqtrak32/views/menu_table.h"
 #include "aquon32/core/model_session.h"
@@ -35,6 +39,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/help.h"
+#include "platform/text_case.h"
 #include "platform/ui.h"
 
 namespace aqtrak {
@@ -170,6 +175,7 @@ void aqtrak::build_menus() {
       {"options_particle_tracking", &aqtrak::options_particle_tracking},
       {"help_contents", &aqtrak::help_contents},
       {"help_about", &aqtrak::help_about},
+      {"file_save_plot_as", &aqtrak::file_save_plot_as},
   };
   for (const auto& [name, handler] : handlers)
     connect(commands_[name], &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
@@ -180,7 +186,7 @@ void aqtrak::build_menus() {
   for (const auto& [name, action] : runs)
     connect(commands_[name], &QAction::triggered, this, [this, a = action] { run_track(a); });
   // Their dialogs and drawings are not part of the program yet.
-  for (const char* name : {"file_save_plot_as", "file_print_plot", "options_environment", "options_maps"})
+  for (const char* name : {"file_print_plot", "options_environment", "options_maps"})
     commands_[name]->setEnabled(false);
 }
 
@@ -500,6 +506,8 @@ void aqtrak::open_recent(int k) {
 void aqtrak::after_open(bool reset_view) {
   Compute_Elevation_Range(MainState, Track, 1, Track.NCOL(), 1, Track.NROW(), reset_view);
   Load_Layer_Colors(Track);
+  Plot.IncludeLowerXsection = Track.Settings.IncludeLowerXsection;
+  Plot.IncludeRightXsection = Track.Settings.IncludeRightXsection;
   if (reset_view) Plot.SaveFile = Model_Base(Track.OpenModelPath).native() + ".dxf";
   hint_->hide();
   meter_->hide();
@@ -583,6 +591,84 @@ void aqtrak::file_import_model() {
   const bool imported = Import_Pathline_Model(Track, choice->path, view);
   if (imported) Plot.SaveFile.clear();
   after_open(imported);
+}
+
+// --- Save Plot As ---------------------------------------------------------------
+
+QImage aqtrak::Capture_Views() const {
+  const bool sections = views_[1]->isVisible() && views_[2]->isVisible();
+  const bool lower = sections && Plot.IncludeLowerXsection != 0, right = sections && Plot.IncludeRightXsection != 0;
+  const QRect plan = views_[0]->geometry();
+  QRect area = plan;
+  if (right) area.setRight(views_[2]->geometry().right() + 1);
+  if (lower) area.setBottom(views_[1]->geometry().bottom() + 1);
+  if (right && !lower) area.setBottom(views_[2]->geometry().bottom() + 1);
+  if (lower && !right) area.setRight(views_[1]->geometry().right() + 1);
+  QImage image(area.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.drawImage(plan.topLeft() - area.topLeft(), views_[0]->canvas().screen());
+  if (lower) painter.drawImage(views_[1]->geometry().topLeft() - area.topLeft(), views_[1]->canvas().screen());
+  if (right) painter.drawImage(views_[2]->geometry().topLeft() - area.topLeft(), views_[2]->canvas().screen());
+  return image;
+}
+
+void aqtrak::file_save_plot_as() {
+  if (refused()) return;
+  const bool sections = Track.Settings.CROSS_SECTIONS.VISIBLE != 0;
+  const bool accepted = save_plot_dialog ? save_plot_dialog() : forms::Run_Save_Plot_Dialog(this, sections);
+  QApplication::processEvents();
+  if (!accepted) {
+    restart_particles();
+    return;
+  }
+  Track.Settings.GRID_APPEARANCE.MESH = Plot.ExportMesh ? -1 : 0;
+  if (Plot.SaveFormat == "DXF") {
+    // A map that is the file being written is not drawn into it.
+    const std::string file = platform::fold_case(Plot.SaveFile.string());
+    for (int n = 1; n <= 5; ++n)
+      if (platform::fold_case(Track.Settings.MapSlot[std::size_t(n)].FILE).find(file) != std::string::npos)
+        Track.Settings.MapSlot[std::size_t(n)].DISPLAY = 0;
+  }
+  Plot.SavingPlot = true;
+  drawing_.box = View_Box(MainState);
+  if (!Begin_Plot_Output(drawing_)) {
+    Plot.SavingPlot = false;
+    error_box("The file " + Plot.SaveFile.string() + " cannot be written.", kTitle);
+    return;
+  }
+  const bool vector_plot = Plot.SaveFormat == "DXF" || Plot.SaveFormat == "HPGL";
+  if (vector_plot) {
+    redraw();
+  } else {
+    Plot.ColorColumn = Plot.SaveFormat == "AQTRAK";
+    Clear_Views();
+  }
+  Reset_Particle_Positions(Tracked);
+  draw_particle_marks();
+  if (!Track.FlowsLoaded) {
+    Load_Cell_Flows(Track, true);
+    if (Track.FlowsLoaded) Compute_Cell_Velocities(Track, -1);
+  }
+  for (aq::WorksheetPicture* v : views_) v->canvas().set_persistent(false);
+  {
+    ViewsTrackingSink sink(drawing_);
+    Track_Particles(Track, Tracked, TrackAction::Forward, TrackMode::Replay, sink, drawing_.box);
+    Track_Particles(Track, Tracked, TrackAction::Backward, TrackMode::Replay, sink, drawing_.box);
+  }
+  for (aq::WorksheetPicture* v : views_) v->update();
+  // A file that could not be written to its end is not left as if it were
+  // complete.
+  if (!End_Plot_Output(drawing_))
+    error_box("The file " + Plot.SaveFile.string() + " could not be written completely.", kTitle);
+  if (Plot.SaveFormat == "Windows bitmap (BMP)") {
+    const QImage picture = Capture_Views();
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(picture);
+    if (!picture.save(QString::fromLocal8Bit(Plot.SaveFile.string().c_str()), "BMP"))
+      error_box("The file " + Plot.SaveFile.string() + " cannot be written.", kTitle);
+  }
+  Plot.ColorColumn = false;
+  Plot.SavingPlot = false;
 }
 
 // --- Files of results and particles ----------------------------------------

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include <QImage>
 #include <QMainWindow>
 
 #include "aqtrak32/output/plot_primitives.h"
@@ -87,6 +88,13 @@ class aqtrak : public QMainWindow {
   void help_contents();
   void help_about();
   void file_exit();
+  void file_save_plot_as();
+
+  // The Save Plot As dialog; true when it was left by OK. Tests put a
+  // scripted one here.
+  std::function<bool()> save_plot_dialog;
+  // The plan view with the sections that are included, as shown.
+  QImage Capture_Views() const;
 
   // The help file folder (the program folder).
   std::filesystem::path program_folder;

@@ -7,6 +7,8 @@
 #include <chrono>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 #include "aquon32/worksheet/forms/worksheet_picture.h"
 #include "platform/settings_store.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
+#include "programs/aquon32/worksheet/dxf_read_back.h"
 
 namespace aqtrak {
 namespace {
@@ -248,6 +251,114 @@ TEST_F(AqtrakStart, ParticlesLoadedFromAFileAreTrackedAndDrawnThenRestarted) {
   EXPECT_EQ(window_->status_field(7)->text(), "0");
   EXPECT_FALSE(window_->command("file_save_particles_as")->isEnabled());
   EXPECT_EQ(pixels(window_->plan_view(), 255), 0);
+}
+
+class SavePlotAs : public AqtrakStart {
+ protected:
+  // The demo of this file: a model open with one particle loaded.
+  void open_with_particle() {
+    uniform_model();
+    write_text(dir() / "one.par", "AQTRAK_V100_PARTICLES\r\n 1 \r\n 0.05 0.5 0.5 2 1 1 5 255 1\r\n");
+    start(model_path().string());
+    ui_.queue_file(platform::FileChoice{dir() / "one.par", 1});
+    window_->command("file_load_particles")->trigger();
+    ASSERT_EQ(Tracked.ParticleCount(), 1);
+    // An export replays the runs made before it.
+    window_->command("run_forward")->trigger();
+    window_->command("run_backward")->trigger();
+    ASSERT_GT(Tracked.Particles[0].FWD_TIME, 0);
+    ASSERT_GT(Tracked.Particles[0].BWD_TIME, 0);
+  }
+  // Saves in a format as if the dialog had been left by OK.
+  void save(const std::string& format, const std::filesystem::path& file) {
+    window_->save_plot_dialog = [format, file] {
+      Plot.SaveFormat = format;
+      Plot.SaveFile = file;
+      return true;
+    };
+    window_->command("file_save_plot_as")->trigger();
+  }
+  static std::vector<std::string> lines_of(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+};
+
+TEST_F(SavePlotAs, AModpathFileHoldsTheForwardThenTheBackwardReplay) {
+  open_with_particle();
+  save("MODPATH", dir() / "pathline");
+  const auto lines = lines_of(dir() / "pathline");
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0].substr(0, 21), "@ [ MODPATH Version 3");
+  // The forward records first: the start at x = 10.5, y up from the lower
+  // edge, then the point where the particle reaches the fixed-head cell.
+  EXPECT_EQ(lines[3].substr(0, 47), "1    1.05000000000E+01    5.00000000000E+00    ");
+  std::size_t forward = 0, backward = 0;
+  bool backward_seen = false;
+  for (std::size_t n = 3; n < lines.size(); ++n) {
+    const bool back = lines[n].rfind("-1 ", 0) == 0;
+    EXPECT_TRUE(back || !backward_seen) << "forward record after a backward one: " << lines[n];
+    backward_seen = backward_seen || back;
+    (back ? backward : forward) += 1;
+    EXPECT_EQ(lines[n].substr(lines[n].size() - 3), " 1\r");
+  }
+  EXPECT_GE(forward, 2u);
+  EXPECT_GE(backward, 2u);
+  EXPECT_FALSE(Plot.SavingPlot);
+}
+
+TEST_F(SavePlotAs, ADxfExportHidesTheMapSlotOfItsOwnFileAndReadsBackWithItsPaths) {
+  open_with_particle();
+  const auto file = dir() / "plan.dxf";
+  Track.Settings.MapSlot[2].FILE = file.string();
+  Track.Settings.MapSlot[2].DISPLAY = -1;
+  Track.Settings.MapSlot[3].FILE = (dir() / "other.dxf").string();
+  Track.Settings.MapSlot[3].DISPLAY = -1;
+  save("DXF", file);
+  EXPECT_EQ(Track.Settings.MapSlot[2].DISPLAY, 0);
+  EXPECT_EQ(Track.Settings.MapSlot[3].DISPLAY, -1);
+  const auto entities = aqtest::read_with_ezdxf(file);
+  int red_lines = 0, solids = 0;
+  for (const auto& e : entities) {
+    red_lines += e.type == "LINE" && e.colour == 10;
+    solids += e.type == "SOLID";
+  }
+  EXPECT_GT(red_lines, 0);  // the replayed path, in the particle's red
+  EXPECT_GT(solids, 0);     // the fixed-head cell
+}
+
+TEST_F(SavePlotAs, ABitmapSpansThePlanAndTheIncludedSectionsAndIsLeftOnTheClipboard) {
+  open_with_particle();
+  ASSERT_TRUE(window_->row_section()->isVisible());
+  const QRect plan = window_->plan_view()->geometry();
+  const QRect row = window_->row_section()->geometry(), column = window_->column_section()->geometry();
+  struct Case {
+    int lower, right;
+    QSize size;
+  };
+  const Case cases[] = {{0, 0, plan.size()},
+                        {1, 1, QSize(column.right() + 1 - plan.left() + 1, row.bottom() + 1 - plan.top() + 1)},
+                        {1, 0, QSize(row.right() + 1 - plan.left() + 1, row.bottom() + 1 - plan.top() + 1)}};
+  for (const Case& c : cases) {
+    Plot.IncludeLowerXsection = std::int16_t(c.lower);
+    Plot.IncludeRightXsection = std::int16_t(c.right);
+    const auto file = dir() / "views.bmp";
+    save("Windows bitmap (BMP)", file);
+    const QImage saved(QString::fromStdString(file.string()));
+    EXPECT_EQ(saved.size(), c.size) << c.lower << c.right;
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), c.size);
+  }
+}
+
+TEST_F(SavePlotAs, CancellingTouchesNoFile) {
+  open_with_particle();
+  window_->save_plot_dialog = [] { return false; };
+  Plot.SaveFile = dir() / "never.dxf";
+  window_->command("file_save_plot_as")->trigger();
+  EXPECT_FALSE(std::filesystem::exists(dir() / "never.dxf"));
+  EXPECT_FALSE(Plot.SavingPlot);
 }
 
 }  // namespace
