@@ -20,6 +20,10 @@
 #include "aquon32/display/map_drawing.h"
 #include "aquon32/display/forms/environment_form.h"
 #include "aquon32/display/forms/maps_form.h"
+#include "aquon32/display/forms/plot_forms.h"
+#include "aquon32/display/plot_export.h"
+#include "aquon32/core/zones.h"
+#include "aquon32/worksheet/forms/worksheet_picture.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
 #include "aquon32/flow_dialogs/forms/mesh_forms.h"
 #include "aquon32/flow_dialogs/forms/table_forms.h"
@@ -124,6 +128,8 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   SheetServices.draw_raster_map = [](WorksheetScene& s) { Draw_Raster_Map(s); };
   SheetServices.environment_dialog = [](QWidget* parent) { return forms::Run_Environment_Options(parent); };
   SheetServices.maps_dialog = [](QWidget* parent) { return forms::Run_Maps_Options(parent); };
+  SheetServices.save_plot_dialog = [](QWidget* parent) { return forms::Run_Save_Plot_Dialog(parent); };
+  SheetServices.save_plot_as = [](WorksheetScene& s) { File_Save_Plot_As(s, CurrentZones); };
   Services.OneValue = [](const std::string& caption, const std::string& label, const std::string& text) {
     return forms::Program_Environment_Dialogs().one_value(caption, label, text);
   };
@@ -146,6 +152,9 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   Connect_Worksheet(*window);
   Connect_Refinement_Display(*window);
   Connect_Data_Editor(*window);
+  window->connect_command("file_print_plot", [w = window.get()] {
+    forms::Run_Print_Plot(w, w->worksheet()->canvas().persistent_image());
+  });
   window->show();
   Run_Command_Line(commandLine);
   return window;

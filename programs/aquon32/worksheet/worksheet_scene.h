@@ -76,12 +76,21 @@ class WorksheetWindow {
   virtual void draw_contours() {}
   virtual void draw_dxf_maps() {}
   virtual void draw_all_zones() {}
+  // The search-and-modify shading drawn again (into an open plot file).
+  virtual void draw_trace_shading() {}
+  // The worksheet's persistent image saved as a bitmap; false when it could
+  // not be written.
+  virtual bool save_picture(const std::filesystem::path& path) {
+    (void)path;
+    return false;
+  }
   virtual void show_cell_values() {}
   virtual void open_model() {}
   virtual void leave_editor() {}
   // The modal dialogs of the display options; true when cancelled.
   virtual bool environment_dialog() { return true; }
   virtual bool maps_dialog() { return true; }
+  virtual bool save_plot_dialog() { return true; }
   // The grid designer's column and row size dialog (`GridSize`) for the
   // current column and row, shown modally with this label.
   virtual void grid_size_dialog(const std::string& label) { (void)label; }

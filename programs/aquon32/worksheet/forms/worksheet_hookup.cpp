@@ -147,6 +147,15 @@ class MainWorksheetWindow final : public WorksheetWindow {
     if (scene) scene->d.grid = Grid_Frame(Grid, Model.GRIDPOSITION);
     return cancelled;
   }
+  bool save_plot_dialog() override {
+    return SheetServices.save_plot_dialog ? SheetServices.save_plot_dialog(&w_) : true;
+  }
+  void draw_trace_shading() override {
+    if (SheetServices.draw_trace_shading && scene) SheetServices.draw_trace_shading(*scene);
+  }
+  bool save_picture(const std::filesystem::path& path) override {
+    return w_.worksheet()->canvas().persistent_image().save(QString::fromStdString(path.string()), "BMP");
+  }
   bool maps_dialog() override { return SheetServices.maps_dialog ? SheetServices.maps_dialog(&w_) : true; }
   void open_model() override { trigger("file_open_model"); }
   void leave_editor() override { trigger("File_Leave_Editor"); }
@@ -242,6 +251,8 @@ void Connect_Worksheet(aquon& w) {
   };
   if (SheetServices.environment_dialog)
     w.connect_command("options_environment", [&w] { on_worksheet(w, [](WorksheetScene& s) { Options_Environment(s); }); });
+  if (SheetServices.save_plot_as)
+    w.connect_command("file_save_plot_as", [&w] { on_worksheet(w, SheetServices.save_plot_as); });
   if (SheetServices.maps_dialog)
     w.connect_command("options_maps", [&w] { on_worksheet(w, [](WorksheetScene& s) { Options_Maps(s); }); });
   w.connect_command(kRealWorldItem, options_item(w, kRealWorldItem, Options_Display_Mode, true));

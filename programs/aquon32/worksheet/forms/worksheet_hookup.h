@@ -21,6 +21,11 @@ struct WorksheetServices {
   // window; true when cancelled.
   std::function<bool(QWidget*)> environment_dialog;
   std::function<bool(QWidget*)> maps_dialog;
+  std::function<bool(QWidget*)> save_plot_dialog;
+  // Save Plot As: File > Save Plot As's export; the search-and-modify
+  // shading drawn again into the plot file.
+  std::function<void(WorksheetScene&)> save_plot_as;
+  std::function<void(WorksheetScene&)> draw_trace_shading;
 };
 extern WorksheetServices SheetServices;
 

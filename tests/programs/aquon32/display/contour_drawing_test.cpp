@@ -1,7 +1,11 @@
 #include "aquon32/display/contour_drawing.h"
 #include "aquon32/display/map_drawing.h"
+#include "aquon32/display/plot_export.h"
 
 #include <fstream>
+#include <sstream>
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "aquon32/core/zones.h"
+#include "aquon32/worksheet/dxf_palette.h"
 #include "aquon32/worksheet/toolbar_state.h"
 #include "programs/aquon32/worksheet/scene_rig.h"
 
@@ -400,6 +406,114 @@ TEST_F(DrawMaps, RasterAndDxfMapsAppearWhereTheirGeoreferencePutsThem) {
   Draw_Raster_Map(rig.scene);
   EXPECT_EQ(image.screen_pixel(25, 20), 0xFFFFFF);
   EXPECT_EQ(image.screen_pixel(75, 20), 0xFFFFFF);
+}
+
+// Save Plot As over a scene with contours, a zone, the grid and a DXF base
+// map; the plot file is read back with ezdxf.
+struct ExportPlot : DrawContours {
+  QTemporaryDir dir;
+  ZoneTable zones;
+  void SetUp() override {
+    DrawContours::SetUp();
+    rig.base.set_angle_degrees(0, 0, 80);  // local (x, y) lies at real-world (x, 80 - y)
+    rig.d.grid = rig.base.grid;
+    rig.edit.ZonesAllowed = -1;
+    rig.model.GRID_APPEARANCE.ZONES = 1;
+    rig.model.COLOR.MESH = 0xFF0000;  // blue: apart from the zone's black and white
+    ZoneRecord& z = zones.Zones[1];
+    z.NodeCount = 3;
+    const float xs[] = {0, 10, 30, 10, 10, 30}, ys[] = {0, 10, 10, 30, 10, 10};
+    for (int i = 0; i <= 5; ++i) {
+      z.X[std::size_t(i)] = xs[i];
+      z.Y[std::size_t(i)] = ys[i];
+    }
+    zones.ZoneCount = 1;
+    const std::string map = dir.path().toStdString() + "/map.dxf";
+    std::ofstream(map) << "  0\nTEXT\n 10\n10\n 20\n10\n 40\n5\n  1\nMAPTEXT\n  0\nEOF\n";
+    MapSlot& slot = rig.model.DXF_MAPS[0];
+    slot.FILE = map;
+    slot.DISPLAY = -1;
+    slot.FACTOR = 1;
+  }
+  // The entities of the file in their order: type and colour number.
+  std::vector<std::pair<std::string, int>> entities(const std::string& path) {
+    QProcess p;
+    p.start("/usr/bin/python3",
+            {"-c",
+             "import sys, ezdxf\n"
+             "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+             "    print(e.dxftype(), e.dxf.color, e.dxf.text if e.dxftype() == 'TEXT' else '')\n",
+             QString::fromStdString(path)});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    std::vector<std::pair<std::string, int>> out;
+    std::istringstream lines(p.readAllStandardOutput().toStdString());
+    std::string type, text;
+    int colour = 0;
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      fields >> type >> colour;
+      text.clear();
+      fields >> text;
+      out.push_back({type == "TEXT" ? type + " " + text : type, colour});
+    }
+    return out;
+  }
+};
+
+TEST_F(ExportPlot, ADxfFileHoldsZonesThenContoursThenTheGridAndNoBaseMap) {
+  rig.base.plot.PlotFormat = "DXF";
+  rig.base.plot.PlotFilePath = dir.path().toStdString() + "/plot.dxf";
+  rig.sheet.TraceShown = -1;
+  Export_Plot(rig.scene, zones);
+  EXPECT_EQ(rig.base.plot.PlotFileOpen, 0);
+  const auto e = entities(rig.base.plot.PlotFilePath.string());
+  ASSERT_FALSE(e.empty());
+  const int line = Nearest_DXF_Color(rig.base.palette, 0x0000FF);
+  const int mesh = Nearest_DXF_Color(rig.base.palette, 0xFF0000);
+  const int black = Nearest_DXF_Color(rig.base.palette, 0x000000);
+  auto first = [&](int colour) {
+    for (std::size_t i = 0; i < e.size(); ++i)
+      if (e[i].second == colour) return i;
+    return e.size();
+  };
+  auto last = [&](int colour) {
+    for (std::size_t i = e.size(); i-- > 0;)
+      if (e[i].second == colour) return i;
+    return e.size();
+  };
+  EXPECT_EQ(e.front().second, black) << "the zones come first";
+  ASSERT_LT(first(line), e.size());
+  ASSERT_LT(first(mesh), e.size());
+  EXPECT_LT(last(black), first(line)) << "contours after the zones";
+  EXPECT_LT(last(line), first(mesh)) << "the grid after the contours";
+  for (const auto& [what, colour] : e) EXPECT_NE(what, "TEXT MAPTEXT") << "a base map in the plot file";
+  // The shading of search and modify was asked for in its turn, the base map
+  // drawn on the screen after the file was closed.
+  const auto& calls = rig.window.calls;
+  const auto shading = std::find(calls.begin(), calls.end(), "trace shading");
+  ASSERT_NE(shading, calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "vector maps"), calls.end());
+}
+
+TEST_F(ExportPlot, ABitmapIsTheWorksheetPictureAndAFailedWriteIsReported) {
+  rig.base.plot.PlotFormat = "BMP";
+  rig.base.plot.PlotFilePath = dir.path().toStdString() + "/plot.bmp";
+  Export_Plot(rig.scene, zones);
+  EXPECT_EQ(rig.window.calls.back(), "save picture " + rig.base.plot.PlotFilePath.string());
+  EXPECT_EQ(rig.sheet.LastSavePath, rig.base.plot.PlotFilePath);
+  EXPECT_TRUE(ui.logged(platform::UiRecord::Kind::Message).empty());
+  rig.window.picture_saves = false;
+  Export_Plot(rig.scene, zones);
+  ASSERT_EQ(ui.logged(platform::UiRecord::Kind::Message).size(), 1u);
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message)[0].text,
+            "The file " + rig.base.plot.PlotFilePath.string() + " could not be written completely.");
+}
+
+TEST_F(ExportPlot, TheProposedNamesFollowTheFormat) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {0, "/m/TEST.dxf"}, {1, "/m/TEST.pgl"}, {2, "/m/TEST.bmp"}};
+  for (const auto& [entry, path] : cases) EXPECT_EQ(Proposed_Plot_Path("/m/TEST.aq5", entry), path);
 }
 
 }  // namespace

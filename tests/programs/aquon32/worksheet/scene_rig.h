@@ -25,7 +25,8 @@ struct RecordingWindow final : WorksheetWindow {
   WorksheetPointer pointer = WorksheetPointer::Default;
   int progress_max = 0, progress = 0;
   std::string progress_message;
-  bool environment_cancelled = true, maps_cancelled = true;
+  bool environment_cancelled = true, maps_cancelled = true, save_plot_cancelled = true;
+  bool picture_saves = true;
 
   WindowMetrics metrics() const override { return m; }
   void place_worksheet(const WorksheetPlacement& p) override {
@@ -46,6 +47,15 @@ struct RecordingWindow final : WorksheetWindow {
   void draw_contours() override { calls.push_back("contours"); }
   void draw_dxf_maps() override { calls.push_back("vector maps"); }
   void draw_all_zones() override { calls.push_back("zones"); }
+  void draw_trace_shading() override { calls.push_back("trace shading"); }
+  bool save_picture(const std::filesystem::path& path) override {
+    calls.push_back("save picture " + path.string());
+    return picture_saves;
+  }
+  bool save_plot_dialog() override {
+    calls.push_back("save plot dialog");
+    return save_plot_cancelled;
+  }
   void show_cell_values() override { calls.push_back("cell values"); }
   void open_model() override { calls.push_back("open model"); }
   void leave_editor() override { calls.push_back("leave editor"); }

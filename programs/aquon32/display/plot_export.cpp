@@ -1,0 +1,75 @@
+#include "aquon32/display/plot_export.h"
+
+#include <fstream>
+
+#include "aquon32/core/edit_session.h"
+#include "aquon32/core/program_identity.h"
+#include "aquon32/core/zones.h"
+#include "aquon32/display/contour_drawing.h"
+#include "aquon32/worksheet/cell_cursor.h"
+#include "aquon32/worksheet/drawing_primitives.h"
+#include "aquon32/worksheet/layer_drawing.h"
+#include "aquon32/worksheet/worksheet_scene.h"
+#include "aquon32/worksheet/zone_digitizing.h"
+#include "platform/ui.h"
+
+namespace aq {
+
+namespace {
+
+void report_failure(const std::filesystem::path& path) {
+  platform::Message m;
+  m.text = "The file " + path.string() + " could not be written completely.";
+  m.title = kProgramTitle;
+  m.icon = platform::Icon::Critical;
+  platform::ui().message_box(m);
+}
+
+}  // namespace
+
+std::string Proposed_Plot_Path(const std::string& model_path, int entry) {
+  const std::string base = model_path.size() >= 4 ? model_path.substr(0, model_path.size() - 4) : std::string();
+  return base + kPlotFormats[std::size_t(entry)].extension;
+}
+
+bool Create_Plot_File(const std::filesystem::path& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  return static_cast<bool>(out);
+}
+
+void Export_Plot(WorksheetScene& s, ZoneTable& zones) {
+  PlotState& plot = s.d.plot;
+  Set_View_Extent(s.view);
+  if (plot.PlotFormat == "BMP") {
+    ZoneEditor(s, zones).Draw_All_Zones();
+    s.window.focus_worksheet();
+    s.sheet.LastSavePath = plot.PlotFilePath;
+    if (!s.window.save_picture(plot.PlotFilePath)) report_failure(plot.PlotFilePath);
+    return;
+  }
+  if (plot.PlotFormat != "DXF" && plot.PlotFormat != "HPGL") return;
+  s.window.set_window_pointer(WorksheetPointer::Hourglass);
+  plot.PlotFileOpen = -1;
+  bool written = Open_Plot_File(s.d);
+  ZoneEditor(s, zones).Draw_All_Zones();
+  s.window.focus_worksheet();
+  if (s.sheet.TraceShown) s.window.draw_trace_shading();
+  Draw_Contours(s, s.edit.LayerValues, false);
+  Draw_Model_Grid(s, s.edit.CurrentLayer, false, false);
+  written = Close_Plot_File(s.d) && written;
+  plot.PlotFileOpen = 0;
+  // The base maps go onto the screen only.
+  s.window.draw_dxf_maps();
+  ZoneEditor(s, zones).Draw_All_Zones();
+  s.window.focus_worksheet();
+  s.window.set_window_pointer(WorksheetPointer::Default);
+  if (!written) report_failure(plot.PlotFilePath);
+}
+
+void File_Save_Plot_As(WorksheetScene& s, ZoneTable& zones) {
+  if (s.edit.EditorMode != kZonalInput && s.sheet.CursorShown) Hide_Cell_Cursor(s);
+  if (s.window.save_plot_dialog()) return;
+  Export_Plot(s, zones);
+}
+
+}  // namespace aq

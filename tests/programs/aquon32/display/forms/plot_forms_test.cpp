@@ -1,0 +1,164 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <fstream>
+
+#include "aquon32/display/forms/plot_forms.h"
+#include "aquon32/display/print_layout.h"
+#include "aquon32/worksheet/worksheet_graphics.h"
+#include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
+
+using namespace aq;
+using namespace aq::forms;
+
+namespace {
+
+class SavePlotTest : public aq_test::FormFixture {
+ protected:
+  void SetUp() override {
+    FormFixture::SetUp();
+    View = WorksheetView{};
+    Plot.PlotFormat = "DXF";
+    Plot.PlotFilePath.clear();
+  }
+  void TearDown() override {
+    View = WorksheetView{};
+    FormFixture::TearDown();
+  }
+  std::string model_base() const { return CurrentModel.ModelPath.string().substr(0, CurrentModel.ModelPath.string().size() - 4); }
+};
+
+TEST_F(SavePlotTest, TheRealWorldViewOffersOnlyABitmapAndHpglProposesPgl) {
+  View.mode = DisplayMode::RealWorld;
+  {
+    Save_Worksheet_Plot d;
+    EXPECT_FALSE(d.save_format()->isEnabled());
+    EXPECT_EQ(d.save_format()->currentIndex(), 2);
+    EXPECT_EQ(Plot.PlotFormat, "BMP");
+    EXPECT_EQ(d.Save_file()->text().toStdString(), model_base() + ".bmp");
+  }
+  View.mode = DisplayMode::Local;
+  Save_Worksheet_Plot d;
+  EXPECT_TRUE(d.save_format()->isEnabled());
+  EXPECT_EQ(d.Save_file()->text().toStdString(), model_base() + ".dxf");
+  d.Save_file()->setText("typed.dxf");
+  d.save_format()->setCurrentIndex(1);
+  emit d.save_format()->activated(1);
+  EXPECT_EQ(Plot.PlotFormat, "HPGL");
+  EXPECT_EQ(d.Save_file()->text().toStdString(), model_base() + ".pgl");
+}
+
+TEST_F(SavePlotTest, OkCreatesTheFileOrBeepsAndStays) {
+  Save_Worksheet_Plot d;
+  d.Save_file()->setText(QString::fromStdString((dir / "no such folder" / "plot.dxf").string()));
+  aq_test::click(d, "SavePlotButton_0");
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Beep).size(), 1u);
+  EXPECT_EQ(Dialogs.DialogCancelled, -1);
+  const std::filesystem::path file = dir / "plot.dxf";
+  std::ofstream(file) << "old contents";
+  d.Save_file()->setText(QString::fromStdString(file.string()));
+  aq_test::click(d, "SavePlotButton_0");
+  EXPECT_EQ(Dialogs.DialogCancelled, 0);
+  EXPECT_EQ(Plot.PlotFilePath, file);
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+// The program's printer writes a PDF; a worksheet picture twice as wide as
+// high.
+class PrintPlotTest : public aq_test::FormFixture {
+ protected:
+  void SetUp() override {
+    FormFixture::SetUp();
+    PrintLayout = PrintSettings{};
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((dir / "page.pdf").string()));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    picture.fill(QColor(255, 0, 0));
+  }
+  void TearDown() override {
+    PrintLayout = PrintSettings{};
+    FormFixture::TearDown();
+  }
+  QPrinter printer{QPrinter::HighResolution};
+  QImage picture{200, 100, QImage::Format_RGB32};
+};
+
+TEST_F(PrintPlotTest, TheFirstOpeningFitsTheWidthAndCentresOnTheSheet) {
+  PrintPlot d(picture, printer);
+  EXPECT_TRUE(d.Check1(0)->isChecked());
+  EXPECT_TRUE(d.Check1(1)->isChecked());
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(d.Text1(i)->isEnabled()) << i;
+  EXPECT_NEAR(PrintLayout.PrintImageWidth, 190, 0.01);
+  EXPECT_NEAR(PrintLayout.PrintImageHeight, 95, 0.01);
+  // A millimetre counts 56.7 twips, so the A4 sheet comes out a little short.
+  EXPECT_NEAR(PrintLayout.PrintLeftMargin, 10, 0.1);
+  EXPECT_NEAR(PrintLayout.PrintTopMargin, (297 - 95) / 2.0, 0.2);
+  EXPECT_EQ(d.Text1(0)->text(), "190");
+}
+
+TEST_F(PrintPlotTest, TypedSizesFollowTheAspectAndCentringNeverGoesBelowZero) {
+  PrintPlot d(picture, printer);
+  d.Check1(0)->click();  // off: the size boxes open
+  EXPECT_TRUE(d.Text1(0)->isEnabled());
+  d.Text1(0)->setText("100");
+  d.typed(0);
+  EXPECT_EQ(d.Text1(1)->text(), "50");
+  d.Text1(0)->setText("1000");
+  d.typed(0);
+  d.settle();
+  EXPECT_EQ(PrintLayout.PrintLeftMargin, 0);
+  EXPECT_EQ(PrintLayout.PrintTopMargin, 0);
+}
+
+TEST(PrintedImage, SizesAreRoundedToWholeMillimetres) {
+  PrintSettings p;
+  p.PrintImageWidth = 100.4f;
+  p.PrintImageHeight = 50.6f;
+  p.PrintLeftMargin = 30;
+  p.PrintTopMargin = 40;
+  const PageGeometry a4{210 * kTwipsPerMillimetre, 297 * kTwipsPerMillimetre, 190, 277};
+  const QRectF r = Printed_Image(p, a4);
+  EXPECT_DOUBLE_EQ(r.width(), 100);
+  EXPECT_DOUBLE_EQ(r.height(), 51);
+  EXPECT_NEAR(r.left(), 20, 1e-9);  // from the printable area's corner
+  EXPECT_NEAR(r.top(), 30, 1e-9);
+}
+
+TEST_F(PrintPlotTest, ThePrintedPageHoldsThePictureAtItsMargins) {
+  PrintPlot d(picture, printer);
+  d.Check1(0)->click();
+  d.Check1(1)->click();
+  PrintLayout.PrintImageWidth = 100;
+  PrintLayout.PrintImageHeight = 50;
+  PrintLayout.PrintLeftMargin = 30;
+  PrintLayout.PrintTopMargin = 40;
+  d.Command1(0)->click();
+  ASSERT_TRUE(std::filesystem::exists(dir / "page.pdf"));
+  // One pixel a millimetre.
+  QProcess p;
+  p.start("pdftoppm", {"-r", "25.4", "-png", "-singlefile", QString::fromStdString((dir / "page.pdf").string()),
+                       QString::fromStdString((dir / "page").string())});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QImage page(QString::fromStdString((dir / "page.png").string()));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_NEAR(page.width(), 210, 1);
+  auto red = [&](int x, int y) { return QColor(page.pixel(x, y)).red() > 200 && QColor(page.pixel(x, y)).green() < 60; };
+  EXPECT_TRUE(red(80, 65)) << "the picture's centre";
+  EXPECT_TRUE(red(32, 42));
+  EXPECT_TRUE(red(128, 88));
+  EXPECT_FALSE(red(27, 65)) << "left of the picture";
+  EXPECT_FALSE(red(80, 37)) << "above the picture";
+  EXPECT_FALSE(red(133, 65)) << "right of the picture";
+  EXPECT_FALSE(red(80, 93)) << "below the picture";
+}
+
+}  // namespace
