@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <memory>
 
 #include "aquon32/display/forms/plot_forms.h"
 #include "aquon32/display/print_layout.h"
@@ -76,6 +77,8 @@ class PrintPlotTest : public aq_test::FormFixture {
   void SetUp() override {
     FormFixture::SetUp();
     PrintLayout = PrintSettings{};
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& printer = *printer_;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString((dir / "page.pdf").string()));
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -87,12 +90,13 @@ class PrintPlotTest : public aq_test::FormFixture {
     PrintLayout = PrintSettings{};
     FormFixture::TearDown();
   }
-  QPrinter printer{QPrinter::HighResolution};
+  // Made once the application exists.
+  std::unique_ptr<QPrinter> printer_;
   QImage picture{200, 100, QImage::Format_RGB32};
 };
 
 TEST_F(PrintPlotTest, TheFirstOpeningFitsTheWidthAndCentresOnTheSheet) {
-  PrintPlot d(picture, printer);
+  PrintPlot d(picture, *printer_);
   EXPECT_TRUE(d.Check1(0)->isChecked());
   EXPECT_TRUE(d.Check1(1)->isChecked());
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(d.Text1(i)->isEnabled()) << i;
@@ -105,7 +109,7 @@ TEST_F(PrintPlotTest, TheFirstOpeningFitsTheWidthAndCentresOnTheSheet) {
 }
 
 TEST_F(PrintPlotTest, TypedSizesFollowTheAspectAndCentringNeverGoesBelowZero) {
-  PrintPlot d(picture, printer);
+  PrintPlot d(picture, *printer_);
   d.Check1(0)->click();  // off: the size boxes open
   EXPECT_TRUE(d.Text1(0)->isEnabled());
   d.Text1(0)->setText("100");
@@ -133,7 +137,7 @@ TEST(PrintedImage, SizesAreRoundedToWholeMillimetres) {
 }
 
 TEST_F(PrintPlotTest, ThePrintedPageHoldsThePictureAtItsMargins) {
-  PrintPlot d(picture, printer);
+  PrintPlot d(picture, *printer_);
   d.Check1(0)->click();
   d.Check1(1)->click();
   PrintLayout.PrintImageWidth = 100;
