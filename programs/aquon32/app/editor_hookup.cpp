@@ -45,6 +45,7 @@
 #include "aquon32/mt3d/forms/transport_forms.h"
 #include "aquon32/mt3d/species_choice.h"
 #include "aquon32/worksheet/data_set_commands.h"
+#include "aquon32/worksheet/forms/main_commands.h"
 #include "aquon32/worksheet/forms/main_window.h"
 #include "aquon32/worksheet/forms/worksheet_hookup.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
@@ -429,6 +430,13 @@ void Connect_Data_Editor(aquon& w) {
   w.connect_command("value_points_delete_all", [&w] {
     With_Main_Worksheet(w, [](WorksheetScene& s) { Value_Points_Delete_All(s); });
   });
+  // Value > Boreholes and Observations, once the borehole list is there.
+  if (ShellDialogs.ObservationList)
+    w.connect_command("Value_Boreholes", [&w] {
+      With_Main_Worksheet(w, [&w](WorksheetScene& s) {
+        Value_Boreholes(s, CurrentZones, [&w] { return ShellDialogs.ObservationList(&w); });
+      });
+    });
   w.connect_command("value_load_grid", [&w] {
     With_Main_Worksheet(w, [](WorksheetScene& s) { Value_Load_Grid(s, RefinementSteps); });
   });

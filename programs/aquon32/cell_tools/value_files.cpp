@@ -15,6 +15,7 @@
 #include "aquon32/worksheet/drawing_primitives.h"
 #include "aquon32/worksheet/grid_frame.h"
 #include "aquon32/worksheet/layer_drawing.h"
+#include "aquon32/worksheet/toolbar_tools.h"
 #include "aquon32/worksheet/worksheet_layout.h"
 #include "aquon32/worksheet/zone_digitizing.h"
 #include "platform/ui.h"
@@ -291,6 +292,11 @@ void Value_Load_Grid(WorksheetScene& s, RefinementStepCounts& steps) {
   }
   Redraw_All(s, -1);
   Move_Cell_Cursor(s, s.edit.CurrentColumn, s.edit.CurrentRow);
+}
+
+void Value_Boreholes(WorksheetScene& s, ZoneTable& zones, const std::function<bool()>& borehole_list) {
+  const bool cancelled = borehole_list();
+  Repaint_After_Dialog(s, cancelled, -1, [&s, &zones] { ZoneEditor(s, zones).Draw_All_Zones(); });
 }
 
 }  // namespace aq

@@ -3,6 +3,7 @@
 // (*.xyz), the zones of the current layer (*.zon) and the grid summary file
 // (*.GRD) that replaces the model grid's widths and placement.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,5 +74,8 @@ void Value_Zones_Save_As(WorksheetScene& s, ZoneTable& zones);
 // The grid designer's Load Grid over s.geometry; the worksheet is redrawn
 // whether the file was taken or refused.
 void Value_Load_Grid(WorksheetScene& s, RefinementStepCounts& steps);
+// Boreholes and Observations: the borehole list (true when cancelled), then
+// the worksheet repainted as much as the outcome and the editor mode need.
+void Value_Boreholes(WorksheetScene& s, ZoneTable& zones, const std::function<bool()>& borehole_list);
 
 }  // namespace aq

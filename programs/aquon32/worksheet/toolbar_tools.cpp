@@ -149,13 +149,18 @@ void Options_Environment(WorksheetScene& s) {
   }
   Hide_Cell_Cursor(s);
   const bool cancelled = s.window.environment_dialog();
+  Repaint_After_Dialog(s, cancelled, s.sheet.ExtentChanged, [&s] { s.window.draw_all_zones(); });
+}
+
+void Repaint_After_Dialog(WorksheetScene& s, bool cancelled, std::int16_t editorResetExtent,
+                          const std::function<void()>& draw_zones) {
   if (s.edit.EditorMode != 0) {
     if (cancelled) {
       Clear_Worksheet_Overlay(s);
-      s.window.draw_all_zones();
+      draw_zones();
       s.window.focus_worksheet();
     } else {
-      Redraw_All(s, s.sheet.ExtentChanged);
+      Redraw_All(s, editorResetExtent);
     }
   } else if (cancelled) {
     Clear_Worksheet_Overlay(s);

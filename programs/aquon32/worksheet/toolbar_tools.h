@@ -2,6 +2,9 @@
 // The worksheet tools of the toolbar and the Options menu: the one handler
 // of a pressed toolbar button, and the Options commands (Maps, Environment,
 // Display Mode, Input Method).
+#include <cstdint>
+#include <functional>
+
 #include "aquon32/worksheet/worksheet_scene.h"
 
 namespace aq {
@@ -22,6 +25,14 @@ void Options_Display_Mode(WorksheetScene& s, bool real_world);
 void Options_Input_Method(WorksheetScene& s, bool zones);
 // Options > "&Environment...".
 void Options_Environment(WorksheetScene& s);
+
+// The repaint after a dialog that may have changed what the worksheet
+// shows: after a cancel only the overlay (the data editor's zones, the grid
+// designer's grid); after OK the full redraw (in the data editor with
+// editorResetExtent). Then the cursor while "set value" is down and "cell by
+// cell" is up.
+void Repaint_After_Dialog(WorksheetScene& s, bool cancelled, std::int16_t editorResetExtent,
+                          const std::function<void()>& draw_zones);
 // Options > "&Maps...".
 void Options_Maps(WorksheetScene& s);
 
