@@ -66,8 +66,8 @@ TEST_F(StartupTest, OtherCommandLinesOpenNothing) {
 
 TEST_F(StartupTest, RunCommandsAreReachedFromTheMenus) {
   auto window = aq::Main((dir_.path() / "demo" / "DEMO.aq5").string(), options_);
-  for (const char* name : {"run_modflow", "run_AQTRAK", "run_field_interpolator", "run_field_generator",
-                           "run_water_budget"})
+  for (const char* name : {"run_modflow", "run_mt3d", "run_mt3dms", "run_AQTRAK", "run_field_interpolator",
+                           "run_field_generator", "run_water_budget"})
     EXPECT_TRUE(window->command_built(name)) << name;
   window->command("run_field_interpolator")->trigger();
   auto shown = ui_.logged(platform::UiRecord::Kind::Message);
