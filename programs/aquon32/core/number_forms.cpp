@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -332,12 +333,133 @@ std::string printed_integer(std::int64_t value) { return signed_integer_text(val
 
 std::string plain_form(float value) { return general_text(value, kSingleDigits, true); }
 
-std::size_t write_number_text(float value, char* buf) {
-  return write_general(value, kSingleDigits, false, buf);
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// A single's text in the magnitudes arrays mostly hold (1E-04 to 9999999,
+// no exponent form), taken apart: its 7 digits as characters in one word
+// (first digit in the lowest byte), how many of them are shown, the power
+// of ten of the first digit and the sign. The digits are write_general's,
+// by the same exact scaling; the word is built in a register and stored in
+// one piece, because reading back a text just written a byte or two at a
+// time stalls the processor.
+struct SingleText {
+  std::uint64_t word = 0;
+  int nd = 0;
+  int e = 0;
+  bool negative = false;
+};
+
+// False for every value outside those magnitudes: write_general writes it.
+bool single_text(float value, SingleText& t) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biased = static_cast<int>((bits >> 23) & 0xFFu);
+  if (biased == 0 || biased == 0xFF) return false;
+  // floor(e2 log10 2) for the binary exponent e2, exact for |e2| < 1650.
+  int e = ((biased - 127) * 78913) >> 18;
+  int k = 6 - e;  // |value| * 10^k lies in [10^6, 10^8)
+  if (k < 1 || k > 10) return false;
+  static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  const double magnitude = std::fabs(static_cast<double>(value));
+  // 24 bits times at most 10^10 fit a double's 53: the scaled value and its
+  // fraction are exact, so rounding halves to even needs no wide integers.
+  // The steps that depend on the digits go without branches: for the
+  // values of a layer they are as good as random and would be mispredicted.
+  const int over = magnitude * kScale[k] >= 1e7 ? 1 : 0;
+  k -= over;
+  e += over;
+  const double scaled = magnitude * kScale[k];
+  auto d = static_cast<std::uint32_t>(scaled);
+  const double rest = scaled - static_cast<double>(d);
+  d += static_cast<std::uint32_t>((rest > 0.5) | ((rest == 0.5) & (d & 1u)));
+  if (d == 10000000u) {
+    d = 1000000u;
+    ++e;
+  }
+  if (e >= kSingleDigits || e < -4) return false;
+  const std::uint32_t high = d / 10000u, low = d % 10000u;
+  std::uint16_t p1 = 0, p2 = 0, p3 = 0;
+  std::memcpy(&p1, kDigitPairs + 2 * (high % 100u), 2);
+  std::memcpy(&p2, kDigitPairs + 2 * (low / 100u), 2);
+  std::memcpy(&p3, kDigitPairs + 2 * (low % 100u), 2);
+  t.word = (std::uint64_t{'0'} + high / 100u) | std::uint64_t{p1} << 8 | std::uint64_t{p2} << 24 |
+           std::uint64_t{p3} << 40;
+  // Shown digits: up to the last that is not 0 (the first never is).
+  const std::uint64_t values = t.word - 0x0030303030303030ull;
+  t.nd = (63 - std::countl_zero(values)) / 8 + 1;
+  t.e = e;
+  t.negative = (bits >> 31) != 0;
+  return true;
 }
 
-std::size_t write_plain_form(float value, char* buf) {
-  return write_general(value, kSingleDigits, true, buf);
+std::size_t single_text_size(const SingleText& t, bool zero_before_point) {
+  const std::size_t sign = t.negative ? 1 : 0;
+  if (t.e < 0) return sign + (zero_before_point ? 1 : 0) + static_cast<std::size_t>(-t.e + t.nd);
+  const int whole = t.e + 1;
+  return sign + static_cast<std::size_t>(t.nd <= whole ? whole : t.nd + 1);
+}
+
+// Writes the text at o, returns its end. Stores up to 9 characters past the
+// end: o needs that much room beyond the text.
+char* put_single_text(const SingleText& t, bool zero_before_point, char* o) {
+  *o = '-';
+  o += t.negative ? 1 : 0;
+  if (t.e < 0) {
+    if (zero_before_point) *o++ = '0';
+    *o++ = '.';
+    for (int z = 0; z < -t.e - 1; ++z) *o++ = '0';
+    std::memcpy(o, &t.word, 8);
+    return o + t.nd;
+  }
+  const int whole = t.e + 1;
+  std::memcpy(o, &t.word, 8);
+  if (t.nd <= whole) {
+    o += t.nd;
+    for (int z = t.nd; z < whole; ++z) *o++ = '0';
+    return o;
+  }
+  o[whole] = '.';
+  const std::uint64_t fraction = t.word >> (8 * whole);
+  std::memcpy(o + whole + 1, &fraction, 8);
+  return o + t.nd + 1;
+}
+
+std::size_t write_single(float value, bool zero_before_point, char* buf) {
+  SingleText t;
+  if (!single_text(value, t)) return write_general(value, kSingleDigits, zero_before_point, buf);
+  return static_cast<std::size_t>(put_single_text(t, zero_before_point, buf) - buf);
+}
+
+}  // namespace
+
+std::size_t write_number_text(float value, char* buf) { return write_single(value, false, buf); }
+
+std::size_t write_plain_form(float value, char* buf) { return write_single(value, true, buf); }
+
+std::size_t write_signed_right(float value, std::size_t width, char* out) {
+  SingleText t;
+  if (single_text(value, t) && width <= 16) {
+    const std::size_t size = single_text_size(t, false) + (t.negative ? 0 : 1);
+    const std::size_t pad = size < width ? width - size : 0;
+    std::memset(out, ' ', 16);
+    put_single_text(t, false, out + pad + (t.negative ? 0 : 1));
+    return pad + size;
+  }
+  char buf[kNumberTextMax + 1];
+  buf[0] = ' ';
+  const std::size_t n = write_general(value, kSingleDigits, false, buf + 1);
+  const bool negative = buf[1] == '-';
+  const char* text = negative ? buf + 1 : buf;
+  const std::size_t size = negative ? n : n + 1;
+  const std::size_t pad = size < width ? width - size : 0;
+  std::memset(out, ' ', pad);
+  std::memcpy(out + pad, text, size);
+  return pad + size;
 }
 
 std::string print_zones(std::span<const std::string> items) {

@@ -45,6 +45,11 @@ std::string plain_form(float value);
 inline constexpr std::size_t kNumberTextMax = 40;
 std::size_t write_number_text(float value, char* buf);
 std::size_t write_plain_form(float value, char* buf);
+// signed_text of a single right-aligned in `width` columns (wider when the
+// text is longer) written at out; returns the characters written. out holds
+// at least width + kNumberTextMax + 16 characters: the blanks and the digits
+// are stored in whole words, past the text too.
+std::size_t write_signed_right(float value, std::size_t width, char* out);
 
 // Items placed in print zones of 14 columns: item k starts at the first zone
 // start (columns 1, 15, 29, ...) at or after the end of item k-1, the gap is

@@ -104,31 +104,16 @@ void append_right(std::string& out, const char* text, std::size_t size, std::siz
 
 // The signed form (a blank in front of a value of 0 or more) right-aligned.
 void append_signed_right(std::string& out, float value, std::size_t width) {
-  char buf[kNumberTextMax + 1];
-  buf[0] = ' ';
-  const std::size_t n = write_number_text(value, buf + 1);
-  if (buf[1] == '-')
-    append_right(out, buf + 1, n, width);
-  else
-    append_right(out, buf, n + 1, width);
+  const std::size_t at = out.size();
+  out.resize(at + width + kNumberTextMax + 16);
+  out.resize(at + write_signed_right(value, width, out.data() + at));
 }
 
 // A cell of the free layout at p: a blank, then the signed form
 // right-aligned in 13 columns, as append_signed_right writes it.
 inline char* put_signed_cell(char* p, float value) {
-  char buf[kNumberTextMax + 1];
-  buf[0] = ' ';
-  const std::size_t n = write_number_text(value, buf + 1);
-  const bool negative = buf[1] == '-';
-  const char* text = negative ? buf + 1 : buf;
-  const std::size_t size = negative ? n : n + 1;
   *p++ = ' ';
-  if (size < 13) {
-    std::memset(p, ' ', 13 - size);
-    p += 13 - size;
-  }
-  std::memcpy(p, text, size);
-  return p + size;
+  return p + write_signed_right(value, 13, p);
 }
 
 // The parameter marker of a cell, or an empty text when it has none.
@@ -200,7 +185,7 @@ void Print_Layer_Free(EngineFile& file, WriterState& state, int lastColumn, int 
     std::string& out = file.text();
     const int columns = std::max(lastColumn - firstColumn + 1, 0);
     std::vector<char> line(static_cast<std::size_t>(columns) * (14 + kNumberTextMax) +
-                           static_cast<std::size_t>(columns / 20 + 1) * 2);
+                           static_cast<std::size_t>(columns / 20 + 1) * 2 + 16);
     for (int row = firstRow; row <= lastRow; ++row) {
       char* p = line.data();
       int c = 0;

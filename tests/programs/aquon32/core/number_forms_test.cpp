@@ -93,6 +93,52 @@ TEST(NumberText, SingleIsItsValueRoundedToSevenDigits) {
     check(x);
 }
 
+// The array writers' per-cell forms give, for every single, the text of
+// number_text, plain_form and the right-aligned signed_text: checked over a million singles, with
+// subnormals, powers of ten and their neighbours, and values that round at
+// the 7th digit (8 digits ending in 5, and the singles beside them).
+TEST(NumberText, ArrayFormsAreTheTextsOfEverySingle) {
+  std::vector<float> values;
+  std::mt19937 gen(23);
+  auto from_bits = [](std::uint32_t bits) {
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+  };
+  std::uniform_int_distribution<std::uint32_t> mantissa(0, 0x7FFFFF), exponent(100, 160), sign(0, 1);
+  for (int i = 0; i < 400000; ++i)  // 1E-08 to 1E+10: around every bound of the exponent form
+    values.push_back(from_bits(sign(gen) << 31 | exponent(gen) << 23 | mantissa(gen)));
+  for (int i = 0; i < 100000; ++i) values.push_back(from_bits(sign(gen) << 31 | mantissa(gen)));  // subnormal
+  for (int i = 0; i < 200000; ++i) values.push_back(from_bits(static_cast<std::uint32_t>(gen())));
+  for (int p = -45; p <= 38; ++p) {
+    const float ten = static_cast<float>(std::pow(10.0, p));
+    float below = ten, above = ten;
+    for (int step = 0; step < 4; ++step) {
+      values.insert(values.end(), {below, above, -below, -above});
+      below = std::nextafter(below, 0.0f);
+      above = std::nextafter(above, INFINITY);
+    }
+  }
+  std::uniform_int_distribution<int> eight_digits(1000000, 9999999), power(-20, 12);
+  while (values.size() < 1000000) {
+    const double tie = (eight_digits(gen) * 10.0 + 5) * std::pow(10.0, power(gen) - 7);
+    const float x = static_cast<float>(tie);
+    values.insert(values.end(), {x, std::nextafter(x, 0.0f), std::nextafter(x, INFINITY), -x});
+  }
+  for (float v : {0.0f, -0.0f, 1.0f, 10.0f, 1234567.0f, 9999999.0f, 0.0001f, 0.00009999999f, 1e7f})
+    values.push_back(v);
+  char buf[kNumberTextMax];
+  char cell[20 + kNumberTextMax + 16];
+  std::size_t k = 0;
+  for (float x : values) {
+    ASSERT_EQ(std::string(buf, write_number_text(x, buf)), number_text(x)) << std::hexfloat << x;
+    ASSERT_EQ(std::string(buf, write_plain_form(x, buf)), plain_form(x)) << std::hexfloat << x;
+    const std::size_t width = ++k % 10 == 0 ? k % 21 : 13;  // mostly the layer cell's 13 columns
+    ASSERT_EQ(std::string(cell, write_signed_right(x, width, cell)), right_align(signed_text(x), width))
+        << std::hexfloat << x << " in " << width;
+  }
+}
+
 TEST(NumberText, DoublesKeepFifteenDigits) {
   EXPECT_EQ(number_text(0.1), ".1");
   EXPECT_EQ(number_text(1.0 / 3.0), ".333333333333333");
