@@ -82,6 +82,8 @@ void BM_LayerWriterOverRawWrite(benchmark::State& state) {
   for (auto _ : state) {
     for (int round = 0; round < 5; ++round)
       for (int k = 0; k < 2; ++k) {
+        // Neither run pays for dropping the other's file.
+        std::filesystem::remove(out_path());
         const auto start = std::chrono::steady_clock::now();
         if (k == 0) write_layers(values);
         else raw_write(text);
