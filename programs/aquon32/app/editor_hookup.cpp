@@ -24,6 +24,10 @@
 #include "aquon32/moc3d/forms/moc3d_forms.h"
 #include "aquon32/moc3d/moc3d_settings.h"
 #include "aquon32/results/forms/extractor_forms.h"
+#include "aquon32/results/forms/curve_form.h"
+#include "aquon32/results/curve_results.h"
+#include "aquon32/calibration/forms/curve_table.h"
+#include "aquon32/calibration/forms/scatter_form.h"
 #include "aquon32/worksheet/cell_cursor.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/layer_options.h"
@@ -235,6 +239,48 @@ void run_results_extractor(aquon& w, bool from_editor) {
   extractor.exec();
 }
 
+// A Graphs command: the boreholes read again, the simulated values of the
+// quantity gathered at them, then the graph.
+void run_curves(aquon& w, std::int16_t quantity) {
+  if (Check_Model_Open() != -1 || Check_Model_Running(CurrentModel.ModelFolder) != 0) return;
+  Curves.CurveQuantity = quantity;
+  if (quantity == kCurveMt3dmsConc && !forms::Run_Select_Active_Species(&w, CurrentModel.ModelFolder)) return;
+  const std::filesystem::path pol = With_Suffix(CurrentModel.base(), ".pol");
+  const auto report = [](const std::string& problem) {
+    if (!problem.empty()) platform::ui().message_box({problem, kProgramTitle, platform::Icon::Exclamation});
+  };
+  report(Read_Borehole_File(Boreholes, pol));
+  const ModelRecord& m = Model.Record;
+  if (quantity == kCurveMoc3dConc)
+    report(Load_Moc3d_Settings(Moc3dSettings, Moc3d_Settings_Path(CurrentModel.base()), m.NCOL, m.NROW, m.NLAY));
+  CurveModel model;
+  model.folder = CurrentModel.ModelFolder;
+  model.NCOL = m.NCOL;
+  model.NROW = m.NROW;
+  model.NLAY = m.NLAY;
+  model.grid = &Grid;
+  model.position = Model.GRIDPOSITION;
+  model.options = Model.OPTIONS;
+  model.times = &Times;
+  model.boreholes = &Boreholes;
+  model.moc3d = &Moc3dSettings;
+  model.species = Editor.CurrentSpecies;
+  CurveProgress progress;
+  progress.meter = [&w](int percent) {
+    w.meter()->setVisible(percent >= 0);
+    if (percent >= 0) w.meter()->setValue(percent);
+  };
+  progress.status = [&w](const std::string& text) {
+    w.status_edit(4)->setVisible(!text.empty());
+    w.status_edit(4)->setText(QString::fromStdString(text));
+    w.status_edit(4)->repaint();
+  };
+  Read_Curve_Results(quantity, model, Curves, progress);
+  forms::CurveContext context{&Curves, &Model, &Boreholes, pol, CurrentModel.ModelIniPath};
+  forms::Curve_Form graph(context, &w);
+  graph.exec();
+}
+
 int shift_of(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) + (m & Qt::AltModifier ? 4 : 0);
 }
@@ -372,6 +418,33 @@ void Connect_Data_Editor(aquon& w) {
     }
     With_Main_Worksheet(w, [](WorksheetScene& s) { After_Matrix_Browser(s, MatrixBrowser, CurrentZones); });
   });
+  // Tools > Graphs: the time-series graph of each quantity, with its value
+  // tables.
+  forms::CurveFormWindows.value_tables = [](QWidget* parent) {
+    forms::Curve_table tables(Curves, Boreholes, parent);
+    tables.exec();
+  };
+  forms::CurveFormWindows.scatter = [](QWidget* parent) {
+    forms::ScatterContext context{&Curves, &Boreholes, &Times, Model.OutputControl.IPERIOD,
+                                  Model.OutputControl.ISTEP, CurrentModel.ModelIniPath};
+    forms::Scatter scatter(context, parent);
+    scatter.exec();
+  };
+  const std::pair<const char*, std::int16_t> graphs[] = {
+      {"run_curves_head_time", kCurveHead},
+      {"run_curves_ddown_time", kCurveDrawdown},
+      {"run_curves_compaction_time", kCurveCompaction},
+      {"run_curves_preconsolidation_time", kCurvePreconsolidation},
+      {"run_curves_subsidence_time", kCurveSubsidence},
+      {"Tools_concentration_time_MOC3D", kCurveMoc3dConc},
+      {"Tools_concentration_time_MT3D", kCurveMt3dConc},
+      {"Tools_concentration_time_MT3DMS", kCurveMt3dmsConc}};
+  for (const auto& [name, quantity] : graphs)
+    w.connect_command(name, [&w, q = quantity] {
+      w.Before_Modal();
+      run_curves(w, q);
+      w.After_Modal();
+    });
   // Tools > Results Extractor and the data editor's Value > Results
   // Extractor, both after the run lock check.
   w.connect_command("run_results_extractor", [&w] {
