@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "aquon32/cell_tools/search_modify.h"
+#include "aquon32/core/side_file_io.h"
+#include "aquon32/worksheet/drawing_primitives.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/aquon32/worksheet/scene_rig.h"
 
@@ -294,6 +296,25 @@ TEST_F(TraceRun, MatchingCellsAreChangedAndShadedUnderTheGrid) {
   aq::Draw_Trace_Shading(rig.scene, state.TraceLevel, 1);
   EXPECT_NE(centre_of(2, 2), 0x00FF00);
   EXPECT_NE(centre_of(1, 1), 0x00FF00);
+}
+
+TEST_F(TraceRun, TheShadingGoesIntoAnOpenPlotFileByTheMatchRule) {
+  aq_test::TempDir dir;
+  state.TraceLevel[1] = row(4, 5, aq::kTraceDisplayOnly, 0, 0x0000FF);
+  rig.set_ibound(4, 1, 0);
+  rig.sheet.SearchIgnoreInactive = -1;
+  rig.base.plot.PlotFormat = "HPGL";
+  rig.base.plot.PlotFilePath = dir / "plot.plt";
+  rig.base.plot.PlotFileOpen = -1;
+  ASSERT_TRUE(aq::Open_Plot_File(rig.d));
+  aq::Draw_Trace_Shading(rig.scene, state.TraceLevel, 1);
+  ASSERT_TRUE(aq::Close_Plot_File(rig.d));
+  rig.base.plot.PlotFileOpen = 0;
+  const std::string plot = *aq::Read_Whole_Text(dir / "plot.plt");
+  std::size_t boxes = 0;
+  for (std::size_t at = plot.find("RA"); at != std::string::npos; at = plot.find("RA", at + 2)) ++boxes;
+  EXPECT_EQ(boxes, 2u * SceneRig::kRows - 1);  // columns 4 and 5, less the inactive cell
+  EXPECT_EQ(centre_of(5, 2), 0x0000FF);
 }
 
 TEST_F(TraceRun, InactiveCellsAreLeftOutWhileIgnoreInactiveIsSetAndIboundFollowsItsValues) {
