@@ -20,6 +20,9 @@
 #include "aquon32/display/contour_drawing.h"
 #include "aquon32/display/map_drawing.h"
 #include "aquon32/display/forms/environment_form.h"
+#include "aquon32/core/edit_session.h"
+#include "aquon32/display/animation.h"
+#include "aquon32/display/forms/animation_form.h"
 #include "aquon32/display/forms/maps_form.h"
 #include "aquon32/display/forms/plot_forms.h"
 #include "aquon32/display/plot_export.h"
@@ -50,6 +53,59 @@
 namespace aq {
 
 namespace {
+
+// File > Animation: the dialog, the frames made from the result file through
+// full redraws, then the play until Esc; the period and the values shown
+// before come back afterwards.
+void File_Animation(aquon& w) {
+  static std::unique_ptr<forms::FramePlayer> player;
+  if (player && player->playing()) return;
+  if (forms::Run_Animation_Dialog(&w)) return;
+  w.repaint();
+  const std::int16_t period = Editor.CurrentPeriod;
+  const LayerValueSets kept = Editor.LayerValues;
+  ImageCanvas& canvas = w.worksheet()->canvas();
+  if (PlannedAnimation.CreateFrames) {
+    FrameServices services;
+    services.show = [&w](std::span<const float> values, int frame_period) {
+      Editor.CurrentPeriod = static_cast<std::int16_t>(frame_period);
+      LayerValueSets& layer = Editor.LayerValues;
+      if (layer.sets >= 1 && std::size_t(layer.nrow) * std::size_t(layer.ncol) == values.size())
+        for (int r = 1; r <= layer.nrow; ++r)
+          for (int c = 1; c <= layer.ncol; ++c) layer(1, r, c) = values[std::size_t(r - 1) * layer.ncol + (c - 1)];
+      if (w.hooks.redraw_all) w.hooks.redraw_all(0);
+    };
+    services.save = [&canvas](const std::filesystem::path& frame) {
+      return canvas.persistent_image().save(QString::fromStdString(frame.string()), "BMP");
+    };
+    services.escape = [] { return platform::poll_escape(); };
+    platform::WaitCursor hourglass;
+    QApplication::processEvents();
+    const FrameGrid grid{Model.Record.NCOL, Model.Record.NROW, Model.Record.NLAY, Model.Record.NPER, period,
+                         Editor.CurrentSpecies};
+    Make_Animation_Frames(PlannedAnimation, CurrentModel.ModelFolder, grid, services);
+  }
+  Editor.CurrentPeriod = period;
+  Editor.LayerValues = kept;
+  for (int i = 0; i < 4; ++i) w.status_edit(i)->setVisible(false);
+  w.status_edit(4)->setText("Animation; Press ESC to Break");
+  w.status_edit(4)->setVisible(true);
+  player = std::make_unique<forms::FramePlayer>(
+      PlannedAnimation.FrameBase, PlannedAnimation.DisplayTime,
+      [&w, &canvas](const QImage& frame, int n) {
+        canvas.set_background_picture(frame);
+        canvas.clear();
+        w.value_display(0)->setText(QString::fromStdString(" " + std::to_string(n)));
+        w.worksheet()->repaint();
+      },
+      [&w, &canvas] {
+        canvas.set_background_picture(QImage());
+        for (int i = 0; i < 4; ++i) w.status_edit(i)->setVisible(true);
+        w.status_edit(4)->setVisible(false);
+        if (w.hooks.redraw_all) w.hooks.redraw_all(0);
+      });
+  player->start();
+}
 
 // The run commands of the Models and Tools menus: MODFLOW, MT3D, MT3DMS and
 // the water budget engine run through the batch runner, the companion
@@ -156,6 +212,9 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   Connect_Worksheet(*window);
   Connect_Refinement_Display(*window);
   Connect_Data_Editor(*window);
+  // The presentation layer of the editor offers File > Animation.
+  window->hooks.current_data_type = [] { return int(Editor.CurrentDataType); };
+  window->connect_command("file_animation", [w = window.get()] { File_Animation(*w); });
   window->connect_command("file_print_plot", [w = window.get()] {
     forms::Run_Print_Plot(w, w->worksheet()->canvas().persistent_image());
   });
