@@ -20,6 +20,7 @@
 #include "aquon32/display/contour_drawing.h"
 #include "aquon32/display/map_drawing.h"
 #include "aquon32/display/forms/environment_form.h"
+#include "aquon32/cell_tools/search_modify.h"
 #include "aquon32/core/edit_session.h"
 #include "aquon32/display/animation.h"
 #include "aquon32/display/forms/animation_form.h"
@@ -190,6 +191,13 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   SheetServices.maps_dialog = [](QWidget* parent) { return forms::Run_Maps_Options(parent); };
   SheetServices.save_plot_dialog = [](QWidget* parent) { return forms::Run_Save_Plot_Dialog(parent); };
   SheetServices.save_plot_as = [](WorksheetScene& s) { File_Save_Plot_As(s, CurrentZones); };
+  // Save Plot As draws the search-and-modify shading into the plot file.
+  SheetServices.draw_trace_shading = [](WorksheetScene& s) {
+    s.window.begin_progress(100, "Saving shaded Cells; Please Wait");
+    if (SearchModify.TraceSet == 0) SearchModify.TraceSet = 1;
+    Draw_Trace_Shading(s, SearchModify.TraceLevel, SearchModify.TraceSet);
+    s.window.end_progress();
+  };
   Services.OneValue = [](const std::string& caption, const std::string& label, const std::string& text) {
     return forms::Program_Environment_Dialogs().one_value(caption, label, text);
   };
