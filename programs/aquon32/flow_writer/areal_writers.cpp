@@ -22,10 +22,13 @@ void option_line(std::string& out, int option, int nlay) {
   Print_Field(out, 10, nlay > 1 ? 1 : 0, 1);
 }
 
+// The caption of the package file, or of its template.
+std::string caption(const FlowInput& in, const char* text) { return in.markers ? Template_Caption(text) : text; }
+
 }  // namespace
 
 WriteResult Write_RCH_File(const FlowInput& in, int RunMode) {
-  WriterState state = Begin_Writer("Generating the Recharge Package File", RunMode, in.model.OutputControl.IECHO);
+  WriterState state = Begin_Writer(caption(in, "Generating the Recharge Package File"), RunMode, in.model.OutputControl.IECHO);
   const int nper = in.times.NPER;
   const bool layered = in.model.Record.RECHARGE == 2;
   DataTypeReader flux(in.data, 23), indicator(in.data, 24);
@@ -37,9 +40,10 @@ WriteResult Write_RCH_File(const FlowInput& in, int RunMode) {
     if (layered && period_flag(indicator, p) >= 0) state.ProgressTotal += 1;
   }
 
-  EngineFile file(in.folder / "rch.dat");
+  EngineFile file(in.folder / (in.markers ? "rchtpl.dat" : "rch.dat"));
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
+  if (in.markers) Begin_Template(out, RunMode);
   PackageArrays arrays(in, file, state, in.iunit.IUNIT_OF_RCH + 10);
   option_line(out, in.model.Record.RECHARGE, in.NLAY());
   for (int p = 1; p <= nper; ++p) {
@@ -47,14 +51,15 @@ WriteResult Write_RCH_File(const FlowInput& in, int RunMode) {
     const int INIRCH = layered ? period_flag(indicator, p) : 0;
     Print_Field(out, 10, INRECH, 0);
     Print_Field(out, 10, INIRCH, 1);
-    if (INRECH >= 0) arrays.real("Recharge", flux, p, 1);
+    if (INRECH >= 0) arrays.marked("Recharge", flux, p, 1, 295);
     if (layered && INIRCH >= 0) arrays.integer("Recharge layer indicator", indicator, p, 1);
   }
   return arrays.finish();
 }
 
 WriteResult Write_EVT_File(const FlowInput& in, int RunMode) {
-  WriterState state = Begin_Writer("Generating the Evapotranspiration Package File", RunMode, in.model.OutputControl.IECHO);
+  WriterState state =
+      Begin_Writer(caption(in, "Generating the Evapotranspiration Package File"), RunMode, in.model.OutputControl.IECHO);
   const int nper = in.times.NPER;
   const bool layered = in.model.Record.EVAPOTRANSPIRATION == 2;
   DataTypeReader surface(in.data, 18), rate(in.data, 17), depth(in.data, 19), indicator(in.data, 20);
@@ -68,9 +73,10 @@ WriteResult Write_EVT_File(const FlowInput& in, int RunMode) {
     if (layered && period_flag(indicator, p) >= 0) state.ProgressTotal += 1;
   }
 
-  EngineFile file(in.folder / "evt.dat");
+  EngineFile file(in.folder / (in.markers ? "evttpl.dat" : "evt.dat"));
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
+  if (in.markers) Begin_Template(out, RunMode);
   PackageArrays arrays(in, file, state, in.iunit.IUNIT_OF_EVT + 10);
   option_line(out, in.model.Record.EVAPOTRANSPIRATION, in.NLAY());
   for (int p = 1; p <= nper; ++p) {
@@ -83,7 +89,7 @@ WriteResult Write_EVT_File(const FlowInput& in, int RunMode) {
     Print_Field(out, 10, INEXDP, 0);
     Print_Field(out, 10, INIEVT, 1);
     if (INSURF >= 0) arrays.real("ET SURFACE", surface, p, 1);
-    if (INEVTR >= 0) arrays.real("MAXIMUM ET RATE", rate, p, 1);
+    if (INEVTR >= 0) arrays.marked("MAXIMUM ET RATE", rate, p, 1, 292);
     if (INEXDP >= 0) arrays.real("ET EXTINCTION DEPTH", depth, p, 1);
     if (layered && INIEVT >= 0) arrays.integer("ET LAYER INDICATOR", indicator, p, 1);
   }

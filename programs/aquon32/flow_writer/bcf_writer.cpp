@@ -36,7 +36,11 @@ int layer_type(std::int16_t laycon) { return laycon > 3 ? laycon - 4 : laycon; }
 }  // namespace
 
 WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
-  WriterState state = Begin_Writer("Generating the Block-Centered Flow Package File", RunMode, in.model.OutputControl.IECHO);
+  // The template of a parameter-estimation run marks the arrays that carry
+  // parameter numbers (their companion codes below).
+  const bool tpl = in.markers != nullptr;
+  const std::string caption = "Generating the Block-Centered Flow Package File";
+  WriterState state = Begin_Writer(tpl ? Template_Caption(caption) : caption, RunMode, in.model.OutputControl.IECHO);
 
   const int ncol = in.NCOL(), nrow = in.NROW(), nlay = in.NLAY();
   const bool transient = in.model.OPTIONS.SIMULATION_MODE == 2;
@@ -53,9 +57,10 @@ WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
         LayerArrays{transient, wetdry, layer_type(in.layers.LAYCON[static_cast<std::size_t>(k)]), k == nlay}.count());
   state.ProgressDone = 0;
 
-  EngineFile file(in.folder / "bcf.dat");
+  EngineFile file(in.folder / (tpl ? "bcftpl.dat" : "bcf.dat"));
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
+  if (tpl) Begin_Template(out, RunMode);
 
   Print_Field(out, 10, ISS, 0);
   if (bcf2 || in.FreeFormat) {
@@ -81,17 +86,24 @@ WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
   vector("5.DATA: DELC(NROW)", nrow, in.grid.DELC);
 
   const std::size_t cells = static_cast<std::size_t>(ncol) * static_cast<std::size_t>(nrow);
-  std::vector<float> a(cells), b(cells), c(cells), d(cells);
+  std::vector<float> a(cells), b(cells), c(cells), d(cells), numbers(tpl ? cells : 0);
   std::string failure;
   auto read = [&](int code, int k, std::vector<float>& into) {
     FileResult r = Read_Layer_Data(in.data, code, 1, k, into, 0.0f, Report::Quiet);
     if (!r.ok && failure.empty()) failure = r.message;
   };
-  auto array = [&](const std::string& label, int k, const std::vector<float>& values) {
+  // parameters: the companion code of the array's parameter numbers, 0 for
+  // an array that carries none.
+  auto array = [&](const std::string& label, int k, const std::vector<float>& values, int parameters = 0) {
     state.ArrayLabel = label + " " + std::to_string(k);
     Print_Array_Control_Record(file, state, LOCAT, 1, ncol, "G14.0");
     int fc = 0, fr = 0;
-    Print_Layer_Free(file, state, ncol, nrow, {values, ncol}, false, fc, fr);
+    if (tpl && parameters != 0) {
+      read(parameters, k, numbers);
+      Print_Layer_Free(file, state, ncol, nrow, {values, ncol}, true, fc, fr, {numbers, ncol}, in.markers);
+    } else {
+      Print_Layer_Free(file, state, ncol, nrow, {values, ncol}, false, fc, fr);
+    }
   };
   // TOP - BOT times the values of a code, cell by cell.
   auto thickness_times = [&](int k, int code) {
@@ -107,24 +119,24 @@ WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
     const int t = layer_type(in.layers.LAYCON[kk]);
     if (transient && t == 1) {
       read(62, k, a);
-      array("6. DATA sf1 = Specific Yield of layer", k, a);
+      array("6. DATA sf1 = Specific Yield of layer", k, a, 69);
     } else if (transient && in.layers.StorageMode[kk] == -1) {
       array("6. DATA sf1 = Confined storage coefficient=Specific storage * thickness of layer", k,
-            thickness_times(k, 7));
+            thickness_times(k, 7), 65);
     } else if (transient) {
       read(61, k, a);
-      array("6. DATA sf1 = User specified confined storage coefficient of layer", k, a);
+      array("6. DATA sf1 = User specified confined storage coefficient of layer", k, a, 68);
     }
     if ((t == 0 || t == 2) && in.layers.TransmissivityMode[kk] == -1) {
       array("7. DATA Tran(): Transmissivity = Hydr. Conductivity * thickness of layer", k,
-            thickness_times(k, 8));
+            thickness_times(k, 8), 63);
     } else if (t == 0 || t == 2) {
       read(60, k, a);
-      array("7. DATA Tran() = user specified Transmissivity of layer", k, a);
+      array("7. DATA Tran() = user specified Transmissivity of layer", k, a, 66);
     }
     if (t == 1 || t == 3) {
       read(8, k, a);
-      array("8. DATA HY() = Hydr. Conductivity of layer", k, a);
+      array("8. DATA HY() = Hydr. Conductivity of layer", k, a, 63);
       read(4, k, a);
       array("Elevation of the bottom of the layer :", k, a);
     }
@@ -142,14 +154,14 @@ WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
       read(9, k, c);
       read(9, k + 1, d);
       for (std::size_t i = 0; i < cells; ++i) a[i] = Calculated_Vcont(a[i], b[i], c[i], d[i]);
-      array("10. DATA Vcont: Calculated Vertical Leakance of layer", k, a);
+      array("10. DATA Vcont: Calculated Vertical Leakance of layer", k, a, 64);
     } else if (k < nlay) {
       read(51, k, a);
-      array("10. DATA Vcont: User specified Vertical Leakance of layer", k, a);
+      array("10. DATA Vcont: User specified Vertical Leakance of layer", k, a, 67);
     }
     if (transient && (t == 2 || t == 3)) {
       read(62, k, a);
-      array("11. DATA sf2 = Specific Yield of layer", k, a);
+      array("11. DATA sf2 = Specific Yield of layer", k, a, 69);
     }
     if (t == 2 || t == 3) {
       read(3, k, a);

@@ -15,6 +15,8 @@
 
 namespace aq {
 
+struct TemplateParameters;
+
 struct FlowInput {
   const ModelSettings& model;
   const LayerOptions& layers;
@@ -25,6 +27,10 @@ struct FlowInput {
   std::filesystem::path folder;     // the model folder, where the files go
   std::filesystem::path ini_path;   // the model file (the SOR writer stores its keys)
   bool FreeFormat = false;
+  // Set while a parameter-estimation run writes its templates: each package
+  // writer then writes its template instead of its file, with the markers of
+  // the active parameters of the run (PEST under RunMode 2, UCODE under 6).
+  TemplateParameters* markers = nullptr;
 
   int NCOL() const { return model.Record.NCOL; }
   int NROW() const { return model.Record.NROW; }

@@ -186,4 +186,36 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
   return outcome;
 }
 
+GenerationOutcome Write_Template_Files(const FlowInput& in, int RunMode, FlowRunState& run, AsciiFileFlags& flags,
+                                       TemplateParameters& markers, int tablePeriod) {
+  GenerationOutcome outcome;
+  FlowInput tpl = in;
+  tpl.markers = &markers;
+  const std::int16_t saved_mode = run.RunMode;
+  run.RunMode = static_cast<std::int16_t>(RunMode);
+  WriterCall call{run, flags, {}, tablePeriod};
+  for (const FlowFileRow& row : Flow_Package_Rows(in.model.Record.MenuState, in.model.OPTIONS.SIMULATION_MODE)) {
+    if (!row.pest_template && row.flag != &AsciiFileFlags::IBS1) continue;
+    const auto& writers = file_writers();
+    auto w = std::find_if(writers.begin(), writers.end(), [&](const FileWriter& f) { return f.flag == row.flag; });
+    if (w == writers.end()) continue;
+    markers.TemplateHasParameters = false;
+    const WriteResult r = w->write(tpl, call);
+    if (r.ok) continue;
+    outcome.failures.push_back(r.message);
+    (RunMode == kRunUcode ? run.StartUCODE : run.StartPEST) = 0;
+    if (!r.shown) {
+      platform::Message m;
+      m.text = "The template files could not be written; " + std::string(RunMode == kRunUcode ? "UCODE" : "PEST") +
+               " is not started:\r\n" + r.message;
+      m.title = kProgramTitle;
+      m.icon = platform::Icon::Exclamation;
+      platform::ui().message_box(m);
+    }
+    break;
+  }
+  run.RunMode = saved_mode;
+  return outcome;
+}
+
 }  // namespace aq

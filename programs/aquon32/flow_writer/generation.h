@@ -41,4 +41,14 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
                                          const std::string& modflowVersion,
                                          const std::filesystem::path& modflowProgram, int tablePeriod = 1);
 
+// The parameter-estimation templates of a PEST (RunMode 2) or UCODE (6)
+// run, each written by its package's own writer with markers: BCF always,
+// then those of the checked packages DRN, GHB, RIV, STR, WEL, EVT, IBS
+// (transient models only), RCH and RES. A writer that fails stops the rest:
+// its message is in the failures and shown, and no engine is started
+// (StartPEST or StartUCODE cleared). markers: the active parameters in; the
+// used ones and the UCODE widths out.
+GenerationOutcome Write_Template_Files(const FlowInput& in, int RunMode, FlowRunState& run, AsciiFileFlags& flags,
+                                       TemplateParameters& markers, int tablePeriod = 1);
+
 }  // namespace aq

@@ -21,6 +21,11 @@ struct ListPackage {
   int conc_code;             // MOC3D concentration code, 0 none
   bool conc_on;              // the concentration item is checked (and Moc3dMode on)
   bool moc3d;
+  // The parameter-estimation template: its file, the companion code of the
+  // parameter numbers and the column whose value a marker replaces.
+  const char* template_file = nullptr;
+  int parameters = 0;
+  std::size_t marked_column = 0;
 };
 
 // The first read failure of a writer; later ones add nothing for the user.
@@ -36,7 +41,8 @@ std::size_t layer_cells(const FlowInput& in) {
 }
 
 WriteResult write_list_package(const FlowInput& in, int RunMode, const ListPackage& pkg) {
-  WriterState state = Begin_Writer(pkg.caption, RunMode);
+  const bool tpl = in.markers != nullptr && pkg.template_file != nullptr;
+  WriterState state = Begin_Writer(tpl ? Template_Caption(pkg.caption) : pkg.caption, RunMode);
   const int ncol = in.NCOL(), nrow = in.NROW(), nlay = in.NLAY(), nper = in.times.NPER;
   const std::size_t cells = layer_cells(in);
 
@@ -46,13 +52,17 @@ WriteResult write_list_package(const FlowInput& in, int RunMode, const ListPacka
   for (int code : pkg.columns) columns.push_back(std::make_unique<DataTypeReader>(in.data, code));
   std::unique_ptr<DataTypeReader> conc;
   if (pkg.conc_on) conc = std::make_unique<DataTypeReader>(in.data, pkg.conc_code);
+  std::unique_ptr<DataTypeReader> numbers;
+  if (tpl) numbers = std::make_unique<DataTypeReader>(in.data, pkg.parameters);
   // A damaged file would read as no data: the file is not written from it.
-  std::string problem = First_File_Problem({&key, &ibound, conc.get()});
+  std::string problem = First_File_Problem({&key, &ibound, conc.get(), numbers.get()});
   for (const auto& c : columns)
     if (problem.empty()) problem = First_File_Problem({c.get()});
   if (!problem.empty()) return {false, problem};
 
-  std::vector<float> key_values(cells), bound(cells), conc_values(cells);
+  std::vector<float> key_values(cells), bound(cells), conc_values(cells), number_values(tpl ? cells : 0);
+  // A UCODE marker in a free-format entry may be wider than the value field.
+  const int marker_field = RunMode == 6 && in.FreeFormat ? 15 : 10;
   std::vector<std::vector<float>> column_values(pkg.columns.size(), std::vector<float>(cells));
   FirstFailure failure;
 
@@ -69,9 +79,10 @@ WriteResult write_list_package(const FlowInput& in, int RunMode, const ListPacka
     if (ITMP > 0) state.ProgressTotal += static_cast<float>(nlay);
   }
 
-  EngineFile file(in.folder / pkg.file);
+  EngineFile file(in.folder / (tpl ? pkg.template_file : pkg.file));
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
+  if (tpl) Begin_Template(out, RunMode);
   Print_Field(out, 10, static_cast<int>(MX), 0);
   if (pkg.budget_unit) {
     Print_Field(out, 10, kBudgetUnit, 0);
@@ -97,6 +108,7 @@ WriteResult write_list_package(const FlowInput& in, int RunMode, const ListPacka
       for (std::size_t c = 0; c < columns.size(); ++c)
         failure.keep(columns[c]->read_layer(p, k, column_values[c], 0.0f));
       if (conc) failure.keep(conc->read_layer(p, k, conc_values, 0.0f));
+      if (numbers) failure.keep(numbers->read_layer(p, k, number_values, 0.0f));
       std::size_t i = 0;
       for (int row = 1; row <= nrow; ++row) {
         for (int col = 1; col <= ncol; ++col, ++i) {
@@ -104,7 +116,15 @@ WriteResult write_list_package(const FlowInput& in, int RunMode, const ListPacka
           Print_Field(out, 10, k, 0);
           Print_Field(out, 10, row, 0);
           Print_Field(out, 10, col, 0);
-          for (const auto& values : column_values) Print_Real_Field(out, 10, values[i], 0);
+          for (std::size_t c = 0; c < column_values.size(); ++c) {
+            std::string marker;
+            if (tpl && c == pkg.marked_column)
+              marker = Parameter_Marker(number_values[i], RunMode, marker_field, *in.markers);
+            if (marker.empty())
+              Print_Real_Field(out, 10, column_values[c][i], 0);
+            else
+              out += marker;
+          }
           if (conc) Print_Real_Field(out, 12, conc_values[i], 0);
           out += kLineEnd;
         }
@@ -124,25 +144,25 @@ WriteResult Write_DRN_File(const FlowInput& in, int RunMode, const Moc3dListOpti
   // The drain file never carries a concentration, even in a MOC3D run.
   return write_list_package(in, RunMode,
                             {"drn.dat", "Generating the Drain Package File", 12, {13, 12}, true, 0, false,
-                             moc3d.Moc3dMode});
+                             moc3d.Moc3dMode, "DRNTPL.DAT", 291, 1});
 }
 
 WriteResult Write_GHB_File(const FlowInput& in, int RunMode, const Moc3dListOptions& moc3d) {
   return write_list_package(in, RunMode,
                             {"ghb.dat", "Generating the General-Head Boundary Package File", 21, {22, 21}, true,
-                             47, moc3d.Moc3dMode && moc3d.Conc_ghb, moc3d.Moc3dMode});
+                             47, moc3d.Moc3dMode && moc3d.Conc_ghb, moc3d.Moc3dMode, "ghbtpl.dat", 293, 1});
 }
 
 WriteResult Write_RIV_File(const FlowInput& in, int RunMode, const Moc3dListOptions& moc3d) {
   return write_list_package(in, RunMode,
                             {"riv.dat", "Generating the River Package File", 14, {15, 14, 16}, true, 45,
-                             moc3d.Moc3dMode && moc3d.Conc_river, moc3d.Moc3dMode});
+                             moc3d.Moc3dMode && moc3d.Conc_river, moc3d.Moc3dMode, "rivtpl.dat", 297, 1});
 }
 
 WriteResult Write_WEL_File(const FlowInput& in, int RunMode, const Moc3dListOptions& moc3d) {
   return write_list_package(in, RunMode,
                             {"wel.dat", "Generating the Well Package File", 11, {11}, true, 43,
-                             moc3d.Moc3dMode && moc3d.Conc_well, moc3d.Moc3dMode});
+                             moc3d.Moc3dMode && moc3d.Conc_well, moc3d.Moc3dMode, "weltpl.dat", 299, 0});
 }
 
 WriteResult Write_CHD_File(const FlowInput& in, int RunMode) {

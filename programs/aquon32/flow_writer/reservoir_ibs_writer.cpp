@@ -38,7 +38,9 @@ float Reservoir_Stage(std::span<const float> times, std::span<const float> stage
 }
 
 WriteResult Write_RES_File(const FlowInput& in, int RunMode) {
-  WriterState state = Begin_Writer("Generating the Reservoir Package File", RunMode, in.model.OutputControl.IECHO);
+  const std::string caption = "Generating the Reservoir Package File";
+  WriterState state =
+      Begin_Writer(in.markers ? Template_Caption(caption) : caption, RunMode, in.model.OutputControl.IECHO);
   std::filesystem::path table_path = in.ini_path;
   table_path.replace_extension(".RES");
   // A missing or unrecognised file leaves every table at 0.
@@ -59,9 +61,10 @@ WriteResult Write_RES_File(const FlowInput& in, int RunMode) {
   state.ProgressTotal = 0;
   state.ProgressDone = 0;
 
-  EngineFile file(in.folder / "res1.dat");
+  EngineFile file(in.folder / (in.markers ? "res1tpl.dat" : "res1.dat"));
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
+  if (in.markers) Begin_Template(out, RunMode);
   const ReservoirSettings& res = in.model.RES1;
   Print_Field(out, 10, NRES, 0);
   Print_Field(out, 10, 50, 0);
@@ -77,7 +80,7 @@ WriteResult Write_RES_File(const FlowInput& in, int RunMode) {
   }
   DataTypeReader bottom(in.data, 86), conductivity(in.data, 87), thickness(in.data, 88);
   arrays.real("Bottom Elevation of Reserviors", bottom, 1, 1);
-  arrays.real("Bed Conductivity of Reserviors", conductivity, 1, 1);
+  arrays.marked("Bed Conductivity of Reserviors", conductivity, 1, 1, 296);
   arrays.real("Bed Thickness of Reserviors", thickness, 1, 1);
 
   float start = 0;
@@ -100,7 +103,9 @@ WriteResult Write_RES_File(const FlowInput& in, int RunMode) {
 }
 
 WriteResult Write_IBS_File(const FlowInput& in, int RunMode) {
-  WriterState state = Begin_Writer("Generating the Interbed-Storage Package File", RunMode, in.model.OutputControl.IECHO);
+  const std::string caption = "Generating the Interbed-Storage Package File";
+  WriterState state =
+      Begin_Writer(in.markers ? Template_Caption(caption) : caption, RunMode, in.model.OutputControl.IECHO);
   const int nlay = in.NLAY();
   auto interbed = [&](int k) { return in.layers.InterbedLayer[static_cast<std::size_t>(k)] != 0; };
   state.ProgressDone = 0;
@@ -108,9 +113,10 @@ WriteResult Write_IBS_File(const FlowInput& in, int RunMode) {
   for (int k = 1; k <= nlay; ++k)
     if (interbed(k)) state.ProgressTotal += 4;
 
-  EngineFile file(in.folder / "ibs1.dat");
+  EngineFile file(in.folder / (in.markers ? "ibstpl.dat" : "ibs1.dat"));
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
+  if (in.markers) Begin_Template(out, RunMode);
   Print_Field(out, 10, 50, 0);
   Print_Field(out, 10, 1, 1);
   Print_Layer_Flags(out, nlay, [&](int k) { return interbed(k) ? 1 : 0; });
@@ -122,7 +128,7 @@ WriteResult Write_IBS_File(const FlowInput& in, int RunMode) {
     const std::string layer = " " + std::to_string(k);
     arrays.real("3. DATA HC() = Preconsolidation head of the layer" + layer, hc, 1, k);
     arrays.real("4. DATA Sfe() = elastic storage factor of the layer" + layer, sfe, 1, k);
-    arrays.real("5. DATA Sfv() = inelastic storage factor of the layer" + layer, sfv, 1, k);
+    arrays.marked("5. DATA Sfv() = inelastic storage factor of the layer" + layer, sfv, 1, k, 294);
     arrays.real("'6. DATA COM() = starting compaction of the layer" + layer, com, 1, k);
   }
   for (int v : {0, 0, 0, 53, 53, 53}) Print_Field(out, 10, v, 0);

@@ -33,6 +33,7 @@ struct Reach {
   int layer = 0, row = 0, column = 0;  // 0: no cell has this reach number
   float flow = 0, stage = 0, cond = 0, sbot = 0, stop = 0;
   float width = 0, slope = 0, rough = 0;
+  float parameter = 0;  // the conductance's parameter number (templates)
 };
 
 // The stream cells of one layer that go into the file: segment, reach and
@@ -44,10 +45,10 @@ struct LayerCell {
 
 // The data type files of the stream package, each opened once.
 struct StreamFiles {
-  DataTypeReader segment, reach, flow, stage, cond, stop, sbot, width, slope, rough, ibound;
+  DataTypeReader segment, reach, flow, stage, cond, stop, sbot, width, slope, rough, ibound, parameter;
   explicit StreamFiles(const FileContext& ctx)
       : segment(ctx, 25), reach(ctx, 26), flow(ctx, 27), stage(ctx, 28), cond(ctx, 29), stop(ctx, 30),
-        sbot(ctx, 31), width(ctx, 32), slope(ctx, 33), rough(ctx, 34), ibound(ctx, 5) {}
+        sbot(ctx, 31), width(ctx, 32), slope(ctx, 33), rough(ctx, 34), ibound(ctx, 5), parameter(ctx, 298) {}
 };
 
 class StreamWriter {
@@ -123,7 +124,11 @@ bool StreamWriter::append_check_report() {
 }
 
 WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFlags& flags) {
-  state_.begin("Generating the Stream Flow Package File");
+  // The template of a parameter-estimation run: markers on the conductance,
+  // and a check report of its own in CHECK.LIS.
+  const bool tpl = in_.markers != nullptr;
+  const std::string caption = "Generating the Stream Flow Package File";
+  state_.begin(tpl ? Template_Caption(caption) : caption);
   if (std::string problem =
           First_File_Problem({&files_.segment, &files_.reach, &files_.flow, &files_.stage, &files_.cond,
                               &files_.stop, &files_.sbot, &files_.width, &files_.slope, &files_.rough, &files_.ibound});
@@ -180,12 +185,13 @@ WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFla
   }
 
   check_line("");
-  check_line(">>>Segment and reach numbers of the streamflow routing package");
+  check_line(tpl ? "STREAM FLOW PACKAGE" : ">>>Segment and reach numbers of the streamflow routing package");
   for (const std::string& note : notes_) check_line("  " + note);
 
-  EngineFile file(in_.folder / "str1.dat");
+  EngineFile file(in_.folder / (tpl ? "strtpl.dat" : "str1.dat"));
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
+  if (tpl) Begin_Template(out, state_.RunMode);
   for (int v : {static_cast<int>(MXACTS), NSS, NTRIB, NDIV, ICALC}) Print_Field(out, 10, v, 0);
   Print_Real_Field(out, 10, 1.0f, 0);
   Print_Field(out, 10, 50, 0);
@@ -196,12 +202,12 @@ WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFla
   std::vector<int> reach_count;
   bool numbering_error = false;
   for (int p = 1; p <= nper && !numbering_error; ++p) {
-    check_line(" >>Period: " + printed_integer(p));
+    if (!tpl) check_line(" >>Period: " + printed_integer(p));
     Get_Period_Entry_Count(files_.segment, p, counts, ITMP, supplier);
     for (int v : {static_cast<int>(ITMP), 1, -1}) Print_Field(out, 10, v, 0);
     out += kLineEnd;
     if (ITMP <= 0) {
-      check_line("   Skipped");
+      if (!tpl) check_line("   Skipped");
       continue;
     }
     segments.assign(static_cast<std::size_t>(NSS) + 1, {});
@@ -216,7 +222,8 @@ WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFla
       const Value values[] = {{&files_.flow, &Reach::flow},   {&files_.stage, &Reach::stage},
                               {&files_.cond, &Reach::cond},   {&files_.sbot, &Reach::sbot},
                               {&files_.stop, &Reach::stop},   {&files_.width, &Reach::width},
-                              {&files_.slope, &Reach::slope}, {&files_.rough, &Reach::rough}};
+                              {&files_.slope, &Reach::slope}, {&files_.rough, &Reach::rough},
+                              {&files_.parameter, &Reach::parameter}};
       const std::size_t ncol = static_cast<std::size_t>(in_.NCOL());
       // The later cell of two with one reach number takes its place, so an
       // index stays empty and is reported missing.
@@ -241,6 +248,7 @@ WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFla
         if (cells.empty()) break;
         if (ICALC == 0 && (v.field == &Reach::width || v.field == &Reach::slope || v.field == &Reach::rough))
           continue;
+        if (!tpl && v.field == &Reach::parameter) continue;
         keep(v.file->read_layer(p, k, scratch_, 0.0f));
         for (std::size_t c = 0; c < cells.size(); ++c)
           if (listed[c])
@@ -263,7 +271,10 @@ WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFla
       for (int i = 1; i <= count; ++i) {
         const bool seen = static_cast<std::size_t>(i) < list.size() && list[static_cast<std::size_t>(i)].layer != 0;
         if (!seen) {
-          check_line("  Reach " + integer_text(i) + " of segment " + integer_text(J) + " is missing");
+          if (tpl)
+            check_line("Reach " + signed_integer_text(i) + " of segment " + signed_integer_text(J) + " is missing");
+          else
+            check_line("  Reach " + integer_text(i) + " of segment " + integer_text(J) + " is missing");
           missing = true;
         }
       }
@@ -271,13 +282,18 @@ WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFla
         numbering_error = true;
         break;
       }
-      check_line("   --- OK ---");
+      if (!tpl) check_line("   --- OK ---");
       for (int i = 1; i <= count; ++i) {
         const Reach& r = list[static_cast<std::size_t>(i)];
         for (int v : {r.layer, r.row, r.column, J, i}) Print_Field(out, 5, v, 0);
         Print_Real_Field(out, 15, r.flow, 0);
         Print_Real_Field(out, 10, r.stage, 0);
-        Print_Real_Field(out, 10, r.cond, 0);
+        // A UCODE marker of a stream reach always takes the 10 character field.
+        const std::string marker = tpl ? Parameter_Marker(r.parameter, state_.RunMode, 10, *in_.markers) : "";
+        if (marker.empty())
+          Print_Real_Field(out, 10, r.cond, 0);
+        else
+          out += marker;
         Print_Real_Field(out, 10, r.sbot, 0);
         Print_Real_Field(out, 10, r.stop, 1);
       }
@@ -313,12 +329,18 @@ WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFla
   const bool closed = file.close();
   const bool reported = append_check_report();
   if (numbering_error) {
-    run.StartModflow = 0;
+    // No engine runs on a stream file with gaps: the run in progress is
+    // not started.
+    (!tpl ? run.StartModflow : state_.RunMode == 6 ? run.StartUCODE : run.StartPEST) = 0;
     flags.STR1 = 0;
-    const std::string message = "Errors were detected in the Stream Flow Package. The error message is saved in the file " +
-                                (in_.folder / "CHECK.LIS").string();
+    const std::string report = (in_.folder / "CHECK.LIS").string();
+    const std::string message =
+        tpl ? "Serious error(s) was(were) detected in the Stream Flow Package. The error message is saved in the file " +
+                  report
+            : "Errors were detected in the Stream Flow Package. The error message is saved in the file " + report;
     platform::ui().beep();
-    platform::ui().message_box({message, Main_Window_Caption(""), platform::Icon::Exclamation});
+    platform::ui().message_box(
+        {message, tpl ? std::string("Error") : Main_Window_Caption(""), platform::Icon::Exclamation});
     WriteResult r{false, message, notes_};
     r.shown = true;
     return r;

@@ -118,27 +118,7 @@ inline char* put_signed_cell(char* p, float value) {
 
 // The parameter marker of a cell, or an empty text when it has none.
 std::string marker_for(float parameterValue, int RunMode, TemplateParameters& markers) {
-  double n = round_half_even(parameterValue);
-  if (!(n >= 1 && n <= TemplateParameters::kCount)) return {};
-  const auto p = static_cast<std::size_t>(n);
-  std::string digits = std::to_string(static_cast<int>(n));
-  std::string m;
-  if (RunMode == 2 && markers.pest_active[p]) {
-    m = " # P" + digits;
-    m.resize(13, ' ');
-    m += '#';
-    markers.pest_used[p] = true;
-  } else if (RunMode == 6 && markers.ucode_active[p]) {
-    m = " !P" + digits;
-    m.resize(13, ',');
-    m += '!';
-    markers.ucode_used[p] = true;
-    markers.ucode_width[p] = 13;
-  } else {
-    return {};
-  }
-  markers.TemplateHasParameters = true;
-  return m;
+  return Parameter_Marker(parameterValue, RunMode, 14, markers);
 }
 
 // Rows of a layer, each starting on a new line, 20 fields a line.
@@ -317,6 +297,57 @@ void Print_Layer_Flags(std::string& out, int nlay, const std::function<int(int)>
     Print_Field(out, 2, flag(k), 0);
     if (k == 40 && nlay > 40) out += kLineEnd;
   }
+  out += kLineEnd;
+}
+
+int Template_Parameter(float parameterValue) {
+  const double n = round_half_even(parameterValue);
+  return n >= 1 && n <= TemplateParameters::kCount ? static_cast<int>(n) : 0;
+}
+
+std::string Parameter_Marker(float parameterValue, int RunMode, int field, TemplateParameters& markers) {
+  const int n = Template_Parameter(parameterValue);
+  if (n == 0) return {};
+  const auto p = static_cast<std::size_t>(n);
+  const std::string name = "P" + std::to_string(n);
+  std::string m;
+  if (RunMode == 2 && markers.pest_active[p]) {
+    // " # P12" filled with blanks to the field less its closing "#".
+    m = " # " + name;
+    m.resize(static_cast<std::size_t>(field - 1), ' ');
+    m += '#';
+    markers.pest_used[p] = true;
+  } else if (RunMode == 6 && markers.ucode_active[p]) {
+    // The token: "!P12" filled with "," and closed by "!", 13 wide in the
+    // 14 and 15 character fields and 10 wide in a 10 character field; a
+    // width forced on the parameter is right-aligned with blanks instead.
+    int width = field >= 14 ? 13 : 10;
+    if (markers.ucode_forced_width[p] > 0 && markers.ucode_forced_width[p] <= width)
+      width = markers.ucode_forced_width[p];
+    std::string token = "!" + name;
+    token.resize(static_cast<std::size_t>(width - 1), ',');
+    token += '!';
+    m = std::string(static_cast<std::size_t>(field - width), ' ') + token;
+    markers.ucode_used[p] = true;
+    markers.ucode_width[p] = static_cast<std::int16_t>(width);
+    markers.ucode_widths_seen[p] |= width == 10 ? 1 : 2;
+  } else {
+    return {};
+  }
+  markers.TemplateHasParameters = true;
+  return m;
+}
+
+std::string Template_Caption(const std::string& caption) {
+  const std::string file = " File";
+  if (caption.size() < file.size() || caption.compare(caption.size() - file.size(), file.size(), file) != 0)
+    return caption;
+  return caption.substr(0, caption.size() - file.size()) + " Template File";
+}
+
+void Begin_Template(std::string& out, int RunMode) {
+  if (RunMode != 2) return;
+  out += "ptf #";
   out += kLineEnd;
 }
 

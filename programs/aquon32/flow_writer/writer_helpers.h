@@ -83,14 +83,37 @@ struct WriterState {
 // dialog showing caption and a meter at 0.
 WriterState Begin_Writer(const std::string& caption, int RunMode, std::int16_t IECHO = 0);
 
-// The PEST and UCODE parameters that template arrays may carry (1..150).
+// The PEST and UCODE parameters that templates may carry (1..150).
 struct TemplateParameters {
   static constexpr int kCount = 150;
   std::array<bool, kCount + 1> pest_active{}, pest_used{};
   std::array<bool, kCount + 1> ucode_active{}, ucode_used{};
+  // The width of the UCODE marker token last written for a parameter.
   std::array<std::int16_t, kCount + 1> ucode_width{};
+  // Each width a parameter's UCODE tokens had (bit 0: 10, bit 1: 13), and the
+  // one width all its tokens are to have (0: each field's own).
+  std::array<std::uint8_t, kCount + 1> ucode_widths_seen{};
+  std::array<std::int16_t, kCount + 1> ucode_forced_width{};
+  // A marker was written since the flag was last cleared (by each template).
   bool TemplateHasParameters = false;
 };
+
+// The parameter a cell's stored parameter number names: the number rounded
+// to the nearest integer (halves to even), 0 unless it lies in 1..150.
+int Template_Parameter(float parameterValue);
+
+// The marker of the parameter a stored parameter number names, when that
+// parameter is active in the run (2 PEST, 6 UCODE); empty otherwise. field:
+// the width of the value field it replaces (14 arrays, 10 list entries, 15
+// free-format UCODE list entries). The parameter is marked used.
+std::string Parameter_Marker(float parameterValue, int RunMode, int field, TemplateParameters& markers);
+
+// A package writer's caption for its template: "... Package File" becomes
+// "... Package Template File".
+std::string Template_Caption(const std::string& caption);
+
+// The first line of a template: "ptf #" under PEST, none under UCODE.
+void Begin_Template(std::string& out, int RunMode);
 
 // One layer of values, row by row: value (row, column) at
 // (row - 1) * ncol + column - 1, rows and columns from 1.
