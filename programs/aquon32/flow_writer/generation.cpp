@@ -87,6 +87,13 @@ const std::vector<FileWriter>& file_writers() {
   return writers;
 }
 
+// The writer of a row's file, or null.
+const FileWriter* writer_of(const FlowFileRow& row) {
+  const auto& writers = file_writers();
+  auto w = std::find_if(writers.begin(), writers.end(), [&](const FileWriter& f) { return f.flag == row.flag; });
+  return w == writers.end() ? nullptr : &*w;
+}
+
 bool is_modpath(const FlowFileRow& row) {
   return row.flag == &AsciiFileFlags::MPATH1 || row.flag == &AsciiFileFlags::MPATH3;
 }
@@ -156,9 +163,8 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
     ++run.InputFileCount;
     if (run.InputFileCount > FlowRunState::kRows) break;
     if (run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)].Generate != -1) continue;
-    const auto& writers = file_writers();
-    auto w = std::find_if(writers.begin(), writers.end(), [&](const FileWriter& f) { return f.flag == row.flag; });
-    if (w == writers.end()) continue;
+    const FileWriter* w = writer_of(row);
+    if (!w) continue;
     // The stream writer clears its flag itself when the stream data do not
     // hold together, so the flag is set before it runs.
     flags.*(row.flag) = -1;
@@ -196,12 +202,15 @@ GenerationOutcome Write_Template_Files(const FlowInput& in, int RunMode, FlowRun
   WriterCall call{run, flags, {}, tablePeriod};
   for (const FlowFileRow& row : Flow_Package_Rows(in.model.Record.MenuState, in.model.OPTIONS.SIMULATION_MODE)) {
     if (!row.pest_template && row.flag != &AsciiFileFlags::IBS1) continue;
-    const auto& writers = file_writers();
-    auto w = std::find_if(writers.begin(), writers.end(), [&](const FileWriter& f) { return f.flag == row.flag; });
-    if (w == writers.end()) continue;
+    const FileWriter* w = writer_of(row);
+    if (!w) continue;
     markers.TemplateHasParameters = false;
     const WriteResult r = w->write(tpl, call);
-    if (r.ok) continue;
+    if (r.ok) {
+      if (markers.TemplateHasParameters)
+        outcome.marked_templates.emplace_back(row.pest_template ? row.pest_template : "ibstpl.dat", row.file);
+      continue;
+    }
     outcome.failures.push_back(r.message);
     (RunMode == kRunUcode ? run.StartUCODE : run.StartPEST) = 0;
     if (!r.shown) {
@@ -215,6 +224,34 @@ GenerationOutcome Write_Template_Files(const FlowInput& in, int RunMode, FlowRun
     break;
   }
   run.RunMode = saved_mode;
+  return outcome;
+}
+
+GenerationOutcome Write_Flagged_Package_Files(const FlowInput& in, FlowRunState& run, AsciiFileFlags& flags,
+                                              int tablePeriod) {
+  GenerationOutcome outcome;
+  WriterCall call{run, flags, {}, tablePeriod};
+  run.InputFileCount = 0;
+  for (const FlowFileRow& row : Flow_Package_Rows(in.model.Record.MenuState, in.model.OPTIONS.SIMULATION_MODE)) {
+    ++run.InputFileCount;
+    if (run.InputFileCount > FlowRunState::kRows) break;
+    if (run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)].Generate != -1) continue;
+    const FileWriter* w = writer_of(row);
+    if (!w) continue;
+    flags.*(row.flag) = -1;
+    const WriteResult r = w->write(in, call);
+    if (r.ok) continue;
+    flags.*(row.flag) = 0;
+    outcome.failures.push_back(r.message);
+    if (!r.shown) {
+      platform::Message m;
+      m.text = "The following input file could not be written; the run is not started:\r\n" + r.message;
+      m.title = kProgramTitle;
+      m.icon = platform::Icon::Exclamation;
+      platform::ui().message_box(m);
+    }
+    break;
+  }
   return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aquon32/flow_writer/flow_input.h"
@@ -23,6 +24,8 @@ std::int16_t File_Has_AUX(const std::filesystem::path& path);
 struct GenerationOutcome {
   bool declined = false;              // the user stopped at "Continue anyway?"
   std::vector<std::string> failures;  // one line per file that could not be written
+  // Templates: each template that holds markers and its package file.
+  std::vector<std::pair<std::string, std::string>> marked_templates;
 };
 
 // The rows a generation walks: those of Modflow_Run_Rows, without the rows
@@ -50,5 +53,13 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
 // used ones and the UCODE widths out.
 GenerationOutcome Write_Template_Files(const FlowInput& in, int RunMode, FlowRunState& run, AsciiFileFlags& flags,
                                        TemplateParameters& markers, int tablePeriod = 1);
+
+// The package files of a parameter-estimation run: the rows of
+// Flow_Package_Rows in order (InputFileCount counts them), each written
+// when its row of the run table asks for it, its flag then -1. A file that
+// cannot be written stops the rest (its flag stays 0): the message is in
+// the failures and shown.
+GenerationOutcome Write_Flagged_Package_Files(const FlowInput& in, FlowRunState& run, AsciiFileFlags& flags,
+                                              int tablePeriod = 1);
 
 }  // namespace aq

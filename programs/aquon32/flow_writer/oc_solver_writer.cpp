@@ -35,13 +35,8 @@ WriteResult Write_OC_File(const FlowInput& in) {
     if (in.times.PERIOD_ACTIVE[ii] == 0) continue;
     ++a;
     const float nstp = in.times.NSTP[ii];
-    // An interval of 0 means the last period (step) only; a whole multiple
-    // of the interval, the first and the last are written otherwise.
-    const bool period = oc.IPERIOD == 0 ? a == nper : (a % oc.IPERIOD == 0 || a == 1 || a == nper);
     for (int s = 1; static_cast<float>(s) <= nstp; ++s) {
-      const bool last_step = static_cast<float>(s) == nstp;
-      const bool step = oc.ISTEP == 0 ? last_step : (s % oc.ISTEP == 0 || s == 1 || last_step);
-      if (period && step) {
+      if (Is_Output_Time(oc, a, nper, s, static_cast<float>(s) == nstp)) {
         Print_Field(out, 10, 1, 0);
         Print_Field(out, 10, 1, 0);
         Print_Field(out, 10, 1, 0);

@@ -142,12 +142,9 @@ WriteResult Write_IBS_File(const FlowInput& in, int RunMode) {
     if (in.times.PERIOD_ACTIVE[pp] == 0) continue;
     ++a;
     const int nstp = static_cast<int>(round_half_even(in.times.NSTP[pp]));
-    // An interval of 0 selects the last period (step) only, as in the
-    // output control file.
-    const bool period = oc.IPERIOD == 0 ? a == nper : (a == 1 || a == nper || a % oc.IPERIOD == 0);
     for (int s = 1; s <= nstp; ++s) {
-      const bool step = oc.ISTEP == 0 ? s == nstp : (s == 1 || s == nstp || s % oc.ISTEP == 0);
-      const bool saved = period && step;
+      // The times the output control file saves.
+      const bool saved = Is_Output_Time(oc, a, nper, s, s == nstp);
       for (int i = 0; i < 3; ++i) Print_Field(out, 10, 0, 0);
       Print_Field(out, 10, saved && oc.ISUBSV ? 1 : 0, 0);
       Print_Field(out, 10, saved && oc.ICOMSV ? 1 : 0, 0);

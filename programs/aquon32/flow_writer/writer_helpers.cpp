@@ -351,4 +351,10 @@ void Begin_Template(std::string& out, int RunMode) {
   out += kLineEnd;
 }
 
+bool Is_Output_Time(const OutputControlSettings& oc, int a, int nper, int s, bool lastStep) {
+  const bool period = oc.IPERIOD == 0 ? a == nper : (a % oc.IPERIOD == 0 || a == 1 || a == nper);
+  const bool step = oc.ISTEP == 0 ? lastStep : (s % oc.ISTEP == 0 || s == 1 || lastStep);
+  return period && step;
+}
+
 }  // namespace aq

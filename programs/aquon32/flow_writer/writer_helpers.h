@@ -15,6 +15,7 @@
 
 #include "aquon32/core/data_type_file.h"
 #include "aquon32/core/engine_fields.h"
+#include "aquon32/core/model_settings.h"
 #include "aquon32/core/time_table.h"
 
 namespace aq {
@@ -149,6 +150,13 @@ void Print_Array_Control_Record(EngineFile& file, const WriterState& state, int 
 // record (IPRN 0, "G14.0") and values(1..count) in 14-column fields.
 void Print_Labelled_Vector(EngineFile& file, WriterState& state, const std::string& label, int LOCAT,
                            int count, std::span<const float> values);
+
+// The output-time rule of the output control: period a (the running number
+// of the active period, of nper) and time step s (lastStep: the period's
+// last) save heads and drawdowns when both the period interval and the step
+// interval select them. An interval of 0 selects the last period (step)
+// only; otherwise its multiples, the first and the last.
+bool Is_Output_Time(const OutputControlSettings& oc, int a, int nper, int s, bool lastStep);
 
 // Active periods of the time table.
 struct ActivePeriods {

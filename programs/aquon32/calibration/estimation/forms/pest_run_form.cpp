@@ -5,10 +5,16 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "aquon32/calibration/estimation/pest_generation.h"
 #include "aquon32/calibration/estimation/pest_run.h"
+#include "aquon32/core/borehole_file.h"
+#include "aquon32/core/edit_session.h"
+#include "aquon32/core/parameter_lists.h"
+#include "aquon32/core/program_identity.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/program_settings.h"
+#include "aquon32/core/user_settings.h"
 #include "aquon32/flow_writer/run_dialog.h"
 #include "aquon32/flow_writer/run_state.h"
 
@@ -61,8 +67,18 @@ void AboutRunningPEST::ok() {
   }
   show_progress();
   Dialogs.DialogCancelled = 0;
-  if (Generate_Pest_Files_Hook) Generate_Pest_Files_Hook();
+  bool cancelled = false;
+  if (Generate_Pest_Files_Hook) {
+    Generate_Pest_Files_Hook();
+  } else {
+    const FlowInput in = Open_Model_Flow_Input(CurrentModel.ModelPath, Run.FreeFormat != 0);
+    cancelled = Generate_Pest_Files(in, Run, Model.Flags, EstimationRun, Programs, ProgramContext.programFolder,
+                                    PestList, Boreholes, Editor.CurrentPeriod)
+                    .cancelled;
+  }
   confirm();
+  // The control file's check refused the run: the run command starts nothing.
+  if (cancelled) Dialogs.DialogCancelled = -1;
 }
 
 void AboutRunningPEST::reject() {

@@ -30,8 +30,8 @@ class AboutRunningPEST : public FlowRunForm {
   QCheckBox* check_model_ = nullptr;
 };
 
-// The PEST generation that OK starts once its checks passed; nothing is
-// written while none is installed.
+// Stands in for the PEST generation of the open model that OK starts once
+// its checks passed (tests install one).
 extern std::function<void()> Generate_Pest_Files_Hook;
 
 // Shows the dialog modally; true when it closed with OK.

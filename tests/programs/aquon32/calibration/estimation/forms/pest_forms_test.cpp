@@ -15,7 +15,10 @@
 #include "aquon32/calibration/estimation/pest_list_edit.h"
 #include "aquon32/calibration/estimation/pest_run.h"
 #include "aquon32/core/menu_cells.h"
+#include "aquon32/core/layer_options.h"
 #include "aquon32/core/model_identity.h"
+#include "aquon32/core/time_table.h"
+#include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/parameter_lists.h"
 #include "aquon32/core/user_settings.h"
 #include "aquon32/core/zones.h"
@@ -46,6 +49,9 @@ class PestForms : public ::testing::Test {
     qt_app<QApplication>();
     platform::set_ui(&ui);
     aq::Model = f.model;
+    aq::Layers = f.layers;
+    aq::Times = f.times;
+    aq::Grid = f.grid;
     aq::CurrentModel = aq::Model_Identity(f.dir.path() / "model.aq5");
     aq::PestList = aq::PestParameters{};
     aq::CurrentZones = aq::ZoneTable{};
@@ -55,7 +61,7 @@ class PestForms : public ::testing::Test {
     aq::Programs.ModflowVersion = "MODFLOW96";
     aq::Programs.ModflowProgram = (f.dir.path() / "mf96").string();
     aq::Programs.PestProgram = (f.dir.path() / "pest").string();
-    aq::forms::Generate_Pest_Files_Hook = nullptr;
+    aq::forms::Generate_Pest_Files_Hook = [] {};
   }
   void TearDown() override {
     aq::CurrentModel = aq::ModelIdentity{};

@@ -1,0 +1,229 @@
+// The files of a PEST run: observation times, instruction and control files
+// that agree, the batch files, and the generation's go and no-go.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "aquon32/calibration/estimation/pest_files.h"
+#include "aquon32/calibration/estimation/pest_generation.h"
+#include "aquon32/core/menu_cells.h"
+#include "aquon32/flow_writer/run_state.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/flow_writer/flow_model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+namespace cells = aq::cells;
+
+// Periods 1 (3 steps) and 2 (2 steps) of length 10; boreholes 1 and 3
+// observed, 2 active without observations, 4 observed but in layer 0.
+class PestRun : public ::testing::Test {
+ protected:
+  PestRun() : f(3, 2, 1), boreholes(20) {
+    platform::set_ui(&ui);
+    f.periods(2);
+    f.times.NSTP[1] = 3;
+    f.times.NSTP[2] = 2;
+    for (int p : {1, 2}) f.times.TSMULT[static_cast<std::size_t>(p)] = 1;
+    f.model.OutputControl.IPERIOD = 1;
+    f.model.OutputControl.ISTEP = 1;
+    f.fill(5, 1, 1);
+    f.fill(10, 1, 15);
+    f.fill(63, 1, 4);  // HY carries parameter 4
+    const char* names[] = {"", "B1", "B2", "B3", "B4"};
+    for (int b = 1; b <= 4; ++b) {
+      auto& r = boreholes.Boreholes[static_cast<std::size_t>(b)];
+      r.name = std::string(names[b]) + "      ";
+      r.Active = -1;
+      r.X = 50.f * static_cast<float>(b);
+      r.Y = 25;
+    }
+    boreholes.Boreholes[4].Layer = 0;
+    int slot = 0;
+    for (auto [name, t, head] : {std::tuple{"B1", 0.f, 14.f}, {"B1", 50.f, 10.f}, {"B3", 5.f, 12.f},
+                                 {"B4", 5.f, 1.f}}) {
+      auto& o = boreholes.Observations[static_cast<std::size_t>(++slot)];
+      o.name = std::string(name) + "      ";
+      o.Time = t;
+      o.Head = head;
+    }
+    boreholes.ObservationCount = static_cast<std::int16_t>(slot);
+    list.Parameters[4].Active = -1;
+    list.Parameters[4].PARVAL1 = 4;
+    programs.ModflowVersion = "MODFLOW96";
+    programs.PestProgram = (f.dir.path() / "pest" / "wspest.exe").string();
+    programs.ModflowProgram = (f.dir.path() / "mf96").string();
+    for (int i = 1; i <= 3; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
+  }
+  ~PestRun() override { platform::set_ui(nullptr); }
+
+ public:
+  aq::PestGenerationOutcome generate() {
+    return aq::Generate_Pest_Files(f.input(), run, flags, estimation, programs, f.dir.path(), list, boreholes);
+  }
+  // The observation names the instruction file reads, in order.
+  std::vector<std::string> instructed() const {
+    std::vector<std::string> names;
+    const std::regex read(R"(^l\d+ \[(\w+)\]48:65$)");
+    for (const std::string& l : f.lines("INSTRUCT.DAT")) {
+      std::smatch m;
+      if (std::regex_match(l, m, read)) names.push_back(m[1]);
+    }
+    return names;
+  }
+  // NOBS and the observation names of the control file.
+  std::pair<int, std::vector<std::string>> controlled() const {
+    const std::vector<std::string> l = f.lines("PESTCTL.PST");
+    std::istringstream counts(l.at(3));
+    int npar = 0, nobs = 0;
+    counts >> npar >> nobs;
+    std::vector<std::string> names;
+    auto at = std::find(l.begin(), l.end(), "* observation data");
+    for (++at; at != l.end() && (*at)[0] != '*'; ++at) names.push_back(at->substr(0, at->find(' ')));
+    return {nobs, names};
+  }
+
+  aq::test::FlowModel f;
+  aq::BoreholeTable boreholes;
+  platform::ScriptedUi ui;
+  aq::FlowRunState run;
+  aq::AsciiFileFlags flags;
+  aq::EstimationRunState estimation;
+  aq::ProgramSettings programs;
+  aq::PestParameters list;
+};
+
+TEST_F(PestRun, EveryStepGivesTheObservedBoreholesInOrderAndBothFilesAgree) {
+  f.model.OPTIONS.HDRY = -999;
+  const aq::PestGenerationOutcome out = generate();
+  ASSERT_TRUE(out.failures.empty()) << out.failures[0];
+  EXPECT_FALSE(out.cancelled);
+  const auto [nobs, names] = controlled();
+  EXPECT_EQ(nobs, 10);
+  EXPECT_EQ(names, instructed());
+  // Step by step: B1 then B3; B1 interpolated between 0 and 50 at T = 10/3.
+  const std::vector<std::string> ctl = f.lines("PESTCTL.PST");
+  auto obs = std::find(ctl.begin(), ctl.end(), "* observation data");
+  EXPECT_EQ(*(obs + 1), "1 13.73333 1 heads");
+  EXPECT_EQ(*(obs + 2), "2 12 1 heads");
+  EXPECT_EQ(*(obs + 9), "9 12.4 1 heads");
+  EXPECT_EQ(*(obs + 10), "10 12 1 heads");
+  // Around the unobserved borehole 2.
+  const std::vector<std::string> ins = f.lines("INSTRUCT.DAT");
+  EXPECT_EQ(ins[0], "pif #");
+  EXPECT_EQ(ins[1], "#SIMULATION#");
+  EXPECT_EQ(ins[2], "l1 [1]48:65");
+  EXPECT_EQ(ins[3], "l2 [2]48:65");
+  EXPECT_EQ(f.file("modbore.dat").find("model.grd\r\nBORELIST.DAT\r\nBORECOOR.DAT\r\nheads.dat\r\n 5\r\n"), 0u);
+  EXPECT_EQ(f.file("BORELIST.DAT"), "B1\r\nB2\r\nB3\r\n");
+  EXPECT_TRUE(list.Parameters[4].InUse != 0);
+  EXPECT_NE(f.file("PESTCTL.PST").find("bcftpl.dat bcf.dat\r\nINSTRUCT.DAT MODELOUT.DAT\r\n"), std::string::npos);
+  EXPECT_NE(f.file("bcf.dat").find("1E+30"), std::string::npos) << "HDRY of the run";
+  EXPECT_EQ(f.model.OPTIONS.HDRY, -999) << "the model keeps its own";
+}
+
+TEST_F(PestRun, OutputTimesFollowTheOutputControlInBothFiles) {
+  f.periods(5);
+  f.model.OutputControl.IPERIOD = 2;
+  f.model.OutputControl.ISTEP = 0;
+  std::vector<int> periods;
+  for (const aq::OutputTime& t : aq::Pest_Output_Times(f.times, f.model.OutputControl)) periods.push_back(t.period);
+  EXPECT_EQ(periods, (std::vector<int>{1, 2, 4, 5}));
+  f.times.NSTP[1] = 3;
+  f.model.OutputControl.IPERIOD = 0;
+  ASSERT_TRUE(generate().failures.empty());
+  const auto [nobs, names] = controlled();
+  EXPECT_EQ(nobs, 2) << "the last step of the last period only";
+  EXPECT_EQ(names, instructed());
+  // The elapsed times of a growing step: 10 / 2.2 and 10.
+  f.periods(1);
+  f.times.NSTP[1] = 2;
+  f.times.TSMULT[1] = 1.2f;
+  f.model.OutputControl.IPERIOD = f.model.OutputControl.ISTEP = 1;
+  const auto times = aq::Pest_Output_Times(f.times, f.model.OutputControl);
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_NEAR(times[0].T, 4.545455f, 1E-5f);
+  EXPECT_FLOAT_EQ(times[1].T, 10);
+}
+
+TEST_F(PestRun, BatchFilesForThePestVariantsAndTheChecker) {
+  struct Case {
+    std::string program;
+    bool pestchek;
+  } cases[] = {{(f.dir.path() / "pest" / "WPEST.BAT").string(), false},
+               {(f.dir.path() / "pest" / "wspest.exe").string(), true}};
+  const std::string folder = (f.dir.path() / "pest").string() + "/";
+  for (const Case& c : cases) {
+    programs.PestProgram = c.program;
+    estimation.PestchekOption = c.pestchek ? -1 : 0;
+    ASSERT_TRUE(generate().failures.empty());
+    const std::string bat = f.file("PEST.BAT");
+    EXPECT_EQ(bat.rfind("@COPY model.aq5 flagfile>NUL\r\n", 0), 0u);
+    EXPECT_NE(bat.find(":EndofBatch\r\n@DEL flagfile>NUL\r\n"), std::string::npos);
+    EXPECT_EQ(bat.find("PESTCHEK") != std::string::npos, c.pestchek) << c.program;
+    EXPECT_EQ(bat.find(":Msg1") != std::string::npos, c.pestchek) << c.program;
+    if (c.pestchek) {
+      EXPECT_NE(bat.find(folder + "PESTCHEK PESTCTL > PEST.CHK\r\n@if errorlevel 1 goto Msg1\r\n"), std::string::npos);
+      EXPECT_NE(bat.find("\r\n" + c.program + " PESTCTL\r\n"), std::string::npos) << bat;
+    } else {
+      EXPECT_NE(bat.find("start " + folder + "pslave /x\r\n" + folder + "pest98 PESTCTL\r\n"), std::string::npos)
+          << bat;
+    }
+    const std::string modelrun = f.file("MODELRUN.BAT");
+    EXPECT_EQ(modelrun.rfind("@ECHO OFF\r\n" + programs.ModflowProgram + "<startit > NUL\r\n" + folder +
+                                 "MODBORE.EXE < modbore.dat >NUL\r\n",
+                             0),
+              0u)
+        << modelrun;
+  }
+}
+
+TEST_F(PestRun, AFolderNameThatWouldChangeABatchLineRefusesTheFiles) {
+  programs.PestProgram = (f.dir.path() / "pest>x" / "pest.exe").string();
+  const aq::PestGenerationOutcome out = generate();
+  ASSERT_EQ(out.failures.size(), 1u);
+  EXPECT_EQ(run.StartPEST, 0);
+  EXPECT_FALSE(fs::exists(f.dir.path() / "PEST.BAT"));
+  EXPECT_FALSE(ui.logged(platform::UiRecord::Kind::Message).empty());
+}
+
+TEST_F(PestRun, NoParametersOrNoObservationsOrADeclinedCheckStopTheRun) {
+  struct Case {
+    const char* what;
+    std::function<void(PestRun&)> change;
+    const char* message;
+  } cases[] = {
+      {"no active parameter", [](PestRun& t) { t.list.Parameters[4].Active = 0; },
+       "There are no parameters to be estimated. AQUON will not start the parameter estimation."},
+      {"no observation", [](PestRun& t) { t.boreholes.ObservationCount = 0; },
+       "Could not find observation data. AQUON will not start the parameter estimation."},
+  };
+  for (const Case& c : cases) {
+    PestRun& t = *this;
+    list.Parameters[4].Active = -1;
+    boreholes.ObservationCount = 4;
+    run.StartPEST = -1;
+    c.change(t);
+    const std::size_t shown = ui.logged(platform::UiRecord::Kind::Message).size();
+    const aq::PestGenerationOutcome out = generate();
+    EXPECT_TRUE(out.cancelled) << c.what;
+    EXPECT_EQ(run.StartPEST, 0) << c.what;
+    const auto messages = ui.logged(platform::UiRecord::Kind::Message);
+    ASSERT_EQ(messages.size(), shown + 1) << c.what;
+    EXPECT_EQ(messages.back().text, c.message);
+  }
+  // The model check finds data missing and the user stops.
+  for (const char* file : {"PESTCTL.PST", "PEST.BAT", "bcftpl.dat"}) fs::remove(f.dir.path() / file);
+  run.CheckModelOption = -1;
+  f.model.Record.MenuState(cells::Ibound.i, cells::Ibound.j) = 2;
+  ui.queue_answer(platform::Answer::No);
+  run.StartPEST = -1;
+  EXPECT_TRUE(generate().declined);
+  for (const char* file : {"PESTCTL.PST", "PEST.BAT", "bcftpl.dat"}) EXPECT_FALSE(fs::exists(f.dir.path() / file)) << file;
+  EXPECT_EQ(run.StartPEST, 0);
+}
+
+}  // namespace
