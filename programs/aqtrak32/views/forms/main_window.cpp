@@ -7,7 +7,11 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QActionGroup>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -26,6 +30,7 @@
 #include "aqtrak32/tracking/model_open.h"
 #include "aqtrak32/tracking/particle_file.h"
 #include "aqtrak32/tracking/result_exports.h"
+#include "aqtrak32/tracking/pathline_settings.h"
 #include "aqtrak32/tracking/velocities.h"
 #include "aqtrak32/output/pathline_file.h"
 #include "aqtrak32/views/drawing/layer_colors.h"
@@ -91,17 +96,7 @@ aqtrak::aqtrak(QWidget* parent)
   resize(14895 / kTwipsPerPixel, 7710 / kTwipsPerPixel);
 
   build_menus();
-  toolbar_ = addToolBar("Toolbar1");
-  toolbar_->setObjectName("Toolbar1");
-  toolbar_->setMovable(false);
-  QAction* open = toolbar_->addAction("Open");
-  open->setObjectName("open");
-  open->setToolTip("Open Model");
-  connect(open, &QAction::triggered, this, [this] {
-    MainState.ZoomMode = MainState.DeleteMode = false;
-    MainState.CommandLinePath.clear();
-    file_open_model();
-  });
+  build_toolbar();
 
   client_ = new QWidget(this);
   client_->setObjectName("client");
@@ -114,6 +109,24 @@ aqtrak::aqtrak(QWidget* parent)
     views_[std::size_t(v)]->setObjectName(names[v]);
     views_[std::size_t(v)]->hide();
   }
+  views_[0]->mouse_down = [this](QMouseEvent* e) {
+    float x, y;
+    views_[0]->canvas().to_world(e->position().x(), e->position().y(), x, y);
+    plan_mouse_down(e->button(), e->modifiers(), x, y);
+  };
+  views_[0]->mouse_move = [this](QMouseEvent* e) {
+    float x, y;
+    views_[0]->canvas().to_world(e->position().x(), e->position().y(), x, y);
+    plan_mouse_move(e->buttons(), x, y);
+  };
+  views_[0]->mouse_up = [this](QMouseEvent* e) {
+    float x, y;
+    views_[0]->canvas().to_world(e->position().x(), e->position().y(), x, y);
+    plan_mouse_up(e->button(), x, y);
+  };
+  views_[0]->key_down = [this](QKeyEvent* e) { layer_key(e->key()); };
+  for (int v : {1, 2})
+    views_[std::size_t(v)]->mouse_move = [this](QMouseEvent*) { erase_section_cursor(); };
   drawing_.plan = &views_[0]->canvas();
   drawing_.row_section = &views_[1]->canvas();
   drawing_.column_section = &views_[2]->canvas();
@@ -232,6 +245,12 @@ QAction* aqtrak::command(const QString& name) const {
 
 void aqtrak::Set_Pathline_Defaults() {
   ::aqtrak::Set_Pathline_Defaults(MainState, Track, Tracked);
+  if (layer_box_) {
+    layer_box_->setText("1");
+    vertical_box_->setText("0.5");
+    tools_["set particle"]->setChecked(true);
+    show_color_box();
+  }
   Set_Plot_Defaults(Plot, Track);
   drawing_.plan->set_fill_style(aq::FillStyle::Solid);
   drawing_.plan->set_fill_color(Track.Settings.NewParticleColor);
@@ -321,6 +340,10 @@ void aqtrak::Clear_Views() {
   }
   status_[7]->setText(QString::number(Tracked.ParticleCount()));
   Enable_Commands();
+  if (!Track.OpenModelPath.empty()) {
+    Enable_Toolbar(true);
+    tools_["stop"]->setEnabled(false);
+  }
 }
 
 ModelDrawingView aqtrak::drawing_view() {
@@ -776,7 +799,10 @@ void aqtrak::run_track(TrackAction action) {
     return Tracked.StopTracking;
   };
   Tracked.StopTracking = false;
+  erase_section_cursor();
+  tools_["stop"]->setEnabled(true);
   Track_Particles(Track, Tracked, action, TrackMode::Interactive, sink, drawing_.box);
+  tools_["stop"]->setEnabled(false);
   for (aq::WorksheetPicture* v : views_) v->update();
   status_[5]->setText(QString::number(Track.KPER));
   status_[6]->setText(QString::number(Track.KSTP));
@@ -853,6 +879,417 @@ void aqtrak::file_exit() {
     return;
   }
   close();
+}
+
+// --- Toolbar ------------------------------------------------------------------
+
+void aqtrak::build_toolbar() {
+  toolbar_ = addToolBar("Toolbar1");
+  toolbar_->setObjectName("Toolbar1");
+  toolbar_->setMovable(false);
+  toolbar_->installEventFilter(this);
+  auto* group = new QActionGroup(this);
+  group->setExclusive(true);
+  const struct {
+    const char* key;
+    const char* text;
+    const char* tip;
+    bool tool;
+  } buttons[] = {{"open", "Open", "Open a model", false},
+                 {nullptr, nullptr, nullptr, false},
+                 {"set particle", "Set", "set particle", true},
+                 {"delete particle", "Delete", "Delete particles", true},
+                 {"zoom", "Zoom", "Zoom", true},
+                 {"zoom out", "All", "Show the entire model", false},
+                 {nullptr, nullptr, nullptr, false},
+                 {"backward", "<<", "Run particles backward", false},
+                 {"step backward", "<", "Run particles backward a step", false},
+                 {"stop", "Stop", "Stop", false},
+                 {"step forward", ">", "Run particles forward a step", false},
+                 {"forward", ">>", "Run particles forward", false},
+                 {nullptr, nullptr, nullptr, false},
+                 {"colors", "Color", "Select a color for new particles", false}};
+  for (const auto& b : buttons) {
+    if (!b.key) {
+      toolbar_->addSeparator();
+      continue;
+    }
+    QAction* a = toolbar_->addAction(b.text);
+    a->setObjectName(b.key);
+    a->setToolTip(b.tip);
+    if (b.tool) {
+      a->setCheckable(true);
+      group->addAction(a);
+    }
+    tools_[b.key] = a;
+    connect(a, &QAction::triggered, this, [this, key = QString(b.key)] { toolbar_click(key); });
+  }
+  tools_["set particle"]->setChecked(true);
+  color_box_ = new QLabel(toolbar_);
+  color_box_->setObjectName("select_color");
+  color_box_->setToolTip("Current color");
+  color_box_->setFixedWidth(264 / kTwipsPerPixel);
+  color_box_->setEnabled(false);
+  toolbar_->addWidget(color_box_);
+  const auto box = [this](const char* caption, const char* name, const char* tip, int width) {
+    auto* holder = new QWidget(toolbar_);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(10, 0, 0, 0);
+    column->setSpacing(1);
+    auto* label = new QLabel(caption, holder);
+    auto* edit = new QLineEdit(holder);
+    edit->setObjectName(name);
+    edit->setToolTip(tip);
+    edit->setFixedWidth(width / kTwipsPerPixel);
+    edit->installEventFilter(this);
+    // Taken by a click only: a box that got the focus when the window opened
+    // would count as being edited, and every model command would beep.
+    edit->setFocusPolicy(Qt::ClickFocus);
+    column->addWidget(label);
+    column->addWidget(edit);
+    toolbar_->addWidget(holder);
+    return edit;
+  };
+  vertical_box_ = box("vertical pos.", "local_coordinate_edit", "Vertical position of the cursor", 1020);
+  layer_box_ = box("layer", "layer_spin_edit", "Current layer", 660);
+  vertical_box_->setText("0.5");
+  layer_box_->setText("1");
+  Enable_Toolbar(false);
+  tools_["open"]->setEnabled(true);
+}
+
+QAction* aqtrak::tool(const QString& key) const {
+  const auto it = tools_.find(key);
+  return it == tools_.end() ? nullptr : it->second;
+}
+
+void aqtrak::Enable_Toolbar(bool enable) {
+  for (auto& [key, a] : tools_) a->setEnabled(enable);
+  layer_box_->setEnabled(enable);
+  vertical_box_->setEnabled(enable);
+}
+
+void aqtrak::toolbar_click(const QString& key) {
+  if (key == "stop") {
+    if (Tracked.TrackingRunning) {
+      Tracked.TrackingRunning = false;
+      Tracked.StopTracking = true;
+    }
+    if (MainState.DrawingRunning) {
+      MainState.DrawingRunning = false;
+      MainState.StopDrawing = true;
+    }
+  }
+  if (Tracked.TrackingRunning || MainState.DrawingRunning) {
+    tools_["stop"]->setEnabled(true);
+    beep();
+    tools_[MainState.ZoomMode ? "zoom" : MainState.DeleteMode ? "delete particle" : "set particle"]->setChecked(true);
+    return;
+  }
+  if (key == "open") {
+    MainState.ZoomMode = MainState.DeleteMode = false;
+    MainState.CommandLinePath.clear();
+    file_open_model();
+  } else if (key == "set particle") {
+    MainState.ZoomMode = MainState.DeleteMode = false;
+  } else if (key == "delete particle") {
+    MainState.ZoomMode = false;
+    MainState.DeleteMode = true;
+  } else if (key == "zoom") {
+    MainState.ZoomMode = true;
+    MainState.DeleteMode = false;
+  } else if (key == "zoom out") {
+    Show_Entire_Model(true);
+  } else if (key == "backward") {
+    run_track(TrackAction::Backward);
+  } else if (key == "step backward") {
+    run_track(TrackAction::StepBackward);
+  } else if (key == "step forward") {
+    run_track(TrackAction::StepForward);
+  } else if (key == "forward") {
+    run_track(TrackAction::Forward);
+  } else if (key == "colors") {
+    select_color();
+  }
+}
+
+void aqtrak::show_color_box() {
+  const std::int32_t c = Track.Settings.NewParticleColor;
+  color_box_->setStyleSheet(QString("background: #%1%2%3")
+                                .arg(c & 0xFF, 2, 16, QChar('0'))
+                                .arg((c >> 8) & 0xFF, 2, 16, QChar('0'))
+                                .arg((c >> 16) & 0xFF, 2, 16, QChar('0')));
+}
+
+void aqtrak::select_color() {
+  if (refused()) return;
+  const auto chosen = platform::ui().colour_dialog(Track.Settings.NewParticleColor);
+  if (!chosen) return;
+  Track.Settings.NewParticleColor = *chosen;
+  show_color_box();
+  restart_particles();
+  Write_Particle_Color(Track.ModelSettingsPath, *chosen);
+}
+
+bool aqtrak::layer_key(int key) {
+  LayerKey k;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) k = LayerKey::Enter;
+  else if (key == Qt::Key_PageUp) k = LayerKey::PageUp;
+  else if (key == Qt::Key_PageDown) k = LayerKey::PageDown;
+  else return false;
+  if (Track.OpenModelPath.empty()) return true;
+  const auto layer = Layer_Box_Key(layer_box_->text().toStdString(), k, Track.PlanLayer, Track.NLAY());
+  if (!layer) {
+    beep();
+    return true;
+  }
+  layer_box_->setText(QString::number(*layer));
+  MainState.LayerEditing = false;
+  if (*layer == Track.PlanLayer) {
+    views_[0]->setFocus();
+    return true;
+  }
+  Track.PlanLayer = std::int16_t(*layer);
+  Reset_Particle_Positions(Tracked);
+  Reset_Particle_Times(Tracked);
+  redraw();
+  Clear_Views();
+  draw_particle_marks();
+  return true;
+}
+
+bool aqtrak::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (watched == toolbar_ && type == QEvent::MouseMove) erase_section_cursor();
+  if (watched == layer_box_ || watched == vertical_box_) {
+    const bool layer = watched == layer_box_;
+    bool& editing = layer ? MainState.LayerEditing : MainState.VerticalPositionEditing;
+    if (type == QEvent::FocusIn) {
+      if (tools_["stop"]->isEnabled()) beep();
+      else editing = true;
+    } else if (type == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+      if (layer) return layer_key(key->key());
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        views_[0]->setFocus();
+        return true;
+      }
+    } else if (type == QEvent::FocusOut) {
+      if (layer && MainState.LayerEditing) {
+        // A typed layer is taken by Enter or a page key only.
+        beep();
+        QTimer::singleShot(0, layer_box_, [box = layer_box_] { box->setFocus(); });
+      } else if (!layer) {
+        const auto v = Vertical_Position_Box(vertical_box_->text().toStdString());
+        MainState.VerticalPositionEditing = false;
+        if (v) {
+          Tracked.VerticalPosition = *v;
+        } else {
+          beep();
+          QTimer::singleShot(0, vertical_box_, [box = vertical_box_] { box->setFocus(); });
+        }
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Mouse tools -----------------------------------------------------------------
+
+void aqtrak::Show_Entire_Model(bool reset) {
+  if (Track.OpenModelPath.empty()) return;
+  if (reset) {
+    const float w = Track.X_EDGE.back(), h = Track.Y_EDGE.back();
+    MainState.ViewWindow = {0, 0, w, h, w, h};
+  }
+  Layout_Main_Window();
+  Reset_Particle_Positions(Tracked);
+  Reset_Particle_Times(Tracked);
+  redraw();
+  Clear_Views();
+  draw_particle_marks();
+}
+
+void aqtrak::draw_selection_box(SelectionBox& b, float x, float y, bool draw) {
+  aq::Canvas& c = views_[0]->canvas();
+  const aq::DrawMode mode = c.draw_mode();
+  const aq::LineStyle style = c.line_style();
+  const bool persistent = c.persistent();
+  c.set_draw_mode(aq::DrawMode::Invert);
+  c.set_line_style(aq::LineStyle::Dash);
+  c.set_persistent(false);
+  const auto outline = [&c](float x1, float y1, float x2, float y2) {
+    c.line(x1, y1, x2, y1, 0);
+    c.line(x2, y1, x2, y2, 0);
+    c.line(x2, y2, x1, y2, 0);
+    c.line(x1, y2, x1, y1, 0);
+  };
+  outline(b.x1, b.y1, b.x2, b.y2);
+  if (draw) outline(b.x1, b.y1, x, y);
+  c.set_persistent(persistent);
+  c.set_draw_mode(mode);
+  c.set_line_style(style);
+  b.x2 = x;
+  b.y2 = y;
+  views_[0]->update();
+}
+
+void aqtrak::section_cursor(float x, float y, float z) {
+  if (!views_[1]->isVisible()) return;
+  const float c = 6 * MainState.ViewScale, d = c / Track.Settings.CROSS_SECTIONS.EXAGGERATION;
+  for (int v : {1, 2}) {
+    aq::Canvas& cv = views_[std::size_t(v)]->canvas();
+    const aq::DrawMode mode = cv.draw_mode();
+    const bool persistent = cv.persistent();
+    cv.set_draw_mode(aq::DrawMode::Invert);
+    cv.set_persistent(false);
+    if (v == 1) {
+      cv.line(x - c, z - d, x + c, z + d, 0);
+      cv.line(x + c, z - d, x - c, z + d, 0);
+    } else {
+      cv.line(z - d, y - c, z + d, y + c, 0);
+      cv.line(z - d, y + c, z + d, y - c, 0);
+    }
+    cv.set_draw_mode(mode);
+    cv.set_persistent(persistent);
+    views_[std::size_t(v)]->update();
+  }
+}
+
+void aqtrak::erase_section_cursor() {
+  if (!MainState.SectionCursorShown) return;
+  section_cursor(cursor_x_, cursor_y_, cursor_z_);
+  MainState.SectionCursorShown = false;
+  for (int k = 0; k < 5; ++k) status_[std::size_t(k)]->setText("---");
+}
+
+void aqtrak::plan_mouse_move(Qt::MouseButtons buttons, float x, float y) {
+  if (busy()) return;
+  const auto readout = Status_Readout(Track, x, y, Track.PlanLayer, Tracked.VerticalPosition);
+  for (int k = 0; k < 5; ++k) status_[std::size_t(k)]->setText(QString::fromStdString(readout[std::size_t(k)]));
+  int column = 0, row = 0;
+  Find_Cell_Of_Point(Track, x, y, column, row);
+  column = std::max(column, 1);
+  row = std::max(row, 1);
+  if (buttons == Qt::NoButton) {
+    if (MainState.ZoomMode || MainState.DeleteMode) {
+      views_[0]->setCursor(Qt::ArrowCursor);
+      erase_section_cursor();
+    } else if (Track.IBOUND(column, row, Track.PlanLayer) > 0) {
+      views_[0]->setCursor(Qt::CrossCursor);
+      if (Track.Settings.CROSS_SECTIONS.VISIBLE != 0) {
+        erase_section_cursor();
+        int k = Track.PlanLayer;
+        const float z = Compute_Particle_Elevation(Track, column, row, k, Tracked.VerticalPosition);
+        section_cursor(x, y, z);
+        cursor_x_ = x;
+        cursor_y_ = y;
+        cursor_z_ = z;
+        MainState.SectionCursorShown = true;
+      }
+    } else {
+      views_[0]->setCursor(Qt::ForbiddenCursor);
+      erase_section_cursor();
+    }
+    return;
+  }
+  if (!(buttons & Qt::LeftButton) || !mouse_button_down_) return;
+  erase_section_cursor();
+  if (MainState.ZoomMode) draw_selection_box(zoom_box_, x, y, true);
+  else if (selection_shown_) draw_selection_box(selection_box_, x, y, true);
+}
+
+void aqtrak::plan_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y) {
+  if (busy()) return;
+  const Qt::KeyboardModifiers keys = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (button == Qt::LeftButton && keys == Qt::ControlModifier) {
+    int column = 0, row = 0;
+    Find_Cell_Of_Point(Track, x, y, column, row);
+    if (!Choose_Projection(Track, std::max(column, 1), std::max(row, 1))) return;
+    Draw_Cross_Sections(drawing_, MainState);
+    Reset_Particle_Positions(Tracked);
+    Reset_Particle_Times(Tracked);
+    Clear_Views();
+    draw_particle_marks();
+    return;
+  }
+  if (button == Qt::LeftButton) {
+    mouse_button_down_ = true;
+    if (MainState.ZoomMode) {
+      zoom_box_ = {x, y, x, y};
+    } else {
+      selection_box_ = {x, y, x, y};
+      draw_selection_box(selection_box_, x, y, false);
+      selection_shown_ = true;
+    }
+    return;
+  }
+  if (button == Qt::RightButton && !MainState.DeleteMode) {
+    const int before = Tracked.ParticleCount();
+    switch (Set_Single_Particle(Track, Tracked, x, y, Track.PlanLayer, MainState.ZoomMode)) {
+      case SetParticle::Refused: beep(); return;
+      case SetParticle::Limit:
+        error_box(Particle_Limit_Message(before + 1), "Error");
+        return;
+      case SetParticle::Set: break;
+    }
+    erase_section_cursor();
+    const ParticleRecord& p = Tracked.Particles.back();
+    const std::int32_t colour = Track.UseLayerColors && std::size_t(p.K) < Track.LayerColors.size()
+                                    ? Track.LayerColors[std::size_t(p.K)]
+                                    : Track.Settings.NewParticleColor;
+    for (aq::WorksheetPicture* v : views_) {
+      v->canvas().set_line_width(2 * Tracked.PathLineWidth);
+      v->canvas().set_persistent(false);
+    }
+    if (MainState.PlanViewShown) views_[0]->canvas().point(x, y, colour);
+    if (Track.Settings.CROSS_SECTIONS.VISIBLE != 0) {
+      views_[1]->canvas().point(x, p.START_ELEV, colour);
+      views_[2]->canvas().point(p.START_ELEV, y, colour);
+    }
+    for (aq::WorksheetPicture* v : views_) {
+      v->canvas().set_persistent(true);
+      v->canvas().set_line_width(1);
+      v->update();
+    }
+    status_[7]->setText(QString::number(Tracked.ParticleCount()));
+    Enable_Commands();
+    return;
+  }
+  beep();
+}
+
+void aqtrak::plan_mouse_up(Qt::MouseButton button, float x, float y) {
+  if (busy()) return;
+  if (button == Qt::LeftButton && MainState.ZoomMode && mouse_button_down_) {
+    mouse_button_down_ = false;
+    zoom_box_.x2 = x;
+    zoom_box_.y2 = y;
+    SelectionBox b = zoom_box_;
+    if (!Accept_Zoom_Window(b, MainState.ViewScale, Track.X_EDGE.back(), Track.Y_EDGE.back())) {
+      draw_selection_box(zoom_box_, x, y, false);
+      return;
+    }
+    MainState.ViewWindow = {b.x1, b.y1, b.x2, b.y2, b.x2 - b.x1, b.y2 - b.y1};
+    Show_Entire_Model(false);
+    return;
+  }
+  if (MainState.ZoomMode) return;
+  mouse_button_down_ = false;
+  if (!selection_shown_) return;
+  draw_selection_box(selection_box_, x, y, false);
+  selection_shown_ = false;
+  if (MainState.DeleteMode) {
+    Delete_Particles_In_Window(Track, Tracked, selection_box_, Track.PlanLayer);
+  } else {
+    placement_.color = Track.Settings.NewParticleColor;
+    forms::Place_Particles_In_Window(Track, Tracked, selection_box_, Track.PlanLayer, placement_, this);
+  }
+  Reset_Particle_Positions(Tracked);
+  Reset_Particle_Times(Tracked);
+  Clear_Views();
+  draw_particle_marks();
 }
 
 }  // namespace forms

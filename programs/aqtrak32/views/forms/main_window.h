@@ -15,12 +15,15 @@
 
 #include "aqtrak32/output/plot_primitives.h"
 #include "aqtrak32/views/drawing/model_drawing.h"
+#include "aqtrak32/tracking/forms/placement_dialog.h"
 #include "aqtrak32/views/main_state.h"
+#include "aqtrak32/views/tools.h"
 #include "aqtrak32/views/view_layout.h"
 #include "aquon32/core/user_settings.h"
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QTimer;
 class QToolBar;
@@ -65,6 +68,21 @@ class aqtrak : public QMainWindow {
   void Show_Status_Fields(bool shown);
   // Without a model only opening one is offered.
   void Enable_Commands();
+  // Every toolbar button and box on or off.
+  void Enable_Toolbar(bool enable);
+  void toolbar_click(const QString& key);
+  void Show_Entire_Model(bool reset);
+  QAction* tool(const QString& key) const;
+  QLineEdit* layer_box() const { return layer_box_; }
+  QLineEdit* vertical_box() const { return vertical_box_; }
+
+  // Plan-view mouse tools in plan coordinates; buttons and modifiers as Qt
+  // gives them.
+  void plan_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+  void plan_mouse_move(Qt::MouseButtons buttons, float x, float y);
+  void plan_mouse_up(Qt::MouseButton button, float x, float y);
+  // Enter, Page Up, Page Down of the layer box (also keys on the plan view).
+  bool layer_key(int key);
 
   void Restore_Window_Placement();
   void Save_Window_Placement();
@@ -89,6 +107,7 @@ class aqtrak : public QMainWindow {
   void help_about();
   void file_exit();
   void file_save_plot_as();
+  void select_color();
 
   // The Save Plot As dialog; true when it was left by OK. Tests put a
   // scripted one here.
@@ -118,7 +137,20 @@ class aqtrak : public QMainWindow {
   void export_text(const std::string& title, const std::function<std::string()>& text);
   void show_progress(int step, int steps);
 
-  std::map<QString, QAction*> commands_;
+  void build_toolbar();
+  void show_color_box();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void draw_selection_box(SelectionBox& box, float x, float y, bool draw);
+  void section_cursor(float x, float y, float z);
+  void erase_section_cursor();
+
+  std::map<QString, QAction*> commands_, tools_;
+  QLabel* color_box_ = nullptr;
+  QLineEdit *layer_box_ = nullptr, *vertical_box_ = nullptr;
+  bool mouse_button_down_ = false, selection_shown_ = false;
+  SelectionBox zoom_box_, selection_box_;
+  float cursor_x_ = 0, cursor_y_ = 0, cursor_z_ = 0;
+  forms::PlacementChoice placement_;
   std::array<QAction*, 4> recent_{};
   QAction* recent_separator_ = nullptr;
   QToolBar* toolbar_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -359,6 +360,58 @@ TEST_F(SavePlotAs, CancellingTouchesNoFile) {
   window_->command("file_save_plot_as")->trigger();
   EXPECT_FALSE(std::filesystem::exists(dir() / "never.dxf"));
   EXPECT_FALSE(Plot.SavingPlot);
+}
+
+TEST_F(AqtrakStart, TheToolbarAndTheMouseToolsWorkOnTheOpenModel) {
+  start("");
+  for (const char* key : {"set particle", "zoom", "forward", "stop", "colors"})
+    EXPECT_FALSE(window_->tool(key)->isEnabled()) << key;
+  EXPECT_TRUE(window_->tool("open")->isEnabled());
+  EXPECT_FALSE(window_->layer_box()->isEnabled());
+
+  uniform_model();
+  ui_.queue_file(platform::FileChoice{model_path(), 1});
+  window_->tool("open")->trigger();
+  ASSERT_EQ(window_->windowTitle(), "AQTRAK - [Model1.aq5]");
+  for (const char* key : {"set particle", "zoom", "forward", "colors", "zoom out"})
+    EXPECT_TRUE(window_->tool(key)->isEnabled()) << key;
+  EXPECT_FALSE(window_->tool("stop")->isEnabled());
+
+  // Page Up on layer 1 of a one-layer model beeps and changes nothing.
+  const std::size_t beeps_before = beeps();
+  window_->layer_key(Qt::Key_PageUp);
+  EXPECT_EQ(beeps(), beeps_before + 1);
+  EXPECT_EQ(Track.PlanLayer, 1);
+
+  // A right click with "set particle" sets one; a middle click beeps.
+  window_->plan_mouse_down(Qt::RightButton, Qt::NoModifier, 30, 5);
+  ASSERT_EQ(Tracked.ParticleCount(), 1);
+  EXPECT_EQ(Tracked.Particles[0].J, 4);
+  EXPECT_EQ(window_->status_field(7)->text(), "1");
+  window_->plan_mouse_down(Qt::MiddleButton, Qt::NoModifier, 30, 5);
+  EXPECT_EQ(beeps(), beeps_before + 2);
+  // The read-out follows the mouse.
+  window_->plan_mouse_move(Qt::NoButton, 15, 5);
+  EXPECT_EQ(window_->status_field(1)->text(), "2, 1, 1");
+
+  // A zoom window of the left half of the grid becomes the view; zoom out
+  // brings back the whole grid.
+  window_->tool("zoom")->trigger();
+  EXPECT_TRUE(MainState.ZoomMode);
+  window_->plan_mouse_down(Qt::LeftButton, Qt::NoModifier, 25, 10);
+  window_->plan_mouse_move(Qt::LeftButton, 10, 0);
+  window_->plan_mouse_up(Qt::LeftButton, 0, 0);
+  EXPECT_FLOAT_EQ(MainState.ViewWindow.x1, 0);
+  EXPECT_FLOAT_EQ(MainState.ViewWindow.x2, 25);
+  EXPECT_FLOAT_EQ(MainState.ViewWindow.height, 10);
+  window_->tool("zoom out")->trigger();
+  EXPECT_FLOAT_EQ(MainState.ViewWindow.width, 50);
+
+  // Deleting with a window over the particle.
+  window_->tool("delete particle")->trigger();
+  window_->plan_mouse_down(Qt::LeftButton, Qt::NoModifier, 25, 0);
+  window_->plan_mouse_up(Qt::LeftButton, 35, 10);
+  EXPECT_EQ(Tracked.ParticleCount(), 0);
 }
 
 }  // namespace
