@@ -187,9 +187,6 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
     return false;
   };
   SheetServices.draw_dxf_maps = [](WorksheetScene& s) { Draw_DXF_Maps(s); };
-  SheetServices.draw_trace_shading = [](WorksheetScene& s) {
-    Draw_Trace_Shading(s, SearchModify.TraceLevel, SearchModify.TraceSet);
-  };
   SheetServices.draw_raster_map = [](WorksheetScene& s) { Draw_Raster_Map(s); };
   SheetServices.environment_dialog = [](QWidget* parent) { return forms::Run_Environment_Options(parent); };
   SheetServices.maps_dialog = [](QWidget* parent) { return forms::Run_Maps_Options(parent); };
