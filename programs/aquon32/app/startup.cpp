@@ -11,6 +11,7 @@
 
 #include "aqrun/batch_launch.h"
 #include "aquon32/calibration/estimation/forms/pest_list_form.h"
+#include "aquon32/calibration/estimation/forms/ucode_list_form.h"
 #include "aquon32/calibration/forms/observation_list.h"
 #include "aquon32/calibration/estimation/forms/pest_run_form.h"
 #include "aquon32/calibration/estimation/pest_generation.h"
@@ -177,6 +178,9 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   ShellDialogs.Layer_Type = [](QWidget* parent) { return !forms::Run_Layer_Type(parent, CurrentModel.base()); };
   ShellDialogs.Pest_list = [](QWidget* parent) {
     return forms::Run_Pest_list(parent, With_Suffix(CurrentModel.base(), ".{P}"));
+  };
+  ShellDialogs.Ucode_list = [](QWidget* parent) {
+    return forms::Run_Ucode_list(parent, With_Suffix(CurrentModel.base(), ".{P}"));
   };
   ShellDialogs.ObservationList = [](QWidget* parent) {
     return forms::Run_ObservationList(parent, With_Suffix(CurrentModel.base(), ".pol"));

@@ -2,6 +2,7 @@
 
 #include "aquon32/core/number_forms.h"
 
+#include <cmath>
 #include <type_traits>
 
 #include "aquon32/core/side_file_io.h"
@@ -207,7 +208,26 @@ std::string Load_Pest_List(PestParameters& list, const std::filesystem::path& pa
 }
 
 std::string Load_Ucode_List(UcodeParameters& list, const std::filesystem::path& path) {
-  return load_user_list(list, path, "UCODE", Parse_Ucode_List);
+  UcodeParameters read = list;
+  if (std::string problem = load_user_list(read, path, "UCODE", Parse_Ucode_List); !problem.empty()) return problem;
+  // A file of the right size is a list only when its flags and options hold
+  // the values the list can take.
+  auto flag = [](std::int16_t f) { return f == 0 || f == -1; };
+  bool fits = true;
+  for (std::size_t i = 1; i < read.Parameters.size(); ++i) {
+    const UcodeParameterRecord& r = read.Parameters[i];
+    fits = fits && flag(r.Active) && flag(r.LogTransform) && std::isfinite(r.Start) && std::isfinite(r.Minimum) &&
+           std::isfinite(r.Maximum) && std::isfinite(r.Perturbation);
+  }
+  for (std::size_t i = 1; i < read.Priors.size(); ++i) fits = fits && flag(read.Priors[i].Active);
+  const UcodeControlData& c = read.Control;
+  fits = fits && (c.Differencing == 0 || c.Differencing == 1 || c.Differencing == 2) && c.NOPT >= 0 && c.NOPT <= 1 &&
+         c.SCALE_SENSITIVITIES >= 0 && c.SCALE_SENSITIVITIES <= 3 && c.PRINT_INTERMEDIATE >= 0 &&
+         c.PRINT_INTERMEDIATE <= 1 && c.MAX_ITER >= 0 && std::isfinite(c.TOL) && std::isfinite(c.SOSR) &&
+         std::isfinite(c.MAX_CHANGE);
+  if (!fits) return not_a_list(path, "UCODE");
+  list = std::move(read);
+  return {};
 }
 
 std::string Save_Pest_List(const PestParameters& list, const std::filesystem::path& path) {

@@ -59,7 +59,7 @@ struct UcodeParameterRecord {
 struct UcodeControlData {
   static constexpr std::size_t kInverseCodeLength = 100;
   std::int16_t PHASE = 3;
-  float Differencing = 1;  // 1 forward, 0 central
+  float Differencing = 1;  // 1 forward, 2 central
   float TOL = 0.01f, SOSR = 0.01f;
   std::int16_t NOPT = 0;
   std::int32_t MAX_ITER = 30;

@@ -106,8 +106,8 @@ std::string Pest_Group_Cell_Text(const PestParameters& list, int row, int column
   }
 }
 
-std::string Prior_Cell_Text(const PestParameters& list, int row, int column) {
-  const PriorInformationRecord& p = list.Priors[static_cast<std::size_t>(row)];
+std::string Prior_Cell_Text(const PriorTable& priors, int row, int column) {
+  const PriorInformationRecord& p = priors[static_cast<std::size_t>(row)];
   if (column == kPriorNumber) return std::to_string(row);
   if (column == kPriorEquation) return shown_text(p.equation);
   return {};
@@ -208,9 +208,9 @@ CellVerdict Take_Pest_Group_Cell(PestParameters& list, int row, int column, std:
   }
 }
 
-CellVerdict Take_Prior_Cell(PestParameters& list, int row, int column, std::string_view text) {
+CellVerdict Take_Prior_Cell(PriorTable& priors, int row, int column, std::string_view text) {
   if (column != kPriorEquation) return CellVerdict::refused();
-  list.Priors[static_cast<std::size_t>(row)].equation = list_text(text);
+  priors[static_cast<std::size_t>(row)].equation = list_text(text);
   return taken();
 }
 
@@ -227,8 +227,8 @@ std::string Toggle_Pest_Parameter(PestParameters& list, int row) {
   return {};
 }
 
-void Toggle_Prior(PestParameters& list, int row) {
-  std::int16_t& flag = list.Priors[static_cast<std::size_t>(row)].Active;
+void Toggle_Prior(PriorTable& priors, int row) {
+  std::int16_t& flag = priors[static_cast<std::size_t>(row)].Active;
   flag = flag != 0 ? 0 : -1;
 }
 

@@ -51,20 +51,22 @@ struct CellVerdict {
 // What a cell shows; rows from 1.
 std::string Pest_Parameter_Cell_Text(const PestParameters& list, int row, int column);
 std::string Pest_Group_Cell_Text(const PestParameters& list, int row, int column);
-std::string Prior_Cell_Text(const PestParameters& list, int row, int column);
+// The prior-information table of either list.
+using PriorTable = std::array<PriorInformationRecord, PestParameters::kPriors + 1>;
+std::string Prior_Cell_Text(const PriorTable& priors, int row, int column);
 
 // A typed (or chosen) cell text checked and, when it passes, stored. Number
 // cells read a decimal comma as a point; choice cells take their list's
 // texts.
 CellVerdict Take_Pest_Parameter_Cell(PestParameters& list, int row, int column, std::string_view text);
 CellVerdict Take_Pest_Group_Cell(PestParameters& list, int row, int column, std::string_view text);
-CellVerdict Take_Prior_Cell(PestParameters& list, int row, int column, std::string_view text);
+CellVerdict Take_Prior_Cell(PriorTable& priors, int row, int column, std::string_view text);
 
 // The Active flag of a parameter switched. Switching on a Tied or Fixed
 // parameter that an active tied parameter names as its parent is refused
 // (the message; the flag stays off). Empty when switched.
 std::string Toggle_Pest_Parameter(PestParameters& list, int row);
-void Toggle_Prior(PestParameters& list, int row);
+void Toggle_Prior(PriorTable& priors, int row);
 
 // The 15 numeric control items (1..15): name, value, and the typed value
 // checked and stored. Items that PEST reads as whole numbers are stored

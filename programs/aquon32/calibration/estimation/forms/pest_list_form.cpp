@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "aquon32/calibration/estimation/forms/list_form_parts.h"
 #include "aquon32/calibration/estimation/pest_list_edit.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/parameter_lists.h"
@@ -21,27 +22,11 @@ namespace aq::forms {
 
 namespace {
 
-void show_box(const std::string& text, platform::Icon icon) {
-  platform::Message m;
-  m.text = text;
-  m.title = kProgramTitle;
-  m.icon = icon;
-  platform::ui().message_box(m);
-}
-
 template <std::size_t N>
 QStringList items(const std::array<const char*, N>& texts) {
   QStringList list;
   for (const char* t : texts) list << t;
   return list;
-}
-
-platform::FileDialogRequest list_file_request() {
-  platform::FileDialogRequest r;
-  r.filter = "PEST Parameter list (*.pes)|*.pes";
-  r.title = "PEST Parameter list";
-  r.defaultExt = "pes";
-  return r;
 }
 
 constexpr const char* kOptionCaptions[5] = {
@@ -108,12 +93,12 @@ Pest_list::Pest_list(fs::path workingCopy, QWidget* parent)
                                            {kPriorCaptions[1], Kind::Box, {}},
                                            {kPriorCaptions[2], Kind::Number, {}}};
     GridTable::Source s;
-    s.text = [](int row, int column) { return to_q(Prior_Cell_Text(PestList, row + 1, column)); };
+    s.text = [](int row, int column) { return to_q(Prior_Cell_Text(PestList.Priors, row + 1, column)); };
     s.checked = [](int row, int) { return PestList.Priors[static_cast<std::size_t>(row + 1)].Active != 0; };
     s.commit = [verdict](int row, int column, const QString& text) {
-      return verdict(Take_Prior_Cell(PestList, row + 1, column, from_q(text)));
+      return verdict(Take_Prior_Cell(PestList.Priors, row + 1, column, from_q(text)));
     };
-    s.toggle = [](int row, int) { Toggle_Prior(PestList, row + 1); };
+    s.toggle = [](int row, int) { Toggle_Prior(PestList.Priors, row + 1); };
     tables_[2] = new GridTable(columns, s, tabs_);
   }
   // Control data.
@@ -148,36 +133,22 @@ Pest_list::Pest_list(fs::path workingCopy, QWidget* parent)
   page_layout->addStretch();
   tabs_->addTab(page, "Options");
 
-  // Load..., Save..., OK, Cancel, Help: the array Command1 (4, 3, 0, 1, 2).
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  const std::pair<int, const char*> buttons[] = {{4, "Load..."}, {3, "Save..."}, {0, "OK"}, {1, "Cancel"}, {2, "Help"}};
-  for (const auto& [index, caption] : buttons) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString("Command1_%1").arg(index));
-    row->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, i = index] {
-      switch (i) {
-        case 0: ok(); break;
-        case 1: reject(); break;
-        case 2: help(); break;
-        case 3: save_file(); break;
-        default: load_file();
-      }
-    });
-    if (index == 0) {
-      ok_button_ = b;
-      b->setDefault(true);
+  ok_button_ = Add_List_Buttons(this, layout, [this](int i) {
+    switch (i) {
+      case 0: ok(); break;
+      case 1: reject(); break;
+      case 2: help(); break;
+      case 3: save_file(); break;
+      default: load_file();
     }
-  }
-  layout->addLayout(row);
+  });
 
   // Opening: the working copy read, the rows given, the zone's parameter
   // made the current row.
   std::error_code ec;
   if (fs::exists(working_copy_, ec)) {
     const std::string problem = Load_Pest_List(PestList, working_copy_);
-    if (!problem.empty()) show_box(problem, platform::Icon::Exclamation);
+    if (!problem.empty()) Show_List_Message(problem, platform::Icon::Exclamation);
   }
   tables_[0]->set_rows(PestParameters::kParameters);
   tables_[1]->set_rows(PestParameters::kGroups);
@@ -194,13 +165,7 @@ Pest_list::Pest_list(fs::path workingCopy, QWidget* parent)
 }
 
 bool Pest_list::report(bool taken, const std::string& error, const std::string& information) {
-  if (!taken) {
-    platform::ui().beep();
-    if (!error.empty()) show_box(error, platform::Icon::Critical);
-    return false;
-  }
-  if (!information.empty()) show_box(information, platform::Icon::Information);
-  return true;
+  return Show_Cell_Verdict(taken, error, information);
 }
 
 void Pest_list::show_options() {
@@ -223,28 +188,26 @@ void Pest_list::ok() {
   const std::string problem = Save_Pest_List(PestList, working_copy_);
   if (!problem.empty()) {
     // The list stays open: nothing the user typed is lost.
-    show_box(problem, platform::Icon::Exclamation);
+    Show_List_Message(problem, platform::Icon::Exclamation);
     return;
   }
   confirm();
 }
 
 void Pest_list::load_file() {
-  const auto choice = platform::ui().open_file_dialog(list_file_request());
+  const auto choice = Choose_List_File(false, "PEST Parameter list", "pes");
   if (!choice) return;
   const std::string problem = Load_Pest_List(PestList, choice->path);
-  if (!problem.empty()) show_box(problem, platform::Icon::Exclamation);
+  if (!problem.empty()) Show_List_Message(problem, platform::Icon::Exclamation);
   for (GridTable* t : tables_) t->redisplay();
   show_options();
 }
 
 void Pest_list::save_file() {
-  platform::FileDialogRequest r = list_file_request();
-  r.overwritePrompt = true;
-  const auto choice = platform::ui().save_file_dialog(r);
+  const auto choice = Choose_List_File(true, "PEST Parameter list", "pes");
   if (!choice) return;
   const std::string problem = Save_Pest_List(PestList, choice->path);
-  if (!problem.empty()) show_box(problem, platform::Icon::Exclamation);
+  if (!problem.empty()) Show_List_Message(problem, platform::Icon::Exclamation);
 }
 
 void Pest_list::help() { Show_Dialog_Help(68 + tabs_->currentIndex()); }

@@ -105,8 +105,8 @@ TEST(PestListEdit, NumbersTakeADecimalCommaAndTextsLoseLineBreaks) {
   EXPECT_FLOAT_EQ(l.Parameters[1].PARVAL1, 1.5f);
   EXPECT_TRUE(aq::Take_Pest_Parameter_Cell(l, 1, aq::kPARTIED, "2.4").taken);
   EXPECT_FLOAT_EQ(l.Parameters[1].PARTIED, 2.4f) << "kept as typed";
-  EXPECT_TRUE(aq::Take_Prior_Cell(l, 3, aq::kPriorEquation, "1.0 * log(p1)\r\n = 2").taken);
-  EXPECT_EQ(aq::Prior_Cell_Text(l, 3, aq::kPriorEquation), "1.0 * log(p1) = 2");
+  EXPECT_TRUE(aq::Take_Prior_Cell(l.Priors, 3, aq::kPriorEquation, "1.0 * log(p1)\r\n = 2").taken);
+  EXPECT_EQ(aq::Prior_Cell_Text(l.Priors, 3, aq::kPriorEquation), "1.0 * log(p1) = 2");
   EXPECT_EQ(l.Priors[3].equation.size(), aq::kListTextLength);
   EXPECT_TRUE(aq::Take_Pest_Group_Cell(l, 2, aq::kDERINC, "0,02").taken);
   EXPECT_FLOAT_EQ(l.Groups[2].DERINC, 0.02f);
