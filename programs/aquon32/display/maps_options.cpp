@@ -26,8 +26,8 @@ Refusal critical(std::string text) {
 
 }  // namespace
 
-Refusal Missing_Map_File(const std::string& file, int row) {
-  return Refuse(row, "The file " + file + " does not exist!", "Error", platform::Icon::Exclamation);
+Refusal Missing_Map_File(const std::string& file, int row, std::string_view ending) {
+  return Refuse(row, "The file " + file + std::string(ending), "Error", platform::Icon::Exclamation);
 }
 
 Check Georeference_Points_Check(double x1, double y1, double x2, double y2, const GeoReferencePoint& P1,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "aquon32/core/model_settings.h"
 #include "aquon32/display/environment_options.h"
@@ -22,8 +23,9 @@ struct MapsDialogState {
 };
 extern MapsDialogState MapsDialog;
 
-// A ticked slot whose file does not exist.
-Refusal Missing_Map_File(const std::string& file, int row);
+// A ticked slot whose file does not exist; `ending` follows the name (the
+// pathline program keeps its own wording).
+Refusal Missing_Map_File(const std::string& file, int row, std::string_view ending = " does not exist!");
 
 // The entered real coordinates and the picked pixels of P1 and P2 must span
 // a rectangle: no two on one vertical or horizontal line.

@@ -228,7 +228,7 @@ void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement
 }
 
 void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t colour,
-                   MapSink& sink, const MapProgress& progress) {
+                   MapSink& sink, const MapProgress& progress, const LineMapReadOptions& options) {
   std::int64_t consumed = 0;
   // The next number of the file; empty at its end.
   auto next_number = [&]() -> std::optional<double> {
@@ -245,8 +245,18 @@ void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacemen
     if (item.empty()) return std::nullopt;
     return leading_number(item).value_or(0.0);
   };
+  // The first field of the next whole line; empty at the end of the file.
+  auto count_line = [&]() -> std::optional<double> {
+    std::string line;
+    if (!std::getline(in, line)) return std::nullopt;
+    consumed += static_cast<std::int64_t>(line.size()) + 1;
+    const auto first = line.find_first_not_of(" ,\t\r");
+    if (first == std::string::npos) return 0.0;
+    const auto end = line.find_first_of(" ,\t\r", first);
+    return leading_number(line.substr(first, end - first)).value_or(0.0);
+  };
   while (true) {
-    const auto count = next_number();
+    const auto count = options.count_line ? count_line() : next_number();
     if (!count) break;
     const double k = round_half_even(*count);
     bool cut = false;

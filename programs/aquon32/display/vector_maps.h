@@ -60,10 +60,16 @@ void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement
                   const DxfPalette& palette, MapSink& sink, const MapProgress& progress = {},
                   const DxfReadOptions& options = {});
 
+struct LineMapReadOptions {
+  // The count is the first field of a whole line, the rest of that line
+  // passed over (the pathline program); otherwise it is the next number.
+  bool count_line = false;
+};
+
 // Reads a line map: records of a count k and k points x, y (numbers ended
 // by commas, blanks or line breaks); k = 1 a point, k >= 2 an open line,
 // k <= 0 nothing. A record cut short by the end of the file ends there.
 void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t colour,
-                   MapSink& sink, const MapProgress& progress = {});
+                   MapSink& sink, const MapProgress& progress = {}, const LineMapReadOptions& options = {});
 
 }  // namespace aq

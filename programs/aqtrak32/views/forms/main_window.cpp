@@ -34,7 +34,9 @@
 #include "aqtrak32/tracking/velocities.h"
 #include "aqtrak32/output/pathline_file.h"
 #include "aqtrak32/views/drawing/layer_colors.h"
+#include "aqtrak32/views/forms/maps_dialog.h"
 #include "aqtrak32/views/forms/save_plot_dialog.h"
+#include "aqtrak32/views/drawing/map_overlay.h"
 #include "aqtrak32/views/drawing/model_drawing.h"
 #include "aqtrak32/views/menu_table.h"
 #include "aquon32/core/model_session.h"
@@ -186,6 +188,7 @@ void aqtrak::build_menus() {
       {"file_exit", &aqtrak::file_exit},
       {"run_restart", &aqtrak::run_restart},
       {"options_particle_tracking", &aqtrak::options_particle_tracking},
+      {"options_maps", &aqtrak::options_maps},
       {"help_contents", &aqtrak::help_contents},
       {"help_about", &aqtrak::help_about},
       {"file_save_plot_as", &aqtrak::file_save_plot_as},
@@ -199,7 +202,7 @@ void aqtrak::build_menus() {
   for (const auto& [name, action] : runs)
     connect(commands_[name], &QAction::triggered, this, [this, a = action] { run_track(a); });
   // Their dialogs and drawings are not part of the program yet.
-  for (const char* name : {"file_print_plot", "options_environment", "options_maps"})
+  for (const char* name : {"file_print_plot", "options_environment"})
     commands_[name]->setEnabled(false);
 }
 
@@ -361,6 +364,18 @@ void aqtrak::redraw() {
   meter_->show();
   drawing_.box = View_Box(MainState);
   Draw_Plan_View(drawing_, MainState, Track.PlanLayer, drawing_view());
+  if (MainState.PlanViewShown) {
+    MapOverlayView maps;
+    maps.hint = [this](const std::string& text) {
+      hint_->setText(QString::fromStdString(text));
+      show_progress(0, 100);
+    };
+    maps.progress = [this](int percent) {
+      show_progress(std::min(percent, 100), 100);
+      return platform::poll_escape_beeping();
+    };
+    Overlay_DXF_Maps(drawing_, maps);
+  }
   hint_->hide();
   meter_->hide();
   meter_->setValue(0);
@@ -837,6 +852,14 @@ void aqtrak::options_particle_tracking() {
   }
   status_[5]->setText(" " + QString::number(Track.KPER));
   status_[6]->setText(" " + QString::number(Track.KSTP));
+}
+
+void aqtrak::options_maps() {
+  if (refused()) return;
+  forms::MapsOptionsDialog dialog(Track, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  redraw();
+  draw_particle_marks();
 }
 
 void aqtrak::help_contents() {

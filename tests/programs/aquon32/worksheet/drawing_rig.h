@@ -24,6 +24,13 @@ struct RecordingCanvas final : Canvas {
   std::vector<Line> lines;
   std::vector<Line> filled;  // the boxes, corner to corner
   int points = 0, circles = 0, boxes = 0;
+  struct Dot {
+    float x, y;
+    std::int32_t colour;
+  };
+  std::vector<Dot> dots;                     // every point drawn
+  std::vector<std::vector<float>> arc_calls;  // x, y, radius, start, end
+  std::vector<std::vector<QPoint>> polygons;
   FillStyle fill = FillStyle::Transparent;
 
   void set_scale(float, float, float, float) override {}
@@ -39,7 +46,10 @@ struct RecordingCanvas final : Canvas {
   std::int32_t fill_color() const override { return 0; }
   void set_persistent(bool) override {}
   bool persistent() const override { return true; }
-  void point(float, float, std::int32_t) override { ++points; }
+  void point(float x, float y, std::int32_t c) override {
+    ++points;
+    dots.push_back({x, y, c});
+  }
   void line(float x1, float y1, float x2, float y2, std::int32_t c) override { lines.push_back({x1, y1, x2, y2, c}); }
   void line_to(float, float, std::int32_t) override {}
   void box(float x1, float y1, float x2, float y2, std::int32_t c) override {
@@ -47,8 +57,10 @@ struct RecordingCanvas final : Canvas {
     filled.push_back({x1, y1, x2, y2, c});
   }
   void circle(float, float, float, std::int32_t) override { ++circles; }
-  void arc(float, float, float, float, float, std::int32_t) override {}
-  void polygon_pixels(std::span<const QPoint>, std::int32_t) override {}
+  void arc(float x, float y, float r, float start, float end, std::int32_t) override {
+    arc_calls.push_back({x, y, r, start, end});
+  }
+  void polygon_pixels(std::span<const QPoint> p, std::int32_t) override { polygons.emplace_back(p.begin(), p.end()); }
   void clear() override {}
   void clear_overlay() override {}
 };
