@@ -18,13 +18,31 @@ void Load_Pest_Run_Table(FlowRunState& run, EstimationRunState& estimation, cons
   Load_Run_Table(run, Flow_Package_Rows(menu, simulationMode), flags, modelFolder, true);
 }
 
-std::optional<PestRunRefusal> Accept_Pest_Run(FlowRunState& run, EstimationRunState& estimation,
-                                              ProgramSettings& programs, const PestRunChoices& c) {
+void Load_Ucode_Run_Table(FlowRunState& run, EstimationRunState& estimation, const ProgramSettings& programs,
+                          AsciiFileFlags& flags, const MenuState& menu, std::int16_t simulationMode,
+                          const fs::path& modelFolder) {
+  Load_Pest_Run_Table(run, estimation, programs, flags, menu, simulationMode, modelFolder);
+  estimation.SavedInverseCode = programs.InverseCodeProgram;
+}
+
+namespace {
+
+// What the PEST and UCODE run dialogs' OK differ in.
+struct EstimationProgram {
+  std::int16_t FlowRunState::*start;
+  std::string ProgramSettings::*program;
+  std::string EstimationRunState::*saved;
+  const char* missing;
+};
+
+std::optional<PestRunRefusal> accept_estimation_run(FlowRunState& run, EstimationRunState& estimation,
+                                                    ProgramSettings& programs, const PestRunChoices& c,
+                                                    const EstimationProgram& e) {
   if (c.regenerateAll)
     for (int i = 1; i <= run.InputFileCount; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
-  run.StartPEST = c.doNotStart ? 0 : -1;
+  std::int16_t& start = run.*(e.start);
+  start = c.doNotStart ? 0 : -1;
   run.CheckModelOption = c.checkModel ? -1 : 0;
-  estimation.PestchekOption = c.pestchek ? -1 : 0;
   auto missing = [](const std::string& path) {
     std::error_code ec;
     return !fs::is_regular_file(path, ec);
@@ -36,13 +54,12 @@ std::optional<PestRunRefusal> Accept_Pest_Run(FlowRunState& run, EstimationRunSt
     r.message.icon = platform::Icon::Exclamation;
     return r;
   };
-  if (run.StartPEST != 0 && missing(c.modflowPath))
+  if (start != 0 && missing(c.modflowPath))
     return refuse(PestRunRefusal::Box::ModflowPath, "The user specified Modflow program does not exist!");
-  if (run.StartPEST != 0 && missing(c.pestPath))
-    return refuse(PestRunRefusal::Box::PestPath, "The user specified Pest program does not exist!");
-  if (c.pestPath != estimation.SavedPestProgram || c.modflowPath != run.SavedProgramPath ||
+  if (start != 0 && missing(c.pestPath)) return refuse(PestRunRefusal::Box::PestPath, e.missing);
+  if (c.pestPath != estimation.*(e.saved) || c.modflowPath != run.SavedProgramPath ||
       c.version != run.SavedModflowVersion) {
-    programs.PestProgram = c.pestPath;
+    programs.*(e.program) = c.pestPath;
     programs.ModflowProgram = c.modflowPath;
     programs.ModflowVersion = c.version;
     Keep_Run_Settings(programs);
@@ -50,6 +67,25 @@ std::optional<PestRunRefusal> Accept_Pest_Run(FlowRunState& run, EstimationRunSt
   run.FreeFormat = Is_Free_Format_Version(programs.ModflowVersion) ? -1 : 0;
   run.Moc3dMode = 0;
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PestRunRefusal> Accept_Pest_Run(FlowRunState& run, EstimationRunState& estimation,
+                                              ProgramSettings& programs, const PestRunChoices& c) {
+  estimation.PestchekOption = c.pestchek ? -1 : 0;
+  return accept_estimation_run(run, estimation, programs, c,
+                               {&FlowRunState::StartPEST, &ProgramSettings::PestProgram,
+                                &EstimationRunState::SavedPestProgram,
+                                "The user specified Pest program does not exist!"});
+}
+
+std::optional<PestRunRefusal> Accept_Ucode_Run(FlowRunState& run, EstimationRunState& estimation,
+                                               ProgramSettings& programs, const PestRunChoices& c) {
+  return accept_estimation_run(run, estimation, programs, c,
+                               {&FlowRunState::StartUCODE, &ProgramSettings::InverseCodeProgram,
+                                &EstimationRunState::SavedInverseCode,
+                                "The user specified inverse code does not exist!"});
 }
 
 }  // namespace aq

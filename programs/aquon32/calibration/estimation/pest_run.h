@@ -18,6 +18,7 @@ namespace aq {
 struct EstimationRunState {
   std::int16_t PestchekOption = 0;  // -1: PESTCHEK checks the control file before PEST runs
   std::string SavedPestProgram;     // the PEST program when the dialog opened
+  std::string SavedInverseCode;     // the UCODE driver program when the dialog opened
 };
 
 // The estimation run state of this program (one per program).
@@ -30,13 +31,20 @@ void Load_Pest_Run_Table(FlowRunState& run, EstimationRunState& estimation, cons
                          AsciiFileFlags& flags, const MenuState& menu, std::int16_t simulationMode,
                          const std::filesystem::path& modelFolder);
 
-// The options and boxes of the dialog at OK.
+// The UCODE run dialog's table: as the PEST one, the inverse code kept.
+void Load_Ucode_Run_Table(FlowRunState& run, EstimationRunState& estimation, const ProgramSettings& programs,
+                          AsciiFileFlags& flags, const MenuState& menu, std::int16_t simulationMode,
+                          const std::filesystem::path& modelFolder);
+
+// The options and boxes of the dialog at OK (pestPath: the PEST program or,
+// in the UCODE dialog, the inverse code).
 struct PestRunChoices {
   std::string version, modflowPath, pestPath;
   bool regenerateAll = false, doNotStart = false, pestchek = false, checkModel = false;
 };
 
-// A refused OK: the message and the box that gets the focus.
+// A refused OK: the message and the box that gets the focus (PestPath: the
+// PEST program or the inverse code).
 struct PestRunRefusal {
   enum class Box { ModflowPath, PestPath } box;
   platform::Message message;
@@ -49,5 +57,10 @@ struct PestRunRefusal {
 // user settings; FreeFormat from the version; MOC3D mode off.
 std::optional<PestRunRefusal> Accept_Pest_Run(FlowRunState& run, EstimationRunState& estimation,
                                               ProgramSettings& programs, const PestRunChoices& choices);
+
+// The same for the UCODE run dialog: StartUCODE, the inverse code
+// ("The user specified inverse code does not exist!"), no PESTCHEK.
+std::optional<PestRunRefusal> Accept_Ucode_Run(FlowRunState& run, EstimationRunState& estimation,
+                                               ProgramSettings& programs, const PestRunChoices& choices);
 
 }  // namespace aq

@@ -1,0 +1,143 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "aquon32/calibration/estimation/forms/ucode_run_form.h"
+#include "aquon32/calibration/estimation/pest_run.h"
+#include "aquon32/core/menu_cells.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/parameter_lists.h"
+#include "aquon32/core/user_settings.h"
+#include "aquon32/flow_dialogs/dialog_common.h"
+#include "aquon32/flow_writer/run_state.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/flow_writer/flow_model.h"
+#include "programs/aquon32/flow_writer/isolated_settings.h"
+#include "programs/platform/qt_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+T* child(QWidget& w, const QString& name) {
+  T* c = w.findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name.toStdString();
+  return c;
+}
+void click(QWidget& w, const char* name) { child<QPushButton>(w, name)->click(); }
+
+class UcodeRunForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qt_app<QApplication>();
+    platform::set_ui(&ui);
+    aq::Model = f.model;
+    aq::CurrentModel = aq::Model_Identity(f.dir.path() / "model.aq5");
+    aq::UcodeList = aq::UcodeParameters{};
+    aq::Run = aq::FlowRunState{};
+    aq::Dialogs = aq::DialogFlags{};
+    aq::Programs = aq::ProgramSettings{};
+    aq::Programs.ModflowVersion = "MODFLOW96";
+    aq::Programs.ModflowProgram = (f.dir.path() / "mf96").string();
+    aq::Programs.InverseCodeProgram = (f.dir.path() / "mrdrive").string();
+    aq::forms::Generate_Ucode_Files_Hook = nullptr;
+  }
+  void TearDown() override {
+    aq::CurrentModel = aq::ModelIdentity{};
+    platform::set_ui(nullptr);
+  }
+  std::vector<platform::UiRecord> messages() const { return ui.logged(platform::UiRecord::Kind::Message); }
+  void touch(const char* name) { std::ofstream(f.dir.path() / name) << "x"; }
+
+  platform::ScriptedUi ui;
+  aq::test::FlowModel f{3, 2, 1};
+};
+
+// ---------------------------------------------------------- AboutRunningUcode
+
+TEST_F(UcodeRunForm, RunOkTestsPathsOnlyWhenUcodeStarts) {
+  bool generated = false;
+  aq::forms::Generate_Ucode_Files_Hook = [&] { generated = true; };
+  {
+    aq::forms::AboutRunningUcode form;
+    EXPECT_EQ(form.windowTitle(), "Run UCODE");
+    for (const char* box : {"Check", "DoNotStart", "check_model"})
+      EXPECT_FALSE(child<QCheckBox>(form, box)->isChecked()) << box;
+    click(form, "OK");
+    touch("mf96");
+    click(form, "OK");
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0].text, "The user specified Modflow program does not exist!");
+    EXPECT_EQ(messages()[1].text, "The user specified inverse code does not exist!");
+    EXPECT_FALSE(generated);
+    EXPECT_EQ(aq::Dialogs.DialogCancelled, -1);
+  }
+  // Generating only: neither path is tested.
+  fs::remove(f.dir.path() / "mf96");
+  aq::forms::AboutRunningUcode form;
+  child<QCheckBox>(form, "DoNotStart")->setChecked(true);
+  child<QCheckBox>(form, "Check")->setChecked(true);
+  click(form, "OK");
+  EXPECT_TRUE(generated);
+  EXPECT_EQ(messages().size(), 2u);
+  EXPECT_EQ(aq::Run.StartUCODE, 0);
+  EXPECT_EQ(aq::Dialogs.DialogCancelled, 0);
+  for (int i = 1; i <= aq::Run.InputFileCount; ++i)
+    EXPECT_EQ(aq::Run.InputFileTable[static_cast<std::size_t>(i)].Generate, -1) << i;
+}
+
+TEST_F(UcodeRunForm, RunVersionChangeTicksEveryRowAndCancelRestoresVersionAndPath) {
+  aq::ProgramSettings other;
+  other.ModflowVersion = "AQUON 4.X";
+  other.ModflowProgram = "/opt/aquon4/modflow";
+  aq::SettingsGroups g;
+  g.programs = true;
+  aq::Save_Settings(other, aq::MainWindowSettings, g);
+  aq::Model.Flags.BAS1 = aq::Model.Flags.BCF = aq::Model.Flags.OC = -1;
+  aq::forms::AboutRunningUcode form;
+  EXPECT_EQ(aq::Run.InputFileTable[2].DestinationFile, (f.dir.path() / "bcf.dat").string() + "; bcftpl.dat");
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(aq::Run.InputFileTable[static_cast<std::size_t>(i)].Generate, 0);
+  child<QComboBox>(form, "MODFLOW_Version")->setCurrentText("AQUON 4.X");
+  for (int i = 1; i <= aq::Run.InputFileCount; ++i)
+    EXPECT_EQ(aq::Run.InputFileTable[static_cast<std::size_t>(i)].Generate, -1) << i;
+  EXPECT_EQ(child<QLineEdit>(form, "Modflowpath")->text(), "/opt/aquon4/modflow");
+  click(form, "Cancel");
+  EXPECT_EQ(aq::Dialogs.DialogCancelled, -1);
+  EXPECT_EQ(aq::Programs.ModflowVersion, "MODFLOW96");
+  EXPECT_EQ(aq::Programs.ModflowProgram, (f.dir.path() / "mf96").string());
+}
+
+TEST_F(UcodeRunForm, RunKeepsAChangedInverseCodeOnlyWhenSomethingChanged) {
+  touch("mf96");
+  touch("mrdrive");
+  touch("mrdrive2");
+  auto stored = [] {
+    aq::ProgramSettings read;
+    aq::SettingsGroups g;
+    g.programs = true;
+    aq::Read_Settings(read, aq::MainWindowSettings, g, aq::ProgramContext);
+    return read.InverseCodeProgram;
+  };
+  const std::string before = stored();
+  {
+    aq::forms::AboutRunningUcode form;
+    click(form, "OK");
+    ASSERT_EQ(aq::Dialogs.DialogCancelled, 0);
+    EXPECT_EQ(stored(), before);
+  }
+  aq::forms::AboutRunningUcode form;
+  child<QLineEdit>(form, "UcodePath")->setText(QString::fromStdString((f.dir.path() / "mrdrive2").string()));
+  click(form, "OK");
+  EXPECT_EQ(stored(), (f.dir.path() / "mrdrive2").string());
+  EXPECT_EQ(aq::Programs.InverseCodeProgram, (f.dir.path() / "mrdrive2").string());
+}
+
+}  // namespace
