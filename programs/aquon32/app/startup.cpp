@@ -15,6 +15,8 @@
 #include "aquon32/calibration/forms/observation_list.h"
 #include "aquon32/calibration/estimation/forms/pest_run_form.h"
 #include "aquon32/calibration/estimation/pest_generation.h"
+#include "aquon32/calibration/estimation/forms/ucode_run_form.h"
+#include "aquon32/calibration/estimation/ucode_generation.h"
 #include "aquon32/conversion/forms/convert_form.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/forms/information_windows.h"
@@ -122,6 +124,7 @@ void Connect_Run_Commands(aquon& window, const std::filesystem::path& programFol
   TransportRuns.Show_Mt3dms_Run_Dialog = [p = &window] { return forms::Run_AboutRunningMT3DMS(p); };
   Moc3dRuns.Show_Moc3d_Run_Dialog = [p = &window] { return forms::Run_AboutRunningMoc3d(p); };
   EstimationRuns.Show_Pest_Run_Dialog = [p = &window] { return forms::Run_AboutRunningPEST(p); };
+  UcodeRuns.Show_Ucode_Run_Dialog = [p = &window] { return forms::Run_AboutRunningUcode(p); };
   aquon* w = &window;
   const std::pair<const char*, void (*)()> commands[] = {
       {"run_modflow", run_modflow},
@@ -129,6 +132,7 @@ void Connect_Run_Commands(aquon& window, const std::filesystem::path& programFol
       {"run_mt3dms", run_mt3dms},
       {"run_moc3d", run_moc3d},
       {"run_pest", run_pest},
+      {"models_ucode_run", models_ucode_run},
       {"run_AQTRAK", run_AQTRAK},
       {"run_field_interpolator", run_field_interpolator},
       {"run_field_generator", run_field_generator},

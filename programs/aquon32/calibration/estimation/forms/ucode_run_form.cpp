@@ -6,9 +6,15 @@
 #include <QToolButton>
 
 #include "aquon32/calibration/estimation/pest_run.h"
+#include "aquon32/calibration/estimation/ucode_generation.h"
+#include "aquon32/core/borehole_file.h"
+#include "aquon32/core/edit_session.h"
+#include "aquon32/core/parameter_lists.h"
+#include "aquon32/core/program_identity.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/program_settings.h"
+#include "aquon32/core/user_settings.h"
 #include "aquon32/flow_writer/run_dialog.h"
 #include "aquon32/flow_writer/run_state.h"
 
@@ -59,7 +65,13 @@ void AboutRunningUcode::ok() {
   }
   show_progress();
   Dialogs.DialogCancelled = 0;
-  if (Generate_Ucode_Files_Hook) Generate_Ucode_Files_Hook();
+  if (Generate_Ucode_Files_Hook) {
+    Generate_Ucode_Files_Hook();
+  } else {
+    const FlowInput in = Open_Model_Flow_Input(CurrentModel.ModelPath, Run.FreeFormat != 0);
+    Generate_Ucode_Files(in, Run, Model.Flags, Programs, ProgramContext.programFolder, UcodeList, Boreholes,
+                         Editor.CurrentPeriod);
+  }
   confirm();
 }
 

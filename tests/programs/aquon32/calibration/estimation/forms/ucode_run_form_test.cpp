@@ -48,7 +48,7 @@ class UcodeRunForm : public ::testing::Test {
     aq::Programs.ModflowVersion = "MODFLOW96";
     aq::Programs.ModflowProgram = (f.dir.path() / "mf96").string();
     aq::Programs.InverseCodeProgram = (f.dir.path() / "mrdrive").string();
-    aq::forms::Generate_Ucode_Files_Hook = nullptr;
+    aq::forms::Generate_Ucode_Files_Hook = [] {};  // the dialog alone, no generation
   }
   void TearDown() override {
     aq::CurrentModel = aq::ModelIdentity{};
