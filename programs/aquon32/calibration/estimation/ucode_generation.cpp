@@ -80,6 +80,11 @@ UcodeGenerationOutcome Generate_Ucode_Files(const FlowInput& in, FlowRunState& r
     outcome.declined = true;
     return outcome;
   }
+  // The files of the run see dry cells as 1E+30; the model keeps its HDRY.
+  ModelSettings model = in.model;
+  model.OPTIONS.HDRY = 1E+30f;
+  const FlowInput uin{model, in.layers, in.times, in.grid, in.iunit, in.data, in.folder, in.ini_path, in.FreeFormat};
+
   auto stop = [&](const std::vector<std::string>& failures) {
     outcome.failures.insert(outcome.failures.end(), failures.begin(), failures.end());
     run.StartUCODE = 0;
@@ -90,7 +95,7 @@ UcodeGenerationOutcome Generate_Ucode_Files(const FlowInput& in, FlowRunState& r
     return stop({r.message});
   };
 
-  GenerationOutcome templates = Write_Template_Files(in, kRunUcode, run, flags, markers, tablePeriod);
+  GenerationOutcome templates = Write_Template_Files(uin, kRunUcode, run, flags, markers, tablePeriod);
   if (!templates.failures.empty()) return stop(templates.failures);
   // A parameter marked 13 wide in one template and 10 wide in another would
   // be two names for UCODE: all its markers are written 10 wide.
@@ -104,7 +109,7 @@ UcodeGenerationOutcome Generate_Ucode_Files(const FlowInput& in, FlowRunState& r
   }
   if (mixed) {
     markers.ucode_used = {};
-    templates = Write_Template_Files(in, kRunUcode, run, flags, markers, tablePeriod);
+    templates = Write_Template_Files(uin, kRunUcode, run, flags, markers, tablePeriod);
     if (!templates.failures.empty()) return stop(templates.failures);
   }
   TemplateFlags marked{};
@@ -117,7 +122,7 @@ UcodeGenerationOutcome Generate_Ucode_Files(const FlowInput& in, FlowRunState& r
     if (markers.ucode_used[i]) r.MarkerWidth = markers.ucode_width[i];
   }
 
-  const GenerationOutcome files = Write_Flagged_Package_Files(in, run, flags, tablePeriod);
+  const GenerationOutcome files = Write_Flagged_Package_Files(uin, run, flags, tablePeriod);
   if (!files.failures.empty()) return stop(files.failures);
 
   // Observation boreholes: active, in a layer of the model, with observations.

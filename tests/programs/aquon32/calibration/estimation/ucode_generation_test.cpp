@@ -70,6 +70,7 @@ class UcodeRun : public ::testing::Test {
 };
 
 TEST_F(UcodeRun, FilesListTheMarkedTemplateAndTheObservedBoreholesOnly) {
+  f.model.OPTIONS.HDRY = -999;
   const aq::UcodeGenerationOutcome o = generate();
   ASSERT_TRUE(o.failures.empty()) << o.failures.front();
   const std::string folder = (f.dir.path() / "").string();
@@ -84,6 +85,10 @@ TEST_F(UcodeRun, FilesListTheMarkedTemplateAndTheObservedBoreholesOnly) {
   EXPECT_EQ(count("ucode.ext", "/B2!/"), 0);
   EXPECT_EQ(count("ucode.ext", "o 10"), 1);
   EXPECT_EQ(count("ucode.uni", "10 12 1 0  1"), 1);
+  // Dry cells are 1E+30 in the template and in the package file of the run.
+  for (const char* file : {"bcftpl.dat", "bcf.dat"})
+    EXPECT_NE(f.file(file).find("1E+30"), std::string::npos) << file;
+  EXPECT_EQ(f.model.OPTIONS.HDRY, -999) << "the model keeps its own";
   for (const char* file : {"ucode.bat", "ucode1.bat", "modbore.dat", "BORELIST.DAT"})
     EXPECT_TRUE(std::filesystem::exists(f.dir.path() / file)) << file;
 }
