@@ -284,7 +284,7 @@ void Value_Load_Grid(WorksheetScene& s, RefinementStepCounts& steps) {
     const std::string shown = chosen.path.string();
     const auto text = Read_Whole_Text(chosen.path);
     const LoadGridOutcome outcome =
-        text ? Load_Grid_File(*text, shown, s.model, *s.geometry, steps, ModelIdentity{s.model_path}.base())
+        text ? Load_Grid_File(*text, shown, s.model, *s.geometry, steps, Model_Identity(s.model_path).base())
              : LoadGridOutcome{false, shown + " is not a valid grid file!"};
     if (outcome.changed) s.d.grid = Grid_Frame(*s.geometry, s.model.GRIDPOSITION);
     if (!outcome.message.empty())
