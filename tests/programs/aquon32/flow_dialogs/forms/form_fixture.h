@@ -19,6 +19,13 @@ inline QString text(QWidget& form, const char* name) {
   auto* box = form.findChild<QLineEdit*>(name);
   return box ? box->text() : QString("<missing %1>").arg(name);
 }
+// A named child of the form; a missing one fails the test.
+template <class T>
+T* child(QWidget& form, const QString& name) {
+  T* c = form.findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name.toStdString();
+  return c;
+}
 inline void click(QWidget& form, const char* name) {
   auto* button = form.findChild<QPushButton*>(name);
   ASSERT_NE(button, nullptr) << name;

@@ -27,6 +27,7 @@
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
+#include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
 #include "programs/platform/qt_app.h"
 
 namespace fs = std::filesystem;
@@ -35,13 +36,8 @@ namespace {
 
 namespace cells = aq::cells;
 
-template <class T>
-T* child(QWidget& w, const QString& name) {
-  T* c = w.findChild<T*>(name);
-  EXPECT_NE(c, nullptr) << name.toStdString();
-  return c;
-}
-void click(QWidget& w, const char* name) { child<QPushButton>(w, name)->click(); }
+using aq_test::child;
+using aq_test::click;
 
 class PestForms : public ::testing::Test {
  protected:
