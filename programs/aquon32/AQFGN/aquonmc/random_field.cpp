@@ -1,8 +1,11 @@
 #include "aquon32/AQFGN/aquonmc/random_field.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <ostream>
+#include <thread>
 
 #include "aquon32/AQFLD/engine_common/engine_driver.h"
 #include "aquon32/AQFLD/engine_common/fortran_format.h"
@@ -51,7 +54,7 @@ void random(double& seed, int count, double* deviates) {
 }
 
 void coeft(int k, int m, const std::vector<double>& x, const std::vector<double>& y, double rlx, double rly,
-           Field& field, int32_t NCOL, int32_t NROW) {
+           Field& field, int32_t NCOL, int32_t NROW, int threads) {
   std::vector<double> u1(MODES), u2(MODES), u3(MODES);
   double s1 = 11.0 * k * m, s2 = 32.0 * k * m, s3 = 46.0 * k * m;
   random(s1, MODES, u1.data());
@@ -74,15 +77,37 @@ void coeft(int k, int m, const std::vector<double>& x, const std::vector<double>
   for (int j = 1; j <= NROW; ++j)
     for (int n = 0; n < MODES; ++n)
       along_y[static_cast<size_t>((j - 1) * MODES + n)] = y[static_cast<size_t>(j - 1)] * rly * cos_theta[static_cast<size_t>(n)];
-  for (int j = 1; j <= NROW; ++j) {
-    const double* py = &along_y[static_cast<size_t>((j - 1) * MODES)];
-    for (int i = 1; i <= NCOL; ++i) {
-      const double* px = &along_x[static_cast<size_t>((i - 1) * MODES)];
-      double sum = 0.0;
-      for (int n = 0; n < MODES; ++n) sum += std::cos(w[static_cast<size_t>(n)] * (px[n] + py[n]) + phi[static_cast<size_t>(n)]);
-      field.at(i, j) = 0.141421356 * sum;
+  // Each cell's sum is the same sequence of operations whatever thread
+  // computes it, so the field does not depend on the number of threads.
+  auto rows = [&](int first, int last) {
+    for (int j = first; j <= last; ++j) {
+      const double* py = &along_y[static_cast<size_t>((j - 1) * MODES)];
+      for (int i = 1; i <= NCOL; ++i) {
+        const double* px = &along_x[static_cast<size_t>((i - 1) * MODES)];
+        double sum = 0.0;
+        for (int n = 0; n < MODES; ++n) sum += std::cos(w[static_cast<size_t>(n)] * (px[n] + py[n]) + phi[static_cast<size_t>(n)]);
+        field.at(i, j) = 0.141421356 * sum;
+      }
     }
+  };
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  threads = std::min(threads, NROW);
+  if (threads <= 1) {
+    rows(1, NROW);
+    return;
   }
+  // Rows are handed out a few at a time so that a slow thread does not hold
+  // up the others.
+  std::atomic<int> next{1};
+  constexpr int kRowsPerTake = 4;
+  auto work = [&] {
+    for (int first; (first = next.fetch_add(kRowsPerTake)) <= NROW;) rows(first, std::min(NROW, first + kRowsPerTake - 1));
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<size_t>(threads - 1));
+  for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& h : helpers) h.join();
 }
 
 void correct(Field& field, int32_t NCOL, int32_t NROW, double sd, double mean) {
@@ -106,14 +131,14 @@ void correct(Field& field, int32_t NCOL, int32_t NROW, double sd, double mean) {
     for (int i = 1; i <= NCOL; ++i) field.at(i, j) = std::pow(10.0, mean + field.at(i, j) - shift);
 }
 
-Field realization(const FieldParameters& p, int k) {
+Field realization(const FieldParameters& p, int k, int threads) {
   Field field(p.NCOL, p.NROW);
   if (p.correlated()) {
     std::vector<double> x(static_cast<size_t>(p.NCOL)), y(static_cast<size_t>(p.NROW));
     const double dx = 1.0 / (p.NCOL - 1), dy = 1.0 / (p.NROW - 1);
     for (int i = 1; i <= p.NCOL; ++i) x[static_cast<size_t>(i - 1)] = dx * (i - 1);
     for (int j = 1; j <= p.NROW; ++j) y[static_cast<size_t>(j - 1)] = dy * (j - 1);
-    coeft(k, p.NCOL + k, x, y, 1.0 / p.lx, 1.0 / p.ly, field, p.NCOL, p.NROW);
+    coeft(k, p.NCOL + k, x, y, 1.0 / p.lx, 1.0 / p.ly, field, p.NCOL, p.NROW, threads);
   } else {
     std::vector<double> deviates(static_cast<size_t>(p.NCOL) * static_cast<size_t>(p.NROW));
     double seed = k;

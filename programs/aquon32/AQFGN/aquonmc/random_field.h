@@ -54,15 +54,16 @@ class Field {
 void random(double& seed, int count, double* deviates);
 
 // The correlated field of realization k (m = NCOL + k), with the
-// reciprocals of the correlation lengths.
+// reciprocals of the correlation lengths. The rows are shared among
+// `threads` threads (0: one a processor); the field is the same for any count.
 void coeft(int k, int m, const std::vector<double>& x, const std::vector<double>& y, double rlx, double rly,
-           Field& field, int32_t NCOL, int32_t NROW);
+           Field& field, int32_t NCOL, int32_t NROW, int threads = 0);
 // Rescales the field to the requested sample standard deviation and mean and
 // replaces every value by 10 to its power.
 void correct(Field& field, int32_t NCOL, int32_t NROW, double sd, double mean);
 
-// Realization k of a run: the field after correct().
-Field realization(const FieldParameters& p, int k);
+// Realization k of a run: the field after correct(); threads as for coeft.
+Field realization(const FieldParameters& p, int k, int threads = 0);
 
 // "<base>.<k>", whatever the base name holds.
 std::string realization_file_name(const std::string& base, int k);

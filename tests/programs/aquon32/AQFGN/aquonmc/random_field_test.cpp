@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -215,6 +217,34 @@ TEST(RandomField, CorrelationFallsWithDistanceOnTheScaleOfTheLength) {
   p.lx = 0.0;
   const aquonmc::Field white = aquonmc::realization(p, 1);
   EXPECT_LT(std::fabs(lag_correlation(white, 101, 101, 1)), 0.05);
+}
+
+// The rows of a correlated field are shared among threads: any number of
+// threads, including more threads than rows, gives the same field to the
+// last bit, and the file text of a fixed realization stays what it was
+// when the field was computed by one loop.
+TEST(RandomField, TheFieldIsTheSameForAnyNumberOfThreads) {
+  aquonmc::FieldParameters p;
+  p.N = 3;
+  p.mean = -4.0;
+  p.sd = 0.5;
+  p.lx = 0.1;
+  p.ly = 0.05;
+  p.NCOL = 23;
+  p.NROW = 17;
+  const aquonmc::Field one = aquonmc::realization(p, 3, 1);
+  const std::string text = aquonmc::field_file_text(one, p.NCOL, p.NROW);
+  std::uint64_t fnv = 14695981039346656037ull;
+  for (unsigned char c : text) fnv = (fnv ^ c) * 1099511628211ull;
+  EXPECT_EQ(fnv, 14328536107439403296ull) << text.substr(0, 200);
+  for (int threads : {0, 2, 3, 8, 40}) {
+    const aquonmc::Field many = aquonmc::realization(p, 3, threads);
+    int differing = 0;
+    for (int j = 1; j <= p.NROW; ++j)
+      for (int i = 1; i <= p.NCOL; ++i)
+        if (std::bit_cast<std::uint64_t>(one.at(i, j)) != std::bit_cast<std::uint64_t>(many.at(i, j))) ++differing;
+    EXPECT_EQ(differing, 0) << threads << " threads";
+  }
 }
 
 }  // namespace
