@@ -183,7 +183,11 @@ class MainEditorWindow final : public CommandWindow {
 bool run_cell_dialog(aquon& w, int kind, const QString& text, const QColor& background,
                      const QString& caption = {}) {
   EditorLayerCells cells(Editor);
-  const CellDialogContext ctx = Editor_Cell_Dialog_Context(Editor, cells, CurrentZones, &Grid);
+  CellDialogContext ctx = Editor_Cell_Dialog_Context(Editor, cells, CurrentZones, &Grid);
+  // "List >>" edits the session's working copy of the parameter list, over
+  // the cell dialog that is open at the click.
+  if (ShellDialogs.Pest_list)
+    ctx.ShowParameterList = [] { ShellDialogs.Pest_list(QApplication::activeModalWidget()); };
   const int nlay = Model.Record.NLAY;
   std::unique_ptr<forms::CellValueDialog> dialog;
   switch (kind) {

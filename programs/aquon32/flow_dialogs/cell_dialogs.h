@@ -73,6 +73,9 @@ struct CellDialogContext {
   const GridGeometry* Grid = nullptr;
   // The values the editor writes into each newly entered cell.
   std::array<float, kMaxValueSets + 1>* CellCopyValues = &Editor.CellCopyValues;
+  // Shows the calibration parameter list of the running edit session
+  // (its working copy) modally; empty where no session list can be shown.
+  std::function<void()> ShowParameterList;
 
   bool cell_by_cell() const { return EditorMode == 1; }
   int code(int set) const {

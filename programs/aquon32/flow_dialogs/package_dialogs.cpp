@@ -1,5 +1,6 @@
 #include "aquon32/flow_dialogs/package_dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "aquon32/core/engine_fields.h"
@@ -73,7 +74,8 @@ const PackageDialogInfo& CHD_Info() {
 const PackageDialogInfo& GHB_Info() {
   static const PackageDialogInfo info{
       "General Head Boundary Package", 26,
-      {"GHB Hydraulic Conductance [L^2/T]:", "Head on the Boundary [L]:", "Parameter Number [-]:"}};
+      {"GHB Hydraulic Conductance [L^2/T]:", "Head on the Boundary [L]:", "Parameter Number [-]:"},
+      293};
   return info;
 }
 const PackageDialogInfo& Drain_Info() {
@@ -90,28 +92,32 @@ const PackageDialogInfo& Density_Info() {
 const PackageDialogInfo& RCH_Info() {
   static const PackageDialogInfo info{
       "Recharge Package", 29,
-      {"Recharge Flux [L/T]:", "Layer Indicator (IRCH):", "Parameter Number [-]:"}};
+      {"Recharge Flux [L/T]:", "Layer Indicator (IRCH):", "Parameter Number [-]:"},
+      295};
   return info;
 }
 const PackageDialogInfo& EVT_Info() {
   static const PackageDialogInfo info{"Evapotranspiration Package", 30,
                                       {"Maximum ET Rate [L/T]:", "Elevation of the ET Surface [L]:",
                                        "ET Extinction Depth [L]:", "Layer Indicator (IEVT):",
-                                       "Parameter Number [-]:"}};
+                                       "Parameter Number [-]:"},
+                                      292};
   return info;
 }
 const PackageDialogInfo& River_Info() {
   static const PackageDialogInfo info{
       "River Package", 27,
       {"Hydraulic Conductance of the Riverbed [L^2/T]:", "Head in the River [L]:",
-       "Elevation of the Riverbed Bottom [L]:", "Parameter Number [-]:"}};
+       "Elevation of the Riverbed Bottom [L]:", "Parameter Number [-]:"},
+      297};
   return info;
 }
 const PackageDialogInfo& IBS_Info() {
   static const PackageDialogInfo info{
       "Interbed-Storage Package", 32,
       {"Preconsolidation Head [L]:", "Elastic Storage Factor [-]:", "Inelastic Storage Factor [-]:",
-       "Starting Compaction [L]:", "Parameter Number [-]:"}};
+       "Starting Compaction [L]:", "Parameter Number [-]:"},
+      294};
   return info;
 }
 const PackageDialogInfo& HFB_Info() {
@@ -125,7 +131,8 @@ const PackageDialogInfo& STR_Info() {
       {"Segment Number:", "Reach Number:", "Inflow to this Segment [L^3/T]:", "Stream Stage [L]:",
        "Streambed Hydraulic Conductance [L^2/T]:", "Elevation of the Streambed Top [L]:",
        "Elevation of the Streambed Bottom [L]:", "Width of the Stream Channel [L]:",
-       "Slope of the Stream Channel [-]:", "Manning\xB4s Roughness coeff. n/C:", "Parameter Number [-]:"}};
+       "Slope of the Stream Channel [-]:", "Manning\xB4s Roughness coeff. n/C:", "Parameter Number [-]:"},
+      298};
   return info;
 }
 const PackageDialogInfo& RES_Info() {
@@ -133,8 +140,14 @@ const PackageDialogInfo& RES_Info() {
       "Reservoir Package", 84,
       {"Reservoir Number [-]:", "Land-Surface Elevation [L]:",
        "Reservoir bed vertical hydr. Conductivity [L/T]:", "Thickness of the Reservoir bed [L]:",
-       "Layer Indicator (IRESL) [-]:", "Parameter Number [-]:"}};
+       "Layer Indicator (IRESL) [-]:", "Parameter Number [-]:"},
+      296};
   return info;
+}
+
+bool Serves_Parameter_Estimation(const PackageDialogInfo& info, const CellDialogContext& ctx) {
+  if (info.estimation_code == 0 || !ctx.ShowParameterList) return false;
+  return std::find(ctx.EditList.begin(), ctx.EditList.end(), info.estimation_code) != ctx.EditList.end();
 }
 
 Check CHD_OK(const CellDialogContext& ctx, const std::vector<std::string>& texts) {

@@ -19,11 +19,20 @@
 namespace aq {
 
 // One member of the family: its caption, help context and field labels.
+// estimation_code: the package's data set of parameter numbers, when the
+// member offers the calibration parameter list ("List >>") while it edits
+// that data set; 0 for members without the button.
 struct PackageDialogInfo {
   const char* caption;
   long help_context;
   std::vector<const char*> labels;
+  int estimation_code = 0;
 };
+
+// True when the dialog of `info` serves a parameter-estimation data set:
+// the session edits the package's parameter numbers and the program can
+// show the parameter list.
+bool Serves_Parameter_Estimation(const PackageDialogInfo& info, const CellDialogContext& ctx);
 
 const PackageDialogInfo& CHD_Info();
 const PackageDialogInfo& GHB_Info();

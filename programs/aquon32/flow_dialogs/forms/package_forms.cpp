@@ -88,7 +88,26 @@ PackageCellDialog::PackageCellDialog(const char* name, const PackageDialogInfo& 
     prompts_[i]->setObjectName(QString("Label1_%1").arg(i));
   }
   if (command_array) Name_Buttons(this, "Command1_0", "Command1_1", "Command1_2");
+  if (info.estimation_code != 0) {
+    list_button_ = new QPushButton(tr("List >>"), this);
+    list_button_->setObjectName("PEST");
+    list_button_->setAutoDefault(false);
+    // The button row is the last row of the dialog; the list goes first.
+    auto* top = static_cast<QBoxLayout*>(layout());
+    static_cast<QBoxLayout*>(top->itemAt(top->count() - 1)->layout())->insertWidget(0, list_button_);
+    list_button_->setVisible(Serves_Parameter_Estimation(info, ctx_));
+    connect(list_button_, &QPushButton::clicked, this, [this] { show_parameter_list(); });
+  }
   load_values();
+}
+
+void PackageCellDialog::show_parameter_list() {
+  // The list dialog reports through the same cancel flag: afterwards this
+  // dialog must still read as not confirmed, so that closing it by its
+  // window button counts as Cancel. Its boxes are left as they are.
+  const std::int16_t flag = Dialogs.DialogCancelled;
+  ctx_.ShowParameterList();
+  Dialogs.DialogCancelled = flag;
 }
 
 std::vector<std::string> PackageCellDialog::texts() const {
@@ -127,6 +146,7 @@ Drain_CBC::Drain_CBC(CellDialogContext ctx, QWidget* parent)
 River_cbc::River_cbc(CellDialogContext ctx, QWidget* parent)
     : PackageCellDialog("River_cbc", River_Info(), std::move(ctx), River_OK, true, parent) {
   for (std::size_t i = 0; i < prompts_.size(); ++i) prompts_[i]->setObjectName(QString("Label2_%1").arg(i));
+  list_button_->setObjectName("Command1_3");
 }
 
 IBS_CBC::IBS_CBC(CellDialogContext ctx, QWidget* parent)

@@ -38,6 +38,12 @@ class PackageCellDialog : public CellValueDialog {
   void enable_box(int box, bool on);
 
   OkCheck check_;
+  // "List >>" (`PEST`): the calibration parameter list; hidden unless the
+  // dialog serves a parameter-estimation data set.
+  QPushButton* list_button_ = nullptr;
+
+ private:
+  void show_parameter_list();
 };
 
 class CHD_CBC : public PackageCellDialog {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -107,6 +108,51 @@ TEST_F(ValueMenu, ResetMatrixOfIboundFillsTheLayerAndItsDrawingCopy) {
       ASSERT_EQ(aq::EditBoundaries.ibound(r, c), -1.0f) << r << "," << c;
     }
   EXPECT_EQ(aq::Editor.EditorMode, aq::kCellByCell);
+}
+
+// "List >>" of a package's cell dialog edits the session's working copy of
+// the PEST list: the model's list changes only when the editor is left with
+// Yes. The demo model has no general-head cells yet, so no question is asked.
+TEST_F(ValueMenu, TheListOfACellDialogEditsTheWorkingCopyUntilTheEditorIsLeft) {
+  const auto ppl = dir_.path() / "demo" / "DEMO.ppl";
+  const auto work = dir_.path() / "demo" / "DEMO.{P}";
+  const auto bytes = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string saved = bytes(ppl);
+  ASSERT_FALSE(saved.empty());
+  for (platform::Answer leave : {platform::Answer::No, platform::Answer::Yes}) {
+    SCOPED_TRACE(leave == platform::Answer::Yes ? "Yes" : "No");
+    window_->command("packages_ghb1")->trigger();
+    ASSERT_EQ(aq::Editor.CurrentDataType, 21);
+    int lists = 0;
+    run_with_dialog("value_matrix_reset", [&](QWidget& cell_dialog) {
+      auto* list = cell_dialog.findChild<QPushButton*>("PEST");
+      ASSERT_NE(list, nullptr);
+      EXPECT_FALSE(list->isHidden());
+      QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->objectName(), "Pest_list");
+        ++lists;
+        auto* option = d->findChild<QCheckBox*>("PestOutput_3");
+        ASSERT_NE(option, nullptr);
+        option->setChecked(!option->isChecked());
+        click(*d, "Command1_0");
+      });
+      list->click();
+      click(cell_dialog, "Cancel");
+    });
+    EXPECT_EQ(lists, 1);
+    EXPECT_NE(bytes(work), saved) << "the list's OK writes the working copy";
+    EXPECT_EQ(bytes(ppl), saved) << "the model's list is untouched during the session";
+    const std::string edited = bytes(work);
+    ui_.queue_answer(leave);
+    window_->command("File_Leave_Editor")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(work));
+    EXPECT_EQ(bytes(ppl), leave == platform::Answer::Yes ? edited : saved);
+  }
 }
 
 // A run of the demo model through the run command, with a stand-in for

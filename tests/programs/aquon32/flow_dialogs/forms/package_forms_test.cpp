@@ -228,3 +228,75 @@ TEST_F(PackageFormTest, StageTimeTableLoadOfAForeignFileChangesNothing) {
   click(form, "Command1_2");
   EXPECT_EQ(last_message(), foreign.string() + " does not contain stage-time data!");
 }
+
+// "List >>" of the seven package dialogs whose cells carry calibration
+// parameter numbers: shown only while the session edits the package's
+// parameter numbers and the program can show the list; a click shows the
+// list once and leaves the cell dialog as it was.
+TEST_F(PackageFormTest, ParameterListButtonServesOnlyEstimationDataSets) {
+  using Make = std::function<std::unique_ptr<PackageCellDialog>(const CellDialogContext&)>;
+  const auto sth = dir / "model.STH";
+  const auto ini = dir / "model.aq5";
+  Write_Model_File(Model, ini);
+  struct Case {
+    const char* dialog;
+    const char* button;
+    std::vector<int> flow;  // the package's codes without its parameter numbers
+    int parameters;         // the code of its parameter numbers
+    Make make;
+  };
+  const std::vector<Case> cases = {
+      {"GHB_CBC", "PEST", {21, 22}, 293, [](const CellDialogContext& c) { return std::make_unique<GHB_CBC>(c); }},
+      {"RCH_CBC", "PEST", {23, 24}, 295, [](const CellDialogContext& c) { return std::make_unique<RCH_CBC>(c, 2); }},
+      {"EVT_CBC", "PEST", {17, 18, 19, 20}, 292,
+       [](const CellDialogContext& c) { return std::make_unique<EVT_CBC>(c, 2); }},
+      {"River_cbc", "Command1_3", {14, 15, 16}, 297,
+       [](const CellDialogContext& c) { return std::make_unique<River_cbc>(c); }},
+      {"STR_CBC", "PEST", {25, 26, 27, 28, 29, 30, 31, 32, 33, 34}, 298,
+       [&sth](const CellDialogContext& c) { return std::make_unique<STR_CBC>(c, 1, sth); }},
+      {"IBS_CBC", "PEST", {72, 73, 74, 75}, 294,
+       [](const CellDialogContext& c) { return std::make_unique<IBS_CBC>(c); }},
+      {"RES_CBC", "PEST", {85, 86, 87, 88, 89}, 296,
+       [&ini](const CellDialogContext& c) { return std::make_unique<RES_CBC>(c, 2, ini); }},
+  };
+  int shown = 0;
+  ctx.ShowParameterList = [&shown] {
+    ++shown;
+    Dialogs.DialogCancelled = 0;  // what OK of the list leaves behind
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.dialog);
+    ctx.EditList = k.flow;
+    auto flow = k.make(ctx);
+    auto* hidden = flow->findChild<QPushButton*>(k.button);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(hidden->isHidden()) << "a flow data set has no parameter list";
+    EXPECT_EQ(hidden->text(), "List >>");
+
+    ctx.EditList = k.flow;
+    ctx.EditList.push_back(k.parameters);
+    CellDialogContext without_list = ctx;
+    without_list.ShowParameterList = {};
+    EXPECT_TRUE(k.make(without_list)->findChild<QPushButton*>(k.button)->isHidden())
+        << "hidden where no list can be shown";
+
+    for (int set = 1; set <= static_cast<int>(ctx.EditList.size()); ++set) cells.set(set, 2, 1, 1.0f + set);
+    auto form = k.make(ctx);
+    EXPECT_FALSE(form->findChild<QPushButton*>(k.button)->isHidden());
+    const std::vector<std::string> before = form->texts();
+    set(*form, "ValueEdit_1", "9");
+    shown = 0;
+    Dialogs.DialogCancelled = -1;
+    click(*form, k.button);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Dialogs.DialogCancelled, -1) << "closing the cell dialog afterwards still counts as Cancel";
+    EXPECT_EQ(text(*form, "ValueEdit_1"), "9") << "the typed box is kept";
+    EXPECT_EQ(text(*form, "ValueEdit_0"), QString::fromStdString(before[0]));
+    for (int set = 1; set <= static_cast<int>(ctx.EditList.size()); ++set)
+      EXPECT_EQ(cells.get(set, 2, 1), 1.0f + set) << "nothing stored, value set " << set;
+  }
+  // The other package dialogs have no list, whatever the session edits.
+  ctx.EditList = {12, 13, 291};
+  EXPECT_EQ(Drain_CBC(ctx).findChild<QPushButton*>("PEST"), nullptr);
+  EXPECT_EQ(CHD_CBC(ctx).findChild<QPushButton*>("PEST"), nullptr);
+}
