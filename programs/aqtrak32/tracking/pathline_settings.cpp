@@ -148,7 +148,7 @@ std::vector<Key> settings_keys(TrackSettings& s, aq::ModelRecord& record) {
   add("VelocityVectors", "Visible", Form::Integer, "0", &s.VectorsVisible, false);
   add("VelocityVectors", "Size", Form::Integer, "25", &s.VectorSize, false);
   add("VelocityVectors", "color", Form::Colour, "0", &s.VectorColor, false);
-  ContourLabelSettings& l = s.CONTOUR_LABELS;
+  aq::ContourLabelSettings& l = s.CONTOUR_LABELS;
   add("CONTOURS", "LabelStyle", Form::Integer, "1", &l.LabelStyle);
   add("CONTOURS", "DataSource", Form::Integer, "0", &l.DataSource);
   add("CONTOURS", "Decimal", Form::Integer, "2", &l.Decimal);

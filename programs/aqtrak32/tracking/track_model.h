@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aquon32/core/model_settings.h"
+#include "aquon32/display/contour_levels.h"
 
 namespace aqtrak {
 
@@ -69,11 +70,6 @@ struct CrossSectionSettings {
   float EXAGGERATION = 1;
 };
 
-struct ContourLabelSettings {
-  std::int16_t LabelStyle = 1, DataSource = 0, Decimal = 2, LabelUphill = -1;
-  std::string LabelPrefix, LabelSuffix;
-};
-
 struct ImageSettings {
   std::int16_t Center_on_page = 0, Use_full_page = 0;
   float Width = 0, Height = 0, Top = 0, Left = 0;
@@ -92,7 +88,9 @@ struct TrackSettings {
   std::int16_t ProjectionColumn = 1, ProjectionRow = 1;
   CrossSectionSettings CROSS_SECTIONS;
   std::array<MapSlotSettings, 9> MapSlot{};  // slots 1..8
-  ContourLabelSettings CONTOUR_LABELS;
+  // [CONTOURS]: exponential labels with two decimals, turned uphill, of the heads.
+  aq::ContourLabelSettings CONTOUR_LABELS{
+      .LabelStyle = 1, .DataSource = 0, .Decimal = 2, .LabelPrefix = {}, .LabelSuffix = {}, .LabelUphill = -1};
   std::int16_t VectorsVisible = 0, VectorSize = 25;
   std::int32_t VectorColor = 0;
   ImageSettings IMAGE;
@@ -161,11 +159,14 @@ struct TrackModel {
   // as read (layers 0..NLAY).
   std::vector<std::array<std::uint8_t, 20>> LayerColorTails;
   float HeadMin = 1e30f, HeadMax = -1e30f, DdownMin = 1e30f, DdownMax = -1e30f;
+  // The contour-level table of the open model: records 0..ContourCount.
+  aq::ContourLevels ContourLevelTable;
   // Whether File > Save Drawdowns As is offered (the last drawdown load read
   // every layer).
   bool SaveDrawdownsEnabled = false;
 
   int NCOL() const { return Record.NCOL; }
+  int ContourCount() const { return static_cast<int>(ContourLevelTable.size()) - 1; }
   int NROW() const { return Record.NROW; }
   int NLAY() const { return Record.NLAY; }
   // OpenModelPath without its last four characters (".aq5").

@@ -38,6 +38,7 @@
 #include "aqtrak32/views/forms/save_plot_dialog.h"
 #include "aqtrak32/views/drawing/map_overlay.h"
 #include "aqtrak32/views/drawing/model_drawing.h"
+#include "aqtrak32/views/drawing/pathline_contours.h"
 #include "aqtrak32/views/menu_table.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/core/program_settings.h"
@@ -543,6 +544,7 @@ void aqtrak::open_recent(int k) {
 
 void aqtrak::after_open(bool reset_view) {
   Compute_Elevation_Range(MainState, Track, 1, Track.NCOL(), 1, Track.NROW(), reset_view);
+  Load_Contour_Levels(Track);
   Load_Layer_Colors(Track);
   Plot.IncludeLowerXsection = Track.Settings.IncludeLowerXsection;
   Plot.IncludeRightXsection = Track.Settings.IncludeRightXsection;

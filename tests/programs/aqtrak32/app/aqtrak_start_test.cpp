@@ -171,6 +171,8 @@ TEST_F(AqtrakStart, WithAModelPathTheModelOpensOnceWithoutASplashWait) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Effective porosity has not been specified and has been set to 0.1 for the entire model.");
   EXPECT_TRUE(window_->plan_view()->isVisible());
+  // Without a contour level file the model gets the eleven default levels.
+  EXPECT_EQ(Track.ContourCount(), 10);
   // The plot file is named after the model, in the model's own case.
   EXPECT_EQ(Plot.SaveFile, dir() / "Model1.dxf");
   EXPECT_EQ(stored("Recent Used Files", "File#1"), model_path().string());

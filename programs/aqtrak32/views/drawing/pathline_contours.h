@@ -1,0 +1,32 @@
+#pragma once
+// The pathline program's contours of heads or drawdowns on the plan view:
+// its contour-level table (loaded from <model>.ctr or made of eleven default
+// levels, saved back there) and the drawing of every level through the main
+// program's tracer and labeller.
+#include <filesystem>
+
+#include "aqtrak32/tracking/track_model.h"
+
+namespace aqtrak {
+
+// The eleven default levels: from the head range (DataSource 0), from the
+// drawdown range (DataSource 1 with drawdowns loaded), else all at 0; all
+// labelled, black, label height a hundredth and spacing a tenth of the grid
+// diagonal.
+aq::ContourLevels Default_Pathline_Contour_Levels(const TrackModel& model);
+
+// Fills the table from <model>.ctr, or with the default levels when there is
+// none. A file that cannot hold the levels it counts is reported and the
+// defaults are used.
+void Load_Contour_Levels(TrackModel& model);
+
+// Reads a contour level file chosen by the user into the table; a damaged or
+// unreadable file is reported and the table kept. True when read.
+bool Load_Contour_Level_File(TrackModel& model, const std::filesystem::path& path);
+
+// Writes the table to <model>.ctr (Save_Contour_Levels) or to a chosen file;
+// a file that cannot be written is reported. True when written.
+bool Save_Contour_Levels(const TrackModel& model);
+bool Save_Contour_Level_File(const TrackModel& model, const std::filesystem::path& path);
+
+}  // namespace aqtrak
