@@ -32,6 +32,9 @@ struct MainWindowState {
   bool PlanViewShown = true;
   std::int32_t PlanBackColor = 0xFFFFFF;
   std::int32_t WaterTableLineColor = 0;  // the groundwater surface on the sections
+  // -1 while the Environment Options dialog is open and after its Cancel,
+  // 0 after its OK.
+  std::int16_t EnvironmentCancelled = 0;
 
   float VerticalExtent() const { return VerticalMax - VerticalMin; }
 };

@@ -11,11 +11,7 @@ namespace aq {
 
 namespace {
 
-struct ItemRow {
-  const char* name;
-  std::int32_t ColorSettings::*colour;
-  std::int16_t GridAppearanceSettings::*flag;
-};
+using ItemRow = DisplayItemRow<ColorSettings, GridAppearanceSettings>;
 
 const std::array<ItemRow, kDisplayItemCount>& item_rows() {
   using C = ColorSettings;
@@ -43,23 +39,11 @@ const std::array<ItemRow, kDisplayItemCount>& item_rows() {
 }  // namespace
 
 DisplayItemTable Load_Display_Items(const ModelSettings& model) {
-  DisplayItemTable items;
-  for (int i = 0; i < kDisplayItemCount; ++i) {
-    const ItemRow& row = item_rows()[std::size_t(i)];
-    DisplayItem& item = items[std::size_t(i)];
-    item.Visible = model.GRID_APPEARANCE.*row.flag != 0 ? -1 : 0;
-    item.Color = model.COLOR.*row.colour;
-    item.Name = row.name;
-  }
-  return items;
+  return Load_Display_Items(item_rows(), model.COLOR, model.GRID_APPEARANCE);
 }
 
 void Store_Display_Items(const DisplayItemTable& items, ModelSettings& model) {
-  for (int i = 0; i < kDisplayItemCount; ++i) {
-    const ItemRow& row = item_rows()[std::size_t(i)];
-    model.GRID_APPEARANCE.*row.flag = items[std::size_t(i)].Visible == -1 ? -1 : 0;
-    model.COLOR.*row.colour = items[std::size_t(i)].Color;
-  }
+  Store_Display_Items(item_rows(), items, model.COLOR, model.GRID_APPEARANCE);
 }
 
 EnvironmentBoxes Environment_Box_Texts(const ModelSettings& m) {

@@ -14,16 +14,12 @@
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/model_settings.h"
 #include "aquon32/display/contour_levels.h"
+#include "aquon32/display/display_items.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
 #include "platform/ui.h"
 
 namespace aq {
 
-struct DisplayItem {
-  std::int16_t Visible = 0;  // -1 shown, 0 hidden
-  std::int32_t Color = 0;
-  std::string Name;
-};
 inline constexpr int kDisplayItemCount = 15;
 using DisplayItemTable = std::array<DisplayItem, kDisplayItemCount>;
 

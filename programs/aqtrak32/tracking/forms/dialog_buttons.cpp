@@ -1,6 +1,7 @@
 #include "aqtrak32/tracking/forms/dialog_buttons.h"
 
 #include <QBoxLayout>
+#include <QColor>
 #include <QDialog>
 #include <QPushButton>
 
@@ -22,6 +23,11 @@ QPushButton* Add_Ok_Cancel(QDialog* dialog, QBoxLayout* layout, std::function<bo
   });
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   return ok;
+}
+
+void Show_Button_Colour(QPushButton* button, std::int32_t colour) {
+  const QColor c(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  button->setStyleSheet(QString("background-color: %1").arg(c.name()));
 }
 
 }  // namespace aqtrak::forms

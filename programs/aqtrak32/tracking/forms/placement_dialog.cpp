@@ -84,10 +84,7 @@ PlacementDialog::PlacementDialog(PlacementChoice& choice, QWidget* parent)
   show_color();
 }
 
-void PlacementDialog::show_color() {
-  const QColor c(color_ & 0xFF, (color_ >> 8) & 0xFF, (color_ >> 16) & 0xFF);
-  color_button_->setStyleSheet(QString("background-color: %1").arg(c.name()));
-}
+void PlacementDialog::show_color() { Show_Button_Colour(color_button_, color_); }
 
 void PlacementDialog::pick_color() {
   const std::optional<platform::Colour> chosen = platform::ui().colour_dialog(color_);

@@ -34,6 +34,7 @@
 #include "aqtrak32/tracking/velocities.h"
 #include "aqtrak32/output/pathline_file.h"
 #include "aqtrak32/views/drawing/layer_colors.h"
+#include "aqtrak32/views/forms/environment_dialog.h"
 #include "aqtrak32/views/forms/maps_dialog.h"
 #include "aqtrak32/views/forms/save_plot_dialog.h"
 #include "aqtrak32/views/drawing/map_overlay.h"
@@ -190,6 +191,7 @@ void aqtrak::build_menus() {
       {"run_restart", &aqtrak::run_restart},
       {"options_particle_tracking", &aqtrak::options_particle_tracking},
       {"options_maps", &aqtrak::options_maps},
+      {"options_environment", &aqtrak::options_environment},
       {"help_contents", &aqtrak::help_contents},
       {"help_about", &aqtrak::help_about},
       {"file_save_plot_as", &aqtrak::file_save_plot_as},
@@ -202,9 +204,8 @@ void aqtrak::build_menus() {
                                                       {"run_backward", TrackAction::Backward}};
   for (const auto& [name, action] : runs)
     connect(commands_[name], &QAction::triggered, this, [this, a = action] { run_track(a); });
-  // Their dialogs and drawings are not part of the program yet.
-  for (const char* name : {"file_print_plot", "options_environment"})
-    commands_[name]->setEnabled(false);
+  // Printing is not part of the program yet.
+  commands_["file_print_plot"]->setEnabled(false);
 }
 
 void aqtrak::build_status_bar() {
@@ -854,6 +855,26 @@ void aqtrak::options_particle_tracking() {
   }
   status_[5]->setText(" " + QString::number(Track.KPER));
   status_[6]->setText(" " + QString::number(Track.KSTP));
+}
+
+void aqtrak::options_environment() {
+  if (refused()) return;
+  {
+    forms::Environment_options dialog(Track, MainState, this);
+    dialog.exec();
+  }
+  if (MainState.EnvironmentCancelled != 0) {
+    Clear_Views();
+  } else {
+    Plot.ExportMesh = Track.Settings.GRID_APPEARANCE.MESH != 0;
+    Layout_Main_Window();
+    redraw();
+  }
+  Reset_Particle_Positions(Tracked);
+  Reset_Particle_Times(Tracked);
+  draw_particle_marks();
+  status_[5]->setText(QString::number(Track.KPER));
+  status_[6]->setText(QString::number(Track.KSTP));
 }
 
 void aqtrak::options_maps() {

@@ -103,6 +103,7 @@ class aqtrak : public QMainWindow {
   void run_track(TrackAction action);
   void run_restart();
   void options_particle_tracking();
+  void options_environment();
   void options_maps();
   void help_contents();
   void help_about();

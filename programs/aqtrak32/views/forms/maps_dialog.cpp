@@ -28,11 +28,6 @@ float box_value(const QLineEdit* box) {
   return static_cast<float>(aq::leading_number(text).value_or(0.0));
 }
 
-void show_colour(QPushButton* button, platform::Colour c) {
-  const QColor q(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-  button->setStyleSheet(QString("background-color: %1").arg(q.name()));
-}
-
 }  // namespace
 
 MapsOptionsDialog::MapsOptionsDialog(TrackModel& model, QWidget* parent) : QDialog(parent), model_(model) {
@@ -56,7 +51,7 @@ MapsOptionsDialog::MapsOptionsDialog(TrackModel& model, QWidget* parent) : QDial
     colour_buttons_[k]->setObjectName(QString("DXF_color_%1").arg(i));
     colour_buttons_[k]->setFixedSize(22, 22);
     colours_[k] = slot.COLOR;
-    show_colour(colour_buttons_[k], slot.COLOR);
+    Show_Button_Colour(colour_buttons_[k], slot.COLOR);
     connect(colour_buttons_[k], &QPushButton::clicked, this, [this, i] { choose_colour(i); });
     checks_[k] = new QCheckBox(parent_widget);
     checks_[k]->setObjectName(QString("DXF_check_%1").arg(i));
@@ -109,7 +104,7 @@ void MapsOptionsDialog::choose_file(int i) {
 void MapsOptionsDialog::choose_colour(int i) {
   if (const auto c = platform::ui().colour_dialog(colours_[std::size_t(i)])) {
     colours_[std::size_t(i)] = *c;
-    show_colour(colour_buttons_[std::size_t(i)], *c);
+    Show_Button_Colour(colour_buttons_[std::size_t(i)], *c);
     ok_->setFocus();
   }
 }

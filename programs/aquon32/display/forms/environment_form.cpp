@@ -23,6 +23,7 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/display/contour_dialogs.h"
 #include "aquon32/display/forms/contour_forms.h"
+#include "aquon32/display/forms/display_item_grid.h"
 #include "aquon32/display/raster_map.h"
 #include "aquon32/flow_dialogs/forms/flow_form.h"
 #include "aquon32/flow_dialogs/forms/grid_table.h"
@@ -150,26 +151,7 @@ QCheckBox* Environment_options::check(const char* name) const { return findChild
 
 void Environment_options::build_appearance(QWidget* page) {
   auto* layout = new QVBoxLayout(page);
-  GridTable::Source s;
-  s.text = [this](int row, int column) {
-    return column == 2 ? to_q(items_[std::size_t(row)].Name) : QString();
-  };
-  s.checked = [this](int row, int) { return items_[std::size_t(row)].Visible == -1; };
-  s.toggle = [this](int row, int) {
-    auto& v = items_[std::size_t(row)].Visible;
-    v = v == -1 ? 0 : -1;
-  };
-  s.colour = [this](int row, int) { return items_[std::size_t(row)].Color; };
-  s.colour_clicked = [this](int row, int) {
-    if (const auto c = platform::ui().colour_dialog(std::nullopt)) items_[std::size_t(row)].Color = *c;
-  };
-  s.commit = [](int, int, const QString&) { return false; };
-  grid1_ = new GridTable({{"Visibility", GridTable::CellKind::Box, {}},
-                          {"Color", GridTable::CellKind::Colour, {}},
-                          {"Component", GridTable::CellKind::Fixed, {}}},
-                         s, page);
-  grid1_->setObjectName("TDBGrid1");
-  grid1_->set_rows(kDisplayItemCount);
+  grid1_ = Display_Item_Grid(items_, page);
   layout->addWidget(grid1_);
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -136,9 +138,10 @@ TEST_F(AqtrakStart, WithoutAModelOnlyOpeningIsOfferedAndTheWindowFillsTheScreen)
   EXPECT_EQ(window_->status_field(7)->text(), "0");
   // Every model command beeps and does nothing.
   for (const char* name : {"run_forward", "run_restart", "file_save_heads_as", "file_load_particles",
-                           "options_particle_tracking", "run_delete_all_particles"})
+                           "options_particle_tracking", "run_delete_all_particles", "options_environment"})
     window_->command(name)->trigger();
-  EXPECT_EQ(beeps(), 6u);
+  EXPECT_EQ(beeps(), 7u);
+  EXPECT_EQ(MainState.EnvironmentCancelled, 0);  // the dialog never opened
   EXPECT_TRUE(ui_.logged(platform::UiRecord::Kind::OpenFile).empty());
 }
 
@@ -254,6 +257,37 @@ TEST_F(AqtrakStart, ParticlesLoadedFromAFileAreTrackedAndDrawnThenRestarted) {
   EXPECT_EQ(window_->status_field(7)->text(), "0");
   EXPECT_FALSE(window_->command("file_save_particles_as")->isEnabled());
   EXPECT_EQ(pixels(window_->plan_view(), 255), 0);
+}
+
+TEST_F(AqtrakStart, EnvironmentOptionsOkLaysTheWindowOutAgainAndCancelDoesNot) {
+  uniform_model();
+  start(model_path().string());
+  let_events_run(50);
+  ASSERT_TRUE(window_->row_section()->isVisible());
+  EXPECT_EQ(window_->command("options_environment")->shortcut(), QKeySequence("Ctrl+E"));
+  // The dialog is modal: it is answered once it is shown.
+  const auto answer = [](const char* button, bool hide_sections) {
+    QTimer::singleShot(0, [=] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(dialog->objectName(), "Environment_options");
+      if (hide_sections) dialog->findChild<QCheckBox*>("CrossVisible")->setChecked(false);
+      dialog->findChild<QPushButton*>(button)->click();
+    });
+  };
+  const int layouts = window_->layout_count();
+  answer("Cancel", true);
+  window_->command("options_environment")->trigger();
+  EXPECT_EQ(MainState.EnvironmentCancelled, -1);
+  EXPECT_EQ(window_->layout_count(), layouts);
+  EXPECT_TRUE(window_->row_section()->isVisible());
+
+  answer("OK", true);
+  window_->command("options_environment")->trigger();
+  EXPECT_EQ(MainState.EnvironmentCancelled, 0);
+  EXPECT_EQ(window_->layout_count(), layouts + 1);
+  EXPECT_FALSE(window_->row_section()->isVisible());
+  EXPECT_EQ(platform::Profile_Get_String("CROSS_SECTIONS", "VISIBLE", "", 20, model_path()), "0");
 }
 
 class SavePlotAs : public AqtrakStart {

@@ -1,0 +1,268 @@
+// The pathline program's Environment Options dialog: OK's checks of the
+// section and vector boxes, what OK stores and writes into the model file,
+// what Cancel keeps, and the two colour buttons.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "aqtrak32/tracking/pathline_settings.h"
+#include "aqtrak32/views/environment.h"
+#include "aqtrak32/views/forms/environment_dialog.h"
+#include "aquon32/flow_dialogs/forms/grid_table.h"
+#include "platform/profile.h"
+#include "platform/scripted_ui.h"
+#include "programs/aqtrak32/tracking/track_fixture.h"
+
+namespace aqtrak::test {
+namespace {
+
+// Other tests of this program may have made the application already.
+void app() {
+  static int argc = 1;
+  static char name[] = "views_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+// Boxes that every check accepts on a grid of 5 columns and 7 rows.
+EnvironmentBoxes good_boxes() {
+  EnvironmentBoxes b;
+  b.projection_row = "7";
+  b.projection_column = "5";
+  b.min_elevation = "-10";
+  b.max_elevation = "25.5";
+  b.exaggeration = "1";
+  b.vector_size = "25";
+  return b;
+}
+
+TEST(EnvironmentChecks, EachBoxIsRefusedWithItsMessageInTheOrderOfTheChecks) {
+  using F = EnvironmentField;
+  struct Case {
+    const char* what;
+    std::string EnvironmentBoxes::*box;
+    const char* text;
+    bool sections_visible;
+    F field;
+    const char* message;
+  };
+  const char* rows = "Valid range is 1 to 7";
+  const char* columns = "Valid range is 1 to 5";
+  const char* factor = "Valid range is 0.00001 to 1000";
+  const char* size = "Valid range is 1 to 32767";
+  const char* order = "The maximum elevation must be greater than the minimum elevation";
+  const Case cases[] = {
+      {"row 0", &EnvironmentBoxes::projection_row, "0", true, F::ProjectionRow, rows},
+      {"row above NROW", &EnvironmentBoxes::projection_row, "8", true, F::ProjectionRow, rows},
+      {"row no number", &EnvironmentBoxes::projection_row, "abc", true, F::ProjectionRow, rows},
+      {"row rounds to NROW", &EnvironmentBoxes::projection_row, "7.4", true, F::None, ""},
+      {"column 0", &EnvironmentBoxes::projection_column, "0", true, F::ProjectionColumn, columns},
+      {"column 6", &EnvironmentBoxes::projection_column, "6", true, F::ProjectionColumn, columns},
+      {"equal elevations", &EnvironmentBoxes::max_elevation, "-10", true, F::MinElevation, order},
+      {"equal elevations, sections hidden", &EnvironmentBoxes::max_elevation, "-10", false, F::None, ""},
+      {"minimum beyond a double", &EnvironmentBoxes::min_elevation, "1E+400", true, F::MinElevation,
+       "Please enter a real number"},
+      {"maximum beyond a single", &EnvironmentBoxes::max_elevation, "1E+39", true, F::MaxElevation,
+       "Please enter a real number"},
+      {"exaggeration lowest", &EnvironmentBoxes::exaggeration, "0.00001", true, F::None, ""},
+      {"exaggeration highest", &EnvironmentBoxes::exaggeration, "1000", true, F::None, ""},
+      {"exaggeration too small", &EnvironmentBoxes::exaggeration, "0.000009", true, F::Exaggeration, factor},
+      {"exaggeration too large", &EnvironmentBoxes::exaggeration, "1000.1", true, F::Exaggeration, factor},
+      {"exaggeration, sections hidden", &EnvironmentBoxes::exaggeration, "0", false, F::Exaggeration, factor},
+      {"vector size 0", &EnvironmentBoxes::vector_size, "0", true, F::VectorSize, size},
+      {"vector size 40000", &EnvironmentBoxes::vector_size, "40000", true, F::VectorSize, size},
+      {"vector size 32767", &EnvironmentBoxes::vector_size, "32767", true, F::None, ""},
+  };
+  for (const Case& c : cases) {
+    EnvironmentBoxes b = good_boxes();
+    b.*c.box = c.text;
+    const EnvironmentCheck check = Check_Environment(b, c.sections_visible, 7, 5);
+    EXPECT_EQ(check.field, c.field) << c.what;
+    EXPECT_EQ(check.message, c.message) << c.what;
+  }
+  // The projection row is checked before a refused exaggeration.
+  EnvironmentBoxes b = good_boxes();
+  b.projection_row = "0";
+  b.exaggeration = "0";
+  EXPECT_EQ(Check_Environment(b, true, 7, 5).field, F::ProjectionRow);
+}
+
+class EnvironmentDialogTest : public TrackFixture {
+ protected:
+  void SetUp() override {
+    TrackFixture::SetUp();
+    app();
+    platform::set_ui(&ui_);
+    MainState = MainWindowState{};
+    MainState.VerticalMin = -10;
+    MainState.VerticalMax = 30;
+    Track.Record.NCOL = 5;
+    Track.Record.NROW = 7;
+    Track.Record.NLAY = 1;
+    Track.ModelSettingsPath = model_path();
+    Track.OpenModelPath = model_path();
+    write_text(model_path(), "[DIMENSION]\r\nNX=5\r\n");
+  }
+  void TearDown() override { platform::set_ui(nullptr); }
+
+  std::string stored(const std::string& section, const std::string& k) {
+    return platform::Profile_Get_String(section, k, "<missing>", 300, model_path());
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const auto& r : ui_.logged(platform::UiRecord::Kind::Message)) out.push_back(r.text);
+    return out;
+  }
+  static void click(QWidget& dialog, const char* name) { dialog.findChild<QPushButton*>(name)->click(); }
+
+  platform::ScriptedUi ui_;
+};
+
+TEST_F(EnvironmentDialogTest, OkStoresEveryTabAndWritesTheModelFileKeys) {
+  forms::Environment_options dialog(Track, MainState);
+  EXPECT_EQ(dialog.SSTab1()->currentIndex(), 0);
+  EXPECT_EQ(dialog.SSTab1()->tabText(2), " Velocity vectors");
+  EXPECT_EQ(dialog.TDBGrid1()->rowCount(), 12);
+  EXPECT_EQ(dialog.TDBGrid1()->item(11, 2)->text(), "Time-variant specified-head");
+  EXPECT_EQ(MainState.EnvironmentCancelled, -1);
+  // Grid hidden, discharge wells green; the reservoir row's colour keeps
+  // the key the reader asks for and the writer spells differently.
+  dialog.TDBGrid1()->click_cell(0, 0);
+  ui_.queue_colour(0x00FF00);
+  dialog.TDBGrid1()->click_cell(5, 1);
+  dialog.check("CrossVisible")->setChecked(false);
+  dialog.box("factor_edit")->setText("2.5");
+  dialog.box("Projection_Row")->setText("3");
+  dialog.box("Projection_Column")->setText("4.5");  // halves to even: 4
+  dialog.box("MinElevation")->setText("5");
+  dialog.box("MaxElevation")->setText("5");  // not checked while the sections are hidden
+  dialog.check("velocity_vector_check")->setChecked(true);
+  dialog.box("vector_size_edit")->setText("40");
+  dialog.check("Contour_Visible")->setChecked(true);
+  dialog.check("Check1")->setChecked(false);
+  ASSERT_TRUE(dialog.accept_values());
+
+  EXPECT_EQ(MainState.EnvironmentCancelled, 0);
+  const TrackSettings& s = Track.Settings;
+  EXPECT_EQ(s.GRID_APPEARANCE.MESH, 0);
+  EXPECT_EQ(s.COLOR.DISCHARGE_WELL, 0x00FF00);
+  EXPECT_EQ(s.CROSS_SECTIONS.VISIBLE, 0);
+  EXPECT_FLOAT_EQ(s.CROSS_SECTIONS.EXAGGERATION, 2.5f);
+  EXPECT_EQ(s.ProjectionRow, 3);
+  EXPECT_EQ(s.ProjectionColumn, 4);
+  EXPECT_FLOAT_EQ(MainState.VerticalMin, 5);
+  EXPECT_FLOAT_EQ(MainState.VerticalExtent(), 0);
+  EXPECT_EQ(s.CONTOURS_Visible, -1);
+  EXPECT_TRUE(messages().empty());
+  const std::pair<std::pair<const char*, const char*>, const char*> keys[] = {
+      {{"GRID_APPEARANCE", "MESH"}, "0"},
+      {{"GRID_APPEARANCE", "INACTIVE_CELL"}, "-1"},
+      {{"GRID_APPEARANCE", "CONTOURS"}, "-1"},
+      {{"COLOR", "DISCHARGE_WELL"}, "65280"},
+      {{"COLOR", "Reservoir"}, "8404992"},
+      {{"CROSS_SECTIONS", "VISIBLE"}, "0"},
+      {{"CROSS_SECTIONS", "EXAGGERATION"}, "2.5"},
+      {{"CROSS_SECTIONS", "ROW"}, "3"},
+      {{"CROSS_SECTIONS", "COLUMN"}, "4"},
+      {{"VelocityVectors", "Visible"}, "-1"},
+      {{"VelocityVectors", "Size"}, "40"},
+      {{"CONTOURS", "LabelUphill"}, "0"},
+  };
+  for (const auto& [key, value] : keys) EXPECT_EQ(stored(key.first, key.second), value) << key.second;
+}
+
+TEST_F(EnvironmentDialogTest, ARefusedBoxShowsItsTabAndStoresNothing) {
+  struct Case {
+    const char* box;
+    const char* text;
+    int tab;
+    const char* message;
+  };
+  const Case cases[] = {{"Projection_Row", "0", 1, "Valid range is 1 to 7"},
+                        {"MaxElevation", "-10", 1, "The maximum elevation must be greater than the minimum elevation"},
+                        {"factor_edit", "1000.1", 1, "Valid range is 0.00001 to 1000"},
+                        {"vector_size_edit", "40000", 2, "Valid range is 1 to 32767"}};
+  for (const Case& c : cases) {
+    ui_.clear_log();
+    forms::Environment_options dialog(Track, MainState);
+    dialog.TDBGrid1()->click_cell(0, 0);
+    dialog.box(c.box)->setText(c.text);
+    EXPECT_FALSE(dialog.accept_values()) << c.box;
+    EXPECT_EQ(messages(), std::vector<std::string>{c.message}) << c.box;
+    EXPECT_EQ(ui_.beeps(), 1) << c.box;
+    EXPECT_EQ(dialog.SSTab1()->currentIndex(), c.tab) << c.box;
+    EXPECT_EQ(Track.Settings.GRID_APPEARANCE.MESH, -1) << c.box;
+    EXPECT_EQ(MainState.EnvironmentCancelled, -1) << c.box;
+    EXPECT_EQ(stored("GRID_APPEARANCE", "MESH"), "<missing>") << c.box;
+  }
+}
+
+TEST_F(EnvironmentDialogTest, CancelDiscardsTheAppearanceGridAndTheColourButtons) {
+  const TrackSettings before = Track.Settings;
+  forms::Environment_options dialog(Track, MainState);
+  dialog.TDBGrid1()->click_cell(3, 0);
+  ui_.queue_colour(0x123456);
+  dialog.TDBGrid1()->click_cell(9, 1);
+  EXPECT_EQ(dialog.components()[9].Color, 0x123456);
+  ui_.queue_colour(0xFF);
+  dialog.WaterTableColor()->click();
+  click(dialog, "Cancel");
+  EXPECT_EQ(MainState.EnvironmentCancelled, -1);
+  EXPECT_EQ(Track.Settings.GRID_APPEARANCE.FIXEDCONC_CELL, before.GRID_APPEARANCE.FIXEDCONC_CELL);
+  EXPECT_EQ(Track.Settings.COLOR.Horizontal_Flow_Barriers, before.COLOR.Horizontal_Flow_Barriers);
+  EXPECT_EQ(MainState.WaterTableLineColor, 0);
+  EXPECT_EQ(stored("GRID_APPEARANCE", "FIXEDCONC_CELL"), "<missing>");
+}
+
+TEST_F(EnvironmentDialogTest, AColourButtonStartsFromTheSettingAndTheSettingChangesOnlyOnOk) {
+  Track.Settings.VectorColor = 0x0000FF;
+  forms::Environment_options dialog(Track, MainState);
+  ui_.queue_colour(0x00FF00);
+  dialog.velocity_vector_color()->click();
+  ui_.queue_colour(std::nullopt);  // cancelled: the button keeps green
+  dialog.velocity_vector_color()->click();
+  const auto asked = ui_.logged(platform::UiRecord::Kind::Colour);
+  ASSERT_EQ(asked.size(), 2u);
+  // Both times from the setting (red), not from the unconfirmed green.
+  EXPECT_EQ(asked[0].text, "255");
+  EXPECT_EQ(asked[1].text, "255");
+  EXPECT_EQ(Track.Settings.VectorColor, 0x0000FF);
+  ASSERT_TRUE(dialog.accept_values());
+  EXPECT_EQ(Track.Settings.VectorColor, 0x00FF00);
+  EXPECT_EQ(stored("VelocityVectors", "color"), "65280");
+}
+
+TEST_F(EnvironmentDialogTest, DrawdownIsOfferedOnlyWithDrawdownsAndAClickChangesTheSourceAtOnce) {
+  Track.Settings.CONTOUR_LABELS.DataSource = 1;
+  {
+    forms::Environment_options dialog(Track, MainState);
+    EXPECT_FALSE(dialog.Option1(1)->isEnabled());
+    EXPECT_TRUE(dialog.Option1(1)->isChecked());
+  }
+  Track.DrawdownsLoaded = true;
+  forms::Environment_options dialog(Track, MainState);
+  ASSERT_TRUE(dialog.Option1(1)->isEnabled());
+  dialog.Option1(0)->click();
+  EXPECT_EQ(Track.Settings.CONTOUR_LABELS.DataSource, 0);
+  click(dialog, "Cancel");
+  EXPECT_EQ(Track.Settings.CONTOUR_LABELS.DataSource, 0);
+}
+
+TEST_F(EnvironmentDialogTest, AModelFileThatCannotBeWrittenIsReportedAndTheSettingsHold) {
+  Track.ModelSettingsPath = dir() / "gone" / "Model1.aq5";
+  forms::Environment_options dialog(Track, MainState);
+  dialog.box("factor_edit")->setText("3");
+  ASSERT_TRUE(dialog.accept_values());
+  EXPECT_EQ(messages(), std::vector<std::string>{"The settings could not be written into the model file " +
+                                                 Track.ModelSettingsPath.string() + "."});
+  EXPECT_FLOAT_EQ(Track.Settings.CROSS_SECTIONS.EXAGGERATION, 3);
+  EXPECT_EQ(MainState.EnvironmentCancelled, 0);
+}
+
+}  // namespace
+}  // namespace aqtrak::test
