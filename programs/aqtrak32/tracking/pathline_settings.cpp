@@ -249,6 +249,10 @@ void Read_Model_Settings(TrackModel& model) {
   for (int n = 1; n <= 8; ++n)
     if (s.MapSlot[n].DISPLAY == 2) s.MapSlot[n].DISPLAY = -1;
   s.CONTOURS_Visible = s.GRID_APPEARANCE.CONTOURS;
+  // The sections are scaled by the exaggeration and their marks divided by
+  // it; one that is not above 0 (never stored by the program, but a model
+  // file can be edited) is taken as none.
+  if (!(s.CROSS_SECTIONS.EXAGGERATION > 0)) s.CROSS_SECTIONS.EXAGGERATION = 1;
   aq::MenuState& menu = model.Record.MenuState;
   for (int i = 1; i <= aq::MenuState::kSize; ++i)
     for (int j = 1; j <= aq::MenuState::kSize; ++j)

@@ -151,7 +151,7 @@ struct TrackModel {
   bool StopAtSinks = true;
   bool StopAtTimeLimit = false;
   FluxAssignment Flux;
-  float MaxCellVelocity = -1e30f;  // largest cell-centre speed
+  float MaxVelocity = -1e30f;  // largest cell-centre speed
   // Pathlines in the colour of the layer a particle is in (layers 0..NLAY).
   bool UseLayerColors = false;
   std::vector<std::int32_t> LayerColors;

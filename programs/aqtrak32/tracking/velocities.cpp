@@ -92,7 +92,7 @@ void Compute_Cell_Velocities(TrackModel& m, int mode) {
         const float magnitude = std::sqrt(vx * vx + vy * vy + vz * vz);
         if (magnitude > largest) largest = magnitude;
       }
-  m.MaxCellVelocity = largest;
+  m.MaxVelocity = largest;
 }
 
 ExitTime Compute_Exit_Time(double v_low, double v_high, double a, float x_low, float x_high, double vp, float xp) {

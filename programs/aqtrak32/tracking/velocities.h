@@ -29,7 +29,7 @@ struct FaceVelocities {
 FaceVelocities Compute_Face_Velocities(const TrackModel& model, int j, int i, int k);
 
 // mode -1: cell averages; 0: the right, front and lower faces. Sets
-// MaxCellVelocity (-1e30 when no cell was computed).
+// MaxVelocity (-1e30 when no cell was computed).
 void Compute_Cell_Velocities(TrackModel& model, int mode);
 
 struct ExitTime {

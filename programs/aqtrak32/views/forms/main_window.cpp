@@ -40,6 +40,7 @@
 #include "aqtrak32/views/drawing/map_overlay.h"
 #include "aqtrak32/views/drawing/model_drawing.h"
 #include "aqtrak32/views/drawing/pathline_contours.h"
+#include "aqtrak32/views/drawing/vectors.h"
 #include "aqtrak32/views/menu_table.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/core/program_settings.h"
@@ -367,16 +368,17 @@ void aqtrak::redraw() {
   drawing_.box = View_Box(MainState);
   Draw_Plan_View(drawing_, MainState, Track.PlanLayer, drawing_view());
   if (MainState.PlanViewShown) {
-    MapOverlayView maps;
-    maps.hint = [this](const std::string& text) {
+    MapOverlayView overlay;
+    overlay.hint = [this](const std::string& text) {
       hint_->setText(QString::fromStdString(text));
       show_progress(0, 100);
     };
-    maps.progress = [this](int percent) {
+    overlay.progress = [this](int percent) {
       show_progress(std::min(percent, 100), 100);
       return platform::poll_escape_beeping();
     };
-    Overlay_DXF_Maps(drawing_, maps);
+    Draw_Plan_Vectors(drawing_, MainState, overlay);
+    Overlay_DXF_Maps(drawing_, overlay);
   }
   hint_->hide();
   meter_->hide();
@@ -1254,6 +1256,8 @@ void aqtrak::plan_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift
     Find_Cell_Of_Point(Track, x, y, column, row);
     if (!Choose_Projection(Track, std::max(column, 1), std::max(row, 1))) return;
     Draw_Cross_Sections(drawing_, MainState);
+    Draw_Row_Section_Vectors(drawing_, MainState);
+    Draw_Column_Section_Vectors(drawing_, MainState);
     Reset_Particle_Positions(Tracked);
     Reset_Particle_Times(Tracked);
     Clear_Views();

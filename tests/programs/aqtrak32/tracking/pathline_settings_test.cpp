@@ -72,6 +72,18 @@ TEST_F(PathlineSettingsTest, StepLengthDefaultsToOneYearInTheTimeUnit) {
   }
 }
 
+TEST_F(PathlineSettingsTest, AnExaggerationNotAboveZeroIsReadAsNone) {
+  const struct {
+    const char* text;
+    float read;
+  } cases[] = {{"0", 1}, {"-3", 1}, {"abc", 1}, {"0.00001", 0.00001f}, {"40", 40}};
+  for (const auto& c : cases) {
+    key("CROSS_SECTIONS", "EXAGGERATION", c.text);
+    Read_Model_Settings(Track);
+    EXPECT_FLOAT_EQ(Track.Settings.CROSS_SECTIONS.EXAGGERATION, c.read) << c.text;
+  }
+}
+
 TEST_F(PathlineSettingsTest, StoredValuesAreNormalisedWhenWrittenBack) {
   key("DXF_MAPS", "DISPLAY1", "2");
   key("DXF_MAPS", "FILE#1", "  C:\\maps\\roads.dxf  ");

@@ -134,7 +134,7 @@ TEST_F(FaceVelocityTest, CellVelocitiesAndElevations) {
   m.FLOW_RIGHT_FACE(2, 1, 1) = 75;
   Compute_Cell_Velocities(m, -1);
   EXPECT_FLOAT_EQ(m.VX(2, 1, 1), 2);
-  EXPECT_FLOAT_EQ(m.MaxCellVelocity, 2);
+  EXPECT_FLOAT_EQ(m.MaxVelocity, 2);
   Compute_Cell_Velocities(m, 0);
   EXPECT_FLOAT_EQ(m.VX(2, 1, 1), 3);  // the right face
   // A one-layer model: no vertical velocity without recharge.
