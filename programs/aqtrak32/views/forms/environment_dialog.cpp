@@ -16,6 +16,8 @@
 #include "aqtrak32/tracking/forms/dialog_buttons.h"
 #include "aqtrak32/tracking/model_open.h"
 #include "aqtrak32/tracking/pathline_settings.h"
+#include "aqtrak32/views/drawing/pathline_contours.h"
+#include "aquon32/display/forms/contour_level_grid.h"
 #include "aquon32/display/forms/display_item_grid.h"
 #include "platform/ui.h"
 #include "platform_widgets/center_window.h"
@@ -28,6 +30,8 @@ QString to_q(const std::string& s) { return QString::fromStdString(s); }
 std::string from_q(const QString& s) { return s.toStdString(); }
 
 enum Tab { kAppearance = 0, kSections = 1, kVectors = 2, kContours = 3 };
+
+constexpr const char* kLevelFileFilter = "Contour Files (*.ctr)|*.ctr";
 
 // A tab's frame at its top, laid out as a grid.
 QGridLayout* framed_grid(QWidget* page, const char* caption) {
@@ -62,8 +66,11 @@ const char* box_name(EnvironmentField field) {
 
 }  // namespace
 
-Environment_options::Environment_options(TrackModel& model, MainWindowState& state, QWidget* parent)
-    : QDialog(parent), model_(model), state_(state) {
+ContourGridActions Program_Contour_Grid_Actions() { return {}; }
+
+Environment_options::Environment_options(TrackModel& model, MainWindowState& state, QWidget* parent,
+                                         ContourGridActions actions)
+    : QDialog(parent), model_(model), state_(state), actions_(std::move(actions)) {
   setObjectName("Environment_options");
   setWindowTitle("Environment Options");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -71,6 +78,9 @@ Environment_options::Environment_options(TrackModel& model, MainWindowState& sta
   Find_Layer_Min_Max(model_, model_.HEAD, model_.HeadMin, model_.HeadMax);
   Find_Layer_Min_Max(model_, model_.DDOWN, model_.DdownMin, model_.DdownMax);
   components_ = Load_Components(model_.Settings);
+  // The table as the level file holds it: changes left by a cancelled
+  // opening are gone.
+  Load_Contour_Levels(model_);
   colours_ = {state_.WaterTableLineColor, model_.Settings.VectorColor};
 
   auto* layout = new QVBoxLayout(this);
@@ -168,7 +178,62 @@ void Environment_options::build_contours(QWidget* page) {
   uphill->setChecked(s.CONTOUR_LABELS.LabelUphill != 0);
   row->addWidget(uphill);
   row->addStretch();
-  layout->addStretch();
+  using aq::forms::LevelField;
+  grid2_ = aq::forms::Contour_Level_Grid(model_.ContourLevelTable,
+                                         {{"Level", LevelField::Level},
+                                          {"Color", LevelField::LineColor},
+                                          {"Label", LevelField::Labeled},
+                                          {"Label Height", LevelField::LabelHeight},
+                                          {"Label Spacing", LevelField::LabelSpacing}},
+                                         [this](int column) { level_header(column); }, "AQTRAK", page);
+  layout->addWidget(grid2_);
+  auto* buttons = new QHBoxLayout;
+  const char* captions[4] = {"Save", "Load", "Restore Defaults", "Label Format"};
+  // Shown from "Label Format" to "Save".
+  for (int i = 3; i >= 0; --i) {
+    auto* b = new QPushButton(captions[i], page);
+    b->setObjectName(QString("Command1_%1").arg(i));
+    buttons->addWidget(b);
+    command1_[std::size_t(i)] = b;
+  }
+  layout->addLayout(buttons);
+  connect(command1_[0], &QPushButton::clicked, this, [this] { save_levels(); });
+  connect(command1_[1], &QPushButton::clicked, this, [this] { load_levels(); });
+  connect(command1_[2], &QPushButton::clicked, this, [this] { restore_defaults(); });
+  connect(command1_[3], &QPushButton::clicked, this, [this] {
+    if (actions_.label_format) actions_.label_format(this);
+  });
+}
+
+void Environment_options::refresh_levels() { grid2_->set_rows(static_cast<int>(model_.ContourLevelTable.size())); }
+
+void Environment_options::level_header(int column) {
+  if (actions_.header) actions_.header(this, column);
+  refresh_levels();
+}
+
+void Environment_options::save_levels() {
+  platform::FileDialogRequest r;
+  r.title = "Save File";
+  r.filter = kLevelFileFilter;
+  const auto chosen = platform::ui().save_file_dialog(r);
+  if (chosen) Save_Contour_Level_File(model_, chosen->path);
+}
+
+void Environment_options::load_levels() {
+  platform::FileDialogRequest r;
+  r.title = "Open File";
+  r.filter = kLevelFileFilter;
+  r.fileMustExist = true;
+  const auto chosen = platform::ui().open_file_dialog(r);
+  if (!chosen) return;
+  Load_Contour_Level_File(model_, chosen->path);
+  refresh_levels();
+}
+
+void Environment_options::restore_defaults() {
+  model_.ContourLevelTable = Default_Pathline_Contour_Levels(model_);
+  refresh_levels();
 }
 
 QPushButton* Environment_options::colour_button(QWidget* frame, const char* name, int button) {
@@ -192,6 +257,7 @@ void Environment_options::choose_colour(int button) {
 
 bool Environment_options::accept_values() {
   grid1_->commit_pending();
+  grid2_->commit_pending();
   EnvironmentBoxes b;
   b.projection_row = from_q(box("Projection_Row")->text());
   b.projection_column = from_q(box("Projection_Column")->text());
@@ -221,6 +287,8 @@ bool Environment_options::accept_values() {
   e.contours_visible = check("Contour_Visible")->isChecked();
   e.data_source = option1_[1]->isChecked() ? 1 : 0;
   Apply_Environment(e, model_.Settings, state_);
+  // A level file that cannot be written is reported; the settings go on.
+  Save_Contour_Levels(model_);
   // The settings hold in this run even when the file keeps the old ones.
   if (!Write_Model_Settings(model_))
     platform::ui().message_box({"The settings could not be written into the model file " +

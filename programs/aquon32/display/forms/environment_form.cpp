@@ -23,6 +23,7 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/display/contour_dialogs.h"
 #include "aquon32/display/forms/contour_forms.h"
+#include "aquon32/display/forms/contour_level_grid.h"
 #include "aquon32/display/forms/display_item_grid.h"
 #include "aquon32/display/raster_map.h"
 #include "aquon32/flow_dialogs/forms/flow_form.h"
@@ -208,63 +209,14 @@ void Environment_options::build_contours(QWidget* page) {
   parameter->addWidget(contour_parameter_, 1);
   layout->addLayout(parameter);
 
-  GridTable::Source s;
-  auto& table = Contours.ContourLevelTable;
-  s.text = [&table](int row, int column) {
-    if (row < 0 || std::size_t(row) >= table.size()) return QString();
-    const ContourLevel& r = table[std::size_t(row)];
-    switch (column) {
-      case kLevel: return to_q(plain_form(r.Level));
-      case kHeight: return to_q(plain_form(r.LabelHeight));
-      case kSpacing: return to_q(plain_form(r.LabelSpacing));
-      default: return QString();
-    }
-  };
-  s.checked = [&table](int row, int) { return std::size_t(row) < table.size() && table[std::size_t(row)].Labeled == 1; };
-  s.toggle = [&table](int row, int) {
-    if (std::size_t(row) >= table.size()) return;
-    auto& l = table[std::size_t(row)].Labeled;
-    l = l == 1 ? 0 : 1;
-  };
-  s.colour = [&table](int row, int column) {
-    if (std::size_t(row) >= table.size()) return std::int32_t(0xFFFFFF);
-    return column == kLine ? table[std::size_t(row)].LineColor : table[std::size_t(row)].FillColor;
-  };
-  s.colour_clicked = [&table](int row, int column) {
-    if (std::size_t(row) >= table.size()) return;
-    const auto c = platform::ui().colour_dialog(std::nullopt);
-    if (!c) return;
-    (column == kLine ? table[std::size_t(row)].LineColor : table[std::size_t(row)].FillColor) = *c;
-  };
-  s.commit = [&table](int row, int column, const QString& text) {
-    if (std::size_t(row) >= table.size()) return false;
-    ContourLevel& r = table[std::size_t(row)];
-    const std::string typed = from_q(text);
-    if (column == kLevel) {
-      const auto v = Box_Number(typed);
-      const auto f = v ? to_single(*v) : std::nullopt;
-      if (!f) return false;
-      r.Level = *f;
-      return true;
-    }
-    const SizeEntry e = Label_Size_Entry(typed);
-    if (!e.value) {
-      platform::ui().beep();
-      show_message(e.message, platform::Icon::Critical);
-      return false;
-    }
-    (column == kHeight ? r.LabelHeight : r.LabelSpacing) = *e.value;
-    return true;
-  };
-  s.header_clicked = [this](int column) { level_header(column); };
-  grid2_ = new GridTable({{"Level...", GridTable::CellKind::Number, {}},
-                          {"Line...", GridTable::CellKind::Colour, {}},
-                          {"Fill...", GridTable::CellKind::Colour, {}},
-                          {"Label...", GridTable::CellKind::Box, {}},
-                          {"Label Height...", GridTable::CellKind::Number, {}},
-                          {"Label Spacing...", GridTable::CellKind::Number, {}}},
-                         s, page);
-  grid2_->setObjectName("TDBGrid2");
+  grid2_ = Contour_Level_Grid(Contours.ContourLevelTable,
+                              {{"Level...", LevelField::Level},
+                               {"Line...", LevelField::LineColor},
+                               {"Fill...", LevelField::FillColor},
+                               {"Label...", LevelField::Labeled},
+                               {"Label Height...", LevelField::LabelHeight},
+                               {"Label Spacing...", LevelField::LabelSpacing}},
+                              [this](int column) { level_header(column); }, kProgramTitle, page);
   layout->addWidget(grid2_);
   auto* buttons = new QHBoxLayout;
   const char* captions[4] = {"Save", "Load", "Restore Defaults", "Label Format"};

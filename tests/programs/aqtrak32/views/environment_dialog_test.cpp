@@ -13,6 +13,7 @@
 #include "aqtrak32/tracking/pathline_settings.h"
 #include "aqtrak32/views/environment.h"
 #include "aqtrak32/views/forms/environment_dialog.h"
+#include "aquon32/display/contour_levels.h"
 #include "aquon32/flow_dialogs/forms/grid_table.h"
 #include "platform/profile.h"
 #include "platform/scripted_ui.h"
@@ -262,6 +263,167 @@ TEST_F(EnvironmentDialogTest, AModelFileThatCannotBeWrittenIsReportedAndTheSetti
                                                  Track.ModelSettingsPath.string() + "."});
   EXPECT_FLOAT_EQ(Track.Settings.CROSS_SECTIONS.EXAGGERATION, 3);
   EXPECT_EQ(MainState.EnvironmentCancelled, 0);
+}
+
+// The Contours tab on a 5 x 7 grid whose plan layer holds heads from 10 to 20.
+class EnvironmentContoursTest : public EnvironmentDialogTest {
+ protected:
+  void SetUp() override {
+    EnvironmentDialogTest::SetUp();
+    Allocate_Cell_Arrays(Track);
+    for (int j = 1; j <= 5; ++j) Track.DELR[std::size_t(j)] = 6;
+    for (int i = 1; i <= 7; ++i) Track.DELC[std::size_t(i)] = 5;
+    Compute_Grid_Edges(Track);
+    for (int i = 1; i <= 7; ++i)
+      for (int j = 1; j <= 5; ++j) {
+        Track.IBOUND(j, i, 1) = 1;
+        Track.HEAD(j, i, 1) = 10 + 2.5f * float(j - 1);
+      }
+  }
+  std::filesystem::path level_file() const { return aq::Contour_Level_File_Path(model_path()); }
+  static aq::ContourLevels levels(std::initializer_list<float> values) {
+    aq::ContourLevels table;
+    for (float v : values) table.push_back(aq::ContourLevel{.Level = v, .Labeled = 1, .LabelHeight = 1, .LabelSpacing = 10});
+    return table;
+  }
+  void write_levels(const std::filesystem::path& path, const aq::ContourLevels& table) {
+    ASSERT_EQ(aq::Write_Contour_Level_File(path, table, aq::kPathlineContourRecordBytes), "");
+  }
+  aq::ContourLevels read_levels(const std::filesystem::path& path) {
+    aq::ContourLevels table;
+    EXPECT_TRUE(aq::Read_Contour_Level_File(path, table, aq::kPathlineContourRecordBytes).ok);
+    return table;
+  }
+};
+
+TEST_F(EnvironmentContoursTest, TheGridShowsTheLevelFileAndOkWritesItsEditsBack) {
+  write_levels(level_file(), levels({1, 2, 3}));
+  Track.ContourLevelTable = levels({99});  // what an earlier, cancelled opening left
+  forms::Environment_options dialog(Track, MainState);
+  ASSERT_EQ(dialog.TDBGrid2()->rowCount(), 3);
+  EXPECT_EQ(dialog.TDBGrid2()->horizontalHeaderItem(1)->text(), "Color");
+  ASSERT_TRUE(dialog.TDBGrid2()->commit_text(1, 0, "7.5"));
+  dialog.TDBGrid2()->click_cell(2, 2);  // the label flag off
+  ASSERT_TRUE(dialog.accept_values());
+  const aq::ContourLevels written = read_levels(level_file());
+  ASSERT_EQ(written.size(), 3u);
+  EXPECT_FLOAT_EQ(written[1].Level, 7.5f);
+  EXPECT_EQ(written[2].Labeled, 0);
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(EnvironmentContoursTest, CancelKeepsTheEditedTableUntilTheDialogOpensAgain) {
+  write_levels(level_file(), levels({1, 2, 3}));
+  const auto other = dir() / "other.ctr";
+  write_levels(other, levels({5, 6, 7, 8, 9}));
+  {
+    forms::Environment_options dialog(Track, MainState);
+    ui_.queue_file(platform::FileChoice{other, 1});
+    dialog.Command1(1)->click();
+    EXPECT_EQ(dialog.TDBGrid2()->rowCount(), 5);
+    dialog.TDBGrid2()->commit_text(0, 0, "4");
+    click(dialog, "Cancel");
+  }
+  const auto asked = ui_.logged(platform::UiRecord::Kind::OpenFile);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, "Contour Files (*.ctr)|*.ctr");
+  // In memory for the drawing, not in the level file.
+  ASSERT_EQ(Track.ContourLevelTable.size(), 5u);
+  EXPECT_FLOAT_EQ(Track.ContourLevelTable[0].Level, 4);
+  EXPECT_EQ(read_levels(level_file()).size(), 3u);
+  forms::Environment_options again(Track, MainState);
+  EXPECT_EQ(again.TDBGrid2()->rowCount(), 3);
+}
+
+TEST_F(EnvironmentContoursTest, RestoreDefaultsSpansTheHeadsOfThePlanLayer) {
+  forms::Environment_options dialog(Track, MainState);
+  dialog.TDBGrid2()->commit_text(0, 0, "-50");
+  dialog.Command1(2)->click();
+  const aq::ContourLevels& table = Track.ContourLevelTable;
+  ASSERT_EQ(table.size(), 11u);
+  ASSERT_EQ(dialog.TDBGrid2()->rowCount(), 11);
+  const float diagonal = aq::Grid_Diagonal(30, 35);
+  for (int i = 0; i <= 10; ++i) {
+    EXPECT_FLOAT_EQ(table[std::size_t(i)].Level, 10.0f + float(i)) << i;
+    EXPECT_EQ(table[std::size_t(i)].Labeled, 1);
+    EXPECT_EQ(table[std::size_t(i)].LineColor, 0);
+    EXPECT_FLOAT_EQ(table[std::size_t(i)].LabelHeight, diagonal / 100);
+    EXPECT_FLOAT_EQ(table[std::size_t(i)].LabelSpacing, diagonal / 10);
+  }
+}
+
+TEST_F(EnvironmentContoursTest, LabelSizesMustBeNumbersAboveZeroWhileLevelsTakeAnyText) {
+  forms::Environment_options dialog(Track, MainState);
+  aq::forms::GridTable& grid = *dialog.TDBGrid2();
+  struct Case {
+    int column;
+    const char* text;
+    bool accepted;
+    const char* message;
+  };
+  const Case cases[] = {{3, "0", false, "Value must be > 0"},
+                        {4, "-2", false, "Value must be > 0"},
+                        {3, "abc", false, "Value must be > 0"},  // no number reads 0
+                        {3, "1E+400", false, "Please enter a valid value"},
+                        {4, "12.5m", true, ""},
+                        {0, "abc", true, ""},
+                        {0, "-3.25", true, ""}};
+  for (const Case& c : cases) {
+    ui_.clear_log();
+    const aq::ContourLevel before = Track.ContourLevelTable[2];
+    EXPECT_EQ(grid.commit_text(2, c.column, c.text), c.accepted) << c.text;
+    const auto shown = ui_.logged(platform::UiRecord::Kind::Message);
+    if (c.accepted) {
+      EXPECT_TRUE(shown.empty()) << c.text;
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u) << c.text;
+    EXPECT_EQ(shown[0].text, c.message);
+    EXPECT_EQ(shown[0].icon, platform::Icon::Critical);
+    EXPECT_EQ(ui_.beeps(), 1);
+    EXPECT_EQ(Track.ContourLevelTable[2], before) << c.text;
+  }
+  EXPECT_FLOAT_EQ(Track.ContourLevelTable[2].LabelSpacing, 12.5f);
+  EXPECT_FLOAT_EQ(Track.ContourLevelTable[2].Level, -3.25f);
+}
+
+TEST_F(EnvironmentContoursTest, SaveWritesTheTableToTheChosenFileOnly) {
+  forms::Environment_options dialog(Track, MainState);
+  const auto chosen = dir() / "saved.ctr";
+  ui_.queue_file(std::nullopt);
+  dialog.Command1(0)->click();
+  ui_.queue_file(platform::FileChoice{chosen, 1});
+  dialog.Command1(0)->click();
+  const auto asked = ui_.logged(platform::UiRecord::Kind::SaveFile);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].text, "Contour Files (*.ctr)|*.ctr");
+  EXPECT_EQ(read_levels(chosen), Track.ContourLevelTable);
+  EXPECT_FALSE(std::filesystem::exists(level_file()));  // only OK writes the model's own
+}
+
+TEST_F(EnvironmentContoursTest, AHeaderClickRunsItsActionAndTheGridFollowsTheTable) {
+  std::vector<int> clicked;
+  forms::ContourGridActions actions;
+  actions.header = [&clicked](QWidget*, int column) {
+    clicked.push_back(column);
+    Track.ContourLevelTable.resize(4);
+  };
+  forms::Environment_options dialog(Track, MainState, nullptr, actions);
+  dialog.level_header(0);
+  dialog.level_header(4);
+  EXPECT_EQ(clicked, (std::vector<int>{0, 4}));
+  EXPECT_EQ(dialog.TDBGrid2()->rowCount(), 4);
+}
+
+TEST_F(EnvironmentContoursTest, ALevelFileThatCannotBeWrittenIsReportedAndOkStillStores) {
+  std::filesystem::create_directories(level_file());  // a folder in the way of the file
+  forms::Environment_options dialog(Track, MainState);
+  dialog.box("factor_edit")->setText("4");
+  ASSERT_TRUE(dialog.accept_values());
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find(level_file().string()), std::string::npos) << messages()[0];
+  EXPECT_FLOAT_EQ(Track.Settings.CROSS_SECTIONS.EXAGGERATION, 4);
+  EXPECT_EQ(stored("CROSS_SECTIONS", "EXAGGERATION"), "4");
 }
 
 }  // namespace
