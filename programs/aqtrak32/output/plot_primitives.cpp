@@ -196,6 +196,20 @@ void Draw_YZ_Line(PathlineDrawing& d, float z1, float y1, float z2, float y2, st
   if (section_output(d, output, d.plot.IncludeRightXsection)) dxf_line(d, column_section_point, z1, y1, z2, y2);
 }
 
+void Plot_XZ_Circle(PathlineDrawing& d, float x, float z, float radius, bool output) {
+  if (!section_output(d, output, d.plot.IncludeLowerXsection)) return;
+  float X, Y;
+  row_section_point(d, x, z, X, Y);
+  d.plot.file.dxf_circle(d.plot.DxfColor, X, Y, radius);
+}
+
+void Plot_YZ_Circle(PathlineDrawing& d, float z, float y, float radius, bool output) {
+  if (!section_output(d, output, d.plot.IncludeRightXsection)) return;
+  float X, Y;
+  column_section_point(d, z, y, X, Y);
+  d.plot.file.dxf_circle(d.plot.DxfColor, X, Y, radius);
+}
+
 void Draw_XZ_Box(PathlineDrawing& d, float x1, float z1, float x2, float z2, std::int32_t colour) {
   if (d.row_section) d.row_section->box(x1, z1, x2, z2, colour);
   if (section_output(d, d.plot.SavingPlot, d.plot.IncludeLowerXsection)) dxf_box(d, row_section_point, x1, z1, x2, z2);

@@ -96,6 +96,11 @@ void Draw_XZ_Line(PathlineDrawing& d, float x1, float z1, float x2, float z2, st
 void Draw_YZ_Line(PathlineDrawing& d, float z1, float y1, float z2, float y2, std::int32_t colour, bool output);
 void Draw_XZ_Box(PathlineDrawing& d, float x1, float z1, float x2, float z2, std::int32_t colour);
 void Draw_YZ_Box(PathlineDrawing& d, float z1, float y1, float z2, float y2, std::int32_t colour);
+// A circle of the radius about a section point, into a DXF plot file only
+// (placed as the section's lines are), while output is set and that section
+// is included in the export.
+void Plot_XZ_Circle(PathlineDrawing& d, float x, float z, float radius, bool output);
+void Plot_YZ_Circle(PathlineDrawing& d, float z, float y, float radius, bool output);
 // Screen only: never exported.
 void Draw_Plan_Point(PathlineDrawing& d, float x, float y, std::int32_t colour);
 void Draw_Plan_Circle(PathlineDrawing& d, float x, float y, float radius, std::int32_t colour);

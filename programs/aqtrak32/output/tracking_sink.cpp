@@ -1,6 +1,7 @@
 #include "aqtrak32/output/tracking_sink.h"
 
 #include "aqtrak32/output/pathline_file.h"
+#include "aqtrak32/output/time_marks.h"
 
 namespace aqtrak {
 
@@ -30,6 +31,17 @@ void ViewsTrackingSink::xz_line(float x1, float z1, float x2, float z2, std::int
 void ViewsTrackingSink::yz_line(float z1, float y1, float z2, float y2, std::int32_t colour) {
   use(colour);
   Draw_YZ_Line(d_, z1, y1, z2, y2, colour, d_.plot.SavingPlot);
+}
+
+void ViewsTrackingSink::plan_time_mark(float x1, float y1, float, float x2, float y2, float z2, std::int32_t colour,
+                                       int direction) {
+  use(colour);
+  Draw_Plan_Time_Mark(d_, x1, y1, x2, y2, z2, colour, float(direction));
+}
+
+void ViewsTrackingSink::section_time_mark(float x, float y, float z, std::int32_t colour) {
+  use(colour);
+  Draw_Section_Time_Marks(d_, x, y, z, colour);
 }
 
 void ViewsTrackingSink::pathline_record(int number, float x, float y, float z, float local_z, double time, int column,

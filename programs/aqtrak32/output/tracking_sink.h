@@ -1,7 +1,7 @@
 #pragma once
-// Where a tracking run draws in the pathline program: each piece of path on
-// the plan view and both sections through the drawing primitives, mirrored
-// into the open plot file while an export runs.
+// Where a tracking run draws in the pathline program: each piece of path and
+// each time mark on the plan view and both sections through the drawing
+// primitives, mirrored into the open plot file while an export runs.
 #include <functional>
 
 #include "aqtrak32/output/plot_primitives.h"
@@ -21,6 +21,9 @@ class ViewsTrackingSink : public TrackingView {
   void plan_line(float x1, float y1, float x2, float y2, std::int32_t colour) override;
   void xz_line(float x1, float z1, float x2, float z2, std::int32_t colour) override;
   void yz_line(float z1, float y1, float z2, float y2, std::int32_t colour) override;
+  void plan_time_mark(float x1, float y1, float z1, float x2, float y2, float z2, std::int32_t colour,
+                      int direction) override;
+  void section_time_mark(float x, float y, float z, std::int32_t colour) override;
   void pathline_record(int number, float x, float y, float z, float local_z, double time, int column, int row,
                        int layer, std::int32_t colour) override;
   bool stop_requested() override { return poll_stop && poll_stop(); }

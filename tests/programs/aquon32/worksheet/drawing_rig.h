@@ -32,6 +32,14 @@ struct RecordingCanvas final : Canvas {
   std::vector<std::vector<float>> arc_calls;  // x, y, radius, start, end
   std::vector<std::vector<QPoint>> polygons;
   FillStyle fill = FillStyle::Transparent;
+  std::int32_t fill_colour = 0;
+  struct Circle {
+    float x, y, radius;
+    std::int32_t colour;
+    FillStyle fill;
+    std::int32_t fill_colour;
+  };
+  std::vector<Circle> circle_calls;  // with the fill in force
 
   void set_scale(float, float, float, float) override {}
   void set_draw_mode(DrawMode) override {}
@@ -42,8 +50,8 @@ struct RecordingCanvas final : Canvas {
   int line_width() const override { return 1; }
   void set_fill_style(FillStyle s) override { fill = s; }
   FillStyle fill_style() const override { return fill; }
-  void set_fill_color(std::int32_t) override {}
-  std::int32_t fill_color() const override { return 0; }
+  void set_fill_color(std::int32_t c) override { fill_colour = c; }
+  std::int32_t fill_color() const override { return fill_colour; }
   void set_persistent(bool) override {}
   bool persistent() const override { return true; }
   void point(float x, float y, std::int32_t c) override {
@@ -56,7 +64,10 @@ struct RecordingCanvas final : Canvas {
     ++boxes;
     filled.push_back({x1, y1, x2, y2, c});
   }
-  void circle(float, float, float, std::int32_t) override { ++circles; }
+  void circle(float x, float y, float r, std::int32_t c) override {
+    ++circles;
+    circle_calls.push_back({x, y, r, c, fill, fill_colour});
+  }
   void arc(float x, float y, float r, float start, float end, std::int32_t) override {
     arc_calls.push_back({x, y, r, start, end});
   }
