@@ -173,6 +173,20 @@ void Draw_Plan_Vertex(PathlineDrawing& d, float x, float y, std::int32_t colour,
   }
 }
 
+void Start_Plot_Polyline(PathlineDrawing& d, float x, float y, std::int32_t colour, bool output, bool screen) {
+  if (screen && d.plan) d.plan->point(x, y, colour);
+  if (!output) return;
+  switch (kind_of(d.plot)) {
+    case PlotKind::Hpgl: d.plot.file.hpgl_move(hpgl_x(d, x), hpgl_y(d, y)); break;
+    case PlotKind::Dxf: d.plot.file.dxf_polyline(d.plot.DxfColor); break;
+    case PlotKind::Other: break;
+  }
+}
+
+void End_Plot_Polyline(PathlineDrawing& d) {
+  if (d.plot.SavingPlot && kind_of(d.plot) == PlotKind::Dxf) d.plot.file.dxf_seqend();
+}
+
 void Draw_Plan_Box(PathlineDrawing& d, float x1, float y1, float x2, float y2, std::int32_t colour) {
   if (d.plan) d.plan->box(x1, y1, x2, y2, colour);
   if (!d.plot.SavingPlot) return;

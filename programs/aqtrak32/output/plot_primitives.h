@@ -91,6 +91,12 @@ void Set_Plot_Pen(PathlineDrawing& d, std::int32_t colour);
 void Draw_Plan_Line(PathlineDrawing& d, float x1, float y1, float x2, float y2, std::int32_t colour, bool output,
                     bool screen = true);
 void Draw_Plan_Vertex(PathlineDrawing& d, float x, float y, std::int32_t colour, bool output, bool screen = true);
+// A polyline of the plan view from (x, y), continued by Draw_Plan_Vertex:
+// on screen a point that the vertices draw on from; in the plot file a pen
+// move (HPGL) or a POLYLINE header (DXF). End_Plot_Polyline writes the
+// SEQEND that closes a DXF polyline.
+void Start_Plot_Polyline(PathlineDrawing& d, float x, float y, std::int32_t colour, bool output, bool screen = true);
+void End_Plot_Polyline(PathlineDrawing& d);
 void Draw_Plan_Box(PathlineDrawing& d, float x1, float y1, float x2, float y2, std::int32_t colour);
 void Draw_XZ_Line(PathlineDrawing& d, float x1, float z1, float x2, float z2, std::int32_t colour, bool output);
 void Draw_YZ_Line(PathlineDrawing& d, float z1, float y1, float z2, float y2, std::int32_t colour, bool output);

@@ -13,9 +13,6 @@ namespace aq {
 // A label takes as much line as its text would at 1.1 times its height; the
 // text, drawn at its height, leaves a margin at the far end.
 constexpr float kLabelGapFactor = 1.1f;
-// The sub-steps in which the end of a label's gap is looked for.
-constexpr int kLabelEndSteps = 100;
-
 void Draw_Contour_Label(ContourPainter& painter, const ContourPiece& piece, const ContourLevel& level,
                         const ContourLabelSettings& labels, const ContourView& view) {
   const std::int32_t colour = level.LineColor;
@@ -27,12 +24,34 @@ void Draw_Contour_Label(ContourPainter& painter, const ContourPiece& piece, cons
   const int segments = static_cast<int>(std::min(x.size(), y.size())) - 1;
   if (segments < 1) return;
   std::vector<ContourLabelPlace> places;
-  if (level.Labeled != 0) places = Place_Contour_Labels(x, y, width, level.LabelSpacing, kLabelEndSteps);
+  const bool labelled = view.labelled_only_at_one ? level.Labeled == 1 : level.Labeled != 0;
+  if (labelled) places = Place_Contour_Labels(x, y, width, level.LabelSpacing, view.label_end_steps);
   const std::vector<std::uint8_t> status = Label_Segment_Status(segments, places);
 
-  auto draw = [&](float x1, float y1, float x2, float y2, bool clip_after_turn) {
+  // Where a drawn stretch ends: at a point of the piece, at a label's start,
+  // or it starts at a label's end. Polylines: a stretch that goes on from
+  // where the open run stopped is one more vertex; any other starts a run.
+  enum class Stretch { ToPoint, ToLabel, FromLabel };
+  bool run_open = false;
+  auto draw_local = [&](float x1, float y1, float x2, float y2, Stretch kind) {
+    const LineClip clip = Clip_Segment(x1, y1, x2, y2, view.DrawWindow, view.reject_beyond_side);
+    if (!clip.visible) return;
+    if (!view.polylines) {
+      painter.line(x1, y1, x2, y2, colour);
+      return;
+    }
+    if (kind != Stretch::FromLabel && run_open && !clip.first_end_moved) {
+      painter.vertex(x2, y2, colour);
+    } else {
+      painter.start_polyline(x1, y1, colour);
+      painter.vertex(x1, y1, colour);
+      painter.vertex(x2, y2, colour);
+    }
+    if (kind != Stretch::ToLabel) run_open = true;
+  };
+  auto draw = [&](float x1, float y1, float x2, float y2, bool clip_after_turn, Stretch kind) {
     if (view.local) {
-      if (Clip_Line(x1, y1, x2, y2, view.DrawWindow)) painter.line(x1, y1, x2, y2, colour);
+      draw_local(x1, y1, x2, y2, kind);
       return;
     }
     float X1, Y1, X2, Y2;
@@ -44,26 +63,29 @@ void Draw_Contour_Label(ContourPainter& painter, const ContourPiece& piece, cons
   int current = -1;
   for (int k = 0; k < segments; ++k) {
     switch (status[std::size_t(k)]) {
-      case 0: draw(x[k], y[k], x[k + 1], y[k + 1], false); break;
+      case 0: draw(x[k], y[k], x[k + 1], y[k + 1], false, Stretch::ToPoint); break;
       case 2: {
         const ContourLabelPlace& l = places[std::size_t(++current)];
-        draw(x[k], y[k], l.sx, l.sy, false);
+        draw(x[k], y[k], l.sx, l.sy, false, Stretch::ToLabel);
+        run_open = false;
         break;
       }
       case 3: {
         const ContourLabelPlace& l = places[std::size_t(current)];
-        draw(l.ex, l.ey, x[k + 1], y[k + 1], false);
+        draw(l.ex, l.ey, x[k + 1], y[k + 1], false, Stretch::FromLabel);
         break;
       }
       case 4: {
         const ContourLabelPlace& l = places[std::size_t(++current)];
-        draw(x[k], y[k], l.sx, l.sy, false);
-        draw(l.ex, l.ey, x[k + 1], y[k + 1], true);
+        draw(x[k], y[k], l.sx, l.sy, false, Stretch::ToLabel);
+        run_open = false;
+        draw(l.ex, l.ey, x[k + 1], y[k + 1], true, Stretch::FromLabel);
         break;
       }
-      default: break;  // under a label
+      default: run_open = false; break;  // under a label
     }
   }
+  if (view.polylines) painter.end_polylines();
   for (const ContourLabelPlace& l : places) {
     float SX, SY, EX, EY;
     Local_To_World(view.grid, l.sx, l.sy, SX, SY);

@@ -33,6 +33,12 @@ class ContourPainter {
   virtual void text(std::string_view text, float x, float y, float height, float angle, bool to_local,
                     std::int32_t colour) = 0;
   virtual void fill_cell(int column, int row, std::int32_t colour) = 0;
+  // Polyline output (ContourView::polylines): a run starts at (x, y) and
+  // goes on vertex by vertex; the painter closes a run it still holds when
+  // the next one starts and at end_polylines, after the last run of a piece.
+  virtual void start_polyline(float x, float y, std::int32_t colour) { (void)x, (void)y, (void)colour; }
+  virtual void vertex(float x, float y, std::int32_t colour) { (void)x, (void)y, (void)colour; }
+  virtual void end_polylines() {}
 };
 
 // The progress bar and the Esc key of a long drawing.
@@ -50,6 +56,15 @@ struct ContourView {
   bool local = true;  // local grid coordinates, else real-world
   ClipWindow DrawWindow;
   GridFrame grid;     // the grid's position for the real-world turn
+  // What the pathline program's plan view does otherwise (local only):
+  // its clip drops a segment whose ends both lie beyond one side first;
+  // every visible run of a piece goes out as one polyline.
+  bool reject_beyond_side = false;
+  bool polylines = false;
+  // The steps in which the end of a label's gap is looked for.
+  int label_end_steps = 100;
+  // Labels only for a label flag of exactly 1, else for any flag but 0.
+  bool labelled_only_at_one = false;
 };
 
 // Draws one traced piece: the line with gaps where its labels go (label

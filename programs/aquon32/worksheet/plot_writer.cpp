@@ -130,4 +130,8 @@ void PlotWriter::dxf_vertex(std::int16_t colour, float x, float y) {
   dxf_point(" 10", " 20", x, y);
 }
 
+void PlotWriter::dxf_polyline(std::int16_t colour) { dxf_head("POLYLINE", colour); }
+
+void PlotWriter::dxf_seqend() { dxf_head("SEQEND", 0); }
+
 }  // namespace aq

@@ -45,6 +45,9 @@ class PlotWriter {
   void dxf_solid(std::int16_t colour, const float x[4], const float y[4]);
   void dxf_circle(std::int16_t colour, float x, float y, float radius);
   void dxf_vertex(std::int16_t colour, float x, float y);
+  // A POLYLINE header; its VERTEX entities follow, then SEQEND ends it.
+  void dxf_polyline(std::int16_t colour);
+  void dxf_seqend();
   void dxf_end();                        // ENDSEC / EOF
 
   // One line of text of its own (the headers and records of pathline files).

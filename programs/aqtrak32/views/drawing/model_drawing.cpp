@@ -8,6 +8,7 @@
 #include "aqtrak32/tracking/model_open.h"
 #include "aqtrak32/tracking/pathline_settings.h"
 #include "aqtrak32/tracking/velocities.h"
+#include "aqtrak32/views/drawing/pathline_contours.h"
 #include "aqtrak32/views/drawing/walls.h"
 #include "aqtrak32/views/view_layout.h"
 #include "platform/events.h"
@@ -269,6 +270,7 @@ void Draw_Plan_View(PathlineDrawing& d, MainWindowState& state, int layer, const
       Draw_Walls_Plan(d, layer, colours.Horizontal_Flow_Barriers);
     }
     advance();
+    if (const CellArray<float>* values = Contoured_Values(m)) Draw_Layer_Contours(d, *values, view.contours);
   }
   Draw_Cross_Sections(d, state);
   if (d.plan) d.plan->set_persistent(false);

@@ -8,6 +8,7 @@
 
 #include "aqtrak32/output/plot_primitives.h"
 #include "aqtrak32/tracking/particles.h"
+#include "aqtrak32/views/drawing/pathline_contours.h"
 #include "aqtrak32/views/main_state.h"
 
 namespace aqtrak {
@@ -18,6 +19,7 @@ struct ModelDrawingView {
   // Lets pending window events through during the particle loop; the stop
   // key, a resize or the layout timer set StopDrawing.
   std::function<void()> let_events_through;
+  ContourPassView contours;  // the hint, bar and Esc of the contour pass
 };
 
 // The persistent picture of the plan view of `layer` and of both sections.

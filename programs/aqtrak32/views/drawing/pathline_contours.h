@@ -4,7 +4,10 @@
 // levels, saved back there) and the drawing of every level through the main
 // program's tracer and labeller.
 #include <filesystem>
+#include <functional>
+#include <string>
 
+#include "aqtrak32/output/plot_primitives.h"
 #include "aqtrak32/tracking/track_model.h"
 
 namespace aqtrak {
@@ -28,5 +31,25 @@ bool Load_Contour_Level_File(TrackModel& model, const std::filesystem::path& pat
 // a file that cannot be written is reported. True when written.
 bool Save_Contour_Levels(const TrackModel& model);
 bool Save_Contour_Level_File(const TrackModel& model, const std::filesystem::path& path);
+
+// What the contour pass asks of the window; every member may be empty.
+struct ContourPassView {
+  // Meter 0..100 shown, value labels hidden, the hint, busy, hourglass.
+  std::function<void(const std::string& hint)> begin;
+  // The percentage of levels drawn, when it has grown by 5 or more; true
+  // when Esc was pressed (the levels drawn so far stay).
+  std::function<bool(int percent)> progress;
+  std::function<void()> end;  // all of it undone
+};
+
+// Draw_Layer_Contours: every level of the table through the values of the
+// plan layer (HEAD or DDOWN), while ContoursVisible is -1; lines with their
+// labels, clipped to the shown window, also into the plot file while
+// SavingPlot is set (as polylines with UsePolyline).
+void Draw_Layer_Contours(PathlineDrawing& d, const CellArray<float>& values, const ContourPassView& view = {});
+
+// The values Draw_Plan_View contours: HEAD for DataSource 0, DDOWN for 1
+// when drawdowns are loaded, else none.
+const CellArray<float>* Contoured_Values(const TrackModel& model);
 
 }  // namespace aqtrak

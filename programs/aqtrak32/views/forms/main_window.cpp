@@ -356,6 +356,26 @@ ModelDrawingView aqtrak::drawing_view() {
   ModelDrawingView view;
   view.progress = [this](int step, int steps) { show_progress(step, steps); };
   view.let_events_through = [] { QApplication::processEvents(); };
+  // The contour pass keeps the window busy and can be broken off with Esc.
+  view.contours.begin = [this](const std::string& text) {
+    Show_Status_Fields(false);
+    hint_->setText(QString::fromStdString(text));
+    hint_->show();
+    meter_->show();
+    show_progress(0, 100);
+    Tracked.TrackingRunning = true;
+  };
+  view.contours.progress = [this](int percent) {
+    show_progress(std::min(percent, 100), 100);
+    return platform::poll_escape_beeping();
+  };
+  view.contours.end = [this] {
+    plan_view()->update();
+    Tracked.TrackingRunning = false;
+    hint_->hide();
+    meter_->hide();
+    Show_Status_Fields(true);
+  };
   return view;
 }
 

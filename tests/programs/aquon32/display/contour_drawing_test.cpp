@@ -38,6 +38,15 @@ struct RecordingPainter final : ContourPainter {
   std::map<std::pair<int, int>, std::int32_t> cells;  // (column, row): last colour
   int fills = 0;
   std::vector<std::int32_t> selected;
+  // Polyline output: each run's points, from its start point on.
+  std::vector<std::vector<std::pair<float, float>>> runs;
+  int polyline_ends = 0;
+
+  void start_polyline(float x, float y, std::int32_t) override { runs.push_back({{x, y}}); }
+  void vertex(float x, float y, std::int32_t) override {
+    if (!runs.empty()) runs.back().push_back({x, y});
+  }
+  void end_polylines() override { ++polyline_ends; }
 
   std::int32_t at(int column, int row) const {
     auto i = cells.find({column, row});
@@ -111,6 +120,58 @@ TEST(ContourLineDrawing, TheLineIsLeftOutWhereItsLabelGoes) {
   Draw_Contour_Label(plain, {x, y, true}, level_of(5, 4, 40, 0), labels, local_view(100, 100));
   EXPECT_EQ(plain.lines.size(), 1u);
   EXPECT_TRUE(plain.texts.empty());
+}
+
+// The pathline program's plan view: polylines, the clip that drops what lies
+// beyond one side, label ends found in 50 steps, labels only at flag 1.
+ContourView pathline_view(float w, float h) {
+  ContourView v = local_view(w, h);
+  v.reject_beyond_side = true;
+  v.polylines = true;
+  v.label_end_steps = 50;
+  v.labelled_only_at_one = true;
+  return v;
+}
+
+TEST(ContourLineDrawing, PolylineRunsBreakAtLabelGapsAndAtTheViewBorder) {
+  using Run = std::vector<std::pair<float, float>>;
+  struct Case {
+    const char* what;
+    std::vector<float> x, y;
+    std::int16_t flag;
+    std::vector<Run> runs;
+    std::size_t texts;
+  };
+  // "5." is 8 wide at height 4, so the gap is 8.8 long: found in steps of
+  // 80 / 50 = 1.6 units it ends at 29.6.
+  const Case cases[] = {
+      {"label gap", {0, 100}, {50, 50}, 1, {{{0, 50}, {0, 50}, {20, 50}}, {{29.6f, 50}, {29.6f, 50}, {100, 50}}}, 1},
+      {"no label", {0, 50, 100}, {50, 50, 50}, 0, {{{0, 50}, {0, 50}, {50, 50}, {100, 50}}}, 0},
+      {"label flag 2 is no label", {0, 100}, {50, 50}, 2, {{{0, 50}, {0, 50}, {100, 50}}}, 0},
+      {"out of the view and back",
+       {0, 50, 50, 60, 60, 100},
+       {50, 50, 150, 150, 50, 50},
+       0,
+       {{{0, 50}, {0, 50}, {50, 50}, {50, 100}}, {{60, 100}, {60, 100}, {60, 50}, {100, 50}}},
+       0},
+  };
+  ContourLabelSettings labels;
+  labels.Decimal = 0;
+  for (const Case& c : cases) {
+    RecordingPainter p;
+    Draw_Contour_Label(p, {c.x, c.y, true}, level_of(5, 4, 40, c.flag), labels, pathline_view(100, 100));
+    EXPECT_TRUE(p.lines.empty()) << c.what;
+    ASSERT_EQ(p.runs.size(), c.runs.size()) << c.what;
+    for (std::size_t r = 0; r < c.runs.size(); ++r) {
+      ASSERT_EQ(p.runs[r].size(), c.runs[r].size()) << c.what << " run " << r;
+      for (std::size_t k = 0; k < c.runs[r].size(); ++k) {
+        EXPECT_NEAR(p.runs[r][k].first, c.runs[r][k].first, 1e-4) << c.what << " run " << r << " point " << k;
+        EXPECT_NEAR(p.runs[r][k].second, c.runs[r][k].second, 1e-4) << c.what << " run " << r << " point " << k;
+      }
+    }
+    EXPECT_EQ(p.polyline_ends, 1) << c.what;
+    EXPECT_EQ(p.texts.size(), c.texts) << c.what;
+  }
 }
 
 TEST(ContourLineDrawing, LocalPiecesAreClippedToTheView) {

@@ -189,6 +189,7 @@ TEST(ContourLabels, LabelTextsByStyleAndDecimals) {
       {-0.25f, 0, 1, "", "", "-0.3"},
       {0.005f, 1, 2, "", "", "5.00E-03"},
       {0.5f, 7, 2, "", "", "0.5"},
+      {2.5f, 0, 1, "h, ", "", "h, 2.5"},  // only the number's commas become points
   };
   for (const Case& c : cases) {
     ContourLabelSettings s;
