@@ -40,6 +40,7 @@
 #include "aqtrak32/views/drawing/map_overlay.h"
 #include "aqtrak32/views/drawing/model_drawing.h"
 #include "aqtrak32/views/drawing/pathline_contours.h"
+#include "aqtrak32/views/drawing/projection_lines.h"
 #include "aqtrak32/views/drawing/vectors.h"
 #include "aqtrak32/views/menu_table.h"
 #include "aquon32/core/model_session.h"
@@ -399,6 +400,7 @@ void aqtrak::redraw() {
     };
     Draw_Plan_Vectors(drawing_, MainState, overlay);
     Overlay_DXF_Maps(drawing_, overlay);
+    Draw_Projection_Lines(drawing_, Track.Settings.ProjectionColumn, Track.Settings.ProjectionRow);
   }
   hint_->hide();
   meter_->hide();
@@ -1274,7 +1276,15 @@ void aqtrak::plan_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift
   if (button == Qt::LeftButton && keys == Qt::ControlModifier) {
     int column = 0, row = 0;
     Find_Cell_Of_Point(Track, x, y, column, row);
-    if (!Choose_Projection(Track, std::max(column, 1), std::max(row, 1))) return;
+    column = std::max(column, 1);
+    row = std::max(row, 1);
+    const int old_column = Track.Settings.ProjectionColumn, old_row = Track.Settings.ProjectionRow;
+    if (column == old_column && row == old_row) return;
+    // The outline inverts the pixels: drawn again, the old one goes.
+    Draw_Projection_Lines(drawing_, old_column, old_row);
+    Choose_Projection(Track, column, row);
+    Draw_Projection_Lines(drawing_, column, row);
+    views_[0]->update();
     Draw_Cross_Sections(drawing_, MainState);
     Draw_Row_Section_Vectors(drawing_, MainState);
     Draw_Column_Section_Vectors(drawing_, MainState);

@@ -450,5 +450,18 @@ TEST_F(AqtrakStart, TheToolbarAndTheMouseToolsWorkOnTheOpenModel) {
   EXPECT_EQ(Tracked.ParticleCount(), 0);
 }
 
+TEST_F(AqtrakStart, ACtrlClickMovesTheProjectionOutlineAndClickingBackRestoresThePlanView) {
+  uniform_model();
+  start(model_path().string());
+  ASSERT_EQ(Track.Settings.ProjectionColumn, 1);
+  const QImage before = window_->plan_view()->canvas().persistent_image().copy();
+  window_->plan_mouse_down(Qt::LeftButton, Qt::ControlModifier, 25, 5);
+  ASSERT_EQ(Track.Settings.ProjectionColumn, 3);
+  EXPECT_NE(window_->plan_view()->canvas().persistent_image(), before);
+  window_->plan_mouse_down(Qt::LeftButton, Qt::ControlModifier, 5, 5);
+  ASSERT_EQ(Track.Settings.ProjectionColumn, 1);
+  EXPECT_EQ(window_->plan_view()->canvas().persistent_image(), before);
+}
+
 }  // namespace
 }  // namespace aqtrak
