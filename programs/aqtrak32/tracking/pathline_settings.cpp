@@ -156,12 +156,12 @@ std::vector<Key> settings_keys(TrackSettings& s, aq::ModelRecord& record) {
   add("CONTOURS", "LabelSuffix", Form::Text, "", &l.LabelSuffix);
   add("CONTOURS", "LabelUphill", Form::Integer, "-1", &l.LabelUphill);
   ImageSettings& im = s.IMAGE;
-  add("ImageSettings", "Center_on_page", Form::Integer, "0", &im.Center_on_page, false);
-  add("ImageSettings", "Use_full_page", Form::Integer, "0", &im.Use_full_page, false);
-  add("ImageSettings", "Width", Form::Real, "0", &im.Width, false);
-  add("ImageSettings", "Height", Form::Real, "0", &im.Height, false);
-  add("ImageSettings", "Top", Form::Real, "0", &im.Top, false);
-  add("ImageSettings", "Left", Form::Real, "0", &im.Left, false);
+  add("ImageSettings", "Center_on_page", Form::Integer, "0", &im.PrintCenterOnPage, false);
+  add("ImageSettings", "Use_full_page", Form::Integer, "0", &im.PrintUseFullPage, false);
+  add("ImageSettings", "Width", Form::Real, "0", &im.PrintImageWidth, false);
+  add("ImageSettings", "Height", Form::Real, "0", &im.PrintImageHeight, false);
+  add("ImageSettings", "Top", Form::Real, "0", &im.PrintTopMargin, false);
+  add("ImageSettings", "Left", Form::Real, "0", &im.PrintLeftMargin, false);
   add("SavePlotAs", "IncludeLowerXsection", Form::Integer, "1", &s.IncludeLowerXsection);
   add("SavePlotAs", "IncludeRightXsection", Form::Integer, "1", &s.IncludeRightXsection);
   add("CROSS_SECTIONS", "COLUMN", Form::Integer, "1", &s.ProjectionColumn);

@@ -55,7 +55,11 @@ void Reset_Model_Settings(TrackModel& m) {
   // The grid position stays: a model imported after another keeps it.
   const aq::GridPositionSettings position = m.Settings.GRIDPOSITION;
   const float sin_angle = m.Settings.SIN_ANGLE, cos_angle = m.Settings.COS_ANGLE;
+  // The print layout is never read from a model file: it is kept for the
+  // whole run of the program.
+  const ImageSettings image = m.Settings.IMAGE;
   m.Settings = TrackSettings{};
+  m.Settings.IMAGE = image;
   m.Settings.GRIDPOSITION = position;
   m.Settings.SIN_ANGLE = sin_angle;
   m.Settings.COS_ANGLE = cos_angle;

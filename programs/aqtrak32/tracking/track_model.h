@@ -13,6 +13,7 @@
 
 #include "aquon32/core/model_settings.h"
 #include "aquon32/display/contour_levels.h"
+#include "aquon32/display/print_layout.h"
 
 namespace aqtrak {
 
@@ -70,10 +71,10 @@ struct CrossSectionSettings {
   float EXAGGERATION = 1;
 };
 
-struct ImageSettings {
-  std::int16_t Center_on_page = 0, Use_full_page = 0;
-  float Width = 0, Height = 0, Top = 0, Left = 0;
-};
+// The printed picture's size and margins in millimetres: the main program's
+// print layout record; the model file keys name its fields Width, Height,
+// Left, Top, Use_full_page and Center_on_page.
+using ImageSettings = aq::PrintSettings;
 
 // What the pathline program keeps in the model file besides [TIME].
 struct TrackSettings {
@@ -193,7 +194,8 @@ void Compute_Grid_Edges(TrackModel& model);
 
 // The tracking state that a new model starts with: one stress period of
 // length 1, time step (1, 1), the time settings of a year in seconds, and
-// every setting of TrackSettings at its default. The arrays are kept.
+// every setting of TrackSettings at its default but the grid position and
+// the print layout. The arrays are kept.
 void Reset_Model_Settings(TrackModel& model);
 
 }  // namespace aqtrak

@@ -42,6 +42,7 @@
 #include "aqtrak32/views/drawing/pathline_contours.h"
 #include "aqtrak32/views/drawing/projection_lines.h"
 #include "aqtrak32/views/drawing/vectors.h"
+#include "aqtrak32/views/forms/print_plot_dialog.h"
 #include "aqtrak32/views/menu_table.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/core/program_settings.h"
@@ -52,6 +53,7 @@
 #include "platform/help.h"
 #include "platform/text_case.h"
 #include "platform/ui.h"
+#include "platform_widgets/qt_ui.h"
 
 namespace aqtrak {
 
@@ -197,6 +199,7 @@ void aqtrak::build_menus() {
       {"help_contents", &aqtrak::help_contents},
       {"help_about", &aqtrak::help_about},
       {"file_save_plot_as", &aqtrak::file_save_plot_as},
+      {"file_print_plot", &aqtrak::file_print_plot},
   };
   for (const auto& [name, handler] : handlers)
     connect(commands_[name], &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
@@ -206,8 +209,6 @@ void aqtrak::build_menus() {
                                                       {"run_backward", TrackAction::Backward}};
   for (const auto& [name, action] : runs)
     connect(commands_[name], &QAction::triggered, this, [this, a = action] { run_track(a); });
-  // Printing is not part of the program yet.
-  commands_["file_print_plot"]->setEnabled(false);
 }
 
 void aqtrak::build_status_bar() {
@@ -662,7 +663,10 @@ void aqtrak::file_import_model() {
 
 QImage aqtrak::Capture_Views() const {
   const bool sections = views_[1]->isVisible() && views_[2]->isVisible();
-  const bool lower = sections && Plot.IncludeLowerXsection != 0, right = sections && Plot.IncludeRightXsection != 0;
+  return Capture_Views(sections && Plot.IncludeLowerXsection != 0, sections && Plot.IncludeRightXsection != 0);
+}
+
+QImage aqtrak::Capture_Views(bool lower, bool right) const {
   const QRect plan = views_[0]->geometry();
   QRect area = plan;
   if (right) area.setRight(views_[2]->geometry().right() + 1);
@@ -734,6 +738,30 @@ void aqtrak::file_save_plot_as() {
   }
   Plot.ColorColumn = false;
   Plot.SavingPlot = false;
+}
+
+// --- Print Plot -----------------------------------------------------------------
+
+void aqtrak::file_print_plot() {
+  if (refused()) return;
+  const bool sections = Track.Settings.CROSS_SECTIONS.VISIBLE != 0;
+  std::vector<QImage> captures;
+  {
+    platform::WaitCursor hourglass;
+    captures.push_back(Capture_Views(false, false));
+    if (sections) {
+      captures.push_back(Capture_Views(false, true));
+      captures.push_back(Capture_Views(true, false));
+      captures.push_back(Capture_Views(true, true));
+    }
+  }
+  {
+    forms::PrintPlot dialog(std::move(captures), sections, Track, Plot, platform::program_printer(), this);
+    if (show_print_plot) show_print_plot(dialog);
+    else dialog.exec();
+  }
+  // However the dialog was left, the particles are back at their starts.
+  restart_particles();
 }
 
 // --- Files of results and particles ----------------------------------------

@@ -41,6 +41,8 @@ extern aq::WindowSettings AqtrakWindowSettings;
 
 namespace forms {
 
+class PrintPlot;
+
 class aqtrak : public QMainWindow {
  public:
   explicit aqtrak(QWidget* parent = nullptr);
@@ -109,6 +111,7 @@ class aqtrak : public QMainWindow {
   void help_about();
   void file_exit();
   void file_save_plot_as();
+  void file_print_plot();
   void select_color();
 
   // The Save Plot As dialog; true when it was left by OK. Tests put a
@@ -116,6 +119,13 @@ class aqtrak : public QMainWindow {
   std::function<bool()> save_plot_dialog;
   // The plan view with the sections that are included, as shown.
   QImage Capture_Views() const;
+  // The plan view with the lower (row) and the right (column) section when
+  // asked for: from the plan view's corner to the right and bottom edges of
+  // the sections taken.
+  QImage Capture_Views(bool lower, bool right) const;
+  // Shows the Print Plot dialog modally; tests put one here that works the
+  // dialog and leaves it.
+  std::function<void(PrintPlot&)> show_print_plot;
 
   // The help file folder (the program folder).
   std::filesystem::path program_folder;

@@ -1,5 +1,7 @@
 #include "aquon32/display/forms/plot_forms.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -9,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -33,10 +36,10 @@ namespace {
 
 constexpr long kPlotHelp = 12;
 
-void show_error(const std::string& text) {
+void show_error(const std::string& text, const std::string& title = kProgramTitle) {
   platform::Message m;
   m.text = text;
-  m.title = kProgramTitle;
+  m.title = title;
   m.icon = platform::Icon::Critical;
   platform::ui().message_box(m);
 }
@@ -124,8 +127,27 @@ bool Run_Save_Plot_Dialog(QWidget* parent) {
 
 // ---------------------------------------------------------------- Print Plot
 
+namespace {
+
+// The main program prints the worksheet, with no choice of pictures.
+PrintPlotSetup worksheet_setup(const QImage& picture) {
+  PrintPlotSetup s;
+  s.pictures.push_back(picture);
+  return s;
+}
+
+}  // namespace
+
 PrintPlot::PrintPlot(const QImage& picture, QPrinter& printer, QWidget* parent)
-    : FlowForm("Print Plot", kPlotHelp, nullptr, parent), picture_(picture), printer_(printer) {
+    : PrintPlot(worksheet_setup(picture), printer, parent) {}
+
+PrintPlot::PrintPlot(PrintPlotSetup setup, QPrinter& printer, QWidget* parent)
+    : FlowForm("Print Plot", kPlotHelp, nullptr, parent),
+      pictures_(std::move(setup.pictures)),
+      layout_(*setup.layout),
+      printed_(setup.printed),
+      title_(setup.title),
+      printer_(printer) {
   setObjectName("PrintPlot");
   auto* layout = new QHBoxLayout(this);
   paper_ = new QFrame(this);
@@ -163,14 +185,21 @@ PrintPlot::PrintPlot(const QImage& picture, QPrinter& printer, QWidget* parent)
   margins->setObjectName("Frame2_1");
   add_box(margin_form, "Text1_2", "Left:");
   add_box(margin_form, "Text1_3", "Top:");
+  if (!setup.choices.empty()) {
+    pic_option_ = new QListWidget(this);
+    pic_option_->setObjectName("PicOption");
+    for (const QString& entry : setup.choices) pic_option_->addItem(entry);
+    side->addWidget(pic_option_);
+  }
   auto* buttons = new QHBoxLayout;
   const char* names[4] = {"Print", "Close", "Printer...", "Help"};
-  for (int i = 0; i < 4; ++i) {
-    command1_[std::size_t(i)] = new QPushButton(names[i], this);
-    command1_[std::size_t(i)]->setObjectName(QString("Command1_%1").arg(i));
-    buttons->addWidget(command1_[std::size_t(i)]);
+  const int button_count = setup.help_button ? 4 : 3;
+  for (int i = 0; i < button_count; ++i) {
+    command1_.push_back(new QPushButton(names[i], this));
+    command1_.back()->setObjectName(QString("Command1_%1").arg(i));
+    buttons->addWidget(command1_.back());
   }
-  command1_[3]->setDefault(true);
+  command1_[setup.help_button ? 3 : 0]->setDefault(true);
   side->addLayout(buttons);
   timer1_ = new QTimer(this);
   timer1_->setObjectName("Timer1");
@@ -180,13 +209,21 @@ PrintPlot::PrintPlot(const QImage& picture, QPrinter& printer, QWidget* parent)
   connect(command1_[0], &QPushButton::clicked, this, [this] { print(); });
   connect(command1_[1], &QPushButton::clicked, this, [this] { close_dialog(); });
   connect(command1_[2], &QPushButton::clicked, this, [this] { printer_setup(); });
-  connect(command1_[3], &QPushButton::clicked, this, [] { Show_Dialog_Help(kPlotHelp); });
+  if (setup.help_button)
+    connect(command1_[3], &QPushButton::clicked, this, [] { Show_Dialog_Help(kPlotHelp); });
   connect(check1_[0], &QCheckBox::clicked, this, [this] { full_page_clicked(); });
   connect(check1_[1], &QCheckBox::clicked, this, [this] { centre_clicked(); });
   for (QLineEdit* box : fields_) box->installEventFilter(this);
 
-  // Load: a first opening fits the image to the page and centres it.
-  PrintSettings& p = PrintLayout;
+  // Load: the picture first, since the first fitting goes by its shape.
+  choice_ = std::clamp(setup.choice, 0, std::max(0, int(pictures_.size()) - 1));
+  if (pic_option_) {
+    pic_option_->setCurrentRow(choice_);
+    pic_option_->setEnabled(setup.choice_enabled);
+    connect(pic_option_, &QListWidget::currentRowChanged, this, [this](int row) { picture_chosen(row); });
+  }
+  // A first opening fits the image to the page and centres it.
+  PrintSettings& p = layout_;
   if (p.PrintImageWidth == 0) {
     p.PrintUseFullPage = 1;
     p.PrintCenterOnPage = 1;
@@ -207,9 +244,16 @@ PrintPlot::PrintPlot(const QImage& picture, QPrinter& printer, QWidget* parent)
   SetupPreview();
 }
 
+const QImage& PrintPlot::picture() const {
+  static const QImage none;
+  if (choice_ < 0 || choice_ >= int(pictures_.size())) return none;
+  return pictures_[std::size_t(choice_)];
+}
+
 double PrintPlot::aspect() const {
-  if (picture_.width() <= 0) return 1;
-  return double(picture_.height()) / picture_.width();
+  const QImage& shown = picture();
+  if (shown.width() <= 0 || shown.height() <= 0) return 1;
+  return double(shown.height()) / shown.width();
 }
 
 PageGeometry PrintPlot::page() const {
@@ -219,8 +263,8 @@ PageGeometry PrintPlot::page() const {
   return {full.width() * 20, full.height() * 20, printable.width(), printable.height()};
 }
 
-void PrintPlot::UseFullPage() { Use_Full_Page(PrintLayout, page(), 1 / aspect()); }
-void PrintPlot::CenterOnpage() { Center_On_Page(PrintLayout, page()); }
+void PrintPlot::UseFullPage() { Use_Full_Page(layout_, page(), 1 / aspect()); }
+void PrintPlot::CenterOnpage() { Center_On_Page(layout_, page()); }
 
 void PrintPlot::SetupPreview() {
   const PageGeometry g = page();
@@ -235,36 +279,36 @@ void PrintPlot::SetupPreview() {
   const int ph = int(g.printable_height * kTwipsPerMillimetre * scale_);
   preview_->setGeometry((paper.width() - pw) / 2, (paper.height() - ph) / 2, pw, ph);
   // Image1 counts from the printable area's corner, the margins from the sheet's edges.
-  const PrintSettings& p = PrintLayout;
+  const PrintSettings& p = layout_;
   const double mm = kTwipsPerMillimetre * scale_;  // preview pixels a millimetre
   const double left = p.PrintLeftMargin - preview_->x() / mm;
   const double top = p.PrintTopMargin - preview_->y() / mm;
   image1_->setGeometry(int(left * mm), int(top * mm), int(p.PrintImageWidth * mm),
                        int(p.PrintImageWidth * aspect() * mm));
-  image1_->setPixmap(QPixmap::fromImage(picture_));
+  image1_->setPixmap(QPixmap::fromImage(picture()));
 }
 
 bool PrintPlot::Print_Picture() {
   platform::WaitCursor hourglass;
-  const QRectF place = Printed_Image(PrintLayout, page());
+  const QRectF place = Printed_Image(layout_, page());
   QPainter painter;
   if (!painter.begin(&printer_)) {
-    show_error("The worksheet could not be printed: no printer is ready.");
+    show_error("The " + printed_ + " could not be printed: no printer is ready.", title_);
     return false;
   }
   const double dots = printer_.resolution() / 25.4;  // device pixels a millimetre
   painter.drawImage(QRectF(place.left() * dots, place.top() * dots, place.width() * dots, place.height() * dots),
-                    picture_);
+                    picture());
   if (!painter.end()) {
-    show_error("The worksheet could not be printed: the page did not reach the printer.");
+    show_error("The " + printed_ + " could not be printed: the page did not reach the printer.", title_);
     return false;
   }
   return true;
 }
 
 void PrintPlot::remember_options() {
-  PrintLayout.PrintUseFullPage = check1_[0]->isChecked() ? 1 : 0;
-  PrintLayout.PrintCenterOnPage = check1_[1]->isChecked() ? 1 : 0;
+  layout_.PrintUseFullPage = check1_[0]->isChecked() ? 1 : 0;
+  layout_.PrintCenterOnPage = check1_[1]->isChecked() ? 1 : 0;
 }
 
 void PrintPlot::print() {
@@ -272,12 +316,14 @@ void PrintPlot::print() {
   // A page that failed keeps the dialog open.
   if (!Print_Picture()) return;
   remember_options();
+  printed();
   accept();
 }
 
 void PrintPlot::close_dialog() {
   timer1_->stop();
   remember_options();
+  closed();
   accept();
 }
 
@@ -313,8 +359,19 @@ void PrintPlot::centre_clicked() {
   SetupPreview();
 }
 
+void PrintPlot::picture_chosen(int choice) {
+  if (choice < 0) return;
+  choice_ = choice;
+  PrintSettings& p = layout_;
+  p.PrintImageHeight = static_cast<float>(p.PrintImageWidth * aspect());
+  if (check1_[0]->isChecked()) UseFullPage();
+  if (check1_[1]->isChecked()) CenterOnpage();
+  show_values();
+  SetupPreview();
+}
+
 void PrintPlot::show_values() {
-  const PrintSettings& p = PrintLayout;
+  const PrintSettings& p = layout_;
   const float values[4] = {p.PrintImageWidth, p.PrintImageHeight, p.PrintLeftMargin, p.PrintTopMargin};
   for (int i = 0; i < 4; ++i) fields_[std::size_t(i)]->setText(to_q(number_text(values[i])));
 }
@@ -322,7 +379,7 @@ void PrintPlot::show_values() {
 void PrintPlot::typed(int box) {
   // A decimal comma ends the number.
   const float v = static_cast<float>(leading_number(text_of(box)).value_or(0));
-  PrintSettings& p = PrintLayout;
+  PrintSettings& p = layout_;
   switch (box) {
     case 0:
       p.PrintImageWidth = v;

@@ -1,12 +1,15 @@
 #pragma once
 // Save Plot As and Print Plot: the format and file of a plot, and the page
-// preview, size and margins of a printed worksheet. Controls are named as
-// the dialogs name them.
+// preview, size and margins of a printed picture. Controls are named as the
+// dialogs name them.
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QImage>
 
+#include "aquon32/core/program_identity.h"
 #include "aquon32/display/print_layout.h"
 #include "aquon32/flow_dialogs/forms/flow_form.h"
 
@@ -14,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QListWidget;
 class QPrinter;
 class QTimer;
 class QToolButton;
@@ -41,18 +45,35 @@ class Save_Worksheet_Plot final : public FlowForm {
 // Shows the dialog over the main window; true when cancelled.
 bool Run_Save_Plot_Dialog(QWidget* parent);
 
-class PrintPlot final : public FlowForm {
+// What tells the programs' print dialogs apart: the pictures to choose
+// from, the record the layout is kept in, and the buttons.
+struct PrintPlotSetup {
+  std::vector<QImage> pictures;          // one per choice; a single one needs no list
+  std::vector<QString> choices;          // entries of the list `PicOption` (empty: no list)
+  int choice = 0;                        // the entry chosen at Load
+  bool choice_enabled = true;            // false: the list shows `choice` and is disabled
+  PrintSettings* layout = &PrintLayout;  // changed at once, kept for the run
+  bool help_button = true;               // "Help" (the default button) after "Printer..."
+  std::string printed = "worksheet";     // what a failed page names, and the box's title
+  std::string title = kProgramTitle;
+};
+
+class PrintPlot : public FlowForm {
  public:
   // picture: the worksheet's persistent image as it is now.
   PrintPlot(const QImage& picture, QPrinter& printer, QWidget* parent = nullptr);
+  PrintPlot(PrintPlotSetup setup, QPrinter& printer, QWidget* parent = nullptr);
 
   QCheckBox* Check1(int i) const { return check1_.at(std::size_t(i)); }
   QLineEdit* Text1(int i) const { return fields_.at(std::size_t(i)); }
-  QPushButton* Command1(int i) const { return command1_.at(std::size_t(i)); }
+  // nullptr for a button the dialog does not have.
+  QPushButton* Command1(int i) const { return i < int(command1_.size()) ? command1_.at(std::size_t(i)) : nullptr; }
   QFrame* Paper() const { return paper_; }
   QFrame* Preview() const { return preview_; }
   QLabel* Image1() const { return image1_; }
   QTimer* Timer1() const { return timer1_; }
+  QListWidget* PicOption() const { return pic_option_; }
+  int PictureChoice() const { return choice_; }
   PageGeometry page() const;
 
   void UseFullPage();
@@ -67,26 +88,37 @@ class PrintPlot final : public FlowForm {
   // (LostFocus or the timer).
   void typed(int box);
   void settle();
+  // Another entry of the picture list.
+  void picture_chosen(int choice);
 
  protected:
   void ok() override {}
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // After the page was printed, and after Close: what the program keeps of
+  // the dialog. Both run before the dialog closes.
+  virtual void printed() {}
+  virtual void closed() {}
 
  private:
   void full_page_clicked();
   void centre_clicked();
   void show_values();
   void remember_options();
-  double aspect() const;  // worksheet height / width
+  const QImage& picture() const;
+  double aspect() const;  // picture height / width
 
-  QImage picture_;
+  std::vector<QImage> pictures_;
+  PrintSettings& layout_;
+  std::string printed_, title_;
+  int choice_ = 0;
   QPrinter& printer_;
   std::array<QCheckBox*, 2> check1_{};
-  std::array<QPushButton*, 4> command1_{};
+  std::vector<QPushButton*> command1_;
   QFrame* paper_ = nullptr;
   QFrame* preview_ = nullptr;
   QLabel* image1_ = nullptr;
   QTimer* timer1_ = nullptr;
+  QListWidget* pic_option_ = nullptr;
   QSize paper_design_;
   double scale_ = 1;  // preview pixels per twip of the page
 };

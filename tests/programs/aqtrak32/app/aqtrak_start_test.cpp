@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
@@ -24,9 +26,11 @@
 #include "aqtrak32/output/plot_primitives.h"
 #include "aqtrak32/tracking/time_and_sinks.h"
 #include "aqtrak32/views/forms/main_window.h"
+#include "aqtrak32/views/forms/print_plot_dialog.h"
 #include "aqtrak32/views/main_state.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
 #include "platform/settings_store.h"
+#include "platform_widgets/qt_ui.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
 #include "programs/aquon32/worksheet/dxf_read_back.h"
 
@@ -396,6 +400,72 @@ TEST_F(SavePlotAs, CancellingTouchesNoFile) {
   window_->command("file_save_plot_as")->trigger();
   EXPECT_FALSE(std::filesystem::exists(dir() / "never.dxf"));
   EXPECT_FALSE(Plot.SavingPlot);
+}
+
+// File > Print Plot: the captures it hands to its dialog, and what it leaves
+// behind however the dialog was left.
+TEST_F(SavePlotAs, PrintPlotOffersTheViewPicturesAndPutsTheParticlesBackAtTheirStarts) {
+  start("");
+  int shown = 0;
+  std::function<void(forms::PrintPlot&)> work;
+  window_->command("file_print_plot")->trigger();
+  EXPECT_EQ(beeps(), 1u) << "no model open";
+
+  open_with_particle();
+  QPrinter& printer = platform::program_printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((dir() / "views.pdf").string()));
+  window_->show_print_plot = [&](forms::PrintPlot& d) {
+    ++shown;
+    work(d);
+  };
+  ASSERT_TRUE(window_->command("file_print_plot")->isEnabled());
+  const auto aspect = [](const QImage& i) { return double(i.height()) / i.width(); };
+  const ImageSettings& im = Track.Settings.IMAGE;
+  // With the sections shown every picture is offered; each has the shape of
+  // the views it spans.
+  work = [&](forms::PrintPlot& d) {
+    EXPECT_TRUE(d.PicOption()->isEnabled());
+    const std::pair<bool, bool> spans[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (int k = 0; k < 4; ++k) {
+      d.PicOption()->setCurrentRow(k);
+      EXPECT_NEAR(im.PrintImageHeight / im.PrintImageWidth,
+                  aspect(window_->Capture_Views(spans[k].first, spans[k].second)), 1e-4)
+          << k;
+    }
+    d.PicOption()->setCurrentRow(2);
+    d.Command1(1)->click();
+  };
+  window_->command("file_print_plot")->trigger();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Plot.IncludeLowerXsection, 1);
+  EXPECT_EQ(Plot.IncludeRightXsection, 0);
+  EXPECT_EQ(Tracked.Particles[0].FWD_TIME, 0);
+  EXPECT_EQ(Tracked.Particles[0].BWD_TIME, 0);
+
+  // Hidden sections: the plan view alone, whatever Save Plot As includes;
+  // the layout of the last opening is kept, also when the dialog is shut
+  // by its window frame.
+  const float width = im.PrintImageWidth;
+  Track.Settings.CROSS_SECTIONS.VISIBLE = 0;
+  window_->Layout_Main_Window();
+  window_->command("run_forward")->trigger();
+  ASSERT_GT(Tracked.Particles[0].FWD_TIME, 0);
+  work = [&](forms::PrintPlot& d) {
+    EXPECT_FALSE(d.PicOption()->isEnabled());
+    EXPECT_EQ(d.PicOption()->currentItem()->text(), "Only Plan View");
+    EXPECT_NEAR(im.PrintImageWidth, width, 1e-3);
+    EXPECT_NEAR(im.PrintImageHeight / im.PrintImageWidth, aspect(window_->Capture_Views(false, false)), 1e-4);
+    d.reject();
+  };
+  window_->command("file_print_plot")->trigger();
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(Tracked.Particles[0].FWD_TIME, 0);
+  EXPECT_EQ(Plot.IncludeLowerXsection, 1);
+
+  // Opening a model keeps the print layout for the rest of the run.
+  window_->Set_Pathline_Defaults();
+  EXPECT_NEAR(Track.Settings.IMAGE.PrintImageWidth, width, 1e-3);
 }
 
 TEST_F(AqtrakStart, TheToolbarAndTheMouseToolsWorkOnTheOpenModel) {

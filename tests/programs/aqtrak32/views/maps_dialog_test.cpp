@@ -11,25 +11,16 @@
 #include "aqtrak32/views/forms/maps_dialog.h"
 #include "platform/scripted_ui.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
+#include "programs/aqtrak32/views/views_app.h"
 
 namespace aqtrak::test {
 namespace {
-
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "views_tests";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: the pointing device made for the mouse events must
-  // not outlive a torn-down application at exit.
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
 
 class MapsDialogTest : public TrackFixture {
  protected:
   void SetUp() override {
     TrackFixture::SetUp();
-    app();
+    views_app();
     Track.ModelSettingsPath = model_path();
     Track.OpenModelPath = model_path();
     write_text(model_path(), "[DIMENSION]\r\nNCOL=1\r\n");
