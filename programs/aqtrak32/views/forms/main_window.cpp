@@ -1324,6 +1324,7 @@ void aqtrak::plan_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift
   }
   if (button == Qt::LeftButton) {
     mouse_button_down_ = true;
+    confine_to_plan_view();
     if (MainState.ZoomMode) {
       zoom_box_ = {x, y, x, y};
     } else {
@@ -1368,10 +1369,17 @@ void aqtrak::plan_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift
   beep();
 }
 
+void aqtrak::confine_to_plan_view() {
+  const QWidget* plan = views_[0];
+  confinement_.reset();
+  confinement_ = std::make_unique<platform::CursorConfinement>(QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size()));
+}
+
 void aqtrak::plan_mouse_up(Qt::MouseButton button, float x, float y) {
   if (busy()) return;
   if (button == Qt::LeftButton && MainState.ZoomMode && mouse_button_down_) {
     mouse_button_down_ = false;
+    confinement_.reset();
     zoom_box_.x2 = x;
     zoom_box_.y2 = y;
     SelectionBox b = zoom_box_;
@@ -1384,6 +1392,7 @@ void aqtrak::plan_mouse_up(Qt::MouseButton button, float x, float y) {
     return;
   }
   if (MainState.ZoomMode) return;
+  confinement_.reset();
   mouse_button_down_ = false;
   if (!selection_shown_) return;
   draw_selection_box(selection_box_, x, y, false);

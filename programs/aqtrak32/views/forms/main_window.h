@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <QImage>
@@ -20,6 +21,7 @@
 #include "aqtrak32/views/tools.h"
 #include "aqtrak32/views/view_layout.h"
 #include "aquon32/core/user_settings.h"
+#include "platform/events.h"
 
 class QAction;
 class QLabel;
@@ -160,6 +162,9 @@ class aqtrak : public QMainWindow {
   QLabel* color_box_ = nullptr;
   QLineEdit *layer_box_ = nullptr, *vertical_box_ = nullptr;
   bool mouse_button_down_ = false, selection_shown_ = false;
+  // The mouse is held inside the plan view while a window is dragged.
+  std::unique_ptr<platform::CursorConfinement> confinement_;
+  void confine_to_plan_view();
   SelectionBox zoom_box_, selection_box_;
   float cursor_x_ = 0, cursor_y_ = 0, cursor_z_ = 0;
   forms::PlacementChoice placement_;

@@ -533,5 +533,26 @@ TEST_F(AqtrakStart, ACtrlClickMovesTheProjectionOutlineAndClickingBackRestoresTh
   EXPECT_EQ(window_->plan_view()->canvas().persistent_image(), before);
 }
 
+TEST_F(AqtrakStart, ADragHoldsTheMouseInsideThePlanViewUntilTheButtonIsReleased) {
+  uniform_model();
+  start(model_path().string());
+  const QWidget* plan = window_->plan_view();
+  for (const char* tool : {"zoom", "delete particle", "set particle"}) {
+    window_->tool(tool)->trigger();
+    // Presses that start no window hold nothing.
+    window_->plan_mouse_down(Qt::LeftButton, Qt::ControlModifier, 45, 5);
+    window_->plan_mouse_down(Qt::RightButton, Qt::NoModifier, 45, 5);
+    EXPECT_FALSE(platform::CursorConfinement::current()) << tool;
+    // A window between cell centres, so no placement dialog opens.
+    window_->plan_mouse_down(Qt::LeftButton, Qt::NoModifier, 1, 1);
+    ASSERT_TRUE(platform::CursorConfinement::current()) << tool;
+    EXPECT_EQ(*platform::CursorConfinement::current(), QRect(plan->mapToGlobal(QPoint(0, 0)), plan->size())) << tool;
+    window_->plan_mouse_move(Qt::LeftButton, 2, 2);
+    EXPECT_TRUE(platform::CursorConfinement::current()) << tool;
+    window_->plan_mouse_up(Qt::LeftButton, 2, 2);
+    EXPECT_FALSE(platform::CursorConfinement::current()) << tool;
+  }
+}
+
 }  // namespace
 }  // namespace aqtrak
