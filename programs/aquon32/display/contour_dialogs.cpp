@@ -11,17 +11,17 @@ ContourDialogResults ContourDialogs;
 
 namespace {
 
-Refusal error(int field, const std::string& text) {
-  return Refuse(field, text, kProgramTitle, platform::Icon::Critical);
+Refusal error(int field, const std::string& text, const ContourDialogRules& rules) {
+  return Refuse(field, text, rules.title, platform::Icon::Critical);
 }
 
 }  // namespace
 
 std::optional<double> Box_Number(const std::string& text) { return box_number(text); }
 
-Check Label_Format_Check(const LabelFormatEntry& entry) {
+Check Label_Format_Check(const LabelFormatEntry& entry, const ContourDialogRules& rules) {
   const auto d = Box_Number(entry.decimals);
-  if (!d || *d < 0 || *d > 9) return error(0, "Valid range is 0 to 9");
+  if (!d || *d < 0 || *d > 9) return error(0, "Valid range is 0 to 9", rules);
   return std::nullopt;
 }
 
@@ -37,27 +37,30 @@ std::array<std::string, 3> Contour_Levels_Texts(float min, float max) {
   return {signed_text(min), signed_text(max), signed_text(interval)};
 }
 
-Check Contour_Levels_Check(const std::array<std::string, 3>& texts, LevelRange& range) {
-  float values[3];
+Check Contour_Levels_Check(const std::array<std::string, 3>& texts, LevelRange& range,
+                           const ContourDialogRules& rules) {
+  std::optional<float> values[3];
   for (int i = 0; i < 3; ++i) {
     const auto v = Box_Number(texts[std::size_t(i)]);
-    const auto f = v ? to_single(*v) : std::nullopt;
-    if (!f) return Refuse_Quietly(i);
-    values[i] = *f;
+    values[i] = v ? to_single(*v) : std::nullopt;
+    if (!values[i] && !rules.unreadable_refused_by_checks) return Refuse_Quietly(i);
   }
-  if (values[1] < values[0]) return error(0, "Minimum > Maximum");
-  if (!(values[2] > 0)) return error(2, "Value must be > 0");
-  range = {values[0], values[1], values[2]};
+  if (!values[0] || !values[1] || *values[1] < *values[0]) return error(0, rules.order_message, rules);
+  if (!values[2] || !(*values[2] > 0)) return error(2, "Value must be > 0", rules);
+  range = {*values[0], *values[1], *values[2]};
   return std::nullopt;
 }
 
 Check Contour_Labels_Check(const std::array<std::string, 2>& texts, int count, std::int16_t& first,
-                           std::int16_t& frequency) {
+                           std::int16_t& frequency, const ContourDialogRules& rules) {
   const auto f = Box_Number(texts[0]);
-  if (!f || *f <= 0 || *f > count) return error(0, "Valid range is 1 to " + std::to_string(count));
+  const int lowest = rules.lowest_first_line;
+  const bool below = !f || (lowest == 1 ? *f <= 0 : *f < lowest);
+  if (below || *f > count)
+    return error(0, "Valid range is " + std::to_string(lowest) + " to " + std::to_string(count), rules);
   const auto q = Box_Number(texts[1]);
   const auto q16 = q ? to_int16(*q) : std::nullopt;
-  if (!q || *q <= 0 || !q16 || *q16 < 1) return error(1, "Value must be > 0");
+  if (!q || *q <= 0 || !q16 || *q16 < 1) return error(1, "Value must be > 0", rules);
   first = to_int16(*f).value_or(1);
   frequency = *q16;
   return std::nullopt;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "aquon32/core/program_identity.h"
 #include "aquon32/display/contour_levels.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
 
@@ -24,6 +25,22 @@ struct ContourDialogResults {
 };
 extern ContourDialogResults ContourDialogs;
 
+// Where the pathline program's contour dialogs differ from the main
+// program's; the defaults are the main program's.
+struct ContourDialogRules {
+  std::string title = kProgramTitle;  // of the refusal boxes
+  // Contour Levels: the message of a maximum below the minimum; whether a
+  // box without a readable number is refused by the order and interval
+  // checks (else quietly, before them).
+  std::string order_message = "Minimum > Maximum";
+  bool unreadable_refused_by_checks = false;
+  // Contour Labels: the first labelled line lies in lowest..count (0: no
+  // line labelled).
+  int lowest_first_line = 1;
+  // Label Format: the chosen style is stored even when OK is refused.
+  bool style_stored_first = false;
+};
+
 // A number typed into a box: the leading number, a decimal comma read as a
 // point; empty beyond the range of a double.
 std::optional<double> Box_Number(const std::string& text);
@@ -33,7 +50,7 @@ struct LabelFormatEntry {
   int style = 0;
   std::string decimals, prefix, suffix;
 };
-Check Label_Format_Check(const LabelFormatEntry& entry);
+Check Label_Format_Check(const LabelFormatEntry& entry, const ContourDialogRules& rules = {});
 // Stores a checked entry into the label settings.
 void Store_Label_Format(const LabelFormatEntry& entry, ContourLabelSettings& labels);
 
@@ -45,11 +62,13 @@ struct LevelRange {
 };
 // The range, or the refusal: the first box that holds no number, a maximum
 // below the minimum, an interval of 0 or less.
-Check Contour_Levels_Check(const std::array<std::string, 3>& texts, LevelRange& range);
+Check Contour_Levels_Check(const std::array<std::string, 3>& texts, LevelRange& range,
+                           const ContourDialogRules& rules = {});
 
-// Contour Labels: the first labelled line (1 to count) and the frequency.
+// Contour Labels: the first labelled line (1, or the rules' lowest, to
+// count) and the frequency.
 Check Contour_Labels_Check(const std::array<std::string, 2>& texts, int count, std::int16_t& first,
-                           std::int16_t& frequency);
+                           std::int16_t& frequency, const ContourDialogRules& rules = {});
 
 // Colour Spectrum: the two colours of a target, and storing them back.
 std::array<std::int32_t, 2> Spectrum_Colours(int target, const ColorSettings& colours);

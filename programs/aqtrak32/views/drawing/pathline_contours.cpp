@@ -3,6 +3,7 @@
 #include "aqtrak32/tracking/grid_helpers.h"
 #include "aquon32/display/contour_drawing.h"
 #include "aquon32/display/contour_tracer.h"
+#include "aquon32/core/number_forms.h"
 #include "platform/ui.h"
 
 namespace aqtrak {
@@ -19,7 +20,45 @@ float grid_diagonal(const TrackModel& m) {
   return aq::Grid_Diagonal(width, height);
 }
 
+// The two colours of the level ramp, held as reals, as RGB values.
+aq::ColorSettings ramp_colours(const TrackModel& m) {
+  aq::ColorSettings c;
+  c.MinContour = static_cast<std::int32_t>(aq::round_half_even(m.Settings.COLOR.MinContour));
+  c.MaxContour = static_cast<std::int32_t>(aq::round_half_even(m.Settings.COLOR.MaxContour));
+  return c;
+}
+
 }  // namespace
+
+void AssignColor(TrackModel& m) { aq::AssignColor(m.ContourLevelTable, 0, ramp_colours(m)); }
+
+aq::ContourDialogRules Pathline_Contour_Dialog_Rules() {
+  aq::ContourDialogRules rules;
+  rules.title = "AQTRAK";
+  rules.order_message = "Minimum Contour > Maximum Contour";
+  rules.unreadable_refused_by_checks = true;
+  rules.lowest_first_line = 0;
+  rules.style_stored_first = true;
+  return rules;
+}
+
+std::array<std::string, 3> Contour_Levels_Opening_Texts(const TrackModel& m) {
+  const bool heads = m.Settings.CONTOUR_LABELS.DataSource == 0;
+  const float low = heads ? m.HeadMin : m.DdownMin, high = heads ? m.HeadMax : m.DdownMax;
+  return {aq::number_text(low), aq::number_text(high), aq::number_text((high - low) / 10)};
+}
+
+bool Apply_Contour_Levels(TrackModel& m, const aq::LevelRange& range) {
+  std::string problem;
+  // The fill colours stay 0: the pathline program neither reads nor sets them.
+  auto table = aq::Level_Action_Table(range, grid_diagonal(m), ramp_colours(m), problem);
+  if (!table) {
+    report(problem);
+    return false;
+  }
+  m.ContourLevelTable = std::move(*table);
+  return true;
+}
 
 aq::ContourLevels Default_Pathline_Contour_Levels(const TrackModel& m) {
   const std::int16_t source = m.Settings.CONTOUR_LABELS.DataSource;

@@ -3,12 +3,14 @@
 // its contour-level table (loaded from <model>.ctr or made of eleven default
 // levels, saved back there) and the drawing of every level through the main
 // program's tracer and labeller.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "aqtrak32/output/plot_primitives.h"
 #include "aqtrak32/tracking/track_model.h"
+#include "aquon32/display/contour_dialogs.h"
 
 namespace aqtrak {
 
@@ -31,6 +33,24 @@ bool Load_Contour_Level_File(TrackModel& model, const std::filesystem::path& pat
 // a file that cannot be written is reported. True when written.
 bool Save_Contour_Levels(const TrackModel& model);
 bool Save_Contour_Level_File(const TrackModel& model, const std::filesystem::path& path);
+
+// AssignColor: the line colours of the table spread channel by channel from
+// COLOR.MinContour (level 0) to COLOR.MaxContour (the last level), rounded
+// halves to even; a table of one level is left as it is.
+void AssignColor(TrackModel& model);
+
+// How the pathline program's contour dialogs word and check their boxes.
+aq::ContourDialogRules Pathline_Contour_Dialog_Rules();
+
+// The texts Contour Levels opens with: the head range (DataSource 0) or the
+// drawdown range, and a tenth of it.
+std::array<std::string, 3> Contour_Levels_Opening_Texts(const TrackModel& model);
+
+// The "Level" header's result: levels from the minimum by the interval up to
+// the maximum, labelled, with the default label sizes, coloured by
+// AssignColor. A range that gives more levels than a level file can count
+// is reported and the table kept; false then.
+bool Apply_Contour_Levels(TrackModel& model, const aq::LevelRange& range);
 
 // What the contour pass asks of the window; every member may be empty.
 struct ContourPassView {

@@ -66,8 +66,6 @@ const char* box_name(EnvironmentField field) {
 
 }  // namespace
 
-ContourGridActions Program_Contour_Grid_Actions() { return {}; }
-
 Environment_options::Environment_options(TrackModel& model, MainWindowState& state, QWidget* parent,
                                          ContourGridActions actions)
     : QDialog(parent), model_(model), state_(state), actions_(std::move(actions)) {

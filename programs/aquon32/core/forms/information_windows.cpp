@@ -153,7 +153,7 @@ void cell_info::setText(int box, int code) {
   text1_[box]->setText(QString::fromStdString(Cell_Info_Text(context_, cell_, code)));
 }
 
-OneValue::OneValue(QWidget* parent) : QDialog(parent) {
+OneValue::OneValue(QWidget* parent, CheckFunction check) : QDialog(parent), check_(check) {
   setObjectName("OneValue");
   setWindowTitle("OneValue");
   OneValueState.OneValueCancelled = -1;
@@ -178,7 +178,7 @@ OneValue::OneValue(QWidget* parent) : QDialog(parent) {
 }
 
 void OneValue::ok() {
-  const OneValueCheck check = Check_One_Value(platform::to_cp1252(text1_->text()));
+  const OneValueCheck check = check_(platform::to_cp1252(text1_->text()));
   if (!check.value) {
     platform::ui().beep();
     platform::ui().message_box({check.message, "", platform::Icon::Critical});

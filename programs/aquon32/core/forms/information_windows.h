@@ -64,16 +64,19 @@ class cell_info : public QDialog {
   std::array<QLineEdit*, 12> text1_{};
 };
 
-// Asks for one number of at least 0; the result goes to OneValueState.
+// Asks for one number of at least 0 (or what `check` accepts); the result
+// goes to OneValueState.
 class OneValue : public QDialog {
  public:
-  explicit OneValue(QWidget* parent = nullptr);
+  using CheckFunction = OneValueCheck (*)(const std::string& text);
+  explicit OneValue(QWidget* parent = nullptr, CheckFunction check = Check_One_Value);
   QLabel* Label1() const { return label1_; }
   QLineEdit* Text1() const { return text1_; }
   QPushButton* Command1(int i) const { return command1_.at(i); }
 
  private:
   void ok();
+  CheckFunction check_;
   QLabel* label1_;
   QLineEdit* text1_;
   std::array<QPushButton*, 2> command1_{};

@@ -39,8 +39,10 @@ void name_buttons(QDialog* d, const char* ok, const char* cancel, const char* he
 
 }  // namespace
 
-labelFormat::labelFormat(QWidget* parent)
-    : FlowForm("Label Format", 0, &ContourDialogs.ContourDialogCancelled, parent) {
+labelFormat::labelFormat(QWidget* parent) : labelFormat(Model.CONTOURS, {}, parent) {}
+
+labelFormat::labelFormat(ContourLabelSettings& labels, const ContourDialogRules& rules, QWidget* parent)
+    : FlowForm("Label Format", 0, &ContourDialogs.ContourDialogCancelled, parent), labels_(labels), rules_(rules) {
   setObjectName("labelFormat");
   auto* layout = new QVBoxLayout(this);
   auto* styles = new QHBoxLayout;
@@ -58,7 +60,6 @@ labelFormat::labelFormat(QWidget* parent)
   add_box(form, "Text1_2", "Suffix:");
   add_buttons(layout);
   name_buttons(this, "Command1_0", "Command1_1", nullptr);
-  const ContourLabelSettings& labels = Model.CONTOURS;
   // A style from a model file other than the two shown opens on "Fixed".
   option1_[labels.LabelStyle == 1 ? 1 : 0]->setChecked(true);
   fill({std::to_string(labels.Decimal), labels.LabelPrefix, labels.LabelSuffix});
@@ -70,13 +71,31 @@ QPushButton* labelFormat::Command1(int i) const {
 
 void labelFormat::ok() {
   LabelFormatEntry entry{option1_[1]->isChecked() ? 1 : 0, text_of(0), text_of(1), text_of(2)};
-  if (!passes(Label_Format_Check(entry))) return;
-  Store_Label_Format(entry, Model.CONTOURS);
+  if (rules_.style_stored_first) labels_.LabelStyle = static_cast<std::int16_t>(entry.style);
+  if (!passes(Label_Format_Check(entry, rules_))) return;
+  Store_Label_Format(entry, labels_);
   confirm();
 }
 
-ContourLevels::ContourLevels(QWidget* parent)
-    : FlowForm("Contour Levels", 0, &ContourDialogs.ContourDialogCancelled, parent) {
+namespace {
+
+// The range of the value set the contours are drawn of.
+std::array<std::string, 3> contoured_range_texts() {
+  const BoundaryLayers* ibound = Is_On(Model.Record.MenuState, cells::Ibound) ? &EditBoundaries : nullptr;
+  ValueRange range;
+  if (Contours.ContourValueSet >= 1 && Contours.ContourValueSet <= Editor.LayerValues.sets)
+    range = Get_Layer_Value_Range(Editor.LayerValues, Contours.ContourValueSet, Contours.RangeIgnoreInactive == 1,
+                                  ibound, Model.OPTIONS);
+  return Contour_Levels_Texts(range.min, range.max);
+}
+
+}  // namespace
+
+ContourLevels::ContourLevels(QWidget* parent) : ContourLevels(contoured_range_texts(), {}, parent) {}
+
+ContourLevels::ContourLevels(const std::array<std::string, 3>& texts, const ContourDialogRules& rules,
+                             QWidget* parent)
+    : FlowForm("Contour Levels", 0, &ContourDialogs.ContourDialogCancelled, parent), rules_(rules) {
   setObjectName("ContourLevels");
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -86,26 +105,22 @@ ContourLevels::ContourLevels(QWidget* parent)
   add_box(form, "Text1_2", "Interval=");
   add_buttons(layout);
   name_buttons(this, "Command1_0", "Command1_1", nullptr);
-  const BoundaryLayers* ibound = Is_On(Model.Record.MenuState, cells::Ibound) ? &EditBoundaries : nullptr;
-  ValueRange range;
-  if (Contours.ContourValueSet >= 1 && Contours.ContourValueSet <= Editor.LayerValues.sets)
-    range = Get_Layer_Value_Range(Editor.LayerValues, Contours.ContourValueSet, Contours.RangeIgnoreInactive == 1,
-                                  ibound, Model.OPTIONS);
-  const auto texts = Contour_Levels_Texts(range.min, range.max);
   fill({texts[0], texts[1], texts[2]});
 }
 
 void ContourLevels::ok() {
   LevelRange range;
-  if (!passes(Contour_Levels_Check({text_of(0), text_of(1), text_of(2)}, range))) return;
+  if (!passes(Contour_Levels_Check({text_of(0), text_of(1), text_of(2)}, range, rules_))) return;
   ContourDialogs.LevelMinimum = range.minimum;
   ContourDialogs.LevelMaximum = range.maximum;
   ContourDialogs.LevelInterval = range.interval;
   confirm();
 }
 
-ContourLabels::ContourLabels(QWidget* parent)
-    : FlowForm("Contour Labels", 0, &ContourDialogs.ContourDialogCancelled, parent) {
+ContourLabels::ContourLabels(QWidget* parent) : ContourLabels(Contours.ContourLevelCount(), {}, parent) {}
+
+ContourLabels::ContourLabels(int count, const ContourDialogRules& rules, QWidget* parent)
+    : FlowForm("Contour Labels", 0, &ContourDialogs.ContourDialogCancelled, parent), count_(count), rules_(rules) {
   setObjectName("ContourLabels");
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -118,8 +133,7 @@ ContourLabels::ContourLabels(QWidget* parent)
 
 void ContourLabels::ok() {
   std::int16_t first = 1, frequency = 1;
-  if (!passes(Contour_Labels_Check({text_of(0), text_of(1)}, Contours.ContourLevelCount(), first, frequency)))
-    return;
+  if (!passes(Contour_Labels_Check({text_of(0), text_of(1)}, count_, first, frequency, rules_))) return;
   ContourDialogs.FirstLabeledLine = first;
   ContourDialogs.LabelFrequency = frequency;
   confirm();
@@ -128,26 +142,10 @@ void ContourLabels::ok() {
 ColorSpecturm::ColorSpecturm(QWidget* parent)
     : FlowForm("Color Spectrum", 0, &Dialogs.DialogCancelled, parent) {
   setObjectName("ColorSpecturm");
-  auto* layout = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  layout->addLayout(form);
   const int target = ContourDialogs.SpectrumTarget;
+  const bool known = target >= 0 && target <= 2;
   const auto colours = Spectrum_Colours(target, Model.COLOR);
-  const char* captions[2] = {"Minimum Color", "Maximum Color"};
-  for (int i = 0; i < 2; ++i) {
-    cmdbtn1_[std::size_t(i)] = new QPushButton(this);
-    cmdbtn1_[std::size_t(i)]->setObjectName(i == 0 ? "CmdBtn1_0" : "CmdBtn1_1");
-    form->addRow(captions[i], cmdbtn1_[std::size_t(i)]);
-    colours_[std::size_t(i)] = target >= 0 && target <= 2 ? colours[std::size_t(i)] : 0xFFFFFF;
-    show_colour(i);
-    connect(cmdbtn1_[std::size_t(i)], &QPushButton::clicked, this, [this, i] {
-      const auto chosen = platform::ui().colour_dialog(colours_[std::size_t(i)]);
-      if (!chosen) return;
-      colours_[std::size_t(i)] = *chosen;
-      show_colour(i);
-    });
-  }
-  add_buttons(layout);
+  build({known ? colours[0] : 0xFFFFFF, known ? colours[1] : 0xFFFFFF});
   name_buttons(this, "Command1_0", "Command1_1", "Command1_2");
   // Help shows the topic, then the dialog closes as if cancelled.
   if (auto* help = findChild<QPushButton*>("Command1_2")) {
@@ -161,6 +159,34 @@ ColorSpecturm::ColorSpecturm(QWidget* parent)
   }
 }
 
+ColorSpecturm::ColorSpecturm(const std::array<std::int32_t, 2>& colours, QWidget* parent)
+    : FlowForm("Color Spectrum", 0, &ContourDialogs.ContourDialogCancelled, parent), into_model_(false) {
+  setObjectName("ContourColors");
+  build(colours);
+  name_buttons(this, "Command1_0", "Command1_1", nullptr);
+}
+
+void ColorSpecturm::build(const std::array<std::int32_t, 2>& colours) {
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  const char* captions[2] = {"Minimum Color", "Maximum Color"};
+  for (int i = 0; i < 2; ++i) {
+    cmdbtn1_[std::size_t(i)] = new QPushButton(this);
+    cmdbtn1_[std::size_t(i)]->setObjectName(i == 0 ? "CmdBtn1_0" : "CmdBtn1_1");
+    form->addRow(captions[i], cmdbtn1_[std::size_t(i)]);
+    colours_[std::size_t(i)] = colours[std::size_t(i)];
+    show_colour(i);
+    connect(cmdbtn1_[std::size_t(i)], &QPushButton::clicked, this, [this, i] {
+      const auto chosen = platform::ui().colour_dialog(colours_[std::size_t(i)]);
+      if (!chosen) return;
+      colours_[std::size_t(i)] = *chosen;
+      show_colour(i);
+    });
+  }
+  add_buttons(layout);
+}
+
 void ColorSpecturm::show_colour(int i) {
   const std::int32_t c = colours_[std::size_t(i)];
   cmdbtn1_[std::size_t(i)]->setStyleSheet(
@@ -168,7 +194,7 @@ void ColorSpecturm::show_colour(int i) {
 }
 
 void ColorSpecturm::ok() {
-  Store_Spectrum_Colours(ContourDialogs.SpectrumTarget, colours_[0], colours_[1], Model.COLOR);
+  if (into_model_) Store_Spectrum_Colours(ContourDialogs.SpectrumTarget, colours_[0], colours_[1], Model.COLOR);
   confirm();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "aquon32/display/contour_dialogs.h"
 #include "aquon32/flow_dialogs/forms/flow_form.h"
 
 class QPushButton;
@@ -12,9 +13,11 @@ class QRadioButton;
 
 namespace aq::forms {
 
+// The pathline program passes its own label settings and rules.
 class labelFormat final : public FlowForm {
  public:
   explicit labelFormat(QWidget* parent = nullptr);
+  labelFormat(ContourLabelSettings& labels, const ContourDialogRules& rules, QWidget* parent = nullptr);
   QRadioButton* Option1(int i) const { return option1_.at(std::size_t(i)); }
   QLineEdit* Text1(int i) const { return fields_.at(std::size_t(i)); }
   QPushButton* Command1(int i) const;
@@ -24,31 +27,50 @@ class labelFormat final : public FlowForm {
 
  private:
   std::array<QRadioButton*, 2> option1_{};
+  ContourLabelSettings& labels_;
+  ContourDialogRules rules_;
 };
 
+// Opens on the range of the contoured value set; the pathline program
+// passes the three texts it opens with and its rules.
 class ContourLevels final : public FlowForm {
  public:
   explicit ContourLevels(QWidget* parent = nullptr);
+  ContourLevels(const std::array<std::string, 3>& texts, const ContourDialogRules& rules, QWidget* parent = nullptr);
   QLineEdit* Text1(int i) const { return fields_.at(std::size_t(i)); }
 
  protected:
   void ok() override;
+
+ private:
+  ContourDialogRules rules_;
 };
 
+// The first labelled line lies within the level count of the contour
+// table, or of the count and rules the pathline program passes.
 class ContourLabels final : public FlowForm {
  public:
   explicit ContourLabels(QWidget* parent = nullptr);
+  ContourLabels(int count, const ContourDialogRules& rules, QWidget* parent = nullptr);
   QLineEdit* Text1(int i) const { return fields_.at(std::size_t(i)); }
 
  protected:
   void ok() override;
+
+ private:
+  int count_;
+  ContourDialogRules rules_;
 };
 
 // The colour ramp of ContourDialogs.SpectrumTarget; reports through
 // Dialogs.DialogCancelled.
+// The pathline program's `ContourColors` opens on the two colours it passes,
+// reports through ContourDialogs, has no Help and leaves the chosen colours
+// in colour(0) and colour(1).
 class ColorSpecturm final : public FlowForm {
  public:
   explicit ColorSpecturm(QWidget* parent = nullptr);
+  ColorSpecturm(const std::array<std::int32_t, 2>& colours, QWidget* parent = nullptr);
   QPushButton* CmdBtn1(int i) const { return cmdbtn1_.at(std::size_t(i)); }
   std::int32_t colour(int i) const { return colours_.at(std::size_t(i)); }
 
@@ -56,9 +78,11 @@ class ColorSpecturm final : public FlowForm {
   void ok() override;
 
  private:
+  void build(const std::array<std::int32_t, 2>& colours);
   void show_colour(int i);
   std::array<QPushButton*, 2> cmdbtn1_{};
   std::array<std::int32_t, 2> colours_{};
+  bool into_model_ = true;
 };
 
 // Shows each dialog modally; true when it was cancelled.
