@@ -93,6 +93,34 @@ TEST_F(ModelDrawingTest, GridEdgesAreDrawnWhereACellBesideThemIsNotInactive) {
   }
 }
 
+TEST_F(ModelDrawingTest, ContoursOfThePlanLayerFollowTheGridWhenShown) {
+  open({1});
+  Track.HEAD(2, 2, 1) = 10;
+  aq::ContourLevel level;
+  level.Level = 5;
+  level.LineColor = 255;
+  Track.ContourLevelTable = {level};
+  struct Case {
+    std::int16_t visible, source;
+    std::size_t lines;
+  };
+  const Case cases[] = {{-1, 0, 4}, {0, 0, 0}, {-1, 1, 0}};  // drawdowns are not loaded
+  for (const Case& c : cases) {
+    Track.Settings.CONTOURS_Visible = c.visible;
+    Track.Settings.CONTOUR_LABELS.DataSource = c.source;
+    plan_ = {};
+    Draw_Plan_View(d_, state_, 1);
+    EXPECT_EQ(segments(plan_.lines, 255).size(), c.lines) << c.visible << " " << c.source;
+    if (c.lines == 0) continue;
+    // After the grid and the cell marks.
+    const auto first_contour = std::find_if(plan_.lines.begin(), plan_.lines.end(),
+                                            [](const Line& l) { return l.colour == 255; });
+    const auto last_mesh = std::find_if(plan_.lines.rbegin(), plan_.lines.rend(),
+                                        [](const Line& l) { return l.colour == Track.Settings.COLOR.MESH; });
+    EXPECT_LT(last_mesh.base() - plan_.lines.begin(), first_contour - plan_.lines.begin());
+  }
+}
+
 TEST_F(ModelDrawingTest, WellsOfRateZeroOrInFixedHeadCellsAreNotDrawn) {
   key("MENUSTATE", "MENU_4_3", "2");
   open({1, 1, 1, 1, 1, -1, 1, 1, 1});
