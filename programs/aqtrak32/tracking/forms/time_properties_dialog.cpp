@@ -36,7 +36,9 @@ QColor colour_of(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >
 
 }  // namespace
 
-TimePropertiesDialog::TimePropertiesDialog(TrackModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+TimePropertiesDialog::TimePropertiesDialog(TrackModel& model, QWidget* parent,
+                                           std::function<bool(QWidget*)> choose_ramp_colours)
+    : QDialog(parent), model_(model), choose_ramp_colours_(std::move(choose_ramp_colours)) {
   setObjectName("pathlines");
   setWindowTitle("Particle Tracking (Time) Properties");
   auto* layout = new QVBoxLayout(this);
@@ -199,12 +201,11 @@ void TimePropertiesDialog::pick_layer_color(int row, int column) {
 }
 
 void TimePropertiesDialog::pick_color_ramp() {
-  // The lowest layer's colour first, then the deepest's.
-  const std::optional<platform::Colour> low = platform::ui().colour_dialog(std::nullopt);
-  if (!low) return;
-  const std::optional<platform::Colour> high = platform::ui().colour_dialog(std::nullopt);
-  if (!high) return;
-  model_.LayerColors = Layer_Color_Ramp(*low, *high, model_.NLAY());
+  // The contour ramp's two colours, from the top layer to the deepest.
+  if (!choose_ramp_colours_ || !choose_ramp_colours_(this)) return;
+  const TrackColors& c = model_.Settings.COLOR;
+  model_.LayerColors = Layer_Color_Ramp(static_cast<std::int32_t>(aq::round_half_even(c.MinContour)),
+                                        static_cast<std::int32_t>(aq::round_half_even(c.MaxContour)), model_.NLAY());
   refresh_layer_table();
 }
 

@@ -4,6 +4,7 @@
 // stop conditions, layer colours and the recharge and ET faces.
 #include <QDialog>
 #include <array>
+#include <functional>
 
 #include "aqtrak32/tracking/time_properties.h"
 
@@ -22,7 +23,11 @@ class TimePropertiesDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TimePropertiesDialog(TrackModel& model, QWidget* parent = nullptr);
+  // choose_ramp_colours: the colour-spectrum dialog that the layer table's
+  // header opens; true when it set COLOR.MinContour and COLOR.MaxContour,
+  // which are then spread over the layers.
+  TimePropertiesDialog(TrackModel& model, QWidget* parent = nullptr,
+                       std::function<bool(QWidget* dialog)> choose_ramp_colours = {});
 
   // The OK button's work: false (after the refusal) when a box is wrong.
   bool accept_values();
@@ -37,6 +42,7 @@ class TimePropertiesDialog : public QDialog {
   TimeProperties properties() const;
 
   TrackModel& model_;
+  std::function<bool(QWidget*)> choose_ramp_colours_;
   std::int16_t current_unit_ = 0;
   QTabWidget* tabs_ = nullptr;
   QLineEdit *stress_period_ = nullptr, *time_step_ = nullptr, *step_length_ = nullptr, *maximum_steps_ = nullptr,

@@ -36,6 +36,7 @@
 #include "aqtrak32/views/drawing/layer_colors.h"
 #include "aqtrak32/views/forms/environment_dialog.h"
 #include "aqtrak32/views/forms/maps_dialog.h"
+#include "aqtrak32/views/forms/pathline_contour_dialogs.h"
 #include "aqtrak32/views/forms/save_plot_dialog.h"
 #include "aqtrak32/views/drawing/map_overlay.h"
 #include "aqtrak32/views/drawing/model_drawing.h"
@@ -889,7 +890,8 @@ void aqtrak::options_particle_tracking() {
   if (refused()) return;
   const std::int16_t kper = Track.KPER, kstp = Track.KSTP;
   {
-    forms::TimePropertiesDialog dialog(Track, this);
+    forms::TimePropertiesDialog dialog(Track, this,
+                                       [](QWidget* d) { return forms::Choose_Contour_Colors(d, Track); });
     if (dialog.exec() == QDialog::Accepted) Save_Layer_Colors(Track);
   }
   if (Track.KPER == kper && Track.KSTP == kstp) {

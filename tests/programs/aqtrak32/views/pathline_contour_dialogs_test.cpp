@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTimer>
 #include <functional>
 
+#include "aqtrak32/tracking/forms/time_properties_dialog.h"
 #include "aqtrak32/views/drawing/pathline_contours.h"
 #include "aqtrak32/views/forms/pathline_contour_dialogs.h"
 #include "aquon32/display/contour_dialogs.h"
@@ -264,6 +267,41 @@ TEST_F(PathlineContourHeaders, LabelFormatStoresStyleDigitsPrefixAndSuffixAsType
   EXPECT_EQ(labels.Decimal, 0);
   EXPECT_EQ(labels.LabelPrefix, " h = ");
   EXPECT_EQ(labels.LabelSuffix, " m");
+}
+
+TEST_F(PathlineContourHeaders, TheLayerTableHeaderSpreadsTheContourColoursOverTheLayers) {
+  Track.Record.NLAY = 3;
+  Track.LayerColors.assign(4, 0);
+  Track.Settings.COLOR.MinContour = 0;
+  Track.Settings.COLOR.MaxContour = float(rgb(0, 0, 128));
+  forms::TimePropertiesDialog dialog(Track, nullptr,
+                                     [](QWidget* d) { return forms::Choose_Contour_Colors(d, Track); });
+  auto* table = dialog.findChild<QTableWidget*>();
+  ASSERT_NE(table, nullptr);
+  platform::ScriptedUi ui;
+  platform::set_ui(&ui);
+  ui.queue_colour(rgb(255, 0, 0));
+  answered(
+      [&] {
+        emit table->horizontalHeader()->sectionClicked(1);
+        return true;
+      },
+      [&](QWidget& d) {
+        click(d, "CmdBtn1_0");
+        click(d, "Command1_0");
+      });
+  platform::set_ui(nullptr);
+  EXPECT_FLOAT_EQ(Track.Settings.COLOR.MinContour, float(rgb(255, 0, 0)));
+  EXPECT_EQ(Track.LayerColors, (std::vector<std::int32_t>{0, rgb(255, 0, 0), rgb(128, 0, 64), rgb(0, 0, 128)}));
+
+  // Cancel leaves the layers as they were.
+  answered(
+      [&] {
+        emit table->horizontalHeader()->sectionClicked(1);
+        return true;
+      },
+      [&](QWidget& d) { click(d, "Command1_1"); });
+  EXPECT_EQ(Track.LayerColors[1], rgb(255, 0, 0));
 }
 
 }  // namespace
