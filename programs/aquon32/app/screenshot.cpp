@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <iostream>
 
@@ -14,6 +12,7 @@
 #include "aquon32/worksheet/forms/main_window.h"
 #include "platform/cp1252.h"
 #include "platform/scripted_ui.h"
+#include "platform_widgets/window_picture.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -37,9 +36,7 @@ int main(int argc, char** argv) {
     if (QAction* heads = window->command("Parameters_Starting_heads")) heads->trigger();
   });
   QTimer::singleShot(1800, [&] {
-    const QRect area = window->frameGeometry();
-    QScreen* screen = window->screen();
-    status = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(out) ? 0 : 1;
+    status = platform::Save_Window_Picture(*window, out) ? 0 : 1;
     app.quit();
   });
   app.exec();

@@ -1,6 +1,7 @@
 #include "support/result_files/result_file_writer.h"
 
 #include <bit>
+#include <fstream>
 
 namespace aqtest {
 
@@ -98,6 +99,45 @@ void ResultFileWriter::mass_record(int32_t first, float time, std::string_view t
                                    int32_t nrow, int32_t nlay, std::span<const float> values) {
   record(RecordBytes().i32(first).f32(time).text16(text).i32(ncol).i32(nrow).i32(nlay).bytes());
   record(RecordBytes().floats(values).bytes());
+}
+
+namespace {
+
+template <class Value>
+std::vector<float> layer_values(const Value& value, GridSize g, int k, int kstp, int kper) {
+  std::vector<float> l;
+  l.reserve(std::size_t(g.ncol) * std::size_t(g.nrow));
+  for (int i = 1; i <= g.nrow; ++i)
+    for (int j = 1; j <= g.ncol; ++j) l.push_back(value(j, i, k, kstp, kper));
+  return l;
+}
+
+}  // namespace
+
+void Write_Head_File(const std::filesystem::path& path, int layout, GridSize g,
+                     const std::vector<std::pair<int, int>>& steps, const CellValue& value, std::string_view text) {
+  std::ofstream out(path, std::ios::binary);
+  ResultFileWriter w(out, layout);
+  for (auto [kstp, kper] : steps)
+    for (int k = 1; k <= g.nlay; ++k)
+      w.layer_record(kstp, kper, 1, 1, text, g.ncol, g.nrow, k, layer_values(value, g, k, kstp, kper));
+}
+
+void Write_Budget_File(const std::filesystem::path& path, int layout, GridSize g,
+                       const std::vector<std::pair<int, int>>& steps, const std::vector<std::string>& labels,
+                       const TermValue& value, int nlay_written) {
+  std::ofstream out(path, std::ios::binary);
+  ResultFileWriter w(out, layout);
+  for (auto [kstp, kper] : steps)
+    for (const std::string& label : labels) {
+      std::vector<float> all;
+      for (int k = 1; k <= g.nlay; ++k) {
+        const auto term = [&](int j, int i, int kk, int ts, int sp) { return value(label, j, i, kk, ts, sp); };
+        const std::vector<float> l = layer_values(term, g, k, kstp, kper);
+        all.insert(all.end(), l.begin(), l.end());
+      }
+      w.budget_record(kstp, kper, label, g.ncol, g.nrow, nlay_written == 0 ? g.nlay : nlay_written, all);
+    }
 }
 
 }  // namespace aqtest

@@ -11,6 +11,10 @@
 // The logical records follow MODFLOW-96's ULASAV (one layer) and UBUDSV (all
 // layers) and MT3D's concentration and mass records.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -57,6 +61,25 @@ class ResultFileWriter {
   std::ostream& out_;
   int layout_;
 };
+
+// Whole result files of a model of ncol x nrow x nlay cells, as a run of
+// the flow program leaves them, values from value(column, row, layer, kstp,
+// kper).
+using CellValue = std::function<float(int j, int i, int k, int kstp, int kper)>;
+struct GridSize {
+  int ncol = 0, nrow = 0, nlay = 0;
+};
+// A head (or drawdown) file: one record per layer for each (kstp, kper).
+void Write_Head_File(const std::filesystem::path& path, int layout, GridSize grid,
+                     const std::vector<std::pair<int, int>>& steps, const CellValue& value,
+                     std::string_view text = "            HEAD");
+// A budget file: one record of every layer for each label and (kstp, kper),
+// values of the term from value(label, column, row, layer, kstp, kper);
+// nlay_written other than 0 is the layer count the records claim.
+using TermValue = std::function<float(std::string_view label, int j, int i, int k, int kstp, int kper)>;
+void Write_Budget_File(const std::filesystem::path& path, int layout, GridSize grid,
+                       const std::vector<std::pair<int, int>>& steps, const std::vector<std::string>& labels,
+                       const TermValue& value, int nlay_written = 0);
 
 // The header and trailer bytes that frame a layout-2 record of length bytes.
 std::vector<uint8_t> Segmented_Header(uint32_t length);

@@ -28,11 +28,13 @@
 #include "aqtrak32/views/forms/main_window.h"
 #include "aqtrak32/views/forms/print_plot_dialog.h"
 #include "aqtrak32/views/main_state.h"
+#include "aquon32/demo/demo_model.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
 #include "platform/settings_store.h"
 #include "platform_widgets/qt_ui.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
 #include "programs/aquon32/worksheet/dxf_read_back.h"
+#include "support/demo_run/demo_run.h"
 
 namespace aqtrak {
 namespace {
@@ -552,6 +554,35 @@ TEST_F(AqtrakStart, ADragHoldsTheMouseInsideThePlanViewUntilTheButtonIsReleased)
     window_->plan_mouse_up(Qt::LeftButton, 2, 2);
     EXPECT_FALSE(platform::CursorConfinement::current()) << tool;
   }
+}
+
+// The README's picture, as a test: the demo model with the heads and flows
+// of a stand-in run, ten particles set along column 8 of the upper layer and
+// tracked forward, pathlines on the rendered plan view.
+TEST_F(AqtrakStart, TheDemoModelWithAStandInRunTracksTenParticlesForwardIntoThePicture) {
+  const auto demo = dir() / "demo";
+  ASSERT_EQ(aq::Write_Demo_Model(demo), "");
+  ASSERT_EQ(aqtest::Write_Demo_Run(demo / aq::kDemoModelName), "");
+  start((demo / aq::kDemoModelName).string());
+  ASSERT_EQ(window_->windowTitle(), "AQTRAK - [DEMO.aq5]");
+  ASSERT_TRUE(Track.FlowsLoaded);
+  EXPECT_GT(Track.MaxVelocity, 0);
+  for (int row = 1; row <= 10; ++row) window_->plan_mouse_down(Qt::RightButton, Qt::NoModifier, 750, 100.0f * row - 50);
+  ASSERT_EQ(Tracked.ParticleCount(), 10);
+  const std::int32_t red = Track.Settings.NewParticleColor;
+  const int marks = pixels(window_->plan_view(), red);
+  const std::size_t shown = messages().size();  // the demo has no porosity: the opening says so
+  window_->command("run_forward")->trigger();
+  EXPECT_EQ(messages().size(), shown) << messages().back();
+  int moved = 0;
+  for (const ParticleRecord& p : Tracked.Particles) moved += p.FWD_TIME > 0 && p.FWD_J < p.J;
+  EXPECT_EQ(moved, 10);  // towards the fixed heads in the west, or the well
+  EXPECT_GT(pixels(window_->plan_view(), red), marks + 10 * 50);
+  const QImage picture = window_->Capture_Views();
+  int path_pixels = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) path_pixels += picture.pixel(x, y) == qRgb(255, 0, 0);
+  EXPECT_GT(path_pixels, 10 * 50);
 }
 
 }  // namespace

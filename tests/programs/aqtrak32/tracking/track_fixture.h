@@ -63,14 +63,11 @@ class TrackFixture : public ::testing::Test {
 
   // A head file in a layout: one record per layer for each (kstp, kper)
   // given, values from value(column, row, layer, kstp, kper).
-  using CellValueFn = std::function<float(int j, int i, int k, int kstp, int kper)>;
+  using CellValueFn = aqtest::CellValue;
   std::filesystem::path heads(const std::string& name, int layout, const std::vector<std::pair<int, int>>& steps,
                               const CellValueFn& value, const std::string& text = "            HEAD") {
     const auto path = dir() / name;
-    std::ofstream out(path, std::ios::binary);
-    aqtest::ResultFileWriter w(out, layout);
-    for (auto [kstp, kper] : steps)
-      for (int k = 1; k <= nlay_; ++k) w.layer_record(kstp, kper, 1, 1, text, ncol_, nrow_, k, layer_of(value, k, kstp, kper));
+    aqtest::Write_Head_File(path, layout, {ncol_, nrow_, nlay_}, steps, value, text);
     return path;
   }
 
@@ -78,25 +75,11 @@ class TrackFixture : public ::testing::Test {
   std::filesystem::path budget(const std::string& name, int layout, const std::vector<std::pair<int, int>>& steps,
                                const std::vector<std::string>& labels, const CellValueFn& value, int nlay_written = 0) {
     const auto path = dir() / name;
-    std::ofstream out(path, std::ios::binary);
-    aqtest::ResultFileWriter w(out, layout);
-    for (auto [kstp, kper] : steps)
-      for (const std::string& label : labels) {
-        std::vector<float> all;
-        for (int k = 1; k <= nlay_; ++k) {
-          const std::vector<float> l = layer_of(value, k, kstp, kper);
-          all.insert(all.end(), l.begin(), l.end());
-        }
-        w.budget_record(kstp, kper, label, ncol_, nrow_, nlay_written == 0 ? nlay_ : nlay_written, all);
-      }
+    aqtest::Write_Budget_File(
+        path, layout, {ncol_, nrow_, nlay_}, steps, labels,
+        [&](std::string_view, int j, int i, int k, int kstp, int kper) { return value(j, i, k, kstp, kper); },
+        nlay_written);
     return path;
-  }
-
-  std::vector<float> layer_of(const CellValueFn& value, int k, int kstp, int kper) const {
-    std::vector<float> l;
-    for (int i = 1; i <= nrow_; ++i)
-      for (int j = 1; j <= ncol_; ++j) l.push_back(value(j, i, k, kstp, kper));
-    return l;
   }
 
   void write_text(const std::filesystem::path& path, const std::string& text) {
