@@ -184,6 +184,7 @@ void Environment_options::build_contours(QWidget* page) {
                                           {"Label Height", LevelField::LabelHeight},
                                           {"Label Spacing", LevelField::LabelSpacing}},
                                          [this](int column) { level_header(column); }, "AQTRAK", page);
+  grid2_->setMinimumWidth(560);
   layout->addWidget(grid2_);
   auto* buttons = new QHBoxLayout;
   const char* captions[4] = {"Save", "Load", "Restore Defaults", "Label Format"};
