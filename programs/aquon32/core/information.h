@@ -53,8 +53,8 @@ std::string Cell_Info_Text(const FileContext& context, const CellInfoCell& cell,
 // The one-value box's check of its text: the number (leading-number rule)
 // or the message that refuses it.
 struct OneValueCheck {
-  std::optional<float> value;
-  std::string message;  // "Please enter a valid value" or "Value must be >= 0"
+  std::optional<float> value;  // the number read, when there is one
+  std::string message;         // why it is refused ("Please enter a valid value", "Value must be >= 0")
 };
 OneValueCheck Check_One_Value(const std::string& text);
 

@@ -51,6 +51,15 @@ Check Contour_Levels_Check(const std::array<std::string, 3>& texts, LevelRange& 
   return std::nullopt;
 }
 
+std::vector<int> Unreadable_Level_Boxes(const std::array<std::string, 3>& texts) {
+  std::vector<int> boxes;
+  for (int i = 0; i < 3; ++i) {
+    const auto v = Box_Number(texts[std::size_t(i)]);
+    if (!v || !to_single(*v)) boxes.push_back(i);
+  }
+  return boxes;
+}
+
 Check Contour_Labels_Check(const std::array<std::string, 2>& texts, int count, std::int16_t& first,
                            std::int16_t& frequency, const ContourDialogRules& rules) {
   const auto f = Box_Number(texts[0]);
@@ -60,7 +69,8 @@ Check Contour_Labels_Check(const std::array<std::string, 2>& texts, int count, s
     return error(0, "Valid range is " + std::to_string(lowest) + " to " + std::to_string(count), rules);
   const auto q = Box_Number(texts[1]);
   const auto q16 = q ? to_int16(*q) : std::nullopt;
-  if (!q || *q <= 0 || !q16 || *q16 < 1) return error(1, "Value must be > 0", rules);
+  const int least = rules.frequency_may_round_to_zero ? 0 : 1;
+  if (!q || *q <= 0 || !q16 || *q16 < least) return error(1, "Value must be > 0", rules);
   first = to_int16(*f).value_or(1);
   frequency = *q16;
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aquon32/core/program_identity.h"
 #include "aquon32/display/contour_levels.h"
@@ -35,8 +36,10 @@ struct ContourDialogRules {
   std::string order_message = "Minimum > Maximum";
   bool unreadable_refused_by_checks = false;
   // Contour Labels: the first labelled line lies in lowest..count (0: no
-  // line labelled).
+  // line labelled); a frequency above 0 that rounds to 0 is taken (only the
+  // first line is labelled) instead of refused.
   int lowest_first_line = 1;
+  bool frequency_may_round_to_zero = false;
   // Label Format: the chosen style is stored even when OK is refused.
   bool style_stored_first = false;
 };
@@ -64,6 +67,9 @@ struct LevelRange {
 // below the minimum, an interval of 0 or less.
 Check Contour_Levels_Check(const std::array<std::string, 3>& texts, LevelRange& range,
                            const ContourDialogRules& rules = {});
+
+// The boxes (0 to 2) whose texts hold no number that a single can take.
+std::vector<int> Unreadable_Level_Boxes(const std::array<std::string, 3>& texts);
 
 // Contour Labels: the first labelled line (1, or the rules' lowest, to
 // count) and the frequency.

@@ -38,6 +38,7 @@ aq::ContourDialogRules Pathline_Contour_Dialog_Rules() {
   rules.order_message = "Minimum Contour > Maximum Contour";
   rules.unreadable_refused_by_checks = true;
   rules.lowest_first_line = 0;
+  rules.frequency_may_round_to_zero = true;
   rules.style_stored_first = true;
   return rules;
 }

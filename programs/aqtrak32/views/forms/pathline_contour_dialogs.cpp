@@ -15,10 +15,13 @@ namespace {
 
 bool accepted() { return aq::ContourDialogs.ContourDialogCancelled == 0; }
 
-// Label heights and spacings must be above 0.
+// Label heights and spacings must be above 0; a refused number is still
+// the dialog's result.
 aq::OneValueCheck label_size_check(const std::string& text) {
   const aq::SizeEntry entry = aq::Label_Size_Entry(text);
-  return {entry.value, entry.message};
+  if (entry.value) return {entry.value, {}};
+  const auto number = aq::Box_Number(text);
+  return {number ? aq::to_single(*number) : std::nullopt, entry.message};
 }
 
 }  // namespace

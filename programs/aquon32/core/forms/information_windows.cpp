@@ -179,7 +179,9 @@ OneValue::OneValue(QWidget* parent, CheckFunction check) : QDialog(parent), chec
 
 void OneValue::ok() {
   const OneValueCheck check = check_(platform::to_cp1252(text1_->text()));
-  if (!check.value) {
+  // A check may refuse a readable number; it is kept all the same.
+  if (check.value) OneValueState.OneValueResult = *check.value;
+  if (!check.value || !check.message.empty()) {
     platform::ui().beep();
     platform::ui().message_box({check.message, "", platform::Icon::Critical});
     text1_->setFocus();

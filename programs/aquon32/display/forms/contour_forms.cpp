@@ -109,8 +109,16 @@ ContourLevels::ContourLevels(const std::array<std::string, 3>& texts, const Cont
 }
 
 void ContourLevels::ok() {
+  const std::array<std::string, 3> texts = {text_of(0), text_of(1), text_of(2)};
+  // Where the checks refuse unreadable boxes, each such box beeps first.
+  if (rules_.unreadable_refused_by_checks) {
+    for (int i : Unreadable_Level_Boxes(texts)) {
+      platform::ui().beep();
+      fields_[std::size_t(i)]->setFocus();
+    }
+  }
   LevelRange range;
-  if (!passes(Contour_Levels_Check({text_of(0), text_of(1), text_of(2)}, range, rules_))) return;
+  if (!passes(Contour_Levels_Check(texts, range, rules_))) return;
   ContourDialogs.LevelMinimum = range.minimum;
   ContourDialogs.LevelMaximum = range.maximum;
   ContourDialogs.LevelInterval = range.interval;

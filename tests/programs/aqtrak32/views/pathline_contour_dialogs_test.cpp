@@ -16,6 +16,7 @@
 #include "aqtrak32/tracking/forms/time_properties_dialog.h"
 #include "aqtrak32/views/drawing/pathline_contours.h"
 #include "aqtrak32/views/forms/pathline_contour_dialogs.h"
+#include "aquon32/core/information.h"
 #include "aquon32/display/contour_dialogs.h"
 #include "platform/scripted_ui.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
@@ -60,14 +61,16 @@ TEST(PathlineContourRules, TheBoxChecksOfTheLevelAndLabelDialogs) {
     std::string first, frequency;
     int field;
     const char* message;
-    std::int16_t stored_first;
+    std::int16_t stored_first, stored_frequency;
   };
   const LabelCase labels[] = {
-      {"0", "1", -1, "", 0},  // no line labelled
-      {"10", "3", -1, "", 10},
-      {"11", "1", 0, "Valid range is 0 to 10", 0},
-      {"-1", "1", 0, "Valid range is 0 to 10", 0},
-      {"2", "0", 1, "Value must be > 0", 0},
+      {"0", "1", -1, "", 0, 1},  // no line labelled
+      {"10", "3", -1, "", 10, 3},
+      {"2", "0.3", -1, "", 2, 0},  // rounds to 0: only the first line
+      {"11", "1", 0, "Valid range is 0 to 10", 0, 0},
+      {"-1", "1", 0, "Valid range is 0 to 10", 0, 0},
+      {"2", "0", 1, "Value must be > 0", 0, 0},
+      {"2", "40000", 1, "Value must be > 0", 0, 0},  // beyond 16 bits
   };
   for (const LabelCase& c : labels) {
     std::int16_t first = -7, frequency = -7;
@@ -75,6 +78,7 @@ TEST(PathlineContourRules, TheBoxChecksOfTheLevelAndLabelDialogs) {
     if (c.field < 0) {
       EXPECT_FALSE(check) << c.first;
       EXPECT_EQ(first, c.stored_first);
+      EXPECT_EQ(frequency, c.stored_frequency) << c.frequency;
       continue;
     }
     ASSERT_TRUE(check && check->message) << c.first;
@@ -163,6 +167,21 @@ TEST_F(PathlineContourHeaders, LevelHeaderRebuildsTheTableFromMinimumByInterval)
                         }));
   EXPECT_EQ(shown_.texts(), std::vector<std::string>{"Minimum Contour > Maximum Contour"});
   EXPECT_EQ(Track.ContourLevelTable, before);
+
+  // A box without a readable number beeps, then the order check refuses it
+  // with a beep of its own.
+  platform::ScriptedUi ui;
+  platform::set_ui(&ui);
+  EXPECT_FALSE(answered([] { return forms::Level_Header(nullptr, Track); },
+                        [&](QWidget& d) {
+                          type(d, "Text1_0", "1E+400");
+                          click(d, "Command1_0");
+                          click(d, "Command1_1");
+                        }));
+  platform::set_ui(nullptr);
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Beep).size(), 2u);
+  ASSERT_EQ(ui.logged(platform::UiRecord::Kind::Message).size(), 1u);
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message)[0].text, "Minimum Contour > Maximum Contour");
 }
 
 TEST_F(PathlineContourHeaders, AssignColorSpreadsTheLineColoursHalvesToEven) {
@@ -248,6 +267,15 @@ TEST_F(PathlineContourHeaders, LabelSizeHeadersRefuseWhatIsNotAboveZero) {
       }
     }
   }
+  // A refused number is still the result; the table keeps its sizes.
+  answered([&] { return forms::Label_Size_Header(nullptr, Track, true); },
+           [&](QWidget& d) {
+             type(d, "Text1", "-2");
+             click(d, "Command1_0");
+             click(d, "Command1_1");
+           });
+  EXPECT_FLOAT_EQ(aq::OneValueState.OneValueResult, -2);
+  EXPECT_FLOAT_EQ(Track.ContourLevelTable.front().LabelHeight, 2.5f);
 }
 
 TEST_F(PathlineContourHeaders, LabelFormatStoresStyleDigitsPrefixAndSuffixAsTyped) {
