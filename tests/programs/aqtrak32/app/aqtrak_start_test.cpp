@@ -372,6 +372,30 @@ TEST_F(SavePlotAs, ADxfExportHidesTheMapSlotOfItsOwnFileAndReadsBackWithItsPaths
   EXPECT_GT(solids, 0);     // the fixed-head cell
 }
 
+TEST_F(SavePlotAs, ADxfExportCarriesTheVelocityVectorsAndTheTimeMarksOfTheReplay) {
+  open_with_particle();
+  // Vectors in blue; a mark every 100 time units of the 295 the particle
+  // needs to cross the model (0.1 m a time unit over 29.5 m).
+  Track.Settings.VectorsVisible = -1;
+  Track.Settings.VectorColor = 0xFF0000;
+  Track.Time.MarkOnPlan = Track.Time.MarkOnSections = -1;
+  Track.Time.MarkInterval = 100 / Track.Time.StepLength;
+  const auto file = dir() / "marked.dxf";
+  save("DXF", file);
+  const int blue = aq::Nearest_DXF_Color(DxfPalette, 0xFF0000);
+  int blue_lines = 0, circles = 0;
+  for (const auto& e : aqtest::read_with_ezdxf(file)) {
+    blue_lines += e.type == "LINE" && e.colour == blue;
+    circles += e.type == "CIRCLE";
+  }
+  // Three strokes an active cell on the plan and on the row section (the
+  // column section of a one-row model holds one cell).
+  EXPECT_GE(blue_lines, 3 * 4 * 2);
+  // Each mark is a circle on both sections.
+  EXPECT_GT(circles, 0);
+  EXPECT_EQ(circles % 2, 0);
+}
+
 TEST_F(SavePlotAs, ABitmapSpansThePlanAndTheIncludedSectionsAndIsLeftOnTheClipboard) {
   open_with_particle();
   ASSERT_TRUE(window_->row_section()->isVisible());
