@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "aqtrak32/tracking/pathline_settings.h"
 #include "aqtrak32/views/environment.h"
@@ -413,6 +415,38 @@ TEST_F(EnvironmentContoursTest, AHeaderClickRunsItsActionAndTheGridFollowsTheTab
   dialog.level_header(4);
   EXPECT_EQ(clicked, (std::vector<int>{0, 4}));
   EXPECT_EQ(dialog.TDBGrid2()->rowCount(), 4);
+}
+
+TEST_F(EnvironmentContoursTest, EachLevelHeaderAndLabelFormatOpenTheirOwnContourDialog) {
+  forms::Environment_options dialog(Track, MainState);
+  const aq::ContourLevels before = Track.ContourLevelTable;
+  // Closes the modal dialog that opens next, keeping its name (its caption
+  // where dialogs share a form).
+  std::string opened;
+  const auto close_next = [&opened] {
+    opened.clear();
+    QTimer::singleShot(0, [&opened] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      opened = d->objectName().toStdString() + " " + d->windowTitle().toStdString();
+      d->reject();
+    });
+  };
+  const std::pair<int, const char*> headers[] = {{0, "ContourLevels"},
+                                                 {1, "ContourColors"},
+                                                 {2, "ContourLabels"},
+                                                 {3, "Label Height"},
+                                                 {4, "Label Spacing"}};
+  for (const auto& [column, name] : headers) {
+    close_next();
+    dialog.level_header(column);
+    EXPECT_NE(opened.find(name), std::string::npos) << column << ": " << opened;
+  }
+  close_next();
+  dialog.Command1(3)->click();
+  EXPECT_NE(opened.find("labelFormat"), std::string::npos) << opened;
+  // Every dialog was cancelled: the table is as it was.
+  EXPECT_EQ(Track.ContourLevelTable, before);
 }
 
 TEST_F(EnvironmentContoursTest, ALevelFileThatCannotBeWrittenIsReportedAndOkStillStores) {
