@@ -150,6 +150,13 @@ class PathlineContourDrawingTest : public TrackFixture {
     m.Settings.GRIDPOSITION.TOP = float(rows) * 10;
     box(0, 0, float(columns) * 10, float(rows) * 10);
   }
+  // Ten columns and three rows, each head the row number: level 1.5 is a
+  // line from x 5 to x 95 at y 10.
+  void rising_rows() {
+    grid(10, 3);
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 10; ++j) model_.HEAD(j, i, 1) = float(i);
+  }
   void box(float x1, float y1, float x2, float y2) { d_.box = {x1, y1, -1e30f, x2, y2, 1e30f}; }
   // One level, unlabelled unless a flag is given.
   void levels(std::vector<float> values, std::int16_t flag = 0) {
@@ -316,9 +323,7 @@ TEST_F(PathlineContourDrawingTest, WithUsePolylineEachVisibleRunIsOnePolylineEnd
       {"single lines", false, 0, 100, 0, 9},
   };
   for (const Case& c : cases) {
-    grid(10, 3);
-    for (int i = 1; i <= 3; ++i)
-      for (int j = 1; j <= 10; ++j) model_.HEAD(j, i, 1) = float(i);
+    rising_rows();
     levels({1.5f}, c.flag);
     box(0, 0, c.view_right, 30);
     plot_ = PlotExport{};
@@ -352,6 +357,33 @@ TEST_F(PathlineContourDrawingTest, WithUsePolylineEachVisibleRunIsOnePolylineEnd
     EXPECT_EQ(polylines, c.polylines) << c.what;
     if (c.flag == 0) EXPECT_EQ(lines, c.lines) << c.what;
     else EXPECT_GT(lines, 0u) << c.what;  // the label strokes
+  }
+}
+
+TEST_F(PathlineContourDrawingTest, AnHpglPolylineIsOnePenMoveAndThenPenDownToEachPoint) {
+  // The horizontal line from x 5 to x 95 at y 10, unlabelled: ten points.
+  for (bool polyline : {true, false}) {
+    rising_rows();
+    levels({1.5f});
+    plot_ = PlotExport{};
+    plot_.SaveFormat = "HPGL";
+    plot_.SaveFile = dir() / "contours.plt";
+    plot_.UsePolyline = polyline;
+    plot_.SavingPlot = true;
+    ASSERT_TRUE(Begin_Plot_Output(d_));
+    Draw_Layer_Contours(d_, model_.HEAD);
+    ASSERT_TRUE(End_Plot_Output(d_));
+    std::ifstream in(plot_.SaveFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    auto count = [&](const std::string& what) {
+      std::size_t n = 0;
+      for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+      return n;
+    };
+    // "PU;" of the trailer is no move.
+    const std::size_t moves = count("PU") - count("PU;"), draws = count("PD");
+    EXPECT_EQ(moves, polyline ? 1u : 9u) << polyline;
+    EXPECT_EQ(draws, polyline ? 10u : 9u) << polyline;  // the first point once more, then the other nine
   }
 }
 
