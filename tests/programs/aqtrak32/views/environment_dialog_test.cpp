@@ -20,17 +20,10 @@
 #include "platform/profile.h"
 #include "platform/scripted_ui.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
+#include "programs/aqtrak32/views/views_app.h"
 
 namespace aqtrak::test {
 namespace {
-
-// Other tests of this program may have made the application already.
-void app() {
-  static int argc = 1;
-  static char name[] = "views_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 // Boxes that every check accepts on a grid of 5 columns and 7 rows.
 EnvironmentBoxes good_boxes() {
@@ -99,7 +92,7 @@ class EnvironmentDialogTest : public TrackFixture {
  protected:
   void SetUp() override {
     TrackFixture::SetUp();
-    app();
+    views_app();
     platform::set_ui(&ui_);
     MainState = MainWindowState{};
     MainState.VerticalMin = -10;
