@@ -64,6 +64,9 @@ using Colour = std::int32_t;
 struct PrintRequest {
   int copies = 1;
   bool landscape = false;
+  // The printer setup only: no page numbers, no selection, no printing to
+  // a file offered.
+  bool setup = false;
 };
 
 // A box with buttons of its own captions, as the small question forms that

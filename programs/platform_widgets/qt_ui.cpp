@@ -213,6 +213,11 @@ std::optional<PrintChoice> QtUi::print_dialog(const PrintRequest& request) {
   printer.setCopyCount(request.copies);
   printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPrintDialog dialog(&printer, parent());
+  if (request.setup) {
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return PrintChoice{to_cp1252(printer.printerName()), printer.copyCount(),
                      printer.pageLayout().orientation() == QPageLayout::Landscape};

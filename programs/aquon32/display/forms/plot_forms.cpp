@@ -331,7 +331,10 @@ void PrintPlot::printer_setup() {
   timer1_->stop();
   platform::PrintRequest request;
   request.landscape = printer_.pageLayout().orientation() == QPageLayout::Landscape;
-  if (!platform::ui().print_dialog(request)) return;
+  request.setup = true;
+  // Cancelled, the printer stays as it was; the page is laid out again
+  // either way.
+  platform::ui().print_dialog(request);
   paper_->setFixedSize(paper_design_);
   if (check1_[0]->isChecked()) UseFullPage();
   if (check1_[1]->isChecked()) CenterOnpage();

@@ -18,6 +18,7 @@
 #include "aqtrak32/views/forms/print_plot_dialog.h"
 #include "aquon32/core/number_forms.h"
 #include "platform/profile.h"
+#include "platform/scripted_ui.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
 #include "programs/aqtrak32/views/views_app.h"
 
@@ -47,8 +48,12 @@ class PrintPlotTest : public TrackFixture {
     printer_->setPageOrientation(QPageLayout::Portrait);
     printer_->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     print_to("page.pdf");
+    platform::set_ui(&ui_);
   }
-  void TearDown() override { Plot = PlotExport{}; }
+  void TearDown() override {
+    platform::set_ui(nullptr);
+    Plot = PlotExport{};
+  }
 
   void print_to(const std::string& name) {
     printer_->setOutputFileName(QString::fromStdString((dir() / name).string()));
@@ -64,6 +69,7 @@ class PrintPlotTest : public TrackFixture {
   }
 
   std::unique_ptr<QPrinter> printer_;
+  platform::ScriptedUi ui_;
 };
 
 TEST_F(PrintPlotTest, TheListStartsAtThePictureSavePlotAsIncludesAndHiddenSectionsLeaveOnlyThePlanView) {
@@ -153,6 +159,27 @@ TEST_F(PrintPlotTest, CloseHandsThePictureToSavePlotAsAndPrintLeavesItsFlags) {
   EXPECT_EQ(stored("ImageSettings", "Height"), "96");
   EXPECT_EQ(stored("ImageSettings", "Use_full_page"), "0");
   EXPECT_EQ(stored("ImageSettings", "Center_on_page"), "1");
+}
+
+TEST_F(PrintPlotTest, PrinterSetupFitsThePictureToTheNewPageAgain) {
+  auto d = open();
+  d->PicOption()->setCurrentRow(0);  // 2:1, 190 x 95 on the portrait page
+  const ImageSettings& im = Track.Settings.IMAGE;
+  // The sheet turned in the setup dialog, then its Cancel: the page is laid
+  // out again either way.
+  for (const bool accepted : {true, false}) {
+    Track.Settings.IMAGE.PrintImageWidth = 190;
+    printer_->setPageOrientation(QPageLayout::Landscape);
+    if (accepted) ui_.queue_print(platform::PrintChoice{"PDF", 1, true});
+    d->Command1(2)->click();
+    EXPECT_EQ(ui_.logged(platform::UiRecord::Kind::Print).size(), accepted ? 1u : 2u);
+    // 277 x 190 mm printable: the 2:1 picture fills the width.
+    EXPECT_NEAR(im.PrintImageWidth, 277, 0.01) << accepted;
+    EXPECT_NEAR(im.PrintImageHeight, 138.5, 0.01) << accepted;
+    EXPECT_NEAR(im.PrintTopMargin, (210 - 138.5) / 2, 0.2) << accepted;
+    EXPECT_EQ(d->Text1(0)->text(), "277");
+    EXPECT_GT(d->Paper()->width(), d->Paper()->height()) << "the preview sheet lies landscape";
+  }
 }
 
 // The red span of the printed page's middle row, in tenths of a millimetre.
