@@ -10,6 +10,7 @@
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/flow_writer/run_state.h"
 #include "platform/scripted_ui.h"
+#include "estimation_model.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 
 namespace fs = std::filesystem;
@@ -18,45 +19,19 @@ namespace {
 
 namespace cells = aq::cells;
 
-// Periods 1 (3 steps) and 2 (2 steps) of length 10; boreholes 1 and 3
-// observed, 2 active without observations, 4 observed but in layer 0.
+// The estimation model with its boreholes placed along the first row.
 class PestRun : public ::testing::Test {
  protected:
   PestRun() : f(3, 2, 1), boreholes(20) {
     platform::set_ui(&ui);
-    f.periods(2);
-    f.times.NSTP[1] = 3;
-    f.times.NSTP[2] = 2;
-    for (int p : {1, 2}) f.times.TSMULT[static_cast<std::size_t>(p)] = 1;
-    f.model.OutputControl.IPERIOD = 1;
-    f.model.OutputControl.ISTEP = 1;
-    f.fill(5, 1, 1);
-    f.fill(10, 1, 15);
-    f.fill(63, 1, 4);  // HY carries parameter 4
-    const char* names[] = {"", "B1", "B2", "B3", "B4"};
+    aq::test::Estimation_Model(f, boreholes, run, programs);
     for (int b = 1; b <= 4; ++b) {
-      auto& r = boreholes.Boreholes[static_cast<std::size_t>(b)];
-      r.name = std::string(names[b]) + "      ";
-      r.Active = -1;
-      r.X = 50.f * static_cast<float>(b);
-      r.Y = 25;
+      boreholes.Boreholes[static_cast<std::size_t>(b)].X = 50.f * static_cast<float>(b);
+      boreholes.Boreholes[static_cast<std::size_t>(b)].Y = 25;
     }
-    boreholes.Boreholes[4].Layer = 0;
-    int slot = 0;
-    for (auto [name, t, head] : {std::tuple{"B1", 0.f, 14.f}, {"B1", 50.f, 10.f}, {"B3", 5.f, 12.f},
-                                 {"B4", 5.f, 1.f}}) {
-      auto& o = boreholes.Observations[static_cast<std::size_t>(++slot)];
-      o.name = std::string(name) + "      ";
-      o.Time = t;
-      o.Head = head;
-    }
-    boreholes.ObservationCount = static_cast<std::int16_t>(slot);
     list.Parameters[4].Active = -1;
     list.Parameters[4].PARVAL1 = 4;
-    programs.ModflowVersion = "MODFLOW96";
     programs.PestProgram = (f.dir.path() / "pest" / "wspest.exe").string();
-    programs.ModflowProgram = (f.dir.path() / "mf96").string();
-    for (int i = 1; i <= 3; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
   }
   ~PestRun() override { platform::set_ui(nullptr); }
 

@@ -9,46 +9,19 @@
 
 #include "aquon32/flow_writer/run_state.h"
 #include "platform/scripted_ui.h"
+#include "estimation_model.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 
 namespace {
 
-// Periods 1 (3 steps) and 2 (2 steps); boreholes 1 and 3 observed, 2
-// without observations, 4 in layer 0; HY carries parameter 4.
+// The estimation model, its boreholes all at the origin.
 class UcodeRun : public ::testing::Test {
  protected:
   UcodeRun() : f(3, 2, 1), boreholes(20) {
     platform::set_ui(&ui);
-    f.periods(2);
-    f.times.NSTP[1] = 3;
-    f.times.NSTP[2] = 2;
-    for (int p : {1, 2}) f.times.TSMULT[static_cast<std::size_t>(p)] = 1;
-    f.model.OutputControl.IPERIOD = 1;
-    f.model.OutputControl.ISTEP = 1;
-    f.fill(5, 1, 1);
-    f.fill(10, 1, 15);
-    f.fill(63, 1, 4);
-    const char* names[] = {"", "B1", "B2", "B3", "B4"};
-    for (int b = 1; b <= 4; ++b) {
-      auto& r = boreholes.Boreholes[static_cast<std::size_t>(b)];
-      r.name = std::string(names[b]) + "      ";
-      r.Active = -1;
-    }
-    boreholes.Boreholes[4].Layer = 0;
-    int slot = 0;
-    for (auto [name, t, head] : {std::tuple{"B1", 0.f, 14.f}, {"B1", 50.f, 10.f}, {"B3", 5.f, 12.f},
-                                 {"B4", 5.f, 1.f}}) {
-      auto& o = boreholes.Observations[static_cast<std::size_t>(++slot)];
-      o.name = std::string(name) + "      ";
-      o.Time = t;
-      o.Head = head;
-    }
-    boreholes.ObservationCount = static_cast<std::int16_t>(slot);
+    aq::test::Estimation_Model(f, boreholes, run, programs);
     list.Parameters[4].Active = -1;
-    programs.ModflowVersion = "MODFLOW96";
     programs.InverseCodeProgram = (f.dir.path() / "ucode" / "mrdrive.exe").string();
-    programs.ModflowProgram = (f.dir.path() / "mf96").string();
-    for (int i = 1; i <= 3; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
   }
   ~UcodeRun() override { platform::set_ui(nullptr); }
 
