@@ -24,6 +24,7 @@
 #include "platform/shell.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
+#include "programs/aquon32/flow_writer/session_model.h"
 
 namespace fs = std::filesystem;
 
@@ -472,11 +473,7 @@ class RunCommand : public FlowRun {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     platform::Install_Batch_Runner(AQ_BIN_DIR);
-    aq::Model = f.model;
-    aq::Layers = f.layers;
-    aq::Times = f.times;
-    aq::Grid = f.grid;
-    aq::CurrentModel = aq::Model_Identity(f.dir.path() / "model.aq5");
+    aq::test::Open_As_Session_Model(f);
     aq::Editor = aq::EditSession{};
     ASSERT_TRUE(aq::Write_Model_File(aq::Model, aq::CurrentModel.ModelIniPath));
     aq::RunCommands = aq::RunCommandServices{};

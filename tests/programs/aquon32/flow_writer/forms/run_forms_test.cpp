@@ -22,6 +22,7 @@
 #include "programs/aquon32/flow_writer/flow_model.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 #include "programs/platform/qt_app.h"
+#include "programs/aquon32/flow_writer/session_model.h"
 
 namespace fs = std::filesystem;
 
@@ -56,11 +57,7 @@ class RunForms : public ::testing::Test {
     f.fill(3, 1, 10);
     f.fill(10, 1, 5);
     f.fill(8, 1, 3);
-    aq::Model = f.model;
-    aq::Layers = f.layers;
-    aq::Times = f.times;
-    aq::Grid = f.grid;
-    aq::CurrentModel = aq::Model_Identity(f.dir.path() / "model.aq5");
+    aq::test::Open_As_Session_Model(f);
     ASSERT_TRUE(aq::Write_Model_File(aq::Model, aq::CurrentModel.ModelIniPath));
     aq::Run = aq::FlowRunState{};
     aq::Dialogs = aq::DialogFlags{};

@@ -19,6 +19,7 @@
 #include "programs/aquon32/flow_writer/engine_run.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
+#include "programs/aquon32/flow_writer/session_model.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ class Moc3dRun : public ::testing::Test {
     f.model.OPTIONS.SIMULATION_MODE = 1;
     for (auto [code, v] : {std::pair{5, 1.0f}, {3, 10.0f}, {4, 0.0f}, {10, 5.0f}, {8, 3.0f}, {6, 0.25f}, {41, 2.0f}})
       f.fill(code, 1, v);
-    aq::Model = f.model;
-    aq::Layers = f.layers;
-    aq::Times = f.times;
-    aq::Grid = f.grid;
-    aq::CurrentModel = aq::Model_Identity(f.dir.path() / "model.aq5");
+    aq::test::Open_As_Session_Model(f);
     aq::Editor = aq::EditSession{};
     ASSERT_TRUE(aq::Write_Model_File(aq::Model, aq::CurrentModel.ModelIniPath));
     engine = f.dir.path() / "engine";

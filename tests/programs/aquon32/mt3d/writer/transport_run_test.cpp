@@ -18,6 +18,7 @@
 #include "platform/scripted_ui.h"
 #include "platform/shell.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
+#include "programs/aquon32/flow_writer/session_model.h"
 
 namespace {
 
@@ -57,13 +58,9 @@ class TransportRun : public ::testing::Test {
     f.model.OPTIONS.SIMULATION_MODE = 1;
     for (auto [code, v] : {std::pair{5, 1.0f}, {3, 10.0f}, {4, 0.0f}, {10, 5.0f}, {8, 3.0f}, {6, 0.25f}, {40, 1.0f}})
       f.fill(code, 1, v);
-    aq::Model = f.model;
-    aq::Layers = f.layers;
-    aq::Times = f.times;
-    aq::Grid = f.grid;
+    aq::test::Open_As_Session_Model(f);
     aq::Reset_Species(aq::Species);
     aq::Species.Species[1].Active = -1;
-    aq::CurrentModel = aq::Model_Identity(f.dir.path() / "model.aq5");
     aq::Editor = aq::EditSession{};
     ASSERT_TRUE(aq::Write_Model_File(aq::Model, aq::CurrentModel.ModelIniPath));
     std::ofstream(f.dir.path() / "mt3d.flo") << "link";

@@ -29,6 +29,7 @@
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 #include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
 #include "programs/platform/qt_app.h"
+#include "programs/aquon32/flow_writer/session_model.h"
 
 namespace fs = std::filesystem;
 
@@ -44,11 +45,7 @@ class PestForms : public ::testing::Test {
   void SetUp() override {
     qt_app<QApplication>();
     platform::set_ui(&ui);
-    aq::Model = f.model;
-    aq::Layers = f.layers;
-    aq::Times = f.times;
-    aq::Grid = f.grid;
-    aq::CurrentModel = aq::Model_Identity(f.dir.path() / "model.aq5");
+    aq::test::Open_As_Session_Model(f);
     aq::PestList = aq::PestParameters{};
     aq::CurrentZones = aq::ZoneTable{};
     aq::Run = aq::FlowRunState{};
