@@ -1,6 +1,8 @@
 // Generates one correlated 500 x 500 field: 500 cosine modes at each of
-// 250000 cells, then the rescaling. The rows are shared among threads; one
-// thread is the plain per-cell loop, kept as the baseline.
+// 250000 cells, then the rescaling. The program's split sum (a cosine and a
+// sine a mode and column and a mode and row, then a product over the modes)
+// against the per-cell loop (a cosine a mode and cell), kept as the
+// baseline; the rows are shared among threads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,36 +26,68 @@ aquonmc::FieldParameters field_500x500() {
   return p;
 }
 
-// Argument: threads (0: one a processor).
+aquonmc::ModeSum form_of(int64_t argument) {
+  return argument == 0 ? aquonmc::ModeSum::split : aquonmc::ModeSum::per_cell;
+}
+
+// Arguments: the sum (0 split, 1 per cell) and the threads (0: one a processor).
 void BM_CorrelatedField500x500(benchmark::State& state) {
   const aquonmc::FieldParameters p = field_500x500();
   for (auto _ : state) {
-    aquonmc::Field field = aquonmc::realization(p, 1, static_cast<int>(state.range(0)));
+    aquonmc::Field field = aquonmc::realization(p, 1, static_cast<int>(state.range(1)), form_of(state.range(0)));
     benchmark::DoNotOptimize(field.at(250, 250));
   }
 }
 
-BENCHMARK(BM_CorrelatedField500x500)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CorrelatedField500x500)
+    ->ArgNames({"per_cell", "threads"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
-// One thread against one a processor, run alternately; the counter
-// baseline_over_threads is the ratio of the medians of 3.
-void BM_CorrelatedFieldThreadsRatio(benchmark::State& state) {
+// One way of computing the field, with the name of its counter.
+struct Way {
+  aquonmc::ModeSum form;
+  int threads;
+  const char* counter;
+};
+
+// Two ways run alternately, 3 times each, so that a change of load on the
+// machine falls on both: the median times in milliseconds and their ratio,
+// the first's over the second's.
+void compare(benchmark::State& state, const Way (&ways)[2], const char* ratio) {
   const aquonmc::FieldParameters p = field_500x500();
   for (auto _ : state) {
-    std::vector<double> times[2];
+    std::vector<double> seconds[2];
     for (int round = 0; round < 3; ++round)
       for (int which = 0; which < 2; ++which) {
         const auto start = std::chrono::steady_clock::now();
-        aquonmc::Field field = aquonmc::realization(p, 1, which == 0 ? 1 : 0);
+        aquonmc::Field field = aquonmc::realization(p, 1, ways[which].threads, ways[which].form);
         benchmark::DoNotOptimize(field.at(250, 250));
-        times[which].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds[which].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       }
-    for (auto& t : times) std::sort(t.begin(), t.end());
-    state.counters["ms_baseline"] = times[0][1] * 1e3;
-    state.counters["ms_threads"] = times[1][1] * 1e3;
-    state.counters["baseline_over_threads"] = times[0][1] / times[1][1];
+    for (int which = 0; which < 2; ++which) {
+      std::sort(seconds[which].begin(), seconds[which].end());
+      state.counters[ways[which].counter] = seconds[which][1] * 1e3;
+    }
+    state.counters[ratio] = seconds[0][1] / seconds[1][1];
     state.counters["processors"] = static_cast<double>(std::max(1u, std::thread::hardware_concurrency()));
   }
+}
+
+// On one thread, the per-cell loop against the split sum.
+void BM_CorrelatedFieldSplitRatio(benchmark::State& state) {
+  compare(state,
+          {{aquonmc::ModeSum::per_cell, 1, "ms_per_cell_1_thread"}, {aquonmc::ModeSum::split, 1, "ms_split_1_thread"}},
+          "per_cell_over_split");
+}
+
+BENCHMARK(BM_CorrelatedFieldSplitRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The split sum on one thread against one thread a processor.
+void BM_CorrelatedFieldThreadsRatio(benchmark::State& state) {
+  compare(state, {{aquonmc::ModeSum::split, 1, "ms_one_thread"}, {aquonmc::ModeSum::split, 0, "ms_threads"}},
+          "one_over_threads");
 }
 
 BENCHMARK(BM_CorrelatedFieldThreadsRatio)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <thread>
@@ -53,8 +55,81 @@ void random(double& seed, int count, double* deviates) {
   seed = s;
 }
 
+namespace {
+
+// Runs work(first, last) over 1..count, `take` at a time, shared among
+// `threads` threads (0: one a processor). Takes are handed out as they are
+// asked for, so that a slow thread does not hold up the others.
+template <class Work>
+void share(int count, int take, int threads, const Work& work) {
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  threads = std::min(threads, (count + take - 1) / take);
+  if (threads <= 1) {
+    for (int first = 1; first <= count; first += take) work(first, std::min(count, first + take - 1));
+    return;
+  }
+  std::atomic<int> next{1};
+  auto run = [&] {
+    for (int first; (first = next.fetch_add(take)) <= count;) work(first, std::min(count, first + take - 1));
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<size_t>(threads - 1));
+  for (int t = 1; t < threads; ++t) helpers.emplace_back(run);
+  run();
+  for (std::thread& h : helpers) h.join();
+}
+
+constexpr double kFieldScale = 0.141421356;
+
+// A pair of doubles in one vector register: element by element, the same
+// correctly rounded operations as on single doubles.
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+
+// The cells of a tile of the split sum: kTile rows by kTile columns, the
+// sums held in vector registers while the modes are run through. A tile's
+// factors are stored mode by mode, each mode's kTile cosines then kTile
+// sines: one cache line a mode.
+constexpr int kTile = 4;
+constexpr int kFactorsPerMode = 2 * kTile;
+constexpr size_t kTileFactors = static_cast<size_t>(MODES) * kFactorsPerMode;
+// Rows are handed to the threads kTilesPerTake tiles at a time; each column
+// tile's factors are used for all of them while they are in the cache.
+constexpr int kTilesPerTake = 4;
+
+Pair load(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The sums of one tile: for each cell, mode by mode in order,
+// sum += cos(a) cos(b) - sin(a) sin(b), from the column tile's and the row
+// tile's factors. The sums are named one by one so that they stay in
+// registers.
+void add_modes(const double* columns, const double* rows, double sums[kTile][kTile]) {
+  static_assert(kTile == 4);
+  Pair s00 = {}, s01 = {}, s10 = {}, s11 = {}, s20 = {}, s21 = {}, s30 = {}, s31 = {};
+  for (int n = 0; n < MODES; ++n, columns += kFactorsPerMode, rows += kFactorsPerMode) {
+    const Pair c0 = load(columns), c1 = load(columns + 2), s0 = load(columns + kTile), s1 = load(columns + kTile + 2);
+    const auto add = [&](Pair& sum0, Pair& sum1, double b_cos, double b_sin) {
+      const Pair cb = {b_cos, b_cos}, sb = {b_sin, b_sin};
+      sum0 += c0 * cb - s0 * sb;
+      sum1 += c1 * cb - s1 * sb;
+    };
+    add(s00, s01, rows[0], rows[kTile]);
+    add(s10, s11, rows[1], rows[kTile + 1]);
+    add(s20, s21, rows[2], rows[kTile + 2]);
+    add(s30, s31, rows[3], rows[kTile + 3]);
+  }
+  const Pair* named[kTile][2] = {{&s00, &s01}, {&s10, &s11}, {&s20, &s21}, {&s30, &s31}};
+  for (int r = 0; r < kTile; ++r)
+    for (int q = 0; q < kTile; ++q) sums[r][q] = (*named[r][q / 2])[q % 2];
+}
+
+}  // namespace
+
 void coeft(int k, int m, const std::vector<double>& x, const std::vector<double>& y, double rlx, double rly,
-           Field& field, int32_t NCOL, int32_t NROW, int threads) {
+           Field& field, int32_t NCOL, int32_t NROW, int threads, ModeSum form) {
   std::vector<double> u1(MODES), u2(MODES), u3(MODES);
   double s1 = 11.0 * k * m, s2 = 32.0 * k * m, s3 = 46.0 * k * m;
   random(s1, MODES, u1.data());
@@ -77,37 +152,65 @@ void coeft(int k, int m, const std::vector<double>& x, const std::vector<double>
   for (int j = 1; j <= NROW; ++j)
     for (int n = 0; n < MODES; ++n)
       along_y[static_cast<size_t>((j - 1) * MODES + n)] = y[static_cast<size_t>(j - 1)] * rly * cos_theta[static_cast<size_t>(n)];
-  // Each cell's sum is the same sequence of operations whatever thread
-  // computes it, so the field does not depend on the number of threads.
-  auto rows = [&](int first, int last) {
-    for (int j = first; j <= last; ++j) {
-      const double* py = &along_y[static_cast<size_t>((j - 1) * MODES)];
-      for (int i = 1; i <= NCOL; ++i) {
-        const double* px = &along_x[static_cast<size_t>((i - 1) * MODES)];
-        double sum = 0.0;
-        for (int n = 0; n < MODES; ++n) sum += std::cos(w[static_cast<size_t>(n)] * (px[n] + py[n]) + phi[static_cast<size_t>(n)]);
-        field.at(i, j) = 0.141421356 * sum;
+
+  if (form == ModeSum::per_cell) {
+    // One cosine a mode and cell, summed in mode order.
+    share(NROW, kTile, threads, [&](int first, int last) {
+      for (int j = first; j <= last; ++j) {
+        const double* py = &along_y[static_cast<size_t>((j - 1) * MODES)];
+        for (int i = 1; i <= NCOL; ++i) {
+          const double* px = &along_x[static_cast<size_t>((i - 1) * MODES)];
+          double sum = 0.0;
+          for (int n = 0; n < MODES; ++n)
+            sum += std::cos(w[static_cast<size_t>(n)] * (px[n] + py[n]) + phi[static_cast<size_t>(n)]);
+          field.at(i, j) = kFieldScale * sum;
+        }
       }
-    }
-  };
-  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  threads = std::min(threads, NROW);
-  if (threads <= 1) {
-    rows(1, NROW);
+    });
     return;
   }
-  // Rows are handed out a few at a time so that a slow thread does not hold
-  // up the others.
-  std::atomic<int> next{1};
-  constexpr int kRowsPerTake = 4;
-  auto work = [&] {
-    for (int first; (first = next.fetch_add(kRowsPerTake)) <= NROW;) rows(first, std::min(NROW, first + kRowsPerTake - 1));
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(static_cast<size_t>(threads - 1));
-  for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-  for (std::thread& h : helpers) h.join();
+
+  // cos(a + b) = cos a cos b - sin a sin b, with a = w x sin(theta) / lx the
+  // column's part of a mode and b = w y cos(theta) / ly + phi the row's: one
+  // cosine and sine a mode and column and a mode and row, then a product
+  // over the modes. Each cell adds its modes in order, one term a mode, so
+  // neither the tiles nor the threads change a value.
+  const int column_tiles = (NCOL + kTile - 1) / kTile;
+  // Cells past the last column or row have factors of zero.
+  std::vector<double> column_factors(static_cast<size_t>(column_tiles) * kTileFactors, 0.0);
+  share(NCOL, 8 * kTile, threads, [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      const double* px = &along_x[static_cast<size_t>((i - 1) * MODES)];
+      double* tile = &column_factors[static_cast<size_t>((i - 1) / kTile) * kTileFactors + static_cast<size_t>((i - 1) % kTile)];
+      for (int n = 0; n < MODES; ++n) {
+        const double a = w[static_cast<size_t>(n)] * px[n];
+        tile[n * kFactorsPerMode] = std::cos(a);
+        tile[n * kFactorsPerMode + kTile] = std::sin(a);
+      }
+    }
+  });
+  share(NROW, kTilesPerTake * kTile, threads, [&](int first, int last) {
+    std::vector<double> row_factors(kTilesPerTake * kTileFactors, 0.0);
+    for (int j = first; j <= last; ++j) {
+      const double* py = &along_y[static_cast<size_t>((j - 1) * MODES)];
+      double* tile = &row_factors[static_cast<size_t>((j - first) / kTile) * kTileFactors + static_cast<size_t>((j - first) % kTile)];
+      for (int n = 0; n < MODES; ++n) {
+        const double b = w[static_cast<size_t>(n)] * py[n] + phi[static_cast<size_t>(n)];
+        tile[n * kFactorsPerMode] = std::cos(b);
+        tile[n * kFactorsPerMode + kTile] = std::sin(b);
+      }
+    }
+    const int row_tiles = (last - first) / kTile + 1;
+    for (int ct = 0; ct < column_tiles; ++ct)
+      for (int rt = 0; rt < row_tiles; ++rt) {
+        double sums[kTile][kTile];
+        add_modes(&column_factors[static_cast<size_t>(ct) * kTileFactors], &row_factors[static_cast<size_t>(rt) * kTileFactors],
+                  sums);
+        for (int r = 0; r < kTile && first + rt * kTile + r <= last; ++r)
+          for (int q = 0; q < kTile && ct * kTile + q < NCOL; ++q)
+            field.at(ct * kTile + q + 1, first + rt * kTile + r) = kFieldScale * sums[r][q];
+      }
+  });
 }
 
 void correct(Field& field, int32_t NCOL, int32_t NROW, double sd, double mean) {
@@ -131,14 +234,14 @@ void correct(Field& field, int32_t NCOL, int32_t NROW, double sd, double mean) {
     for (int i = 1; i <= NCOL; ++i) field.at(i, j) = std::pow(10.0, mean + field.at(i, j) - shift);
 }
 
-Field realization(const FieldParameters& p, int k, int threads) {
+Field realization(const FieldParameters& p, int k, int threads, ModeSum form) {
   Field field(p.NCOL, p.NROW);
   if (p.correlated()) {
     std::vector<double> x(static_cast<size_t>(p.NCOL)), y(static_cast<size_t>(p.NROW));
     const double dx = 1.0 / (p.NCOL - 1), dy = 1.0 / (p.NROW - 1);
     for (int i = 1; i <= p.NCOL; ++i) x[static_cast<size_t>(i - 1)] = dx * (i - 1);
     for (int j = 1; j <= p.NROW; ++j) y[static_cast<size_t>(j - 1)] = dy * (j - 1);
-    coeft(k, p.NCOL + k, x, y, 1.0 / p.lx, 1.0 / p.ly, field, p.NCOL, p.NROW, threads);
+    coeft(k, p.NCOL + k, x, y, 1.0 / p.lx, 1.0 / p.ly, field, p.NCOL, p.NROW, threads, form);
   } else {
     std::vector<double> deviates(static_cast<size_t>(p.NCOL) * static_cast<size_t>(p.NROW));
     double seed = k;

@@ -53,17 +53,27 @@ class Field {
 // the state is left in seed.
 void random(double& seed, int count, double* deviates);
 
+// How coeft sums the cosine modes of a cell. Both give the same field up
+// to the rounding of the cosines' arguments: a value written as a 32-bit
+// float may be its neighbour, in a few cells in a million when the
+// correlation lengths span a few cells or more.
+enum class ModeSum {
+  split,     // cos(a + b) split into a column's and a row's factors: the program's form
+  per_cell,  // one cosine a mode and cell: the reference, and the benchmarks' baseline
+};
+
 // The correlated field of realization k (m = NCOL + k), with the
 // reciprocals of the correlation lengths. The rows are shared among
 // `threads` threads (0: one a processor); the field is the same for any count.
 void coeft(int k, int m, const std::vector<double>& x, const std::vector<double>& y, double rlx, double rly,
-           Field& field, int32_t NCOL, int32_t NROW, int threads = 0);
+           Field& field, int32_t NCOL, int32_t NROW, int threads = 0, ModeSum form = ModeSum::split);
 // Rescales the field to the requested sample standard deviation and mean and
 // replaces every value by 10 to its power.
 void correct(Field& field, int32_t NCOL, int32_t NROW, double sd, double mean);
 
-// Realization k of a run: the field after correct(); threads as for coeft.
-Field realization(const FieldParameters& p, int k, int threads = 0);
+// Realization k of a run: the field after correct(); threads and form as
+// for coeft.
+Field realization(const FieldParameters& p, int k, int threads = 0, ModeSum form = ModeSum::split);
 
 // "<base>.<k>", whatever the base name holds.
 std::string realization_file_name(const std::string& base, int k);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <bit>
@@ -16,6 +18,27 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// How far apart two 32-bit floats of one sign are, in units in the last
+// place; values of different signs count as far apart.
+std::uint32_t ulps_apart(float a, float b) {
+  if (std::signbit(a) != std::signbit(b)) return UINT32_MAX;
+  const std::uint32_t x = std::bit_cast<std::uint32_t>(a), y = std::bit_cast<std::uint32_t>(b);
+  return x > y ? x - y : y - x;
+}
+
+// Cells of two fields compared as 32-bit floats: how many differ, and by
+// how many units in the last place at most.
+struct Agreement {
+  long cells = 0, differing = 0;
+  std::uint32_t worst = 0;
+  void add(float a, float b) {
+    ++cells;
+    const std::uint32_t d = ulps_apart(a, b);
+    if (d != 0) ++differing;
+    worst = std::max(worst, d);
+  }
+};
 
 class AquonmcTest : public ::testing::Test {
  protected:
@@ -176,6 +199,53 @@ TEST_F(AquonmcTest, DegenerateRequestsAreRefusedBeforeAnyFile) {
   EXPECT_EQ(run(answers("row", 1, 0.0, 1.0, 0.0, 0.1, 8, 1)), 0);
 }
 
+// The file text with every value replaced by one letter: the header, the
+// line breaks and the number of values a line.
+std::string layout(const std::string& text) {
+  std::string out = text.substr(0, text.find('\n') + 1);
+  bool in_value = false;
+  for (size_t c = out.size(); c < text.size(); ++c) {
+    const bool blank = text[c] == ' ' || text[c] == '\r' || text[c] == '\n';
+    if (blank) out += text[c];
+    else if (!in_value) out += 'v';
+    in_value = !blank;
+  }
+  return out;
+}
+
+// Realizations written by the program when it computed every cell's modes
+// one cosine at a time, kept as files. Today's files have the same layout,
+// and each value is the same 32-bit float or its neighbour, the neighbour
+// in at most one cell in 10000.
+TEST_F(AquonmcTest, FilesAgreeWithThoseOfThePerCellSumToOneUnitInTheLastPlace) {
+  struct Case {
+    const char* base;
+    int k;
+    double mean, sd, lx, ly;
+    int ncol, nrow;
+  };
+  const Case cases[] = {
+      {"narrow", 1, -4.0, 0.5, 0.1, 0.05, 100, 100},
+      {"wide", 3, 0.5, 1.0, 0.3, 0.2, 60, 90},
+      {"short", 2, 1.5, 2.0, 0.02, 0.03, 80, 50},
+      {"tall", 7, -1.0, 0.3, 0.5, 0.1, 31, 200},
+  };
+  Agreement agreement;
+  for (const Case& c : cases) {
+    ASSERT_EQ(run(answers(c.base, c.k, c.mean, c.sd, c.lx, c.ly, c.ncol, c.nrow)), 0) << errors_.str();
+    const std::string name = aquonmc::realization_file_name(c.base, c.k);
+    const fs::path reference = fs::path(AQ_REFERENCE_FIELDS) / name;
+    ASSERT_TRUE(fs::exists(reference)) << reference;
+    EXPECT_EQ(layout(bytes(name)), layout(bytes(reference))) << name;
+    const Matrix written = load(name), before = load(reference);
+    ASSERT_EQ(written.values.size(), static_cast<size_t>(c.ncol) * static_cast<size_t>(c.nrow)) << name;
+    ASSERT_EQ(before.values.size(), written.values.size()) << name;
+    for (size_t v = 0; v < written.values.size(); ++v) agreement.add(written.values[v], before.values[v]);
+  }
+  EXPECT_LE(agreement.worst, 1u);
+  EXPECT_LE(agreement.differing * 10000, agreement.cells);
+}
+
 // Correlation of the log values of cells lag columns apart, over all rows.
 double lag_correlation(const aquonmc::Field& f, int ncol, int nrow, int lag) {
   double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
@@ -221,8 +291,8 @@ TEST(RandomField, CorrelationFallsWithDistanceOnTheScaleOfTheLength) {
 
 // The rows of a correlated field are shared among threads: any number of
 // threads, including more threads than rows, gives the same field to the
-// last bit, and the file text of a fixed realization stays what it was
-// when the field was computed by one loop.
+// last bit, with either sum; and the file text of a fixed realization stays
+// what it was when the field was computed by one loop.
 TEST(RandomField, TheFieldIsTheSameForAnyNumberOfThreads) {
   aquonmc::FieldParameters p;
   p.N = 3;
@@ -232,18 +302,56 @@ TEST(RandomField, TheFieldIsTheSameForAnyNumberOfThreads) {
   p.ly = 0.05;
   p.NCOL = 23;
   p.NROW = 17;
-  const aquonmc::Field one = aquonmc::realization(p, 3, 1);
-  const std::string text = aquonmc::field_file_text(one, p.NCOL, p.NROW);
-  std::uint64_t fnv = 14695981039346656037ull;
-  for (unsigned char c : text) fnv = (fnv ^ c) * 1099511628211ull;
-  EXPECT_EQ(fnv, 14328536107439403296ull) << text.substr(0, 200);
-  for (int threads : {0, 2, 3, 8, 40}) {
-    const aquonmc::Field many = aquonmc::realization(p, 3, threads);
-    int differing = 0;
+  for (aquonmc::ModeSum form : {aquonmc::ModeSum::split, aquonmc::ModeSum::per_cell}) {
+    const aquonmc::Field one = aquonmc::realization(p, 3, 1, form);
+    const std::string text = aquonmc::field_file_text(one, p.NCOL, p.NROW);
+    std::uint64_t fnv = 14695981039346656037ull;
+    for (unsigned char c : text) fnv = (fnv ^ c) * 1099511628211ull;
+    EXPECT_EQ(fnv, 14328536107439403296ull) << text.substr(0, 200);
+    for (int threads : {0, 2, 3, 8, 40}) {
+      const aquonmc::Field many = aquonmc::realization(p, 3, threads, form);
+      int differing = 0;
+      for (int j = 1; j <= p.NROW; ++j)
+        for (int i = 1; i <= p.NCOL; ++i)
+          if (std::bit_cast<std::uint64_t>(one.at(i, j)) != std::bit_cast<std::uint64_t>(many.at(i, j))) ++differing;
+      EXPECT_EQ(differing, 0) << threads << " threads";
+    }
+  }
+}
+
+// The split sum against the per-cell sum it stands for, on larger grids
+// with short and long correlation lengths: every cell's 32-bit float the
+// same or its neighbour, the neighbour in at most one cell in 10000.
+TEST(RandomField, TheSplitSumAgreesWithThePerCellSumToOneUnitInTheLastPlace) {
+  struct Case {
+    int k;
+    double sd, lx, ly;
+    int ncol, nrow;
+  };
+  const Case cases[] = {
+      {1, 0.5, 0.1, 0.05, 250, 250},
+      {2, 0.5, 0.1, 0.05, 250, 250},
+      {5, 1.2, 0.01, 0.02, 300, 200},
+      {8, 0.3, 1.0, 2.0, 180, 320},
+      {3, 1.0, 0.2, 0.3, 7, 401},
+  };
+  for (const Case& c : cases) {
+    aquonmc::FieldParameters p;
+    p.N = c.k;
+    p.mean = -2.0;
+    p.sd = c.sd;
+    p.lx = c.lx;
+    p.ly = c.ly;
+    p.NCOL = c.ncol;
+    p.NROW = c.nrow;
+    const aquonmc::Field split = aquonmc::realization(p, c.k, 0, aquonmc::ModeSum::split);
+    const aquonmc::Field per_cell = aquonmc::realization(p, c.k, 0, aquonmc::ModeSum::per_cell);
+    Agreement agreement;
     for (int j = 1; j <= p.NROW; ++j)
       for (int i = 1; i <= p.NCOL; ++i)
-        if (std::bit_cast<std::uint64_t>(one.at(i, j)) != std::bit_cast<std::uint64_t>(many.at(i, j))) ++differing;
-    EXPECT_EQ(differing, 0) << threads << " threads";
+        agreement.add(static_cast<float>(split.at(i, j)), static_cast<float>(per_cell.at(i, j)));
+    EXPECT_LE(agreement.worst, 1u) << c.ncol << " x " << c.nrow << ", realization " << c.k;
+    EXPECT_LE(agreement.differing * 10000, agreement.cells) << c.ncol << " x " << c.nrow << ", realization " << c.k;
   }
 }
 
