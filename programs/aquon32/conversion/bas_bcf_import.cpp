@@ -15,6 +15,17 @@ std::string layer_text(int k) { return " of layer " + std::to_string(k); }
 
 void set_cell(ModflowImport& im, MenuCell cell, std::int16_t value) { im.set_menu(cell.i, cell.j, value); }
 
+// The interblock transmissivity of a tens digit of a layer-type code.
+std::string Averaging_Name(int method) {
+  switch (method) {
+    case 10: return "the arithmetic mean of the interblock transmissivity";
+    case 20: return "the logarithmic mean of the interblock transmissivity";
+    case 30: return "the arithmetic mean of the saturated thickness times the logarithmic mean of the hydraulic "
+                    "conductivity";
+    default: return "the interblock transmissivity code " + std::to_string(method) + ", which MODFLOW does not know";
+  }
+}
+
 }  // namespace
 
 std::vector<int> Read_Layer_Flags(PackageFile& file, int nlay, bool freeFormat, std::string_view what) {
@@ -64,20 +75,37 @@ void Import_BAS(ModflowImport& im) {
   if (std::string problem = Read_Layer_Options(im.layers, layer_path); !problem.empty()) throw ImportError(problem);
   im.write_layer_options();
 
-  // FREE may stand anywhere among the options, as MODFLOW looks for it.
+  // The options may stand anywhere on their line, as MODFLOW looks for them.
+  bool xsection = false;
   {
     TokenList words;
     std::int16_t count = 0;
     Split_Tokens(f.line("the options"), ", ", count, words);
-    for (int i = 1; i <= count; ++i)
-      if (Upper_Word(words[static_cast<std::size_t>(i)]) == "FREE") im.FreeFormat = true;
+    for (int i = 1; i <= count; ++i) {
+      const std::string option = Upper_Word(words[static_cast<std::size_t>(i)]);
+      if (option == "FREE") im.FreeFormat = true;
+      if (option == "XSECTION") xsection = true;
+      if (option == "CHTOCH")
+        im.omit("The option CHTOCH (flow between adjacent constant-head cells in the budget) is not kept.");
+    }
   }
+  if (xsection && nrow != 1)
+    throw ImportError("The XSECTION option needs a grid of one row; the model has " + std::to_string(nrow) + " rows.");
   f.line("IAPART and ISTRT");
 
-  for (int k = 1; k <= nlay; ++k) im.write(5, 1, k, im.array(f, ImportPackage::BAS, "the IBOUND array" + layer_text(k)));
+  // A cross section gives each array as one block with a row per layer.
+  auto layers = [&](int code, const std::string& what) {
+    if (xsection) {
+      const std::vector<float> section = Read_Array_Record(f, nlay, ncol, im.sources(ImportPackage::BAS), what);
+      for (int k = 1; k <= nlay; ++k)
+        im.write(code, 1, k, std::vector<float>(section.begin() + (k - 1) * ncol, section.begin() + k * ncol));
+    } else {
+      for (int k = 1; k <= nlay; ++k) im.write(code, 1, k, im.array(f, ImportPackage::BAS, what + layer_text(k)));
+    }
+  };
+  layers(5, "the IBOUND array");
   im.model.OPTIONS.HNOFLO = im.items(f, "HNOFLO").real(1);
-  for (int k = 1; k <= nlay; ++k)
-    im.write(10, 1, k, im.array(f, ImportPackage::BAS, "the starting heads" + layer_text(k)));
+  layers(10, "the starting heads");
 
   double total = 0;
   for (int j = 1; j <= TimeTable::kPeriods; ++j) {
@@ -121,13 +149,24 @@ void Import_BCF(ModflowImport& im) {
   set_cell(im, cells::Transient, transient ? 2 : 1);
   set_cell(im, cells::LayerType, 2);
 
-  // The tens digit of a layer type chooses MODFLOW's interblock
-  // transmissivity; the units digit is the type (30 and 32 stand for 20 and
-  // 22, the same types).
+  // MODFLOW's layer-type code is two digits: the units digit is the layer
+  // type, the tens digit the averaging method of the interblock
+  // transmissivity (0 harmonic, 1 arithmetic, 2 logarithmic mean, 3
+  // arithmetic mean of saturated thickness times logarithmic mean of
+  // hydraulic conductivity). MODFLOW reads 30 and 32 as 20 and 22: with a
+  // constant transmissivity the last method is the logarithmic mean. The
+  // model keeps the layer type alone and its writer gives MODFLOW the
+  // harmonic mean, so every other method is named as not imported.
   const std::vector<int> laycon = Read_Layer_Flags(f, nlay, im.FreeFormat, "the layer types");
   for (int k = 1; k <= nlay; ++k) {
-    const int t = laycon[static_cast<std::size_t>(k)];
-    im.layers.LAYCON[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(t >= 0 ? t % 10 : t);
+    const int code = laycon[static_cast<std::size_t>(k)];
+    const int t = code >= 0 ? code % 10 : code;
+    im.layers.LAYCON[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(t);
+    const int method = code >= 0 ? (code == 30 || code == 32 ? 20 : code - t) : 0;
+    if (method != 0)
+      im.omit("Layer " + std::to_string(k) + ": layer-type code " + std::to_string(code) + " asks for " +
+              Averaging_Name(method) + "; the model keeps layer type " + std::to_string(t) +
+              ", which uses the harmonic mean.");
   }
 
   const std::vector<float> trpy = im.vector(f, ImportPackage::BCF, nlay, "the anisotropy factors");

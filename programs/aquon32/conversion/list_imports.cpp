@@ -1,6 +1,8 @@
 // The cell-list packages: wells, drains, rivers, general-head boundaries,
 // time-variant specified heads and horizontal-flow barriers.
 #include <algorithm>
+#include <cctype>
+#include <map>
 
 #include "aquon32/conversion/modflow_import.h"
 
@@ -22,6 +24,10 @@ struct ListPackage {
   std::vector<Spread> arrays;    // written in this order for each layer
   int conc_item = 0;             // the concentration item, 0 none
   int conc_code = 0;
+  // MODFLOW adds up the records of one cell; the model's cell holds one.
+  bool additive = true;
+  // MODFLOW reads the file in fixed columns whatever the options say.
+  bool fixed = false;
 };
 
 struct Record {
@@ -34,7 +40,9 @@ void import_list(ModflowImport& im, const ListPackage& pkg) {
   PackageFile f = im.open(pkg.package);
   const int nlay = im.NLAY(), nrow = im.NROW(), ncol = im.NCOL(), nper = im.NPER();
   const std::size_t cells = im.cells();
-  const std::int32_t MX = im.items(f, "its first line").int32(1);
+  const bool free = im.FreeFormat && !pkg.fixed;
+  auto items = [&](const std::string& what) { return ItemLine(f.line(what), free); };
+  const std::int32_t MX = items("its first line").int32(1);
   std::vector<Record> records;
   std::vector<std::vector<float>> arrays(pkg.arrays.size(), std::vector<float>(cells));
   std::vector<float> conc(cells);
@@ -42,7 +50,7 @@ void import_list(ModflowImport& im, const ListPackage& pkg) {
 
   for (int p = 1; p <= nper; ++p) {
     const std::string period = "stress period " + std::to_string(p);
-    const std::int32_t ITMP = im.items(f, "the data of " + period).int32(1);
+    const std::int32_t ITMP = items("the data of " + period).int32(1);
     if (ITMP < 0) continue;  // the period reuses the data of the one before
     if (ITMP > MX)
       throw ImportError(std::to_string(ITMP) + " " + pkg.what + " cells are listed in " + period + "; the first line allows " +
@@ -50,7 +58,7 @@ void import_list(ModflowImport& im, const ListPackage& pkg) {
     records.assign(static_cast<std::size_t>(ITMP), Record{});
     bool conc_present = false;
     for (Record& r : records) {
-      const ItemLine line = im.items(f, "the " + std::string(pkg.what) + " cells of " + period);
+      const ItemLine line = items("the " + std::string(pkg.what) + " cells of " + period);
       r.layer = line.int16(1);
       r.row = line.int16(2);
       r.column = line.int16(3);
@@ -60,19 +68,45 @@ void import_list(ModflowImport& im, const ListPackage& pkg) {
       for (int i = 4; i <= 3 + pkg.items; ++i) r.values[i] = line.real(i);
       if (pkg.conc_item != 0) {
         r.conc = line.real(pkg.conc_item);
-        if (im.FreeFormat)
+        if (free)
           conc_present = line.count() >= pkg.conc_item;  // the period's last line decides
         else if (r.conc > 0)
           fixed_conc_seen = true;
       }
     }
-    if (!im.FreeFormat) conc_present = fixed_conc_seen;
+    if (!free) conc_present = fixed_conc_seen;
+
+    // The model's cell keeps the last record of a cell; what MODFLOW would
+    // have added to it, and records outside the model's layers, are named.
+    auto name = [&](std::size_t n) {
+      const Record& r = records[n];
+      std::string what = pkg.what;
+      what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+      return what + " record " + std::to_string(n + 1) + " of " + period + " (layer " + std::to_string(r.layer) +
+             ", row " + std::to_string(r.row) + ", column " + std::to_string(r.column) + ")";
+    };
+    std::map<std::pair<int, std::size_t>, std::size_t> last;
+    for (std::size_t n = 0; n < records.size(); ++n) {
+      const Record& r = records[n];
+      if (r.layer < 1 || r.layer > nlay) {
+        im.omit(name(n) + " lies outside the model's layers and was not imported.");
+        continue;
+      }
+      const auto cell = std::pair{r.layer, static_cast<std::size_t>(r.row - 1) * static_cast<std::size_t>(ncol) +
+                                               static_cast<std::size_t>(r.column - 1)};
+      if (auto [at, first] = last.emplace(cell, n); !first) {
+        if (pkg.additive)
+          im.omit(name(at->second) + " shares its cell with record " + std::to_string(n + 1) +
+                  " and was not imported.");
+        at->second = n;
+      }
+    }
 
     for (int L = 1; L <= nlay; ++L) {
       for (auto& a : arrays) std::fill(a.begin(), a.end(), 0.0f);
       std::fill(conc.begin(), conc.end(), 0.0f);
       for (const Record& r : records) {
-        if (r.layer != L) continue;  // outside the model's layers: read, not stored
+        if (r.layer != L) continue;
         const std::size_t i =
             static_cast<std::size_t>(r.row - 1) * static_cast<std::size_t>(ncol) + static_cast<std::size_t>(r.column - 1);
         for (std::size_t a = 0; a < arrays.size(); ++a) {
@@ -102,14 +136,20 @@ void Import_GHB(ModflowImport& im) {
 }
 
 void Import_CHD(ModflowImport& im) {
-  import_list(im, {ImportPackage::CHD, "time-variant specified-head", 2, {{0, 76}, {4, 77}, {5, 78}}});
+  // A later record of a cell sets its heads in MODFLOW too.
+  ListPackage chd{ImportPackage::CHD, "time-variant specified-head", 2, {{0, 76}, {4, 77}, {5, 78}}};
+  chd.additive = false;
+  chd.fixed = true;
+  import_list(im, chd);
 }
 
 void Import_HFB(ModflowImport& im) {
   PackageFile f = im.open(ImportPackage::HFB);
   const int nlay = im.NLAY(), nrow = im.NROW(), ncol = im.NCOL();
   const std::size_t cells = im.cells();
-  const std::int32_t total = im.items(f, "its first line").int32(1);
+  // MODFLOW reads this file in fixed columns whatever the options say.
+  auto items = [&](const std::string& what) { return ItemLine(f.line(what), false); };
+  const std::int32_t total = items("its first line").int32(1);
   std::vector<float> characteristic(cells), direction(cells);
   std::vector<char> taken(cells);
   auto index = [&](int row, int col) {
@@ -117,7 +157,7 @@ void Import_HFB(ModflowImport& im) {
   };
   for (int L = 1; L <= nlay; ++L) {
     const std::string layer = "layer " + std::to_string(L);
-    const std::int32_t n = im.items(f, "the barrier count of " + layer).int32(1);
+    const std::int32_t n = items("the barrier count of " + layer).int32(1);
     if (n > total)
       throw ImportError(std::to_string(n) + " barriers are listed in " + layer + "; the first line allows " +
                         std::to_string(total) + ".");
@@ -125,7 +165,7 @@ void Import_HFB(ModflowImport& im) {
     std::fill(direction.begin(), direction.end(), 0.0f);
     std::fill(taken.begin(), taken.end(), 0);
     for (std::int32_t b = 0; b < n; ++b) {
-      const ItemLine line = im.items(f, "the barriers of " + layer);
+      const ItemLine line = items("the barriers of " + layer);
       const int r1 = line.int16(1), c1 = line.int16(2), r2 = line.int16(3), c2 = line.int16(4);
       const float factor = line.real(5);
       for (auto [r, c] : {std::pair{r1, c1}, std::pair{r2, c2}})
@@ -136,7 +176,12 @@ void Import_HFB(ModflowImport& im) {
       // the second; when both hold one already the barrier is dropped.
       int row = r1, col = c1, nr = r2, nc = c2;
       if (taken[index(r1, c1)]) {
-        if (taken[index(r2, c2)]) continue;
+        if (taken[index(r2, c2)]) {
+          im.omit("The barrier between row " + std::to_string(r1) + ", column " + std::to_string(c1) + " and row " +
+                  std::to_string(r2) + ", column " + std::to_string(c2) + " of " + layer +
+                  " was not imported: both cells hold a barrier already.");
+          continue;
+        }
         row = r2, col = c2, nr = r1, nc = c1;
       }
       const std::size_t i = index(row, col);

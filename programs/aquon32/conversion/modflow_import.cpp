@@ -23,6 +23,11 @@ constexpr const char* kKeywords[kImportPackages] = {"BAS", "BCF", "WEL", "DRN", 
 
 std::size_t index_of(ImportPackage p) { return static_cast<std::size_t>(p); }
 
+// Name-file entries of the run itself rather than of the model.
+bool Is_Side_Entry(const std::string& keyword) {
+  return keyword == "LIST" || keyword == "OC" || keyword == "DATA" || keyword == "DATA(BINARY)";
+}
+
 }  // namespace
 
 const char* Package_Keyword(ImportPackage p) { return kKeywords[index_of(p)]; }
@@ -49,7 +54,16 @@ std::int16_t Read_Modflow_Name_File(const fs::path& nameFilePath, PackageFileTab
         continue;
       }
       const auto* found = std::find(std::begin(kKeywords), std::end(kKeywords), keyword);
-      if (found == std::end(kKeywords)) continue;
+      if (found == std::end(kKeywords)) {
+        // The listing, output control and data files hold nothing of the
+        // model itself; every other entry is a part the import leaves out.
+        if (!Is_Side_Entry(keyword) && tokens[1].front() != '#') {
+          std::string entry = keyword;
+          for (int i = 2; i <= std::min<int>(count, 3); ++i) entry += " " + tokens[static_cast<std::size_t>(i)];
+          table.not_read.push_back(entry);
+        }
+        continue;
+      }
       const auto k = static_cast<std::size_t>(found - std::begin(kKeywords));
       table.units[k] = unit;
       table.files[k].clear();
@@ -145,9 +159,17 @@ void ModflowImport::write_layer_options() {
 
 // ------------------------------------------------------------ driver
 
-std::string Protocol_Line(const std::string& title, bool ok) {
-  const std::string items[] = {title, ok ? "--- OK" : "--- ERROR"};
+std::string Protocol_Line(const std::string& title, PackageOutcome outcome) {
+  const char* status = "--- OK";
+  if (outcome == PackageOutcome::Error) status = "--- ERROR";
+  if (outcome == PackageOutcome::Partial) status = "--- NOT FULLY IMPORTED";
+  if (outcome == PackageOutcome::NotImported) status = "--- NOT IMPORTED";
+  const std::string items[] = {title, status};
   return print_zones(items);
+}
+
+std::string Protocol_Line(const std::string& title, bool ok) {
+  return Protocol_Line(title, ok ? PackageOutcome::Ok : PackageOutcome::Error);
 }
 
 namespace {
@@ -218,6 +240,7 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
   for (const ReaderRow& row : kReaders) {
     const bool frame = row.package == ImportPackage::BAS || row.package == ImportPackage::BCF;
     const bool listed = !table.entry(row.package).empty();
+    im.omitted.clear();
     if (listed) {
       status = true;
       try {
@@ -234,10 +257,23 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
     }
     step();
     if (listed || frame) {
-      protocol += Protocol_Line(row.title, status);
+      const PackageOutcome outcome =
+          !status ? PackageOutcome::Error : im.omitted.empty() ? PackageOutcome::Ok : PackageOutcome::Partial;
+      protocol += Protocol_Line(row.title, outcome);
       protocol += kLineEnd;
+      // What the model could not hold, named below the package's line.
+      for (const std::string& what : im.omitted) {
+        protocol += "    " + what + kLineEnd;
+        result.omissions.push_back(std::string(row.title) + ": " + what);
+      }
       if (!status) result.ok = 0;
     }
+  }
+  for (const std::string& entry : table.not_read) {
+    const std::string title = "Name file entry " + entry;
+    protocol += Protocol_Line(title, PackageOutcome::NotImported);
+    protocol += kLineEnd;
+    result.omissions.push_back(title + " was not imported.");
   }
 
   Clear_Input_File_Flags({true, true, true, true}, im.model.Flags);

@@ -44,6 +44,10 @@ struct PackageFileTable {
   std::array<int, kImportPackages> units{};
   std::map<int, std::filesystem::path> data_units;  // DATA files by unit number
   std::filesystem::path folder;                     // the name file's folder
+  // Entries that no reader takes (other packages, unknown file types), each
+  // as keyword, unit and file name; the listing, output control and data
+  // files are not among them.
+  std::vector<std::string> not_read;
 
   const std::string& entry(ImportPackage p) const { return entries[static_cast<std::size_t>(p)]; }
 };
@@ -103,6 +107,11 @@ class ModflowImport {
   void set_menu(int i, int j, std::int16_t value) { model.Record.MenuState(i, j) = value; }
   void write_layer_options();
 
+  // Names something of the package being read that the model cannot hold;
+  // the package then counts as not fully imported.
+  void omit(std::string what) { omitted.push_back(std::move(what)); }
+  std::vector<std::string> omitted;
+
  private:
   std::set<int> written_;
   std::map<int, std::unique_ptr<PackageFile>> units_;
@@ -113,11 +122,19 @@ struct ImportResult {
   std::int16_t ok = -1;
   // One line per failed package: its title and the reason.
   std::vector<std::string> problems;
+  // What the new model does not hold of the MODFLOW model (packages and
+  // entries not imported, data of a package left out), one line each.
+  std::vector<std::string> omissions;
   std::filesystem::path model_path;  // the new model file
 };
 
+// How far a package came into the new model.
+enum class PackageOutcome { Ok, Error, Partial, NotImported };
+
 // The protocol line of a package: title, blanks to the next print zone
-// (columns 15, 29, 43, ...) after the title, "--- OK" or "--- ERROR".
+// (columns 15, 29, 43, ...) after the title, then "--- OK", "--- ERROR",
+// "--- NOT FULLY IMPORTED" or "--- NOT IMPORTED".
+std::string Protocol_Line(const std::string& title, PackageOutcome outcome);
 std::string Protocol_Line(const std::string& title, bool ok);
 
 // Progress of the import: steps done of 21.

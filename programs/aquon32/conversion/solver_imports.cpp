@@ -9,11 +9,12 @@ namespace {
 
 // Reads the two lines of a solver file into the settings, then switches the
 // solver on; a failure leaves the settings of line 1 and the solver off.
+// The lines are words when freeFormat says so, else fixed columns.
 template <class Read>
-void import_solver(ModflowImport& im, ImportPackage package, MenuCell cell, Read read) {
+void import_solver(ModflowImport& im, ImportPackage package, MenuCell cell, Read read, bool freeFormat) {
   PackageFile f = im.open(package);
-  const ItemLine line1 = im.items(f, "its first line");
-  const ItemLine line2 = im.items(f, "its second line");
+  const ItemLine line1(f.line("its first line"), freeFormat);
+  const ItemLine line2(f.line("its second line"), freeFormat);
   read(line1, line2);
   im.set_menu(cell.i, cell.j, 2);
 }
@@ -30,7 +31,7 @@ void Import_SIP(ModflowImport& im) {
     s.IPCALC = b.int16(3);
     s.WSEED = b.real(4);
     s.IPRSIP = b.int16(5);
-  });
+  }, im.FreeFormat);
 }
 
 void Import_SOR(ModflowImport& im) {
@@ -40,7 +41,7 @@ void Import_SOR(ModflowImport& im) {
     s.ACCL = b.real(1);
     s.HCLOSE = b.real(2);
     s.IPRSOR = b.int16(3);
-  });
+  }, im.FreeFormat);
 }
 
 void Import_PCG(ModflowImport& im) {
@@ -56,9 +57,10 @@ void Import_PCG(ModflowImport& im) {
     s.IPRPCG = b.int16(5);
     s.MUTPCG = b.int16(6);
     s.DAMPING = b.real(7);
-  });
+  }, im.FreeFormat);
 }
 
+// MODFLOW reads the direct solver's lines as words whatever the options say.
 void Import_DE4(ModflowImport& im) {
   De45Settings& s = im.model.DE45;
   import_solver(im, ImportPackage::DE4, cells::De45, [&](const ItemLine& a, const ItemLine& b) {
@@ -71,7 +73,7 @@ void Import_DE4(ModflowImport& im) {
     s.ACCL = b.real(3);
     s.HCLOSE = b.real(4);
     s.IPRD4 = b.int16(5);
-  });
+  }, true);
 }
 
 }  // namespace aq

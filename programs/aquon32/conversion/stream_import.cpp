@@ -1,9 +1,11 @@
 // The streamflow-routing package: reaches spread over the stream data sets,
 // tributaries and diversions into the stream table.
 #include <algorithm>
+#include <map>
 
 #include "aquon32/conversion/modflow_import.h"
 #include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/number_forms.h"
 
 namespace aq {
 
@@ -23,6 +25,13 @@ void Import_STR(ModflowImport& im) {
   const ItemLine first = im.items(f, "its first line");
   const std::int32_t MXSTRM = first.int32(1);
   const int NSS = first.int16(2), NTRIB = first.int16(3), NDIV = first.int16(4), ICALC = first.int16(5);
+  // The model keeps no CONST: its stream file gives MODFLOW 1, which
+  // computes the stages from the channel data only in cubic metres per
+  // second.
+  const float CONST = first.real(6);
+  if (ICALC > 0 && CONST != 1.0f)
+    im.omit("The stage constant CONST of " + plain_form(CONST) +
+            " is not kept; the model gives MODFLOW a CONST of 1, which computes other stages from the channel data.");
   constexpr int kSegments = StreamTable::kSegments;
   // Tributaries and diversions are kept for 25 segments of 20 tributaries.
   if ((NTRIB > 0 || NDIV > 0) && NSS > kSegments)
@@ -35,16 +44,42 @@ void Import_STR(ModflowImport& im) {
   im.streams.Settings[3] = static_cast<float>(NTRIB);
 
   std::vector<Reach> reaches;
+  std::vector<char> kept;  // per reach of the period: whether the model holds it
   std::vector<std::vector<float>> slots(7, std::vector<float>(cells));
   auto index = [&](const Reach& r) {
     return static_cast<std::size_t>(r.row - 1) * static_cast<std::size_t>(ncol) + static_cast<std::size_t>(r.column - 1);
+  };
+  // A cell of the model holds one reach: the first reach of a cell is kept,
+  // every later one in that cell, and every reach outside the model's
+  // layers, is named as not imported.
+  auto keep_reaches = [&](const std::string& period) {
+    kept.assign(reaches.size(), 0);
+    std::map<std::pair<int, std::size_t>, const Reach*> holder;
+    for (std::size_t n = 0; n < reaches.size(); ++n) {
+      const Reach& r = reaches[n];
+      const std::string name = "Reach " + plain_form(r.reach) + " of segment " + plain_form(r.segment) + " (layer " +
+                               std::to_string(r.layer) + ", row " + std::to_string(r.row) + ", column " +
+                               std::to_string(r.column) + ")" + period;
+      if (r.layer < 1 || r.layer > nlay) {
+        im.omit(name + " lies outside the model's layers and was not imported.");
+        continue;
+      }
+      auto [at, first] = holder.emplace(std::pair{r.layer, index(r)}, &r);
+      if (!first) {
+        im.omit(name + " shares its cell with reach " + plain_form(at->second->reach) + " of segment " +
+                plain_form(at->second->segment) + " and was not imported.");
+        continue;
+      }
+      kept[n] = 1;
+    }
   };
   // Writes, for every layer, the values of the reaches of that layer.
   auto spread = [&](int p, std::initializer_list<std::pair<int, float Reach::*>> arrays) {
     for (int L = 1; L <= nlay; ++L) {
       for (auto& s : slots) std::fill(s.begin(), s.end(), 0.0f);
-      for (const Reach& r : reaches) {
-        if (r.layer != L) continue;
+      for (std::size_t n = 0; n < reaches.size(); ++n) {
+        const Reach& r = reaches[n];
+        if (r.layer != L || !kept[n]) continue;
         std::size_t s = 0;
         for (const auto& [code, field] : arrays) slots[s++][index(r)] = r.*field;
       }
@@ -79,6 +114,7 @@ void Import_STR(ModflowImport& im) {
         throw ImportError("The reach in row " + std::to_string(r.row) + ", column " + std::to_string(r.column) + period +
                           " lies outside the grid.");
     }
+    keep_reaches(" in stress period " + std::to_string(p));
     spread(p, {{25, &Reach::segment}, {26, &Reach::reach}, {27, &Reach::flow}, {28, &Reach::stage}, {29, &Reach::cond},
                {30, &Reach::top}, {31, &Reach::bottom}});
     if (ICALC > 0) {

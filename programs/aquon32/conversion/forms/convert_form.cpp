@@ -241,10 +241,19 @@ void convert::convert_clicked() {
     const ImportResult r = Import_Modflow_Model(source_[tab], table_, destination_[tab], step);
     ok = r.ok == -1;
     model_path = r.model_path;
-    if (!ok)
+    const std::string protocol = (destination_[tab] / "protocol.cvt").string();
+    if (!ok) {
       report_failure("The MODFLOW model could not be imported completely. The conversion protocol is saved in " +
-                         (destination_[tab] / "protocol.cvt").string() + ".",
+                         protocol + ".",
                      r.problems);
+    } else if (!r.omissions.empty()) {
+      // The new model opens, but the user must know it is not the whole model.
+      std::string text = "The new model does not hold the whole MODFLOW model: the conversion protocol " + protocol +
+                         " names what was not imported.";
+      for (const std::string& what : r.omissions) text += "\r\n" + what;
+      platform::ui().message_box(
+          {text, Main_Window_Caption(""), platform::Icon::Exclamation, platform::Buttons::Ok});
+    }
   } else if (tab == 2) {
     const SubmodelResult r = Extract_Submodel(source_[tab], destination_[tab], SourceFileTitle, window, step);
     ok = r.ok == -1;

@@ -36,6 +36,13 @@ class ImportFolders {
     return result;
   }
 
+  // Imports, and fails the test for every package that could not be read.
+  aq::ImportResult run_clean() {
+    run();
+    for (const auto& p : result.problems) ADD_FAILURE() << p;
+    return result;
+  }
+
   // One layer of a code as the import stored it (NROW x NCOL, row by row).
   std::vector<float> layer(int code, int period, int layer) const {
     std::vector<float> v(static_cast<std::size_t>(settings.Record.NCOL) * static_cast<std::size_t>(settings.Record.NROW));

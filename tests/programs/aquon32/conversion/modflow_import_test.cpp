@@ -44,6 +44,9 @@ TEST(NameFile, KeywordsUnitsAndMissingFiles) {
   EXPECT_EQ(t.entry(aq::ImportPackage::RIV), "Please specify the file name");
   EXPECT_EQ(t.entry(aq::ImportPackage::SIP), "");
   EXPECT_EQ(t.data_units.at(30).filename(), "arrays.txt");
+  // Entries no reader takes, as MODFLOW would name them; the listing, output
+  // control, data files and comments are not among them.
+  EXPECT_EQ(t.not_read, (std::vector<std::string>{"PCG2 21 pcg2.dat", "DE45 22 de45.dat", "WEL\t12\tWEL.DAT"}));
 
   f.put("model.nam", "BAS 1 basic.dat\nPCG 19 solver.pcg\n");
   EXPECT_EQ(aq::Read_Modflow_Name_File(f.name_file(), t), -1);
@@ -131,16 +134,25 @@ TEST_F(FixedModel, ProtocolListsEveryListedPackageAndMarksTheFailedOne) {
     total = of;
   });
   EXPECT_EQ(result.ok, 0);
-  EXPECT_EQ(f.protocol(), (std::vector<std::string>{
-                              "BASIC Package --- OK",
-                              "BCF Package   --- OK",
-                              "Well Package  --- OK",
-                              "Recharge Package            --- ERROR",
-                              "SIP Package   --- OK",
-                              "PCG2 Package  --- OK",
-                              "Reservoir Package           --- OK",
-                              "Horizontal-Flow-Barrier Package           --- OK",
-                          }));
+  EXPECT_EQ(f.protocol(),
+            (std::vector<std::string>{
+                "BASIC Package --- OK",
+                "BCF Package   --- NOT FULLY IMPORTED",
+                "    Layer 1: layer-type code 11 asks for the arithmetic mean of the interblock transmissivity; the "
+                "model keeps layer type 1, which uses the harmonic mean.",
+                "Well Package  --- NOT FULLY IMPORTED",
+                "    Well record 1 of stress period 1 (layer 1, row 2, column 3) shares its cell with record 2 and was "
+                "not imported.",
+                "    Well record 3 of stress period 1 (layer 9, row 1, column 1) lies outside the model's layers and was "
+                "not imported.",
+                "Recharge Package            --- ERROR",
+                "SIP Package   --- OK",
+                "PCG2 Package  --- OK",
+                "Reservoir Package           --- OK",
+                "Horizontal-Flow-Barrier Package           --- NOT FULLY IMPORTED",
+                "    The barrier between row 5, column 5 and row 6, column 5 of layer 1 was not imported: both cells "
+                "hold a barrier already.",
+            }));
   ASSERT_EQ(result.problems.size(), 1u);
   EXPECT_NE(result.problems[0].find("(A10)"), std::string::npos) << result.problems[0];
   EXPECT_EQ(last_done, 20);
@@ -259,8 +271,11 @@ TEST(FreeModel, FreeAnywhereOnTheOptionsLineMakesEveryLaterFileWords) {
   const auto result = f.run();
   for (const auto& p : result.problems) ADD_FAILURE() << p;
   EXPECT_EQ(result.ok, -1);
-  EXPECT_EQ(f.protocol(), (std::vector<std::string>{"BASIC Package --- OK", "BCF Package   --- OK",
-                                                    "River Package --- OK"}));
+  // CHTOCH changes MODFLOW's budget of constant-head cells; the model has no such option.
+  EXPECT_EQ(f.protocol(), (std::vector<std::string>{
+                              "BASIC Package --- NOT FULLY IMPORTED",
+                              "    The option CHTOCH (flow between adjacent constant-head cells in the budget) is not kept.",
+                              "BCF Package   --- OK", "River Package --- OK"}));
   EXPECT_EQ(f.settings.OPTIONS.SIMULATION_MODE, 1);
   EXPECT_EQ(f.settings.Record.MenuState(1, 3), 2);
   EXPECT_EQ(f.layer(5, 1, 1), (std::vector<float>{1, 1, 1, -1, 0, 1}));
@@ -345,12 +360,273 @@ TEST(FreeModel, OptionsWithoutFreeKeepFixedFieldsAndMissingFramePackagesFail) {
   EXPECT_EQ(result.ok, 0);
   // HNOFLO from columns 1-10 of a fixed-format file.
   EXPECT_EQ(f.settings.OPTIONS.HNOFLO, -999);
-  EXPECT_EQ(f.protocol(), (std::vector<std::string>{"BASIC Package --- OK", "BCF Package   --- ERROR"}));
+  EXPECT_EQ(f.protocol(), (std::vector<std::string>{
+                              "BASIC Package --- NOT FULLY IMPORTED",
+                              "    The option CHTOCH (flow between adjacent constant-head cells in the budget) is not kept.",
+                              "BCF Package   --- ERROR"}));
 
   ImportFolders none;
   none.put("model.nam", "LIST 6 out.lst\n");
   EXPECT_EQ(none.run().ok, 0);
   EXPECT_EQ(none.protocol(), (std::vector<std::string>{"BASIC Package --- ERROR", "BCF Package   --- ERROR"}));
+}
+
+// ------------------------------------------------------------ what the model cannot hold
+
+TEST(Omissions, NameFileEntriesNoReaderTakesGetTheirOwnProtocolLines) {
+  ImportFolders f;
+  Put_Free_Frame(f,
+                 "LIST 6 out.lst\n# a comment\nOC 22 oc.dat\nFHB 31 fhb.fhb\nTLK 9 Tlkp1.tlk\nGFD 8 gfd.dat\n"
+                 "PCG2 21 pcg2.dat\nDATA(BINARY) 41 heads.hd\nDATA 42 arrays.txt\n");
+  const auto result = f.run_clean();
+  EXPECT_EQ(result.ok, -1);  // the model is made and opened, with a warning
+  EXPECT_EQ(f.protocol(), (std::vector<std::string>{
+                              "BASIC Package --- OK",
+                              "BCF Package   --- OK",
+                              "Name file entry FHB 31 fhb.fhb            --- NOT IMPORTED",
+                              "Name file entry TLK 9 Tlkp1.tlk           --- NOT IMPORTED",
+                              "Name file entry GFD 8 gfd.dat             --- NOT IMPORTED",
+                              "Name file entry PCG2 21 pcg2.dat          --- NOT IMPORTED",
+                          }));
+  EXPECT_EQ(result.omissions, (std::vector<std::string>{
+                                  "Name file entry FHB 31 fhb.fhb was not imported.",
+                                  "Name file entry TLK 9 Tlkp1.tlk was not imported.",
+                                  "Name file entry GFD 8 gfd.dat was not imported.",
+                                  "Name file entry PCG2 21 pcg2.dat was not imported.",
+                              }));
+}
+
+TEST(Omissions, ReachesThatShareACellAreNamedOneByOne) {
+  ImportFolders f;
+  Put_Free_Frame(f, "STR 28 str.dat\n");
+  // Segment 2 starts in the cell where segment 1 ends, segment 3 in the cell
+  // of reach 2 of segment 2; one reach lies below the model's only layer.
+  f.put("str.dat",
+        "6 3 0 0 1 1.486 50 50\n"
+        "6 0 0\n"
+        "1 1 1 1 1 4.5 495 1.2 490 492\n"
+        "1 1 2 1 2 0 490 0.6 485 487\n"
+        "1 1 2 2 1 1.5 487 0.2 483 485\n"
+        "1 2 2 2 2 0 486 0.4 482 484\n"
+        "1 2 2 3 1 -1 484 0.4 480 482\n"
+        "2 2 3 3 2 0 480 0.2 476 478\n"
+        "10 0.007 0.03\n10 0.007 0.03\n5 0.002 0.022\n5 0.002 0.022\n5 0.002 0.022\n5 0.004 0.022\n"
+        "-1 0 0\n");
+  const auto result = f.run();
+  EXPECT_EQ(result.ok, -1);
+  EXPECT_EQ(f.protocol(), (std::vector<std::string>{
+                              "BASIC Package --- OK",
+                              "BCF Package   --- OK",
+                              "Streamflow Routing Package  --- NOT FULLY IMPORTED",
+                              "    The stage constant CONST of 1.486 is not kept; the model gives MODFLOW a CONST of 1, "
+                              "which computes other stages from the channel data.",
+                              "    Reach 1 of segment 2 (layer 1, row 1, column 2) in stress period 1 shares its cell "
+                              "with reach 2 of segment 1 and was not imported.",
+                              "    Reach 1 of segment 3 (layer 1, row 2, column 2) in stress period 1 shares its cell "
+                              "with reach 2 of segment 2 and was not imported.",
+                              "    Reach 2 of segment 3 (layer 2, row 2, column 3) in stress period 1 lies outside the "
+                              "model's layers and was not imported.",
+                          }));
+  EXPECT_EQ(result.omissions.size(), 4u);
+  // A shared cell keeps its first reach, with that reach's channel data.
+  EXPECT_EQ(f.layer(25, 1, 1), (std::vector<float>{1, 1, 0, 0, 2, 0}));
+  EXPECT_EQ(f.layer(26, 1, 1), (std::vector<float>{1, 2, 0, 0, 2, 0}));
+  EXPECT_EQ(f.layer(28, 1, 1), (std::vector<float>{495, 490, 0, 0, 486, 0}));
+  EXPECT_EQ(f.layer(33, 1, 1), (std::vector<float>{0.007f, 0.007f, 0, 0, 0.002f, 0}));
+}
+
+TEST(Omissions, ConstOfOneOrWithoutComputedStagesIsNoLoss) {
+  for (const char* first : {"1 1 0 0 1 1.0 50 50\n", "1 1 0 0 0 1.486 50 50\n"}) {
+    SCOPED_TRACE(first);
+    ImportFolders f;
+    Put_Free_Frame(f, "STR 28 str.dat\n");
+    const bool icalc = std::string(first).find(" 1 1.0 ") != std::string::npos;
+    f.put("str.dat", std::string(first) + "1 0 0\n1 1 1 1 1 4.5 495 1.2 490 492\n" + (icalc ? "10 0.007 0.03\n" : "") +
+                         "-1 0 0\n");
+    f.run();
+    EXPECT_EQ(f.protocol().back(), "Streamflow Routing Package  --- OK");
+  }
+}
+
+TEST(Omissions, LayerTypeCodesWhoseAveragingTheModelCannotKeep) {
+  ImportFolders f;
+  f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\n");
+  std::string bas = "h\nh\n5 1 2 1 1\nFREE\n0 1\n";
+  for (int k = 0; k < 5; ++k) bas += "CONSTANT 1\n";
+  bas += "-999\n";
+  for (int k = 0; k < 5; ++k) bas += "CONSTANT 5\n";
+  f.put("bas.dat", bas + "1 1 1\n");
+  // Codes 21, 30, 13, 02 and 32: types 1, 0, 3, 2, 2.
+  f.put("bcf.dat",
+        "1 50 -1E30 0 1 1 0\n"
+        "21 30 13 02 32\n"
+        "CONSTANT 1\nCONSTANT 10\nCONSTANT 20\n"
+        "CONSTANT 1\nCONSTANT 0\nCONSTANT 0.1\n"  // layer 1: K, bottom, leakance
+        "CONSTANT 100\nCONSTANT 0.1\n"            // layer 2: T, leakance
+        "CONSTANT 2\nCONSTANT -10\nCONSTANT 0.1\nCONSTANT -5\n"  // layer 3: K, bottom, leakance, top
+        "CONSTANT 300\nCONSTANT 0.1\nCONSTANT -20\n"             // layer 4: T, leakance, top
+        "CONSTANT 400\nCONSTANT -30\n");                         // layer 5: T, top
+  f.run_clean();
+  const std::string keeps = "; the model keeps layer type ";
+  EXPECT_EQ(f.protocol(),
+            (std::vector<std::string>{
+                "BASIC Package --- OK",
+                "BCF Package   --- NOT FULLY IMPORTED",
+                "    Layer 1: layer-type code 21 asks for the logarithmic mean of the interblock transmissivity" + keeps +
+                    "1, which uses the harmonic mean.",
+                "    Layer 2: layer-type code 30 asks for the logarithmic mean of the interblock transmissivity" + keeps +
+                    "0, which uses the harmonic mean.",
+                "    Layer 3: layer-type code 13 asks for the arithmetic mean of the interblock transmissivity" + keeps +
+                    "3, which uses the harmonic mean.",
+                "    Layer 5: layer-type code 32 asks for the logarithmic mean of the interblock transmissivity" + keeps +
+                    "2, which uses the harmonic mean.",
+            }));
+  aq::LayerOptions l;
+  ASSERT_EQ(aq::Read_Layer_Options(l, f.target.path() / "model.l"), "");
+  const std::int16_t types[] = {1, 0, 3, 2, 2};
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(l.LAYCON[static_cast<std::size_t>(k)], types[k - 1]) << k;
+  EXPECT_EQ(f.layer(3, 1, 5), std::vector<float>(2, -30.0f));  // every array came in its place
+}
+
+// ------------------------------------------------------------ packages against MODFLOW-96's own reading
+
+// A fixed-format steady model of 3 columns, 2 rows, 2 layers, 2 stress periods.
+void Put_Fixed_Frame(ImportFolders& f, const std::string& packages) {
+  f.put("model.nam", "LIST 6 out.lst\nBAS 1 bas.dat\nBCF 11 bcf.dat\n" + packages);
+  f.put("bas.dat",
+        "h\nh\n         2         2         3         2         4\n\n         0         1\n"
+        "CONSTANT 1\nCONSTANT 1\n      -999\nCONSTANT 5\nCONSTANT 5\n"
+        "         1         1         1\n         1         1         1\n");
+  f.put("bcf.dat",
+        "         1        50    -1E+30         0         1         1         0\n"
+        " 0 0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\nCONSTANT 0.1\nCONSTANT 400\n");
+}
+
+TEST(PackagesAsModflowReadsThem, EvapotranspirationArraysInEveryForm) {
+  ImportFolders f;
+  Put_Fixed_Frame(f, "EVT 15 evt.dat\n");
+  f.put("ievt.txt", "1 2 1\n2,1,2\n");
+  f.put("evt.dat",
+        "         2        50\n"
+        "         1         1         1         1\n"
+        "INTERNAL 1.0 (FREE) 0\n10 11 12\n13 14 15\n"
+        "         0      .001\n"
+        "        18       2.0      (3F4.0)         0\n   1   2   3\n   4   5   6\n"
+        "OPEN/CLOSE ievt.txt 1 (FREE) 0\n"
+        "        -1        -1         0        -1\n"
+        "CONSTANT 3.5\n");
+  f.run_clean();
+  EXPECT_EQ(f.protocol().back(), "Evapotranspiration Package  --- OK");
+  EXPECT_EQ(f.settings.Record.EVAPOTRANSPIRATION, 2);
+  EXPECT_EQ(f.layer(18, 1, 1), (std::vector<float>{10, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(f.layer(17, 1, 1), std::vector<float>(6, 0.001f));
+  EXPECT_EQ(f.layer(19, 1, 1), (std::vector<float>{2, 4, 6, 8, 10, 12}));
+  EXPECT_EQ(f.layer(20, 1, 1), (std::vector<float>{1, 2, 1, 2, 1, 2}));
+  EXPECT_EQ(f.layer(19, 2, 1), std::vector<float>(6, 3.5f));
+  aq::DataTypeReader surface(aq::File_Context(f.target.path() / "model", f.settings.Record), 18);
+  EXPECT_EQ(surface.own_record(2), 0);  // period 2 reuses the surface
+}
+
+TEST(PackagesAsModflowReadsThem, SpecifiedHeadsAndBarriersInFixedColumnsEvenInFreeModels) {
+  ImportFolders f;
+  Put_Free_Frame(f, "CHD 16 chd.dat\nHFB 26 hfb.dat\n");
+  // The ending head of the first cell fills its field up to the starting
+  // head's: only fixed columns tell them apart, as MODFLOW reads them.
+  f.put("chd.dat",
+        "         2\n"
+        "         2\n"
+        "         1         2         3     100.5-1.234E+01\n"
+        "         1         1         1        99        98\n"
+        "        -1\n");
+  f.put("hfb.dat",
+        "         4 HORIZONTAL-FLOW BARRIERS IN THE MODEL\n"
+        "         4 HORIZONTAL-FLOW BARRIERS IN LAYER 1\n"
+        "         1         1         1         25.0000E-02\n"
+        "         2         3         1         3     1E-03\n"
+        "         1         2         1         1       0.7\n"
+        "         1         1         1         2       0.9\n");
+  f.run_clean();
+  EXPECT_EQ(f.layer(76, 1, 1), (std::vector<float>{1, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(f.layer(77, 1, 1), (std::vector<float>{99, 0, 0, 0, 0, 100.5f}));
+  EXPECT_EQ(f.layer(78, 1, 1), (std::vector<float>{98, 0, 0, 0, 0, -12.34f}));
+  EXPECT_EQ(f.layer(70, 1, 1), (std::vector<float>{2, 1, 0, 0, 0, 3}));
+  EXPECT_EQ(f.layer(71, 1, 1), (std::vector<float>{0.05f, 0.7f, 0, 0, 0, 1E-03f}));
+  // The fourth barrier finds both its cells taken.
+  const auto protocol = f.protocol();
+  ASSERT_EQ(protocol.size(), 5u);
+  EXPECT_EQ(protocol[2], "Horizontal-Flow-Barrier Package           --- NOT FULLY IMPORTED");
+  EXPECT_EQ(protocol[3], "    The barrier between row 1, column 1 and row 1, column 2 of layer 1 was not imported: both "
+                         "cells hold a barrier already.");
+  EXPECT_EQ(protocol[4], "Time-Variant Specified-Head Package       --- OK");
+}
+
+TEST(PackagesAsModflowReadsThem, SolverLines) {
+  struct Case {
+    const char* name;  // name-file line
+    const char* file;
+    bool free;
+  };
+  // The direct solver's lines are words in either format; SOR follows FREE.
+  const Case cases[] = {
+      {"DE4 20 de4.dat\n", "50 7 6 5\n2 1 1.0 0.001 3\n", false},
+      {"DE4 20 de4.dat\n", "50,7,6,5\n2,1,1.0,0.001,3\n", true},
+      {"SOR 17 sor.dat\n", "        30\n       1.5     0.001         2\n", false},
+      {"SOR 17 sor.dat\n", "30\n1.5,0.001 2\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.free ? " free" : " fixed"));
+    ImportFolders f;
+    if (c.free)
+      Put_Free_Frame(f, c.name);
+    else
+      Put_Fixed_Frame(f, c.name);
+    const bool de4 = std::string(c.name).starts_with("DE4");
+    f.put(de4 ? "de4.dat" : "sor.dat", c.file);
+    f.run_clean();
+    const aq::ModelSettings& m = f.settings;
+    if (de4) {
+      EXPECT_EQ(m.DE45.MXITER, 50);
+      EXPECT_EQ(m.DE45.MXUP, 7);
+      EXPECT_EQ(m.DE45.MXLOW, 6);
+      EXPECT_EQ(m.DE45.MXBW, 5);
+      EXPECT_EQ(m.DE45.IFREQ, 2);
+      EXPECT_EQ(m.DE45.MUTD4, 1);
+      EXPECT_EQ(m.DE45.ACCL, 1.0f);
+      EXPECT_EQ(m.DE45.HCLOSE, 0.001f);
+      EXPECT_EQ(m.DE45.IPRD4, 3);
+      EXPECT_EQ(m.Record.MenuState(aq::cells::De45.i, aq::cells::De45.j), 2);
+    } else {
+      EXPECT_EQ(m.SSOR1.MXITER, 30);
+      EXPECT_EQ(m.SSOR1.ACCL, 1.5f);
+      EXPECT_EQ(m.SSOR1.HCLOSE, 0.001f);
+      EXPECT_EQ(m.SSOR1.IPRSOR, 2);
+      EXPECT_EQ(m.Record.MenuState(aq::cells::Ssor.i, aq::cells::Ssor.j), 2);
+    }
+  }
+}
+
+TEST(PackagesAsModflowReadsThem, CrossSectionArraysHoldARowPerLayer) {
+  ImportFolders f;
+  f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\n");
+  f.put("bas.dat",
+        "h\nh\n2 1 3 1 1\nxsection free\n0 1\n"
+        "INTERNAL 1 (FREE) 0\n1 1 -1\n1 0 1\n"
+        "-999\n"
+        "INTERNAL 1 (FREE) 0\n10 11 12\n20 21 22\n"
+        "1 1 1\n");
+  f.put("bcf.dat", "1 50 -1E30 0 1 1 0\n0 0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\n"
+                   "CONSTANT 500\nCONSTANT 0.1\nCONSTANT 400\n");
+  f.run_clean();
+  EXPECT_EQ(f.layer(5, 1, 1), (std::vector<float>{1, 1, -1}));
+  EXPECT_EQ(f.layer(5, 1, 2), (std::vector<float>{1, 0, 1}));
+  EXPECT_EQ(f.layer(10, 1, 1), (std::vector<float>{10, 11, 12}));
+  EXPECT_EQ(f.layer(10, 1, 2), (std::vector<float>{20, 21, 22}));
+  EXPECT_EQ(f.layer(60, 1, 2), std::vector<float>(3, 400.0f));
+
+  // A cross section has one row.
+  f.put("bas.dat", "h\nh\n2 2 3 1 1\nXSECTION FREE\n0 1\nCONSTANT 1\n");
+  EXPECT_EQ(f.run().ok, 0);
+  EXPECT_EQ(f.protocol()[0], "BASIC Package --- ERROR");
 }
 
 }  // namespace

@@ -178,6 +178,8 @@ TEST_P(ImportRoundTrip, ImportedModelWritesTheSamePackageFiles) {
   const aq::ImportResult result = aq::Import_Modflow_Model(name_file, table, target.path());
   for (const auto& p : result.problems) ADD_FAILURE() << p;
   ASSERT_EQ(result.ok, -1);
+  // What the writers give MODFLOW the model holds whole.
+  for (const auto& what : result.omissions) ADD_FAILURE() << what;
 
   // The imported model as a run sees it.
   const auto base = target.path() / "model";

@@ -131,6 +131,25 @@ TEST_F(ConvertForm, ImportIntoTheNextFreeFolderOpensTheNewModel) {
   EXPECT_EQ(aq::Model.Record.NCOL, 3);
 }
 
+TEST_F(ConvertForm, ImportThatLeavesPackagesOutWarnsAndOpensTheModel) {
+  put("model.nam", "LIST 6 out.lst\nBAS 1 bas.dat\nBCF 11 bcf.dat\nFHB 31 fhb.fhb\nTLK 9 tlk.dat\n");
+  put("bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 1 1\n");
+  put("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
+  aq::forms::convert form;
+  choose(form, 1, dir.path() / "model.nam");
+  ASSERT_TRUE(child<QPushButton>(form, "Command2")->isEnabled());
+  form.convert_clicked();
+  ASSERT_EQ(messages().size(), 1u);
+  const platform::UiRecord warning = messages()[0];
+  EXPECT_EQ(warning.icon, platform::Icon::Exclamation);
+  const std::string protocol = (dir.path() / "aq5_1" / "protocol.cvt").string();
+  EXPECT_EQ(warning.text, "The new model does not hold the whole MODFLOW model: the conversion protocol " + protocol +
+                              " names what was not imported.\r\n"
+                              "Name file entry FHB 31 fhb.fhb was not imported.\r\n"
+                              "Name file entry TLK 9 tlk.dat was not imported.");
+  EXPECT_EQ(aq::CurrentModel.ModelPath, dir.path() / "aq5_1" / "model.aq5");
+}
+
 TEST_F(ConvertForm, FailedImportSaysWhyAndKeepsTheOpenModel) {
   put("model.nam", "BAS 1 bas.dat\n");
   put("bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n");
