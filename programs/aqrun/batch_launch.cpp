@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aqrun/batch_runner.h"
+#include "aqrun/run_verdict.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
 
@@ -67,7 +68,8 @@ fs::path Batch_Log_Path(const fs::path& batchFile) {
   return log;
 }
 
-BatchLaunch Launch_Batch_Runner(const fs::path& runner, const fs::path& batchFile, const fs::path& folder) {
+BatchLaunch Launch_Batch_Runner(const fs::path& runner, const fs::path& batchFile, const fs::path& folder,
+                                const RunCheck& check) {
   BatchLaunch result;
   if (!fs::exists(runner)) {
     result.message = "The batch runner " + runner.string() + " is missing.";
@@ -76,11 +78,13 @@ BatchLaunch Launch_Batch_Runner(const fs::path& runner, const fs::path& batchFil
   fs::path batch = batchFile.is_absolute() ? batchFile : folder / batchFile;
   // With a desktop the run shows in the runner's own window; without one
   // its console output is kept in a log beside the batch file.
-  if (has_display())
-    result.pid = spawn_detached({runner.string(), "--window", "--folder", folder.string(), batch.string()}, folder, {});
-  else
-    result.pid =
-        spawn_detached({runner.string(), "--folder", folder.string(), batch.string()}, folder, Batch_Log_Path(batch));
+  const bool window = has_display();
+  std::vector<std::string> args{runner.string()};
+  if (window) args.push_back("--window");
+  args.insert(args.end(), {"--folder", folder.string()});
+  for (std::string& a : Run_Check_Arguments(check)) args.push_back(std::move(a));
+  args.push_back(batch.string());
+  result.pid = spawn_detached(args, folder, window ? fs::path() : Batch_Log_Path(batch));
   result.started = result.pid != 0;
   if (!result.started) result.message = "The batch file " + batch.string() + " cannot be started.";
   return result;
@@ -88,8 +92,9 @@ BatchLaunch Launch_Batch_Runner(const fs::path& runner, const fs::path& batchFil
 
 void Install_Batch_Runner(const fs::path& programFolder) {
   fs::path runner = programFolder / "aqrun";
-  set_batch_runner([runner](const fs::path& batchFile, const fs::path& folder, std::string* error) {
-    BatchLaunch launch = Launch_Batch_Runner(runner, batchFile, folder);
+  set_checked_batch_runner([runner](const fs::path& batchFile, const fs::path& folder, const RunCheck& check,
+                                    std::string* error) {
+    BatchLaunch launch = Launch_Batch_Runner(runner, batchFile, folder, check);
     if (!launch.started && error) *error = launch.message;
     return launch.started;
   });

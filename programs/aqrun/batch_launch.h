@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell.h"
+
 namespace platform {
 
 struct BatchLaunch {
@@ -15,10 +17,11 @@ struct BatchLaunch {
   std::string message;  // why it could not start
 };
 
-// runner: the aqrun program; folder: the folder the batch file runs in.
+// runner: the aqrun program; folder: the folder the batch file runs in;
+// check: what the runner judges the finished run by.
 BatchLaunch Launch_Batch_Runner(const std::filesystem::path& runner,
                                 const std::filesystem::path& batchFile,
-                                const std::filesystem::path& folder);
+                                const std::filesystem::path& folder, const RunCheck& check = {});
 
 // Registers aqrun of programFolder as the runner of platform::open_batch_file.
 void Install_Batch_Runner(const std::filesystem::path& programFolder);

@@ -212,8 +212,8 @@ class Output {
 
 class Interpreter {
  public:
-  Interpreter(const fs::path& batch, const BatchRunOptions& options)
-      : batch_(batch), options_(options), echo_(options.echo_default) {}
+  Interpreter(const fs::path& batch, const BatchRunOptions& options, std::vector<std::string>* failures)
+      : batch_(batch), options_(options), echo_(options.echo_default), failures_(failures) {}
 
   int run() {
     std::ifstream in(batch_, std::ios::binary);
@@ -234,6 +234,10 @@ class Interpreter {
   void console(std::string_view text) const {
     Output out(options_.out_fd, Command{}, options_.folder);
     out.write(text);
+  }
+
+  void program_failed(std::string sentence) const {
+    if (failures_) failures_->push_back(std::move(sentence));
   }
 
   std::string expand(std::string_view line) const {
@@ -547,12 +551,13 @@ class Interpreter {
       console("'" + cmd.words[0] + "' is not recognized as an internal or external command,\n"
               "operable program or batch file.\n");
       errorlevel_ = 9009;
+      program_failed("The program " + cmd.words[0] + " was not found.");
       return;
     }
     if (is_batch_name(*program)) {
       BatchRunOptions nested = options_;
       nested.arguments.assign(cmd.words.begin() + 1, cmd.words.end());
-      errorlevel_ = Run_Batch_File(*program, nested);
+      errorlevel_ = Run_Batch_File(*program, nested, failures_);
       if (!call) finished_ = true;  // DOS hands control over without CALL
       return;
     }
@@ -572,6 +577,8 @@ class Interpreter {
       if (!is_nul(cmd.input) && !fs::exists(input_path)) {
         console("The system cannot find the file specified.\n");
         errorlevel_ = 1;
+        program_failed("The program " + cmd.words[0] + " did not run: its input file " + cmd.input +
+                       " was not found.");
         posix_spawn_file_actions_destroy(&actions);
         return;
       }
@@ -609,6 +616,7 @@ class Interpreter {
     if (rc != 0) {
       console("The program cannot be started: " + program.string() + " (" + std::strerror(rc) + ")\n");
       errorlevel_ = 9009;
+      program_failed("The program " + program.string() + " could not be started (" + std::strerror(rc) + ").");
       return;
     }
     if (!wait) {
@@ -621,6 +629,12 @@ class Interpreter {
     }
     if (WIFEXITED(status)) errorlevel_ = WEXITSTATUS(status);
     else errorlevel_ = 255;
+    if (WIFSIGNALED(status))
+      program_failed("The program " + program.string() + " was stopped by signal " +
+                     std::to_string(WTERMSIG(status)) + ".");
+    else if (errorlevel_ != 0)
+      program_failed("The program " + program.string() + " ended with exit status " + std::to_string(errorlevel_) +
+                     ".");
   }
 
   fs::path batch_;
@@ -632,6 +646,7 @@ class Interpreter {
   int errorlevel_ = 0;
   std::optional<int> exit_code_;
   std::map<std::string, std::string> variables_;
+  std::vector<std::string>* failures_;
 };
 
 }  // namespace
@@ -693,9 +708,10 @@ std::optional<fs::path> Resolve_Batch_Program(const std::string& name, const Bat
   return std::nullopt;
 }
 
-int Run_Batch_File(const fs::path& batchFile, const BatchRunOptions& options) {
+int Run_Batch_File(const fs::path& batchFile, const BatchRunOptions& options,
+                   std::vector<std::string>* programFailures) {
   const BatchRunMark running(batchFile);
-  Interpreter interpreter(batchFile, options);
+  Interpreter interpreter(batchFile, options, programFailures);
   return interpreter.run();
 }
 

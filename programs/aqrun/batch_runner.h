@@ -37,7 +37,12 @@ struct BatchRunOptions {
 
 // Runs the batch file; returns the final ERRORLEVEL (or the EXIT code).
 // A batch file that cannot be read gives 1 and a message on the console.
-int Run_Batch_File(const std::filesystem::path& batchFile, const BatchRunOptions& options);
+// Each program call that failed (not found, not started, stopped, or ended
+// with an exit status other than 0) adds a sentence to *programFailures,
+// also from the batch files it calls: the batch file's own ERRORLEVEL is
+// that of its last line, which after an engine is the DEL of the lock.
+int Run_Batch_File(const std::filesystem::path& batchFile, const BatchRunOptions& options,
+                   std::vector<std::string>* programFailures = nullptr);
 
 // Resolves a program named in a batch file: "\" is read as "/", a relative
 // path is taken from the batch folder, the last name is matched without

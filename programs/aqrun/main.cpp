@@ -1,7 +1,10 @@
 // aqrun: runs a model folder's batch file (MODFLOW.BAT, AQUBL.BAT, ...).
-//   aqrun [--window] [--folder DIR] [--log FILE] BATCHFILE [ARGUMENTS...]
+//   aqrun [--window] [--folder DIR] [--log FILE] [--run NAME] [--listing FILE]
+//         [--normal-end TEXT] [--output FILE]... BATCHFILE [ARGUMENTS...]
 // --window shows the run in the runner's own window; --log keeps the console
-// output in FILE; otherwise it goes to this console.
+// output in FILE; otherwise it goes to this console. --run and the options
+// after it say what the finished run must show (platform::RunCheck); the
+// runner says when the run failed, and then its exit status is not 0.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 
 #include "aqrun/batch_launch.h"
 #include "aqrun/batch_runner.h"
+#include "aqrun/run_verdict.h"
 #include "aqrun/run_window.h"
 
 namespace fs = std::filesystem;
@@ -22,15 +26,17 @@ int main(int argc, char** argv) {
   options.folder = fs::current_path();
   fs::path log;
   bool window = false;
+  platform::RunCheck check;
   int i = 1;
   for (; i < argc; ++i) {
     if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc) options.folder = argv[++i];
     else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) log = argv[++i];
     else if (std::strcmp(argv[i], "--window") == 0) window = true;
-    else break;
+    else if (!platform::Read_Run_Check_Argument(argc, argv, i, check)) break;
   }
   if (i >= argc) {
-    std::cerr << "usage: aqrun [--window] [--folder DIR] [--log FILE] BATCHFILE [ARGUMENTS...]\n";
+    std::cerr << "usage: aqrun [--window] [--folder DIR] [--log FILE] [--run NAME] [--listing FILE] "
+                 "[--normal-end TEXT] [--output FILE]... BATCHFILE [ARGUMENTS...]\n";
     return 2;
   }
   fs::path batch = argv[i++];
@@ -46,7 +52,7 @@ int main(int argc, char** argv) {
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
     QApplication app(qt_argc, qt_argv);
-    platform::BatchRunWindow run(batch, options);
+    platform::BatchRunWindow run(batch, options, check);
     run.show();
     app.exec();
     return run.exit_status().value_or(1);
@@ -61,5 +67,5 @@ int main(int argc, char** argv) {
   }
   // Without a window a NOTEPAD step copies its file into the console output.
   options.interactive = log.empty() && ::isatty(0);
-  return platform::Run_Batch_File(batch, options);
+  return platform::Run_And_Judge(batch, options, check).status;
 }

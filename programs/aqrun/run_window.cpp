@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "aqrun/run_verdict.h"
 #include "platform/cp1252.h"
 
 namespace fs = std::filesystem;
@@ -54,8 +55,8 @@ TextViewer::TextViewer(const fs::path& file, QWidget* parent) : QWidget(parent, 
   resize(720, 520);
 }
 
-BatchRunWindow::BatchRunWindow(const fs::path& batchFile, BatchRunOptions options, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+BatchRunWindow::BatchRunWindow(const fs::path& batchFile, BatchRunOptions options, RunCheck check, QWidget* parent)
+    : QWidget(parent, Qt::Window), run_name_(check.run) {
   setObjectName("BatchRunWindow");
   setWindowTitle(QFile::decodeName(QByteArray::fromStdString(batchFile.filename().string())));
   output_ = new QPlainTextEdit(this);
@@ -78,7 +79,7 @@ BatchRunWindow::BatchRunWindow(const fs::path& batchFile, BatchRunOptions option
 
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
-    finished(1);
+    finished(1, false);
     output_->appendPlainText("The batch file cannot be run: no pipe for its output.");
     return;
   }
@@ -99,11 +100,11 @@ BatchRunWindow::BatchRunWindow(const fs::path& batchFile, BatchRunOptions option
       if (self) self->open_viewer(file);
     }, Qt::QueuedConnection);
   };
-  worker_ = std::thread([this, batchFile, options, self] {
-    const int status = Run_Batch_File(batchFile, options);
+  worker_ = std::thread([this, batchFile, options, check = std::move(check), self] {
+    const JudgedRun run = Run_And_Judge(batchFile, options, check);
     ::close(options.out_fd);  // the reader sees the end of the output
     if (options.in_fd >= 0) ::close(options.in_fd);
-    QMetaObject::invokeMethod(self.data(), [this, status] { finished(status); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(self.data(), [this, run] { finished(run.status, run.failed); }, Qt::QueuedConnection);
   });
 }
 
@@ -134,7 +135,7 @@ bool BatchRunWindow::read_output() {
   return true;
 }
 
-void BatchRunWindow::finished(int status) {
+void BatchRunWindow::finished(int status, bool failed) {
   if (worker_.joinable()) worker_.join();
   // What the programs printed last comes before the status.
   if (notifier_) {
@@ -144,7 +145,10 @@ void BatchRunWindow::finished(int status) {
     pending_.clear();
   }
   exit_status_ = status;
-  status_->setText(QString("Finished with exit status %1.").arg(status));
+  const QString ended = QString("Finished with exit status %1.").arg(status);
+  status_->setText(failed ? QString("The %1 run failed: see the messages above. ")
+                                    .arg(from_cp1252(run_name_)) + ended
+                          : ended);
   close_->setEnabled(true);
   close_->setDefault(true);
   close_->setFocus();

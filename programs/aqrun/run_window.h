@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "aqrun/batch_runner.h"
+#include "platform/shell.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -31,8 +32,11 @@ class TextViewer : public QWidget {
 class BatchRunWindow : public QWidget {
  public:
   // Runs batchFile with options (its out_fd, in_fd and open_text_viewer are
-  // the window's own) as soon as the event loop runs.
-  BatchRunWindow(const std::filesystem::path& batchFile, BatchRunOptions options, QWidget* parent = nullptr);
+  // the window's own) as soon as the event loop runs, and judges the
+  // finished run by check: a failed run says so in the output and the
+  // status line.
+  BatchRunWindow(const std::filesystem::path& batchFile, BatchRunOptions options, RunCheck check = {},
+                 QWidget* parent = nullptr);
   ~BatchRunWindow() override;
 
   // The batch file's final ERRORLEVEL once it has ended.
@@ -46,7 +50,7 @@ class BatchRunWindow : public QWidget {
  private:
   // Takes what the pipe holds; false when it held nothing or has ended.
   bool read_output();
-  void finished(int status);
+  void finished(int status, bool failed);
   void open_viewer(const std::filesystem::path& file);
 
   QPlainTextEdit* output_;
@@ -57,6 +61,7 @@ class BatchRunWindow : public QWidget {
   std::string pending_;  // bytes of a line not yet complete
   std::thread worker_;
   std::optional<int> exit_status_;
+  std::string run_name_;
   std::vector<TextViewer*> viewers_;
 };
 

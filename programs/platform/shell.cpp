@@ -15,8 +15,8 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-BatchRunner& batch_runner() {
-  static BatchRunner runner;
+CheckedBatchRunner& batch_runner() {
+  static CheckedBatchRunner runner;
   return runner;
 }
 
@@ -52,9 +52,18 @@ bool start_program(const fs::path& program, const std::vector<std::string>& argu
   return true;
 }
 
-void set_batch_runner(BatchRunner runner) { batch_runner() = std::move(runner); }
+void set_batch_runner(BatchRunner runner) {
+  if (!runner) {
+    batch_runner() = nullptr;
+    return;
+  }
+  batch_runner() = [runner = std::move(runner)](const fs::path& batchFile, const fs::path& folder, const RunCheck&,
+                                                std::string* error) { return runner(batchFile, folder, error); };
+}
 
-bool open_batch_file(const fs::path& batchFile, const fs::path& folder, std::string* error) {
+void set_checked_batch_runner(CheckedBatchRunner runner) { batch_runner() = std::move(runner); }
+
+bool open_batch_file(const fs::path& batchFile, const fs::path& folder, std::string* error, const RunCheck& check) {
   if (!file_exists(batchFile)) {
     set_error(error, "The file " + batchFile.string() + " does not exist.");
     return false;
@@ -63,7 +72,7 @@ bool open_batch_file(const fs::path& batchFile, const fs::path& folder, std::str
     set_error(error, "No batch runner is installed to run " + batchFile.string() + ".");
     return false;
   }
-  return batch_runner()(batchFile, folder, error);
+  return batch_runner()(batchFile, folder, check, error);
 }
 
 BatchRunMark::BatchRunMark(const fs::path& batchFile) {

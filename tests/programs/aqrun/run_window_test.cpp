@@ -82,6 +82,21 @@ TEST_F(RunWindow, ShowsOutputAsItComesAndTheExitStatusAndClosesOnlyAfterTheRun) 
   EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(RunWindow, AFailedRunSaysSoInTheOutputAndTheStatusLine) {
+  const fs::path engine = folder_ / "bin" / "engine";
+  write(engine, "#!/bin/sh\necho ' STOP. Specified Name file does not exist'\n");
+  ::chmod(engine.c_str(), 0755);
+  write(folder_ / "mt3dms.bat", "@engine\r\n@ECHO MT3D run is complete.\r\n");
+  platform::BatchRunWindow window(folder_ / "mt3dms.bat", options(), {"MT3DMS", "OUTPUT.MTM", "", {}});
+  window.show();
+  ASSERT_TRUE(wait([&] { return window.exit_status().has_value(); }));
+  EXPECT_EQ(*window.exit_status(), 1);
+  EXPECT_EQ(text_of(window, "Output"),
+            " STOP. Specified Name file does not exist\nMT3D run is complete.\n\n*** The MT3DMS run failed. ***\n"
+            "- The run did not write its listing OUTPUT.MTM.\nSee the messages of the program above for the details.");
+  EXPECT_EQ(text_of(window, "Status"), "The MT3DMS run failed: see the messages above. Finished with exit status 1.");
+}
+
 TEST_F(RunWindow, NotepadOpensTheFileInAReadOnlyViewer) {
   write(folder_ / "WATERBDG.DAT", "Budget of zone 1\r\nIN: 12.5\r\n\xB0" "C\r\n");
   write(folder_ / "AQUBL.BAT", "@ECHO Press any key to view the file\r\n@PAUSE>NUL\r\nNOTEPAD waterbdg.dat\r\n");
