@@ -67,9 +67,9 @@ namespace {
 
 // The note that says a program was not found and where to set it; it
 // follows the program box.
-QLabel* not_found_label(QWidget* parent) {
+QLabel* not_found_label(QWidget* parent, const QString& name = "ProgramNotFound") {
   auto* note = new QLabel(parent);
-  note->setObjectName("ProgramNotFound");
+  note->setObjectName(name);
   note->setWordWrap(true);
   QFont plain = note->font();
   plain.setBold(false);
@@ -77,7 +77,7 @@ QLabel* not_found_label(QWidget* parent) {
   return note;
 }
 
-void follow_program_box(QLineEdit* box, QLabel* note, const char* what, const char* label) {
+void follow_program_box(QLineEdit* box, QLabel* note, const std::string& what, const std::string& label) {
   auto update = [box, note, what, label] {
     const std::string text = Program_Not_Found_Note(from_q(box->text()), what, label);
     note->setText(to_q(text));
@@ -88,6 +88,14 @@ void follow_program_box(QLineEdit* box, QLabel* note, const char* what, const ch
 }
 
 }  // namespace
+
+QLabel* Add_Program_Not_Found_Note(QFormLayout* rows, QLineEdit* box, const std::string& what,
+                                   const std::string& label, const QString& name) {
+  QLabel* note = not_found_label(box->parentWidget(), name);
+  rows->addRow(note);
+  follow_program_box(box, note, what, label);
+  return note;
+}
 
 // --------------------------------------------------------------- FlowRunForm
 
@@ -115,7 +123,7 @@ FlowRunForm::FlowRunForm(const QString& caption, long help_context, int runMode,
 }
 
 QLineEdit* FlowRunForm::add_program_box(const char* box, const char* button, const char* label,
-                                        QToolButton** made) {
+                                        QToolButton** made, const char* what) {
   auto* row = new QHBoxLayout;
   auto* path = new QLineEdit(this);
   path->setObjectName(box);
@@ -126,19 +134,19 @@ QLineEdit* FlowRunForm::add_program_box(const char* box, const char* button, con
   caption->setObjectName(QString("Label_") + box);
   caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   top_->addRow(caption, row);
+  if (what) Add_Program_Not_Found_Note(top_, path, what, label, QString(box) + "NotFound");
   return path;
 }
 
 void FlowRunForm::add_modflow_program_box(const char* button) {
   QToolButton* browse = nullptr;
   path_ = add_program_box("Modflowpath", button, "Modflow Program:", &browse);
+  Add_Program_Not_Found_Note(top_, path_, "Modflow", "Modflow Program:", "ProgramNotFound");
   connect(browse, &QToolButton::clicked, this, &FlowRunForm::choose_program);
 }
 
 void FlowRunForm::add_table_and_frames() {
   QVBoxLayout* layout = layout_;
-  not_found_ = not_found_label(this);
-  top_->addRow(not_found_);
 
   grid_ = new QTableWidget(0, 3, this);
   grid_->setObjectName("TDBGrid1");
@@ -200,10 +208,8 @@ void FlowRunForm::show_loaded() {
     version_->setCurrentIndex(index);
   }
   fill_grid();
-  if (path_) {
-    path_->setText(to_q(Programs.ModflowProgram));
-    follow_program_box(path_, not_found_, "Modflow", "Modflow Program:");
-  }
+  // The note under the box follows the text.
+  if (path_) path_->setText(to_q(Programs.ModflowProgram));
   Set_Run_Progress(run_mode_, this);
 }
 

@@ -28,6 +28,12 @@ namespace aq::forms {
 // files"), as the user chose it; empty when the dialog was cancelled.
 std::optional<std::string> Choose_Program_File(const char* filter, const char* title);
 
+// The note under a program box that says that its program is missing and
+// where to set it (what: "MT3DMS"; label: the box's caption "MT3DMS
+// Program:"): the next row of rows, named name, following the box's text.
+QLabel* Add_Program_Not_Found_Note(QFormLayout* rows, QLineEdit* box, const std::string& what,
+                                   const std::string& label, const QString& name);
+
 // What the run dialogs of a flow model share: the MODFLOW version box, the
 // MODFLOW program box with its browse button and its not-found note, the
 // table of input files with their Generate ticks (a click or the space bar
@@ -49,12 +55,15 @@ class FlowRunForm : public FlowForm, public WriterProgress {
   FlowRunForm(const QString& caption, long help_context, int runMode, int untickedLast, QWidget* parent,
               bool modflowVersion = true);
 
-  // A program box with its label and browse button in the top rows.
-  QLineEdit* add_program_box(const char* box, const char* button, const char* label, QToolButton** made);
+  // A program box with its label and browse button in the top rows; with
+  // what (the program: "PEST"), the note "<box>NotFound" under it says when
+  // the program is missing.
+  QLineEdit* add_program_box(const char* box, const char* button, const char* label, QToolButton** made,
+                             const char* what = nullptr);
   // The MODFLOW program box `Modflowpath` with its browse button.
   void add_modflow_program_box(const char* button);
-  // The not-found note, the table, the options frame (empty) and the
-  // progress frame, then OK, Cancel and Help.
+  // The table, the options frame (empty) and the progress frame, then OK,
+  // Cancel and Help.
   void add_table_and_frames();
   QCheckBox* add_option(const char* name, const char* text);
   // The version and the MODFLOW program from the settings into their boxes
@@ -82,7 +91,6 @@ class FlowRunForm : public FlowForm, public WriterProgress {
 
   int run_mode_;
   int unticked_last_;
-  QLabel* not_found_ = nullptr;
   bool filling_ = false;
 };
 

@@ -16,7 +16,7 @@ AboutRunningMoc3d::AboutRunningMoc3d(QWidget* parent)
     : FlowRunForm("Run Moc3d", 49, kRunMoc3d, 0, parent, false) {
   setObjectName("AboutRunningMoc3d");
   QToolButton* browse = nullptr;
-  moc3d_path_ = add_program_box("Moc3dpath", "ModflowProgramButton", "Moc3d Program:", &browse);
+  moc3d_path_ = add_program_box("Moc3dpath", "ModflowProgramButton", "Moc3d Program:", &browse, "Moc3d");
   connect(browse, &QToolButton::clicked, this, &AboutRunningMoc3d::choose_moc3d);
   add_table_and_frames();
   regenerate_ = add_option("Check", "Regenerate all input files ");

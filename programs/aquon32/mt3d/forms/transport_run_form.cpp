@@ -51,6 +51,7 @@ TransportRunForm::TransportRunForm(TransportRunDialog dialog, QWidget* parent)
   auto* label = new QLabel(to_q(engine + " Program:"), this);
   label->setObjectName("Label1_0");
   top->addRow(label, row);
+  Add_Program_Not_Found_Note(top, path_, engine, engine + " Program:", to_q(engine + "PathNotFound"));
   layout->addLayout(top);
 
   using K = GridTable::CellKind;

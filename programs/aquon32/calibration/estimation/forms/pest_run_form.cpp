@@ -27,7 +27,7 @@ AboutRunningPEST::AboutRunningPEST(QWidget* parent) : FlowRunForm("Run PEST", 73
   // The browse buttons form the array PESTProgramButton: 0 PEST, 1 MODFLOW.
   add_modflow_program_box("PESTProgramButton_1");
   QToolButton* browse = nullptr;
-  pest_path_ = add_program_box("PESTPath", "PESTProgramButton_0", "PEST Program:", &browse);
+  pest_path_ = add_program_box("PESTPath", "PESTProgramButton_0", "PEST Program:", &browse, "PEST");
   add_table_and_frames();
   regenerate_ = add_option("Check", "Regenerate all input files for MODFLOW and PEST");
   do_not_start_ = add_option("DoNotStart", "Generate input files only, don't start PEST");

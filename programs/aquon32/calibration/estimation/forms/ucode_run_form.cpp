@@ -28,7 +28,7 @@ AboutRunningUcode::AboutRunningUcode(QWidget* parent) : FlowRunForm("Run UCODE",
   // 1 MODFLOW.
   add_modflow_program_box("UcodeProgramButton_1");
   QToolButton* browse = nullptr;
-  ucode_path_ = add_program_box("UcodePath", "UcodeProgramButton_0", "Inverse Code:", &browse);
+  ucode_path_ = add_program_box("UcodePath", "UcodeProgramButton_0", "Inverse Code:", &browse, "UCODE");
   add_table_and_frames();
   regenerate_ = add_option("Check", "Regenerate all input files for MODFLOW and UCODE");
   do_not_start_ = add_option("DoNotStart", "Generate input files only, don't start UCODE");

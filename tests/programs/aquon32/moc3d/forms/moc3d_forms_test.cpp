@@ -1,6 +1,7 @@
 #include "aquon32/moc3d/forms/moc3d_forms.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -237,6 +238,14 @@ TEST_F(Moc3dForms, RunDialogListsItsRowsAndRefusesAMissingProgramOnlyWhenStartin
   EXPECT_EQ(form.findChild<QWidget*>("MODFLOW_Version"), nullptr);
   EXPECT_FALSE(form.findChild<QWidget*>("Progress_Indicator")->isVisibleTo(&form));
   aq_test::set(form, "Moc3dpath", "/no/such/moc3d");
+  // The note under the box says so before OK, and where to set it.
+  auto* note = form.findChild<QLabel*>("Moc3dpathNotFound");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisibleTo(&form));
+  EXPECT_EQ(note->text().toStdString().rfind("The Moc3d program /no/such/moc3d does not exist. Type its full path "
+                                             "into \"Moc3d Program:\"",
+                                             0),
+            0u);
   aq_test::click(form, "OK");
   EXPECT_EQ(last_message(), "The user specified MOC3D program does not exist!");
   EXPECT_EQ(aq::Dialogs.DialogCancelled, -1);

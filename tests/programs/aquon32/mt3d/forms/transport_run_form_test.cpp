@@ -1,7 +1,10 @@
 #include "aquon32/mt3d/forms/transport_run_form.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+
+#include <fstream>
 
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/model_identity.h"
@@ -74,6 +77,28 @@ TEST_F(TransportRunForm, Mt3dTwinListsItsRowsAndWritesItsFiles) {
   EXPECT_TRUE(std::filesystem::exists(dir / "mtrct2.dat"));
   EXPECT_FALSE(std::filesystem::exists(dir / "mtrct1.dat"));
   EXPECT_TRUE(std::filesystem::exists(dir / "LASTFILE"));
+}
+
+// Both twins say under their program box when the program is missing, and
+// where to set it; the note follows the box.
+TEST_F(TransportRunForm, TheProgramBoxSaysWhenItsProgramIsMissingAndWhereToSetIt) {
+  const std::string missing = (dir / "gone" / "engine").string();
+  aq::Programs.Mt3dProgram = missing;
+  aq::Programs.Mt3dmsProgram = missing;
+  aq::forms::AboutRunningMT3D mt3d;
+  aq::forms::AboutRunningMT3DMS mt3dms;
+  for (auto [form, engine] : {std::pair<QWidget*, std::string>{&mt3d, "MT3D"}, {&mt3dms, "MT3DMS"}}) {
+    auto* note = aq_test::child<QLabel>(*form, QString::fromStdString(engine + "PathNotFound"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisibleTo(form)) << engine;
+    EXPECT_EQ(note->text().toStdString(), "The " + engine + " program " + missing +
+                                              " does not exist. Type its full path into \"" + engine +
+                                              " Program:\" or choose it with the button \"...\"; it is kept for "
+                                              "the next runs.");
+    std::ofstream(dir / "engine") << "x";
+    aq_test::set(*form, (engine + "Path").c_str(), QString::fromStdString((dir / "engine").string()));
+    EXPECT_FALSE(note->isVisibleTo(form)) << engine;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "aquon32/calibration/estimation/forms/pest_list_form.h"
 #include "aquon32/calibration/estimation/forms/pest_run_form.h"
@@ -201,6 +203,23 @@ TEST_F(PestForms, RunVersionChangeTicksEveryRowAndCancelRestores) {
   EXPECT_EQ(aq::Dialogs.DialogCancelled, -1);
   EXPECT_EQ(aq::Programs.ModflowVersion, "MODFLOW96");
   EXPECT_EQ(aq::Programs.ModflowProgram, (f.dir.path() / "mf96").string());
+}
+
+// Each program box says under it when its program is missing and where to
+// set it; the note follows the box.
+TEST_F(PestForms, RunProgramBoxesSayWhenTheirProgramIsMissing) {
+  aq::forms::AboutRunningPEST form;
+  for (const auto& [box, note_name, said] :
+       {std::tuple{"Modflowpath", "ProgramNotFound", "Type its full path into \"Modflow Program:\""},
+        std::tuple{"PESTPath", "PESTPathNotFound", "Type its full path into \"PEST Program:\""}}) {
+    auto* note = child<QLabel>(form, note_name);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisibleTo(&form)) << box;
+    EXPECT_NE(note->text().toStdString().find(said), std::string::npos) << note->text().toStdString();
+    touch("here");
+    child<QLineEdit>(form, box)->setText(QString::fromStdString((f.dir.path() / "here").string()));
+    EXPECT_FALSE(note->isVisibleTo(&form)) << box;
+  }
 }
 
 TEST_F(PestForms, RunOkChecksProgramsOnlyWhenPestStartsAndOptionsStartUnticked) {

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -88,6 +89,21 @@ TEST_F(UcodeRunForm, RunOkTestsPathsOnlyWhenUcodeStarts) {
   EXPECT_EQ(aq::Dialogs.DialogCancelled, 0);
   for (int i = 1; i <= aq::Run.InputFileCount; ++i)
     EXPECT_EQ(aq::Run.InputFileTable[static_cast<std::size_t>(i)].Generate, -1) << i;
+}
+
+// The inverse code's box says under it when the program is missing and
+// where to set it; the note follows the box.
+TEST_F(UcodeRunForm, TheInverseCodeBoxSaysWhenItsProgramIsMissing) {
+  aq::forms::AboutRunningUcode form;
+  auto* note = child<QLabel>(form, "UcodePathNotFound");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisibleTo(&form));
+  EXPECT_EQ(note->text().toStdString(), "The UCODE program " + aq::Programs.InverseCodeProgram +
+                                            " does not exist. Type its full path into \"Inverse Code:\" or choose it "
+                                            "with the button \"...\"; it is kept for the next runs.");
+  touch("ucode");
+  child<QLineEdit>(form, "UcodePath")->setText(QString::fromStdString((f.dir.path() / "ucode").string()));
+  EXPECT_FALSE(note->isVisibleTo(&form));
 }
 
 TEST_F(UcodeRunForm, RunVersionChangeTicksEveryRowAndCancelRestoresVersionAndPath) {
