@@ -172,7 +172,10 @@ void run_modflow() {
   if (Run.StartModflow != -1) return;
   Delete_Flow_Results(folder);
   std::string error;
-  if (!platform::open_batch_file(folder / "MODFLOW.BAT", folder, &error)) warn(error, kProgramTitle);
+  // Which result files a run writes depends on its output control and its
+  // Modflow version: the listing is what every run writes.
+  if (!platform::open_batch_file(folder / "MODFLOW.BAT", folder, &error, {"MODFLOW", "output.dat", "", {}}))
+    warn(error, kProgramTitle);
 }
 
 void run_AQTRAK() {

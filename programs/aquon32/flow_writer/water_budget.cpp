@@ -214,7 +214,9 @@ bool Start_Water_Budget(const FlowInput& in, int period, int step, const fs::pat
   r = Write_Text_File(folder / "AQUBL.BAT", Water_Budget_Batch(model_short, program_short, folder, 4));
   if (!r.ok) return stop(r.message);
   std::string error;
-  if (!platform::open_batch_file(folder / "AQUBL.BAT", folder, &error)) return stop(error);
+  // The engine's report ends with the budget of the whole model domain.
+  const platform::RunCheck check{"water budget", "WATERBDG.DAT", "WATER BUDGET OF THE WHOLE MODEL DOMAIN", {}};
+  if (!platform::open_batch_file(folder / "AQUBL.BAT", folder, &error, check)) return stop(error);
   return true;
 }
 

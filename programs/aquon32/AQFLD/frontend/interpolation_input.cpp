@@ -341,7 +341,7 @@ GoOutcome Run_Interpolation(InterpolationSettings& settings, const std::string& 
   if (!written("aqfld.bat", Batch_File_Text(settings.gridding_method, short_program, short_folder, output_box)))
     return outcome;
   std::string reason;
-  if (!platform::open_batch_file(batch, folder, &reason))
+  if (!platform::open_batch_file(batch, folder, &reason, {"interpolation", "", "", {output_box}}))
     return fail("Could not start the interpolation program: " + reason, true);
   outcome.started = true;
   return outcome;

@@ -119,7 +119,8 @@ void run_pest() {
   std::error_code ec;
   for (const char* name : {"budget.dat", "heads.dat", "ddown.dat", "interbed.dat"}) fs::remove(folder / name, ec);
   std::string error;
-  if (!platform::open_batch_file(folder / "PEST.BAT", folder, &error)) Show_Warning(error, kProgramTitle);
+  if (!platform::open_batch_file(folder / "PEST.BAT", folder, &error, {"PEST", "PESTCTL.REC", "", {}}))
+    Show_Warning(error, kProgramTitle);
 }
 
 }  // namespace aq

@@ -206,7 +206,8 @@ void models_ucode_run() {
   std::error_code ec;
   for (const char* name : {"budget.dat", "heads.dat", "ddown.dat", "interbed.dat"}) fs::remove(folder / name, ec);
   std::string error;
-  if (!platform::open_batch_file(folder / "ucode.bat", folder, &error)) Show_Warning(error, kProgramTitle);
+  if (!platform::open_batch_file(folder / "ucode.bat", folder, &error, {"UCODE", "UCODE._OT", "", {}}))
+    Show_Warning(error, kProgramTitle);
 }
 
 }  // namespace aq

@@ -162,6 +162,8 @@ std::string Moc3d_Missing_Data(const MenuState& m) {
   if (!Is_On(m, kSubgridCell)) text += "- Models > MOC3D > Subgrid\r\n";
   if (!Is_On(m, kInitialConcCell)) text += "- Models > MOC3D > Initial concentration\r\n";
   if (!Is_On(m, kAdvectionCell)) text += "- Models > MOC3D > Advection\r\n";
+  // MOC3D reads the porosity of every cell and divides by it.
+  if (!Is_On(m, cells::Porosity)) text += "- Parameters > Effective Porosity\r\n";
   if (text.empty()) return {};
   return "The MOC3D transport model is incomplete! You have to specify the following data:\r\n" + text;
 }
@@ -195,7 +197,8 @@ void run_moc3d() {
   // The batch file is opened by the name it was written under: the file
   // system tells the letter cases apart.
   std::string error;
-  if (!platform::open_batch_file(folder / "moc3d.bat", folder, &error)) Show_Warning(error, kProgramTitle);
+  if (!platform::open_batch_file(folder / "moc3d.bat", folder, &error, {"MOC3D", "Moc3d.lst", "", {}}))
+    Show_Warning(error, kProgramTitle);
 }
 
 }  // namespace aq

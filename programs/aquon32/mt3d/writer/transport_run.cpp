@@ -5,6 +5,7 @@
 
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/layer_options.h"
+#include "aquon32/core/menu_cells.h"
 #include "aquon32/core/menu_state.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/model_identity.h"
@@ -27,11 +28,23 @@ namespace {
 struct TransportCommand {
   std::string (*missing)(const MenuState&);
   std::string (*link_message)(const std::string& model_folder);
+  const char* engine;
   const std::function<bool()>& show_dialog;
   const std::int16_t& start;
   const char* batch;
   std::vector<std::string> results;
+  // What the finished run must show.
+  platform::RunCheck check;
 };
+
+// The data every transport engine reads for each cell: it divides by the
+// porosity, so a model without it is refused rather than run with 0.
+constexpr const char* kPorosityMissing = "- Parameters > Effective Porosity\r\n";
+
+// The smallest first record a flow-transport link file starts with (the
+// head record of the oldest layout: 5 integers and a 16-character label);
+// every layout's header is at least this long.
+constexpr std::uintmax_t kLinkHeaderBytes = 36;
 
 std::string incomplete(const char* model, const std::string& listed) {
   if (listed.empty()) return {};
@@ -64,10 +77,14 @@ void run_transport(const TransportCommand& command) {
   Editor.ZonesAllowed = 0;
   if (Check_Flow_Model(Model, Layers) != -1) return;
   std::error_code ec;
+  std::string shown = folder.string();
+  if (!shown.empty() && shown.back() != '/') shown += '/';
   if (!fs::is_regular_file(folder / "mt3d.flo", ec)) {
-    std::string shown = folder.string();
-    if (!shown.empty() && shown.back() != '/') shown += '/';
     Show_Warning(command.link_message(shown), kProgramTitle);
+    return;
+  }
+  if (!Link_File_Holds_Header(folder / "mt3d.flo")) {
+    Show_Warning(Link_File_Not_Written_Message(command.engine, shown), kProgramTitle);
     return;
   }
   if (const std::string missing = command.missing(Model.Record.MenuState); !missing.empty()) {
@@ -82,14 +99,30 @@ void run_transport(const TransportCommand& command) {
   // The batch file is opened by the name it was written under: the file
   // system tells the letter cases apart.
   std::string error;
-  if (!platform::open_batch_file(folder / command.batch, folder, &error)) Show_Warning(error, kProgramTitle);
+  if (!platform::open_batch_file(folder / command.batch, folder, &error, command.check))
+    Show_Warning(error, kProgramTitle);
 }
 
 }  // namespace
 
+bool Link_File_Holds_Header(const fs::path& linkFile) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(linkFile, ec);
+  return !ec && size >= kLinkHeaderBytes;
+}
+
+std::string Link_File_Not_Written_Message(const std::string& engine, const std::string& model_folder) {
+  return "The interface file to " + engine + " " + model_folder +
+         "MT3D.FLO is empty or shorter than its header: the Modflow program did not write it.\r\n   \r\n"
+         "MT3D and MT3DMS need a Modflow program built with the link package for MT3D (LMT). Choose such a program "
+         "in the box \"Modflow Program:\" of the Run Modflow dialog, check the output term Interface File to MT3D "
+         "in the Modflow Output Control dialog box, and run the flow simulation again.";
+}
+
 std::string Mt3d_Missing_Data(const MenuState& m) {
   std::string text;
   if (!Is_On(m, {12, 3})) text += "- Boundary Condition > ICBUND (MT3D, MT3DMS)\r\n";
+  if (!Is_On(m, cells::Porosity)) text += kPorosityMissing;
   if (!Is_On(m, {12, 4})) text += "- Models > MT3D > Initial concentration\r\n\r\n";
   if (!Is_On(m, {13, 12}) && !Is_On(m, {13, 13}) && !Is_On(m, {13, 14}) && !Is_On(m, {13, 15}))
     text += packages_needed("MT3D");
@@ -100,14 +133,28 @@ std::string Mt3d_Link_File_Message(const std::string& model_folder) {
   return link_message("MT3D", model_folder, "MT3D96", "refer to the MT3D manual.");
 }
 
+namespace {
+
+// The concentration file of a run is expected when the output control
+// saves it.
+std::vector<std::string> saved_concentrations(const char* name) {
+  if (Model.OutputControl.SAVUCN == 0) return {};
+  return {name};
+}
+
+}  // namespace
+
 void run_mt3d() {
-  run_transport({Mt3d_Missing_Data, Mt3d_Link_File_Message, TransportRuns.Show_Mt3d_Run_Dialog, Run.StartMT3D,
-                 "mt3d.bat", {"MT3D.MAS", "MT3D.OBS", "mt3d.ucn"}});
+  // The MT3D listing's normal end is not relied on: its versions differ.
+  run_transport({Mt3d_Missing_Data, Mt3d_Link_File_Message, "MT3D", TransportRuns.Show_Mt3d_Run_Dialog,
+                 Run.StartMT3D, "mt3d.bat", {"MT3D.MAS", "MT3D.OBS", "mt3d.ucn"},
+                 {"MT3D", "OUTPUT.MT3", "", saved_concentrations("mt3d.ucn")}});
 }
 
 std::string Mt3dms_Missing_Data(const MenuState& m) {
   std::string text;
   if (!Is_On(m, {12, 3})) text += "- Boundary Condition > ICBUND (MT3D, MT3DMS)\r\n";
+  if (!Is_On(m, cells::Porosity)) text += kPorosityMissing;
   if (!Is_On(m, {15, 1})) text += "- Models > MT3DMS > Species & Initial concentration\r\n\r";
   if (!Is_On(m, {15, 2}) && !Is_On(m, {13, 13}) && !Is_On(m, {15, 13})) text += packages_needed("MT3DMS");
   return incomplete("MT3DMS", text);
@@ -126,8 +173,9 @@ void run_mt3dms() {
       results.emplace_back(name);
     }
   }
-  run_transport({Mt3dms_Missing_Data, Mt3dms_Link_File_Message, TransportRuns.Show_Mt3dms_Run_Dialog,
-                 Run.StartMT3DMS, "mt3dms.bat", std::move(results)});
+  run_transport({Mt3dms_Missing_Data, Mt3dms_Link_File_Message, "MT3DMS", TransportRuns.Show_Mt3dms_Run_Dialog,
+                 Run.StartMT3DMS, "mt3dms.bat", std::move(results),
+                 {"MT3DMS", "OUTPUT.MTM", "END OF MODEL OUTPUT", saved_concentrations("MT3D001.UCN")}});
 }
 
 }  // namespace aq

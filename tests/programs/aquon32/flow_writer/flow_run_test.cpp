@@ -22,6 +22,7 @@
 #include "aquon32/flow_writer/water_budget.h"
 #include "platform/scripted_ui.h"
 #include "platform/shell.h"
+#include "programs/aquon32/flow_writer/engine_run.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 #include "programs/aquon32/flow_writer/session_model.h"
@@ -526,6 +527,41 @@ TEST_F(RunCommand, RunStartsMODFLOWInTheModelFolderWithStartitAfterDeletingResul
   aq::Read_Model_File(stored, aq::CurrentModel.ModelIniPath, false);
   EXPECT_EQ(stored.Flags.BAS1, -1);
   EXPECT_EQ(stored.Record.MenuState(1, 6), 1);
+}
+
+// A flow or water budget engine that fails is a failed run: its log says
+// so below the batch file's own message, and where to look.
+TEST_F(RunCommand, AFailedEngineRunSaysSoInItsLog) {
+  aq::Model.Record.NPER = 1;
+  aq::Model.WaterBudget.PERIOD = 1;
+  aq::Model.WaterBudget.STEP = 1;
+  aq::ProgramContext.programFolder = bin.path();
+  aq::RunCommands.Show_Water_Budget_Dialog = [] { return aq::WaterBudgetAnswer::Ok; };
+  dialog_ok(false);
+  const struct {
+    void (*run)();
+    const char* program;
+    const char* log;
+    const char* failed;
+    const char* reason;
+  } cases[] = {
+      {aq::run_modflow, "mf96", "MODFLOW.BAT.log", "*** The MODFLOW run failed. ***",
+       "- The run did not write its listing output.dat."},
+      {aq::run_water_budget, "aqubud", "AQUBL.BAT.log", "*** The water budget run failed. ***",
+       " ended with exit status 1."},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(bin.path() / c.program, std::ios::binary) << "#!/bin/sh\necho 'cannot open the input'\nexit 1\n";
+    ::chmod((bin.path() / c.program).c_str(), 0755);
+    std::ofstream(f.dir.path() / "budget.dat") << "x";
+    c.run();
+    const std::string log = aq::test::judged_log(f.dir.path() / c.log);
+    const size_t verdict = log.find(c.failed);
+    ASSERT_NE(verdict, std::string::npos) << log;
+    EXPECT_LT(log.find(" is complete."), verdict) << log;
+    EXPECT_NE(log.find(c.reason, verdict), std::string::npos) << log;
+    ASSERT_TRUE(wait_gone(f.dir.path() / "flagfile"));
+  }
 }
 
 TEST_F(RunCommand, InputFilesOnlyOrCancelStartsNothing) {

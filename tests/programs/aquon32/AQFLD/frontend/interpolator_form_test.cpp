@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "aqrun/batch_runner.h"
+#include "aqrun/run_verdict.h"
 #include "aquon32/AQFLD/frontend/forms/variogram_form.h"
 #include "aquon32/demo/demo_model.h"
 #include "platform/profile.h"
@@ -268,6 +269,27 @@ TEST_F(Interpolator, GoRefusesWhatWouldSpoilARunAndWritesNothing) {
   EXPECT_FALSE(fs::exists(folder_ / "aqfld_in.{2}"));
   EXPECT_FALSE(fs::exists(folder_ / "inter.dat"));
   EXPECT_EQ(started, 0);
+}
+
+// The run is judged by the output file: an engine that leaves it as the
+// form created it (empty) is a failed interpolation run.
+TEST_F(Interpolator, TheRunIsJudgedByItsOutputFile) {
+  write_points(3);
+  platform::RunCheck check;
+  platform::set_checked_batch_runner(
+      [&](const fs::path&, const fs::path&, const platform::RunCheck& given, std::string*) {
+        check = given;
+        return true;
+      });
+  auto form = open(model());
+  press(*form, "AQFLD_BUTTON_0");
+  EXPECT_EQ(warnings(), "");
+  EXPECT_EQ(check.run, "interpolation");
+  const std::string output = (folder_ / "gridded.dat").string();
+  EXPECT_EQ(platform::Run_Failures(check, folder_, fs::file_time_type::min(), {}),
+            std::vector<std::string>{"The run did not write " + output + "."});
+  std::ofstream(output) << "          10          10\r\n";
+  EXPECT_TRUE(platform::Run_Failures(check, folder_, fs::file_time_type::min(), {}).empty());
 }
 
 TEST_F(Interpolator, GoOnTheDemoModelRunsIdwintAsARunByHandWould) {

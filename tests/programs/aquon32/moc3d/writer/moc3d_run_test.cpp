@@ -37,21 +37,13 @@ class Moc3dRun : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::set_ui(&ui);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    platform::Install_Batch_Runner(AQ_BIN_DIR);
+    aq::test::Install_Logging_Batch_Runner();
     aq::Run = aq::FlowRunState{};
     aq::Moc3dRun = aq::Moc3dRunState{};
     aq::Programs = aq::ProgramSettings{};
     aq::Programs.ModflowVersion = "MODFLOW96";
-    aq::MenuState& m = f.model.Record.MenuState;
-    for (aq::MenuCell c : {cells::MeshColumns, cells::MeshRows, cells::LayerType, cells::Ibound, cells::SteadyState,
-                           cells::InitialHeads, cells::HorizontalK, cells::Top, cells::Bottom, cells::Porosity,
-                           cells::Sip, aq::MenuCell{8, 1}, aq::MenuCell{12, 4}, aq::MenuCell{9, 1}})
-      m(c.i, c.j) = 2;
-    f.model.OPTIONS.SIMULATION_MODE = 1;
-    for (auto [code, v] : {std::pair{5, 1.0f}, {3, 10.0f}, {4, 0.0f}, {10, 5.0f}, {8, 3.0f}, {6, 0.25f}, {41, 2.0f}})
-      f.fill(code, 1, v);
+    aq::test::Complete_Flow_Model(f, {cells::Sip, aq::MenuCell{8, 1}, aq::MenuCell{12, 4}, aq::MenuCell{9, 1}});
+    f.fill(41, 1, 2.0f);
     aq::test::Open_As_Session_Model(f);
     aq::Editor = aq::EditSession{};
     ASSERT_TRUE(aq::Write_Model_File(aq::Model, aq::CurrentModel.ModelIniPath));
@@ -238,6 +230,31 @@ TEST_F(Moc3dRun, MissingTransportDataAndUnsupportedPackagesStopBeforeTheDialog) 
             std::string::npos);
   EXPECT_EQ(aq::Dialogs.DialogCancelled, -1);
   EXPECT_FALSE(shown);
+}
+
+// MOC3D divides by the porosity of every cell: without it the run is
+// refused with the data set named.
+TEST_F(Moc3dRun, NoEffectivePorosityRefusesTheRun) {
+  bool shown = false;
+  aq::Moc3dRuns.Show_Moc3d_Run_Dialog = [&] { return shown = true; };
+  aq::Model.Record.MenuState(cells::Porosity.i, cells::Porosity.j) = 0;
+  aq::run_moc3d();
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message).back().text,
+            "The MOC3D transport model is incomplete! You have to specify the following data:\r\n"
+            "- Parameters > Effective Porosity\r\n");
+  EXPECT_FALSE(shown);
+}
+
+// An engine that fails is a failed run: the log says so below the batch
+// file's own lines.
+TEST_F(Moc3dRun, AFailedEngineRunSaysSoInItsLog) {
+  std::ofstream(engine, std::ios::binary) << "#!/bin/sh\necho 'cannot open the name file'\nexit 4\n";
+  aq::run_moc3d();
+  const std::string log = aq::test::judged_log(f.dir.path() / "moc3d.bat.log");
+  const size_t verdict = log.find("*** The MOC3D run failed. ***");
+  ASSERT_NE(verdict, std::string::npos) << log;
+  EXPECT_NE(log.find(" ended with exit status 4.", verdict), std::string::npos) << log;
+  EXPECT_NE(log.find("- The run did not write its listing Moc3d.lst.", verdict), std::string::npos) << log;
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 #include "aqrun/batch_launch.h"
 #include "aquon32/core/edit_session.h"
@@ -17,6 +19,7 @@
 #include "aquon32/mt3d/writer/mt3dms_writers.h"
 #include "platform/scripted_ui.h"
 #include "platform/shell.h"
+#include "programs/aquon32/flow_writer/engine_run.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 #include "programs/aquon32/flow_writer/session_model.h"
 
@@ -28,6 +31,16 @@ using aq::test::FlowModel;
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The header record of a flow-transport link file as a Modflow program
+// with the link package writes it: the version text and nine integers
+// between the record's length markers.
+std::string link_header() {
+  const std::string record = "MT3D4.00.00" + std::string(9 * 4, '\0');
+  const auto n = static_cast<std::uint32_t>(record.size());
+  const std::string marker(reinterpret_cast<const char*>(&n), sizeof n);
+  return marker + record + marker;
 }
 
 bool wait_for(const fs::path& p, bool present = true) {
@@ -45,25 +58,17 @@ class TransportRun : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::set_ui(&ui);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    platform::Install_Batch_Runner(AQ_BIN_DIR);
+    aq::test::Install_Logging_Batch_Runner();
     aq::Run = aq::FlowRunState{};
-    aq::MenuState& m = f.model.Record.MenuState;
-    for (aq::MenuCell c : {aq::cells::MeshColumns, aq::cells::MeshRows, aq::cells::LayerType, aq::cells::Ibound,
-                           aq::cells::SteadyState, aq::cells::InitialHeads, aq::cells::HorizontalK, aq::cells::Top,
-                           aq::cells::Bottom, aq::cells::Porosity, aq::cells::Sip, aq::MenuCell{12, 3},
-                           aq::MenuCell{12, 4}, aq::MenuCell{13, 12}, aq::MenuCell{15, 1}, aq::MenuCell{15, 2}})
-      m(c.i, c.j) = 2;
-    f.model.OPTIONS.SIMULATION_MODE = 1;
-    for (auto [code, v] : {std::pair{5, 1.0f}, {3, 10.0f}, {4, 0.0f}, {10, 5.0f}, {8, 3.0f}, {6, 0.25f}, {40, 1.0f}})
-      f.fill(code, 1, v);
+    aq::test::Complete_Flow_Model(f, {aq::cells::Sip, aq::MenuCell{12, 3}, aq::MenuCell{12, 4}, aq::MenuCell{13, 12},
+                                      aq::MenuCell{15, 1}, aq::MenuCell{15, 2}});
+    f.fill(40, 1, 1.0f);
     aq::test::Open_As_Session_Model(f);
     aq::Reset_Species(aq::Species);
     aq::Species.Species[1].Active = -1;
     aq::Editor = aq::EditSession{};
     ASSERT_TRUE(aq::Write_Model_File(aq::Model, aq::CurrentModel.ModelIniPath));
-    std::ofstream(f.dir.path() / "mt3d.flo") << "link";
+    std::ofstream(f.dir.path() / "mt3d.flo", std::ios::binary) << link_header();
     engine = f.dir.path() / "engine";
     std::ofstream(engine, std::ios::binary) << "#!/bin/sh\npwd > where.txt\ncat > got.txt\necho done > finished.txt\n";
     ::chmod(engine.c_str(), 0755);
@@ -170,6 +175,77 @@ TEST_F(TransportRun, MissingLinkFileOrTransportDataStopsBeforeTheDialog) {
   aq::run_mt3dms();
   EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message).back().text.rfind("The interface file to MT3DMS ", 0), 0u);
   EXPECT_FALSE(shown);
+}
+
+// A Modflow program without the link package leaves the link file empty
+// (the name file opened it): the run says so instead of starting an engine
+// that would stop at once.
+TEST_F(TransportRun, AnEmptyOrTruncatedLinkFileIsRefusedAsNotWrittenByModflow) {
+  bool shown = false;
+  aq::TransportRuns.Show_Mt3d_Run_Dialog = [&] { return shown = true; };
+  aq::TransportRuns.Show_Mt3dms_Run_Dialog = [&] { return shown = true; };
+  const std::string folder = f.dir.path().string() + "/";
+  for (const auto& [run, engine_name] : {std::pair{&aq::run_mt3d, "MT3D"}, std::pair{&aq::run_mt3dms, "MT3DMS"}})
+    for (const std::string& content : {std::string(), link_header().substr(0, 20)}) {
+      std::ofstream(f.dir.path() / "mt3d.flo", std::ios::binary) << content;
+      run();
+      const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+      ASSERT_FALSE(boxes.empty());
+      const std::string& text = boxes.back().text;
+      EXPECT_EQ(text.rfind(std::string("The interface file to ") + engine_name + " " + folder +
+                               "MT3D.FLO is empty or shorter than its header: the Modflow program did not write it.",
+                           0),
+                0u)
+          << text;
+      EXPECT_NE(text.find("MT3D and MT3DMS need a Modflow program built with the link package for MT3D (LMT)."),
+                std::string::npos)
+          << text;
+    }
+  EXPECT_FALSE(shown);
+  // A link file that holds its header goes on to the dialog.
+  std::ofstream(f.dir.path() / "mt3d.flo", std::ios::binary) << link_header();
+  aq::run_mt3dms();
+  EXPECT_TRUE(shown);
+}
+
+// The engines divide by the porosity of every cell: without it the run is
+// refused with the data set named, not run with porosity 0.
+TEST_F(TransportRun, NoEffectivePorosityRefusesTheTransportRun) {
+  bool shown = false;
+  aq::TransportRuns.Show_Mt3d_Run_Dialog = [&] { return shown = true; };
+  aq::TransportRuns.Show_Mt3dms_Run_Dialog = [&] { return shown = true; };
+  aq::Model.Record.MenuState(aq::cells::Porosity.i, aq::cells::Porosity.j) = 0;
+  for (const auto& [run, incomplete] :
+       {std::pair{&aq::run_mt3d, "The MT3D/MT3D96 Transport model is incomplete!"},
+        std::pair{&aq::run_mt3dms, "The MT3DMS Transport model is incomplete!"}}) {
+    run();
+    const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text,
+              std::string(incomplete) + " You have to specify the following data:\r\n- Parameters > Effective Porosity\r\n");
+    EXPECT_EQ(boxes.back().icon, platform::Icon::Critical);
+  }
+  EXPECT_FALSE(shown);
+}
+
+// An engine that fails, or stops without its listing, is a failed run: its
+// log says so below the batch file's own message, and where to look.
+TEST_F(TransportRun, AFailedEngineRunSaysSoInItsLog) {
+  std::ofstream(engine, std::ios::binary) << "#!/bin/sh\necho ' STOP. Specified Name file does not exist'\nexit 2\n";
+  for (const auto& [run, batch, engine_name, listing] :
+       {std::tuple{&aq::run_mt3d, "mt3d.bat", "MT3D", "OUTPUT.MT3"},
+        std::tuple{&aq::run_mt3dms, "mt3dms.bat", "MT3DMS", "OUTPUT.MTM"}}) {
+    run();
+    const std::string log = aq::test::judged_log(f.dir.path() / (std::string(batch) + ".log"));
+    const size_t verdict = log.find(std::string("*** The ") + engine_name + " run failed. ***");
+    ASSERT_NE(verdict, std::string::npos) << log;
+    EXPECT_LT(log.find("MT3D run is complete."), verdict) << log;
+    EXPECT_NE(log.find(" ended with exit status 2.", verdict), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("- The run did not write its listing ") + listing + ".", verdict),
+              std::string::npos)
+        << log;
+    ASSERT_TRUE(wait_for(f.dir.path() / "flagfile", false));
+  }
 }
 
 TEST_F(TransportRun, GenerateOnlyStartsNothing) {
