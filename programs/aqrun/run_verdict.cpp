@@ -13,7 +13,7 @@ namespace {
 
 // How much of the end of a listing is searched for its normal end: the
 // engines print it last, and a listing may run to many megabytes.
-constexpr std::streamoff kListingTail = 64 * 1024;
+constexpr std::streamoff kListingTail = 1024 * 1024;
 
 // Not empty, and changed since the run started.
 bool written(const fs::path& file, fs::file_time_type started) {
@@ -32,6 +32,7 @@ fs::file_time_type start_of_run() {
 std::string tail_of(const fs::path& file) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   const std::streamoff size = in.tellg();
+  if (size <= 0) return {};
   const std::streamoff start = size > kListingTail ? size - kListingTail : 0;
   in.seekg(start);
   std::string text(static_cast<std::size_t>(size - start), '\0');
@@ -90,7 +91,7 @@ JudgedRun Run_And_Judge(const fs::path& batchFile, const BatchRunOptions& option
   if (failures.empty()) return run;
   run.failed = true;
   if (run.status == 0) run.status = 1;
-  write_all(options.out_fd, Run_Verdict_Text(check,  options.folder, started, failures));
+  write_all(options.out_fd, Run_Verdict_Text(check, options.folder, started, failures));
   return run;
 }
 
