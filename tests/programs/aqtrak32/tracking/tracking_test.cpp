@@ -35,25 +35,27 @@ struct RecordingView : TrackingView {
 
 class TrackingTest : public TrackFixture {
  protected:
-  // nc x nr x 1 cells of size cell x cell, 1 thick, porosity n, every cell
-  // active with head 0.5, flows loaded.
-  void grid(int nc, int nr, float cell, float n = 0.25f) {
+  // nc x nr x nl cells of size cell x cell, 1 thick (the bottom of the
+  // lowest layer at 0), porosity n, every cell active with its head in the
+  // middle of the cell, flows loaded.
+  void grid(int nc, int nr, float cell, float n = 0.25f, int nl = 1) {
     TrackModel& m = Track;
     m.Record.NCOL = std::int16_t(nc);
     m.Record.NROW = std::int16_t(nr);
-    m.Record.NLAY = 1;
+    m.Record.NLAY = std::int16_t(nl);
     Allocate_Cell_Arrays(m);
     m.DELR.assign(std::size_t(nc + 1), cell);
     m.DELC.assign(std::size_t(nr + 1), cell);
     Compute_Grid_Edges(m);
-    for (int i = 1; i <= nr; ++i)
-      for (int j = 1; j <= nc; ++j) {
-        m.IBOUND(j, i, 1) = 1;
-        m.TOP(j, i, 1) = 1;
-        m.BOT(j, i, 1) = 0;
-        m.POROSITY(j, i, 1) = n;
-        m.HEAD(j, i, 1) = 0.5f;
-      }
+    for (int k = 1; k <= nl; ++k)
+      for (int i = 1; i <= nr; ++i)
+        for (int j = 1; j <= nc; ++j) {
+          m.IBOUND(j, i, k) = 1;
+          m.TOP(j, i, k) = float(nl - k + 1);
+          m.BOT(j, i, k) = float(nl - k);
+          m.POROSITY(j, i, k) = n;
+          m.HEAD(j, i, k) = float(nl - k) + 0.5f;
+        }
     m.OpenModelPath = "model.aq5";
     m.FlowsLoaded = true;
     m.Time.StepLength = 1e9;
@@ -150,6 +152,30 @@ TEST_F(TrackingTest, EqualExitTimesLeaveThroughTheRowFace) {
   EXPECT_FLOAT_EQ(p.FWD_Y, 0);
   EXPECT_GE(p.FWD_X, 0.9995f);
   EXPECT_TRUE(p.FWD_STOPPED);
+}
+
+TEST_F(TrackingTest, LeavingThroughTheBottomEntersTheLayerBelow) {
+  // One column of two layers, 10 x 10 m and 1 m thick: 0.25 flows down
+  // through the lower face of layer 1 and nothing enters its top, so the
+  // vertical speed falls linearly from 0.01 at the bottom to 0 at the top.
+  // From the middle of layer 1 the particle needs ln 2 / 0.01 to reach the
+  // bottom; the fixed-head cell below stops it on its top face.
+  grid(1, 1, 10, 0.25f, 2);
+  Track.FLOW_LOWER_FACE(1, 1, 1) = 0.25f;
+  Track.IBOUND(1, 1, 2) = -1;
+  particle(1, 1, 0.5f, 0.5f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  const ParticleRecord& p = Tracked.Particles[0];
+  EXPECT_TRUE(p.FWD_STOPPED);
+  EXPECT_EQ(p.FWD_K, 2);
+  EXPECT_FLOAT_EQ(p.FWD_Z, 1);
+  EXPECT_NEAR(p.FWD_TIME, std::numbers::ln2 / 0.01, 1e-4);
+  // Backward it would have to come from above the top of layer 1, where no
+  // water enters: it stays in layer 1.
+  RecordingView back;
+  ASSERT_TRUE(run(TrackAction::Backward, back));
+  EXPECT_EQ(p.BWD_K, 1);
 }
 
 TEST_F(TrackingTest, RadialFlowToAWellMatchesTheAnalyticTravelTime) {

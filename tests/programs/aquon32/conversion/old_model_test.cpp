@@ -74,6 +74,28 @@ class OldModel {
   std::vector<std::int16_t> index_;
 };
 
+// One zone of value 7 over column 1 (centres x = 5, 20, 45; y = -2.5, -7.5)
+// in the zone file of a data set of a 3 x 2 x 1 older model, period 1.
+void save_column_one_zone(const OldModel& old, int code) {
+  aq::FileContext zones_ctx;
+  zones_ctx.model_base = old.dir.path() / "old";
+  zones_ctx.NCOL = 3;
+  zones_ctx.NROW = 2;
+  zones_ctx.NLAY = 1;
+  aq::ZoneTable zones;
+  zones.ZoneCount = 1;
+  aq::ZoneRecord& z = zones.Zones[1];
+  z.NodeCount = 4;
+  z.Value = 7;
+  const float xs[] = {0, 10, 10, 0}, ys[] = {0, 0, -10, -10};
+  for (int n = 1; n <= 4; ++n) {
+    z.X[static_cast<std::size_t>(n)] = xs[n - 1];
+    z.Y[static_cast<std::size_t>(n)] = ys[n - 1];
+  }
+  aq::Close_Zone(z);
+  ASSERT_TRUE(aq::Save_Zones(zones_ctx, zones, 1, 1, code, aq::Report::Quiet).ok);
+}
+
 TEST(OldModelConversion, GridTimeAndTheStoredPeriodsOfADataSet) {
   OldModel old(3, 2, 1);
   old.text(".TRN", "3 4\r\n-1 10 1 1 0 50000\r\n-1 20 2 1.5 0 50000\r\n-1 30 1 1 0 50000\r\n");
@@ -116,25 +138,8 @@ TEST(OldModelConversion, SpeciesDataZonesAndTheMt3SettingsFile) {
   old.record(41, 1, 1);
   // An MT3D settings file under the zone extension of code 43 is no zone file.
   old.text(aq::DataTypeExt(143), "  AQ3.00  \r\n1 2 3\r\n");
-  // One zone of value 7 over column 1 (centres x = 5, 20, 45; y = -2.5, -7.5)
-  // in the zones of horizontal conductivity: parameter numbers (63).
-  aq::FileContext zones_ctx;
-  zones_ctx.model_base = old.dir.path() / "old";
-  zones_ctx.NCOL = 3;
-  zones_ctx.NROW = 2;
-  zones_ctx.NLAY = 1;
-  aq::ZoneTable zones;
-  zones.ZoneCount = 1;
-  aq::ZoneRecord& z = zones.Zones[1];
-  z.NodeCount = 4;
-  z.Value = 7;
-  const float xs[] = {0, 10, 10, 0}, ys[] = {0, 0, -10, -10};
-  for (int n = 1; n <= 4; ++n) {
-    z.X[static_cast<std::size_t>(n)] = xs[n - 1];
-    z.Y[static_cast<std::size_t>(n)] = ys[n - 1];
-  }
-  aq::Close_Zone(z);
-  ASSERT_TRUE(aq::Save_Zones(zones_ctx, zones, 1, 1, 8, aq::Report::Quiet).ok);
+  // The zones of horizontal conductivity give parameter numbers (63).
+  save_column_one_zone(old, 8);
 
   const auto r = old.convert();
   ASSERT_EQ(r.ok, -1) << r.problem;
@@ -147,6 +152,30 @@ TEST(OldModelConversion, SpeciesDataZonesAndTheMt3SettingsFile) {
   EXPECT_FALSE(std::filesystem::exists(old.target.path() / ("old" + aq::DataTypeExt(143))));
   ASSERT_TRUE(aq::Read_Layer_Data(old.ctx(), 63, 1, 1, v, -1, aq::Report::Quiet).ok);
   EXPECT_EQ(v, (std::vector<float>{7, 0, 0, 7, 0, 0}));
+}
+
+// The zones of seven data sets become the parameter numbers of this
+// release, each in its own data set.
+TEST(OldModelConversion, EveryKindOfParameterZoneBecomesParameterNumbers) {
+  struct Kind {
+    const char* name;
+    int zone_data, target;
+  };
+  const Kind kinds[] = {
+      {"horizontal conductivity", 8, 63}, {"vertical conductivity", 9, 64}, {"specific storage", 7, 65},
+      {"transmissivity", 60, 66},         {"leakance", 51, 67},             {"storage coefficient", 61, 68},
+      {"specific yield", 62, 69},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    OldModel old(3, 2, 1);
+    save_column_one_zone(old, k.zone_data);
+    const auto r = old.convert();
+    ASSERT_EQ(r.ok, -1) << r.problem;
+    std::vector<float> v(6, -1);
+    ASSERT_TRUE(aq::Read_Layer_Data(old.ctx(), k.target, 1, 1, v, -1, aq::Report::Quiet).ok);
+    EXPECT_EQ(v, (std::vector<float>{7, 0, 0, 7, 0, 0}));
+  }
 }
 
 TEST(OldModelConversion, ReactionFileFillsTheDataSetsTheOlderModelLacks) {

@@ -99,9 +99,10 @@ TEST(BoreholeFile, OlderLayoutIsConvertedAndRewritten) {
     w.i16(0);
     w.i32(k);
   }
+  // Observations 5 and 6000, the last slot of the older layout.
   for (int i = 1; i <= 6000; ++i) {
-    w.i16(i == 5 ? 12 : 0);
-    for (int v = 0; v < 8; ++v) w.f32(i == 5 && v == 2 ? 99.5f : (v == 1 ? 1.0f : 0.0f));
+    w.i16(i == 5 ? 12 : i == 6000 ? 3 : 0);
+    for (int v = 0; v < 8; ++v) w.f32((i == 5 || i == 6000) && v == 2 ? 99.5f : (v == 1 ? 1.0f : 0.0f));
   }
   ASSERT_EQ(w.bytes().size(), 20u + 18000 + 204000);
   ASSERT_EQ(Replace_File(path, w.bytes()), "");
@@ -119,8 +120,11 @@ TEST(BoreholeFile, OlderLayoutIsConvertedAndRewritten) {
   EXPECT_EQ(t.Observations[5].BoreholeNumber, 12);
   EXPECT_EQ(t.Observations[5].Head, 99.5f);
   EXPECT_EQ(t.Observations[4].name, std::string(8, ' '));
+  EXPECT_EQ(t.Observations[6000].name, "3       ");
+  EXPECT_EQ(t.Observations[6000].BoreholeNumber, 3);
+  EXPECT_EQ(t.Observations[6000].Head, 99.5f);
   EXPECT_EQ(t.Observations[7000].name, std::string(8, ' '));
-  EXPECT_EQ(t.ObservationCount, 1);
+  EXPECT_EQ(t.ObservationCount, 2);
 
   const std::string rewritten = *Read_Whole_Text(path);
   EXPECT_EQ(rewritten.size(), 446020u);

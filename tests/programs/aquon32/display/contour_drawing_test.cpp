@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,46 @@ TEST_F(DrawContours, NothingIsDrawnWhileContoursAreOffOrInTheGridDesigner) {
     Draw_Contours(rig.scene, rig.edit.LayerValues, true);
     EXPECT_EQ(pixels_of(0x0000FF), 0);
     EXPECT_EQ(centre_of(3, 2), test::colour::White);
+  }
+}
+
+// Levels 20 to 50 over values 10 to 50: the highest level lies on the
+// values of column 5 and is drawn, on the screen and into plot files, in its
+// own colour.
+TEST_F(DrawContours, TheHighestLevelIsDrawnWhenTheValuesReachIt) {
+  Contours.ContourLevelTable = Even_Contour_Levels(20, 10, 3, 1);
+  for (ContourLevel& level : Contours.ContourLevelTable) {
+    level.LineColor = 0x0000FF;
+    level.Labeled = 0;
+  }
+  Contours.ContourLevelTable.back().LineColor = 0xFF0000;
+  rig.model.GRID_APPEARANCE.Fill_CONTOURS = 0;
+  Draw_Contours(rig.scene, rig.edit.LayerValues, true);
+  EXPECT_GE(pixels_of(0xFF0000), 50);
+  EXPECT_GE(pixels_of(0x0000FF), 3 * 50);
+
+  QTemporaryDir dir;
+  for (const char* format : {"DXF", "HPGL"}) {
+    SCOPED_TRACE(format);
+    rig.base.plot.PlotFormat = format;
+    rig.base.plot.PlotFilePath = dir.path().toStdString() + "/plot." + format;
+    rig.base.plot.PlotFileOpen = -1;
+    ASSERT_TRUE(Open_Plot_File(rig.d));
+    Draw_Contours(rig.scene, rig.edit.LayerValues, false);
+    ASSERT_TRUE(Close_Plot_File(rig.d));
+    // Each level is one vertical line: the distinct x of the line ends.
+    const std::string plot = test::read_file(rig.base.plot.PlotFilePath);
+    std::set<std::string> xs;
+    if (std::string(format) == "DXF") {
+      std::istringstream in(plot);
+      std::string code, value;
+      while (std::getline(in, code) && std::getline(in, value))
+        if (code.starts_with(" 10") || code.starts_with(" 11")) xs.insert(value);
+    } else {
+      for (std::size_t at = plot.find("PD"); at != std::string::npos; at = plot.find("PD", at + 2))
+        xs.insert(plot.substr(at + 2, plot.find(',', at) - at - 2));
+    }
+    EXPECT_EQ(xs.size(), 4u) << plot;
   }
 }
 

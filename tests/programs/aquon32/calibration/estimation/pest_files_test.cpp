@@ -100,6 +100,45 @@ TEST_F(PestRun, EveryStepGivesTheObservedBoreholesInOrderAndBothFilesAgree) {
   EXPECT_EQ(f.model.OPTIONS.HDRY, -999) << "the model keeps its own";
 }
 
+// With prior information the control file counts two observation groups
+// and names both; the sections before the observations carry the list's
+// control data, the group of the used parameter and its line.
+TEST_F(PestRun, PriorInformationAddsTheSecondObservationGroup) {
+  aq::PestParameterRecord& p4 = list.Parameters[4];
+  p4.PARTRANS = 1;  // log
+  p4.PARCHGLIM = 1;  // factor
+  p4.PARLBND = 0.5f;
+  p4.PARUBND = 40;
+  aq::PestGroupRecord& g1 = list.Groups[1];
+  g1.INCTYP = 1;
+  g1.DERINC = 0.02f;
+  g1.DERINCLB = 0.001f;
+  g1.FORCEN = 1;
+  g1.DERINCMUL = 1.5f;
+  g1.DERMTHD = 1;
+  list.Control.NOPTMAX = 20;
+  list.Priors[1].Active = -1;
+  list.Priors[1].equation = "1.0 * log(P4) = 0.60206 2.0";
+  const aq::PestGenerationOutcome out = generate();
+  ASSERT_TRUE(out.failures.empty()) << out.failures[0];
+  const std::vector<std::string> l = f.lines("PESTCTL.PST");
+  const auto observations = std::find(l.begin(), l.end(), "* observation data");
+  ASSERT_NE(observations, l.end());
+  // NPAR NOBS NPARGP NPRIOR NOBSGP; NTPLFLE NINSFLE PRECIS DPOINT NUMCOM
+  // JACFILE MESSFILE; the lambda, change limit and stop settings; ICOV ICOR
+  // IEIG. A group: INCTYP DERINC DERINCLB FORCEN DERINCMUL DERMTHD. A
+  // parameter: PARTRANS PARCHGLIM PARVAL1 PARLBND PARUBND PARGP SCALE OFFSET
+  // DERCOM.
+  EXPECT_EQ(std::vector<std::string>(l.begin(), observations),
+            (std::vector<std::string>{"pcf", "* control data", "norestart estimation", "1 10 1 1 2",
+                                      "1 1 single nopoint 1 0 0", " 10  2  .3  .01 8", " 10  10  .001", " .1",
+                                      "20  .01 3 3  .01 3", "1 1 1", "* parameter groups",
+                                      "G1 absolute .02 .001 always_3 1.5 best_fit", "* parameter data",
+                                      "P4 log factor 4 .5 40 G1 1 0 1", "* observation groups", "heads",
+                                      "prior"}));
+  EXPECT_EQ(l.back(), "Pi1  1.0 * log(P4) = 0.60206 2.0 prior");
+}
+
 TEST_F(PestRun, OutputTimesFollowTheOutputControlInBothFiles) {
   f.periods(5);
   f.model.OutputControl.IPERIOD = 2;

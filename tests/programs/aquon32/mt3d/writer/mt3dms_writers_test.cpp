@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "aquon32/core/data_type_codes.h"
+#include "aquon32/mt3d/output_times.h"
 #include "aquon32/mt3d/species_choice.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 
@@ -72,6 +75,37 @@ TEST_F(Mt3dmsFiles, AdvectionWritesTheRecordsOfItsScheme) {
   a.MIXELM = -1;
   ASSERT_TRUE(aq::Write_MT3DMS_ADV(input()).ok);
   EXPECT_EQ(m.lines("mtmsadv1.dat").size(), 1u);
+}
+
+// Each scheme reads its own records after the first line: the particle
+// tracking line (ITRACK, WD) for every particle scheme, the forward-tracking
+// records for MOC and HMOC, the backward ones for MMOC and HMOC.
+TEST_F(Mt3dmsFiles, AdvectionRecordsFollowTheSchemeOneByOne) {
+  aq::AdvectionSettings& a = m.model.MT3DMSADV1;
+  a = aq::Model_File_Defaults().MT3DMSADV1;
+  const std::string tracking = "         3        .5";
+  const std::string moc = "     1E-05         2         0        15         0        15";
+  const std::string mmoc = "         1         0        15";
+  struct Case {
+    std::int16_t mixelm;
+    std::vector<std::string> after_first;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {1, {tracking, moc}},
+      {2, {tracking, mmoc}},
+      {3, {tracking, moc, mmoc, "     .0001"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mixelm);
+    a.MIXELM = c.mixelm;
+    ASSERT_TRUE(aq::Write_MT3DMS_ADV(input()).ok);
+    std::vector<std::string> lines = m.lines("mtmsadv1.dat");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].substr(0, 10), "         " + std::to_string(c.mixelm));
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, c.after_first);
+  }
 }
 
 TEST_F(Mt3dmsFiles, GcgWritesWholeNumbersAsIntegerFields) {
@@ -145,6 +179,45 @@ TEST_F(Mt3dmsFiles, ReactionWritesSorptionAndDecayArraysPerSpecies) {
   EXPECT_FALSE(std::filesystem::exists(m.dir.path() / "mtmsrct2.dat"));
 }
 
+// Kinetic sorption with the initial sorbed concentration option: IGETSC
+// on the first line, and after the bulk density each species' initial
+// sorbed concentration of every layer, before the sorption constants.
+TEST_F(Mt3dmsFiles, KineticSorptionWritesTheInitialSorbedConcentrations) {
+  menu()(15, 13) = 2;
+  species.SorptionType = 4;
+  species.ReactionSwitch = 0;
+  species.Species[1].ChemicalReaction = -1;  // species 2 has no reaction data
+  ASSERT_EQ(aq::Write_Species_File(species, m.dir.path() / "model.spe"), "");
+  m.fill(91, 1, 1700.0f);
+  m.fill(1201, 1, 0.25f);
+  m.fill(401, 1, 0.5f);
+  m.fill(431, 1, 0.75f);
+  aq::TransportInput in = input();
+  in.IGETSC = 1;
+  ASSERT_TRUE(aq::Write_MT3DMS_RCT(in).ok);
+  const auto lines = m.lines("mtmsrct2.dat");
+  ASSERT_GE(lines.size(), 13u);
+  EXPECT_EQ(lines[0], "         4         0         2         1");
+  const std::string control = "       100         1            (3G14.0)        -1  ";
+  const std::string zero = "         0         0                             0 ";
+  const std::string sorbed = "E2A. Initial concentration for the sorbed phase of species #";
+  EXPECT_EQ(lines[1], control + "E2A. bulk density [M/L^3] of the porous medium in layer 1");
+  EXPECT_EQ(lines[4], control + sorbed + " 1 in layer 1");
+  EXPECT_EQ(lines[5], "           .25           .25           .25");
+  EXPECT_EQ(lines[7], zero + sorbed + " 2 in layer 1");
+  // Then the first and second sorption constants of species 1 (data) and 2.
+  EXPECT_EQ(lines[8].substr(0, 51), control.substr(0, 51));
+  EXPECT_EQ(lines[9], "            .5            .5            .5");
+  EXPECT_EQ(lines[11].substr(0, 51), zero);
+  EXPECT_EQ(lines[13], "           .75           .75           .75");
+  // Without the option the sorbed arrays are not written and IGETSC is 0.
+  in.IGETSC = 0;
+  ASSERT_TRUE(aq::Write_MT3DMS_RCT(in).ok);
+  const auto without = m.lines("mtmsrct2.dat");
+  EXPECT_EQ(without[0], "         4         0         2         0");
+  EXPECT_EQ(without.size(), lines.size() - 4);
+}
+
 // The format field of an array control record counts at most 20 values a
 // line, right-aligned in 20 characters, and the layer's lines break there:
 // the engine reads the layer with that format.
@@ -194,6 +267,30 @@ TEST_F(Mt3dmsFiles, BasicTransportPutsMobileSpeciesFirstAndGivesEveryActiveSpeci
   // The active periods 1 and 3: their lengths in the period records.
   EXPECT_EQ(lines[lines.size() - 4].substr(0, 10), "        10");
   EXPECT_EQ(lines[lines.size() - 2].substr(0, 10), "         7");
+}
+
+// The engine reads the output times eight to a line.
+TEST_F(Mt3dmsFiles, SeventeenOutputTimesTakeLinesOfEightEightAndOne) {
+  aq::OutputTimes times;
+  times.NPRS = 17;
+  for (int t = 1; t <= 17; ++t) times.TIMPRS.push_back(static_cast<float>(10 * t));
+  ASSERT_EQ(aq::Write_Output_Times(times, aq::Output_Times_Path(m.dir.path() / "model")), "");
+  ASSERT_TRUE(aq::Write_MT3DMS_BTN(input()).ok);
+  const auto lines = m.lines("mtmsbtn1.dat");
+  const auto nprs = std::find(lines.begin(), lines.end(), "        17");
+  ASSERT_NE(nprs, lines.end());
+  ASSERT_GE(lines.end() - nprs, 4);
+  auto times_of = [](std::initializer_list<int> values) {
+    std::string line;
+    for (int v : values) {
+      const std::string t = std::to_string(v);
+      line += std::string(10 - t.size(), ' ') + t;
+    }
+    return line;
+  };
+  EXPECT_EQ(*(nprs + 1), times_of({10, 20, 30, 40, 50, 60, 70, 80}));
+  EXPECT_EQ(*(nprs + 2), times_of({90, 100, 110, 120, 130, 140, 150, 160}));
+  EXPECT_EQ(*(nprs + 3), times_of({170}));
 }
 
 TEST_F(Mt3dmsFiles, LayerTypesOfFortyOneLayersTakeTwoLines) {
@@ -263,6 +360,58 @@ TEST_F(Mt3dmsFiles, SinkSourceCountEqualsTheRecordsOfEveryPeriod) {
     std::size_t next = at + 1 + static_cast<std::size_t>(nss);
     ASSERT_LT(next, lines.size());
     EXPECT_EQ(lines[next].size(), 10u) << lines[next];
+  }
+}
+
+// One source cell of each point package, in a row of four cells: each
+// record carries the type code MT3DMS gives that package.
+TEST_F(Mt3dmsFiles, SinkSourceRecordsCarryTheTypeOfTheirPackage) {
+  FlowModel row{4, 1, 1};
+  row.periods(1);
+  row.model.Record.MenuState = menu();
+  aq::MenuState& mm = row.model.Record.MenuState;
+  species.Species[2].Active = 0;  // one component: its value, then ITYPE
+  struct Package {
+    const char* name;
+    aq::MenuCell flow, transport;
+    int code;
+    float value;  // in the flow package's data set
+    int concentration;
+    std::int16_t aq::SpeciesRecord::*flag;
+    int column;
+    int ITYPE;
+  };
+  const Package packages[] = {
+      {"fixed head", aq::cells::Ibound, {15, 10}, 5, -1, 631, &aq::SpeciesRecord::FixedHeadConc, 1, 1},
+      {"injection well", aq::cells::Well, {15, 3}, 11, 5, 801, &aq::SpeciesRecord::WellConc, 2, 2},
+      {"stream", aq::cells::Stream, {15, 6}, 25, 1, 861, &aq::SpeciesRecord::StreamConc, 3, 4},
+      {"general head", aq::cells::GeneralHead, {15, 8}, 21, 2, 661, &aq::SpeciesRecord::GeneralHeadConc, 4, 5},
+  };
+  for (const Package& pk : packages) {
+    mm(pk.flow.i, pk.flow.j) = 2;
+    mm(pk.transport.i, pk.transport.j) = 2;
+    species.Species[1].*pk.flag = -1;
+    row.fill(pk.code, 1, pk.code == 5 ? 1.0f : 0.0f);
+    row.set_cell(pk.code, 1, 1, pk.column, 1, pk.value);
+    row.fill(pk.concentration, 1, 0.0f);
+    row.set_cell(pk.concentration, 1, 1, pk.column, 1, static_cast<float>(10 * pk.column));
+  }
+  const aq::FlowInput f = row.input();
+  ASSERT_TRUE(aq::Write_MT3DMS_SSM({f, species, dispersion, 0}).ok);
+  const auto lines = row.lines("mtmsssm1.dat");
+  const auto nss = std::find(lines.begin(), lines.end(), "         4");
+  ASSERT_NE(nss, lines.end());
+  ASSERT_GE(lines.end() - nss, 5);
+  for (const Package& pk : packages) {
+    SCOPED_TRACE(pk.name);
+    const std::string& record = *(nss + pk.column);
+    std::istringstream fields(record);
+    int layer = 0, r = 0, c = 0, itype = 0;
+    float css = 0;
+    fields >> layer >> r >> c >> css >> itype;
+    EXPECT_EQ(c, pk.column) << record;
+    EXPECT_EQ(css, static_cast<float>(10 * pk.column)) << record;
+    EXPECT_EQ(itype, pk.ITYPE) << record;
   }
 }
 
