@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/mt3d/species_choice.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
@@ -49,9 +52,45 @@ TEST_F(Mt3dmsFiles, ResponseListsThePackagesInUseBetweenTheFixedLines) {
                                                   L("mt3d.flo") + L("N"));
 }
 
-TEST_F(Mt3dmsFiles, BatchFileRunsTheEngineOnTheResponseFileAndNamesTheListing) {
+// The engine versions that read a name file get it on their command line,
+// the older ones the response file on their input: both must name the same
+// files, in the engine's order, on the units it takes for their types.
+TEST_F(Mt3dmsFiles, NameFileListsTheResponseFilesOnTheEngineUnits) {
+  const std::map<std::string, std::pair<std::string, int>> type_of{
+      {"OUTPUT.MTM", {"LIST", 16}},  {"mtmsbtn1.dat", {"BTN", 1}}, {"mtmsadv1.dat", {"ADV", 2}},
+      {"mtmsdsp1.dat", {"DSP", 3}},  {"mtmsssm1.dat", {"SSM", 4}}, {"mtmsrct2.dat", {"RCT", 8}},
+      {"mtmsgcg1.dat", {"GCG", 9}}, {"mt3d.flo", {"FTL", 10}}};
+  const std::vector<std::vector<aq::MenuCell>> menus{
+      {},
+      {{15, 2}, {13, 13}, {15, 13}, {15, 14}},
+      {{15, 14}},
+      {{13, 13}, {15, 13}},
+  };
+  for (const auto& on : menus) {
+    SetUp();
+    for (aq::MenuCell c : on) menu()(c.i, c.j) = 2;
+    if (on.size() == 4) menu()(2, 8) = 0;  // no sink and source mixing
+    std::istringstream response(aq::Mt3dms_Response_Text(menu()));
+    std::string expected, line;
+    while (std::getline(response, line)) {
+      line.pop_back();  // the CR
+      if (line == "N") continue;
+      const auto& [type, unit] = type_of.at(line);
+      expected += type + " " + std::to_string(unit) + " " + line + "\r\n";
+    }
+    EXPECT_EQ(aq::Mt3dms_Name_File_Text(menu()), expected);
+  }
+  // The driver writes it beside the response file.
+  aq::TransportRunTable table;
+  aq::AsciiFileFlags flags;
+  aq::Load_Mt3dms_Run_Table(table, flags, menu(), m.dir.path(), false);
+  ASSERT_TRUE(aq::Generate_MT3DMS_Files(input(), table, flags, "").ok);
+  EXPECT_EQ(m.file("mtmsfile.nam"), aq::Mt3dms_Name_File_Text(menu()));
+}
+
+TEST_F(Mt3dmsFiles, BatchFileRunsTheEngineOnTheNameAndResponseFilesAndNamesTheListing) {
   const std::string text = aq::Mt3dms_Batch_Text("model.aq5", "/opt/mt3dms/mt3dms5", "/data/Run One");
-  const std::string expected = L("@COPY model.aq5 flagfile>NUL") + L("/opt/mt3dms/mt3dms5<mtmsfile") +
+  const std::string expected = L("@COPY model.aq5 flagfile>NUL") + L("/opt/mt3dms/mt3dms5 mtmsfile.nam<mtmsfile") +
                                L("@DEL flagfile>NUL") + L("@ECHO.") +
                                L("@ECHO ------------ AQUON Message -------------") +
                                L("@ECHO MT3D run is complete. See the following file for full run details") +
