@@ -26,7 +26,8 @@ class Mt3dmsFiles : public ::testing::Test {
       species.Species[std::size_t(k)].Mobile = -1;
     }
     aq::Set_Species_Name(species.Species[1], "Chloride");
-    for (aq::MenuCell c : {aq::MenuCell{4, 5}, aq::MenuCell{15, 5}, aq::MenuCell{15, 11}, aq::MenuCell{15, 4}})
+    for (aq::MenuCell c : {aq::MenuCell{4, 3}, aq::MenuCell{4, 4}, aq::MenuCell{4, 5}, aq::MenuCell{15, 3},
+                           aq::MenuCell{15, 5}, aq::MenuCell{15, 11}, aq::MenuCell{15, 4}})
       menu()(c.i, c.j) = 0;
     aq::Reset_Dispersion(dispersion, 1);
     m.model.Record.MenuState(2, 8) = 2;  // IBOUND
@@ -273,6 +274,25 @@ TEST_F(Mt3dmsFiles, SinkSourceCountEqualsTheRecordsOfEveryPeriod) {
          m.set_cell(54, 1, 1, 1, 1, 1.0f);
        },
        0, 2001, ""},
+      // MT3DMS takes every drain and well of the flow link file into its
+      // sinks and sources: pumping wells, and injection wells without a
+      // concentration, count for MXSS though they give no record.
+      {"drains and wells",
+       [&] {
+         menu()(4, 3) = menu()(4, 4) = 2;
+         menu()(15, 3) = 2;
+         species.Species[1].WellConc = -1;
+         m.fill(11, 1, 0.0f);
+         m.fill(801, 1, 0.0f);
+         m.set_cell(11, 1, 1, 1, 1, -100.0f);
+         m.set_cell(11, 1, 1, 2, 2, 50.0f);
+         m.set_cell(11, 1, 1, 3, 2, 60.0f);
+         m.set_cell(801, 1, 1, 3, 2, 7.0f);
+         m.fill(12, 1, 0.0f);
+         m.set_cell(12, 1, 1, 1, 2, 5.0f);
+         m.set_cell(12, 1, 1, 2, 1, 5.0f);
+       },
+       1, 2005, "         1         2         3         0         2 7 0 "},
       {"mass loading of two species",
        [&] {
          menu()(15, 4) = 2;
