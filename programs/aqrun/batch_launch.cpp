@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aqrun/batch_runner.h"
+#include "platform/batch_names.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
 
@@ -87,7 +88,7 @@ BatchLaunch Launch_Batch_Runner(const fs::path& runner, const fs::path& batchFil
 }
 
 void Install_Batch_Runner(const fs::path& programFolder) {
-  fs::path runner = programFolder / "aqrun";
+  fs::path runner = programFolder / kBatchRunner;
   set_batch_runner([runner](const fs::path& batchFile, const fs::path& folder, std::string* error) {
     BatchLaunch launch = Launch_Batch_Runner(runner, batchFile, folder);
     if (!launch.started && error) *error = launch.message;
