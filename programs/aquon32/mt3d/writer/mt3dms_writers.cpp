@@ -182,9 +182,9 @@ std::string Mt3dms_Batch_Text(const std::string& model_file, const std::string& 
 }
 
 const TransportEngine& Mt3dms_Engine() {
-  static const TransportEngine engine{"MT3DMS",       "mt3dms.bat",    "mtmsfile",
-                                      "OUTPUT.MTM",   kRunMt3dms,      Mt3dms_Run_Rows,
-                                      Mt3dms_Response_Text, Write_MT3DMS_Name_File, kMt3dmsNameFile};
+  static const TransportEngine engine{
+      "MT3DMS", "mt3dms.bat", "mtmsfile", "OUTPUT.MTM", kRunMt3dms, Mt3dms_Run_Rows, Mt3dms_Response_Text,
+      Write_MT3DMS_Name_File, kMt3dmsNameFile};
   return engine;
 }
 
