@@ -11,6 +11,7 @@
 
 #include "aqrun/batch_runner.h"
 #include "aqrun/run_verdict.h"
+#include "platform/batch_names.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
 
@@ -91,7 +92,7 @@ BatchLaunch Launch_Batch_Runner(const fs::path& runner, const fs::path& batchFil
 }
 
 void Install_Batch_Runner(const fs::path& programFolder) {
-  fs::path runner = programFolder / "aqrun";
+  fs::path runner = programFolder / kBatchRunner;
   set_checked_batch_runner([runner](const fs::path& batchFile, const fs::path& folder, const RunCheck& check,
                                     std::string* error) {
     BatchLaunch launch = Launch_Batch_Runner(runner, batchFile, folder, check);

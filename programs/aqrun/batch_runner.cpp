@@ -715,4 +715,18 @@ int Run_Batch_File(const fs::path& batchFile, const BatchRunOptions& options,
   return interpreter.run();
 }
 
+std::string Search_Path_With(const fs::path& folder, const char* path) {
+  std::string result = folder.string();
+  if (path == nullptr || *path == '\0') return result;
+  const std::string_view all = path;
+  size_t start = 0;
+  for (;;) {
+    const size_t colon = all.find(':', start);
+    const std::string_view entry = all.substr(start, colon == std::string_view::npos ? colon : colon - start);
+    if (entry.empty() || fs::path(entry) != folder) result += ":" + std::string(entry);
+    if (colon == std::string_view::npos) return result;
+    start = colon + 1;
+  }
+}
+
 }  // namespace platform

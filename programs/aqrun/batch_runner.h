@@ -59,6 +59,11 @@ bool Is_Batch_Switch(std::string_view word, std::string_view letters);
 // program started without waiting leaves no defunct process.
 void Reap_When_Done(int pid);
 
+// The search path with the folder first (and nowhere else), for the
+// programs the runner starts: PEST and UCODE start the runner again by its
+// name to run the model's batch file. path may be null (no search path).
+std::string Search_Path_With(const std::filesystem::path& folder, const char* path);
+
 // Finds a file of a folder by name without regard to case ("FLAGFILE" finds
 // "flagfile"); the path as given when no entry matches.
 std::filesystem::path Find_File_No_Case(const std::filesystem::path& path);

@@ -45,7 +45,11 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) options.program_folders.push_back(self.parent_path());
+  if (!ec) {
+    options.program_folders.push_back(self.parent_path());
+    // Programs started from a batch file (PEST) start the runner by name.
+    ::setenv("PATH", platform::Search_Path_With(self.parent_path(), std::getenv("PATH")).c_str(), 1);
+  }
   for (const auto& folder : platform::Settings_Program_Folders()) options.program_folders.push_back(folder);
 
   if (window) {

@@ -7,6 +7,8 @@ std::string batch_name(const std::string& name) {
   return "\"" + name + "\"";
 }
 
+std::string batch_run_command(const std::string& batchFile) { return std::string(kBatchRunner) + " " + batchFile; }
+
 std::string batch_name_problem(const std::string& name, BatchPlace place, const std::string& batchFile) {
   std::string what;
   for (const char c : name) {

@@ -11,6 +11,16 @@ namespace platform {
 // A name as a batch file line holds it: quoted when it contains a blank.
 std::string batch_name(const std::string& name);
 
+// The batch runner's program. Outside programs that run a batch file of the
+// model folder as their model (PEST, UCODE) start it by this name, found
+// on the search path: the runner puts its own folder there for every
+// program it starts.
+inline constexpr const char* kBatchRunner = "aqrun";
+
+// The command line of an outside program that runs a batch file of the
+// model folder: the runner and the file name, one blank between them.
+std::string batch_run_command(const std::string& batchFile);
+
 // Where a name stands on a batch file line: as a program or file name of a
 // command, or in the text of an ECHO.
 enum class BatchPlace { Command, Echo };

@@ -254,6 +254,7 @@ TEST_F(BatchRunner, MissingInputFileIsReportedAndNothingRuns) {
 #include "platform/shell.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -277,6 +278,43 @@ TEST_F(BatchRunner, OpenedBatchFileRunsDetachedWithItsLogBesideIt) {
   EXPECT_EQ(text, "run & done\nPress any key to continue . . . \n");
   EXPECT_FALSE(fs::exists(folder_ / "flagfile"));
   platform::set_batch_runner({});
+}
+
+// PEST and UCODE run the model's batch file by starting the runner by name
+// through the search path (PEST++ splits its model command line at blanks
+// and loses a leading "/"): a program that a batch file starts finds the
+// runner, though its folder is on no search path of the user.
+TEST_F(BatchRunner, AProgramStartedFromABatchFileStartsTheRunnerByName) {
+  fs::create_directories(root_ / "bin");
+  write(root_ / "bin" / "estimator", "#!/bin/sh\naqrun MODELRUN.BAT\necho $? > rc.txt\n");
+  ::chmod((root_ / "bin" / "estimator").c_str(), 0755);
+  write(folder_ / "PEST.BAT", "@ECHO Start PEST\r\nestimator\r\n");
+  write(folder_ / "MODELRUN.BAT", "@ECHO OFF\r\nCOPY model.txt ran.txt>NUL\r\n");
+  write(folder_ / "model.txt", "model ran\n");
+  const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", ((root_ / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+  const std::string command = "'" + (fs::path(AQ_BIN_DIR) / "aqrun").string() + "' --folder '" + folder_.string() +
+                              "' PEST.BAT > /dev/null";
+  const int status = std::system(command.c_str());
+  ::setenv("PATH", saved_path.c_str(), 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read(folder_ / "rc.txt"), "0\n");
+  EXPECT_EQ(read(folder_ / "ran.txt"), "model ran\n");
+}
+
+TEST(SearchPath, TheRunnerFolderComesFirstAndOnce) {
+  const fs::path bin = "/opt/aq/bin";
+  struct Case {
+    const char* path;
+    std::string expected;
+  } cases[] = {
+      {nullptr, "/opt/aq/bin"},
+      {"", "/opt/aq/bin"},
+      {"/usr/bin:/bin", "/opt/aq/bin:/usr/bin:/bin"},
+      {"/usr/bin:/opt/aq/bin:/bin", "/opt/aq/bin:/usr/bin:/bin"},
+      {"/usr/bin::/bin", "/opt/aq/bin:/usr/bin::/bin"},  // an empty entry (the current folder) stays
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::Search_Path_With(bin, c.path), c.expected) << c.expected;
 }
 
 TEST_F(BatchRunner, AFinishedRunIsReapedAndNeedsNoTerminal) {

@@ -205,7 +205,9 @@ PestControlOutcome Write_Pest_Control_File(const fs::path& folder, const PestCon
     }
   }
   line("* model command line");
-  line("MODELRUN.BAT");
+  // PEST starts the command itself (PEST++ with the words as they stand, a
+  // leading "/" lost): the batch file runs through the runner, found by name.
+  line(platform::batch_run_command("MODELRUN.BAT"));
   line("* model input/output");
   for (const auto& [tpl, file] : in.templates) line(tpl + " " + file);
   line("INSTRUCT.DAT MODELOUT.DAT");
@@ -227,7 +229,7 @@ PestControlOutcome Write_Pest_Control_File(const fs::path& folder, const PestCon
     line("Pi" + std::to_string(i) + "  " + eq);
   }
 
-  outcome.written = Write_Text_File(folder / "PESTCTL.PST", line.text());
+  outcome.written = Write_Text_File(folder / kPestControlFile, line.text());
   outcome.NPAR = NPAR;
   outcome.NOBS = NOBS;
   list.Control.NPAR = static_cast<std::int16_t>(std::min<std::int32_t>(NPAR, 32767));

@@ -1,7 +1,7 @@
 #pragma once
 // The files of a PEST run besides the templates and the package files: the
 // observation times, the instruction file "INSTRUCT.DAT", the control file
-// "PESTCTL.PST", the borehole files of the borehole utility and the batch
+// "PESTCTL.pst", the borehole files of the borehole utility and the batch
 // files "PEST.BAT" and "MODELRUN.BAT".
 #include <array>
 #include <cstdint>
@@ -50,7 +50,11 @@ WriteResult Write_Pest_Instruction_File(const std::filesystem::path& folder, con
                                         const std::vector<TakingPart>& boreholes, int nlay,
                                         InstructionCounts& counts);
 
-// What "PESTCTL.PST" is written from.
+// The control file. The PEST programs are given its base name "PESTCTL"
+// and add ".pst" in lower case; the run record is "PESTCTL.rec".
+inline constexpr const char* kPestControlFile = "PESTCTL.pst";
+
+// What the control file is written from.
 struct PestControlInput {
   PestParameters* list;                 // counts and group flags are stored back
   const std::array<bool, 151>* used;    // parameters with a template marker

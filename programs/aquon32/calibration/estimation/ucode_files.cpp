@@ -165,7 +165,9 @@ std::string Ucode_Universal_Text(const UcodeControlData& c, const std::string& d
   line(out, "# MODBORE reads and interpolates the simulation result from MODFLOW");
   line(out, "# to the observation points. The interpolated values are saved in ");
   line(out, "# MODELOUT.DAT");
-  line(out, "ucode1.bat");
+  // UCODE hands the command line to the system: the batch file runs through
+  // the runner, found by name.
+  line(out, platform::batch_run_command("ucode1.bat"));
   line(out, kRule);
   line(out, "# Printing Options");
   line(out, integer_text(c.SCALE_SENSITIVITIES) + " # SCALE-SENSITIVITIES");

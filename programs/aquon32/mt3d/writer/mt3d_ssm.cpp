@@ -28,7 +28,9 @@ struct PointSource {
 std::vector<std::vector<PointSource>> point_blocks(const MenuState& m) {
   const bool fixed = Is_On(m, cells::Ibound);  // the Fixed Head Cells item is enabled
   const bool wells = Is_On(m, cells::Well), rivers = Is_On(m, cells::River), streams = Is_On(m, cells::Stream);
-  const bool ghb = Is_On(m, cells::GeneralHead), tvsc = Is_On(m, {13, 11});
+  const bool ghb = Is_On(m, cells::GeneralHead), tvsc = Is_On(m, {13, 11}), drains = Is_On(m, cells::Drain);
+  // The engine takes every cell of the flow link file into its point sinks
+  // and sources: drains count for MXSS too, though they get no record.
   return {
       {{fixed && Is_On(m, {13, 10}), fixed, 5, true, 50, 1}},
       {{wells && Is_On(m, {13, 3}), wells, 11, false, 43, 2}},
@@ -36,6 +38,7 @@ std::vector<std::vector<PointSource>> point_blocks(const MenuState& m) {
        {streams && Is_On(m, {13, 9}), streams, 25, false, 49, 4}},
       {{ghb && Is_On(m, {13, 7}), ghb, 21, false, 47, 5}},
       {{tvsc, tvsc, 5, true, 55, -1}},
+      {{false, drains, 12, false, 0, 3}},
   };
 }
 

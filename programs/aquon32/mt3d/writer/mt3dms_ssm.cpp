@@ -20,6 +20,8 @@ using R = SpeciesRecord;
 struct PointPackage {
   bool written;   // its menu items are set
   bool counted;   // its flow package is on: its cells count for MXSS
+                  // (MT3DMS takes every cell of the flow link file into its
+                  // point sinks and sources, whatever its records)
   int ITYPE;
   int code;       // the package data (0: none, mass loading)
   bool ibound;    // the package data is IBOUND of period 1
@@ -31,7 +33,8 @@ struct PointPackage {
 std::vector<PointPackage> point_packages(const MenuState& m) {
   const bool rivers = Is_On(m, cells::River), streams = Is_On(m, cells::Stream);
   const bool fixed = Is_On(m, cells::Ibound), wells = Is_On(m, cells::Well), ghb = Is_On(m, cells::GeneralHead);
-  const bool tvsc = Is_On(m, {15, 11});
+  const bool tvsc = Is_On(m, {15, 11}), drains = Is_On(m, cells::Drain);
+  // Drains only count: they take water out and get no record.
   return {
       {fixed && Is_On(m, {15, 10}), fixed, 1, 5, true, 630, &R::FixedHeadConc, false},
       {wells && Is_On(m, {15, 3}), wells, 2, 11, false, 800, &R::WellConc, false},
@@ -40,6 +43,7 @@ std::vector<PointPackage> point_packages(const MenuState& m) {
       {ghb && Is_On(m, {15, 8}), ghb, 5, 21, false, 660, &R::GeneralHeadConc, true},
       {Is_On(m, {15, 4}), false, 15, 0, false, 1060, &R::MassLoading, false},
       {tvsc, tvsc, -1, 5, true, 1030, &R::SpecifiedConc, false},
+      {false, drains, 3, 12, false, 0, nullptr, true},
   };
 }
 
@@ -95,14 +99,15 @@ class SourceFinder {
     return out;
   }
 
-  // Cells that move water in or out through the package (for MXSS).
+  // Cells that move water in or out through the package (for MXSS): every
+  // cell of a list package, pumping wells too, whatever its concentration.
   int sink_source_cells(const PointPackage& pk, int p) {
     if (!pk.counted) return 0;
     int n = 0;
     for (int layer = 1; layer <= in_.flow.NLAY(); ++layer) {
       read(pk.code, pk.ibound ? 1 : p, layer, data_, 0.0f);
       if (pk.ITYPE == -1) read(54, p, layer, flag_, 0.0f);
-      for (std::size_t i = 0; i < cells_; ++i) n += source(pk, i);
+      for (std::size_t i = 0; i < cells_; ++i) n += pk.ibound ? source(pk, i) : data_[i] != 0;
     }
     return n;
   }
@@ -148,7 +153,8 @@ WriteResult Write_MT3DMS_SSM(const TransportInput& in) {
   SourceFinder finder(in, components);
 
   // The counting pass: the records of every period, and the cells that MXSS
-  // must hold room for (never fewer than the records).
+  // must hold room for: the cells of the flow link file, and the records
+  // that stand for none of them (mass loading).
   std::vector<std::vector<std::vector<Record>>> records(static_cast<std::size_t>(nper) + 1);
   int mxss = 0;
   for (int p = 1; p <= nper; ++p) {
@@ -157,7 +163,7 @@ WriteResult Write_MT3DMS_SSM(const TransportInput& in) {
     for (const PointPackage& pk : packages) {
       period.push_back(finder.records(pk, p));
       nss += static_cast<int>(period.back().size());
-      total += finder.sink_source_cells(pk, p);
+      total += pk.ITYPE == 15 ? static_cast<int>(period.back().size()) : finder.sink_source_cells(pk, p);
     }
     mxss = std::max({mxss, total, nss});
   }

@@ -145,15 +145,35 @@ WriteResult Write_MT3DMS_RCT(const TransportInput& in) {
   return Finish_Transport_File(file, arrays.failure());
 }
 
-std::string Mt3dms_Response_Text(const MenuState& menu) {
+std::vector<Mt3dmsRunFile> Mt3dms_Run_Files(const MenuState& menu) {
   const Mt3dmsPackages p = Mt3dms_Packages(menu);
-  std::string text = "OUTPUT.MTM\r\nmtmsbtn1.dat\r\n";
-  if (p.advection) text += "mtmsadv1.dat\r\n";
-  if (p.dispersion) text += "mtmsdsp1.dat\r\n";
-  if (p.sink_source) text += "mtmsssm1.dat\r\n";
-  if (p.reaction) text += "mtmsrct2.dat\r\n";
-  if (p.gcg) text += "mtmsgcg1.dat\r\n";
-  return text + "mt3d.flo\r\nN\r\n";
+  // The units are those MT3DMS takes for each file type by default.
+  std::vector<Mt3dmsRunFile> files{{"LIST", 16, "OUTPUT.MTM"}, {"BTN", 1, "mtmsbtn1.dat"}};
+  if (p.advection) files.push_back({"ADV", 2, "mtmsadv1.dat"});
+  if (p.dispersion) files.push_back({"DSP", 3, "mtmsdsp1.dat"});
+  if (p.sink_source) files.push_back({"SSM", 4, "mtmsssm1.dat"});
+  if (p.reaction) files.push_back({"RCT", 8, "mtmsrct2.dat"});
+  if (p.gcg) files.push_back({"GCG", 9, "mtmsgcg1.dat"});
+  files.push_back({"FTL", 10, "mt3d.flo"});
+  return files;
+}
+
+std::string Mt3dms_Response_Text(const MenuState& menu) {
+  std::string text;
+  for (const Mt3dmsRunFile& f : Mt3dms_Run_Files(menu)) text += f.file + "\r\n";
+  // The answer to the question whether to print the link file.
+  return text + "N\r\n";
+}
+
+std::string Mt3dms_Name_File_Text(const MenuState& menu) {
+  std::string text;
+  for (const Mt3dmsRunFile& f : Mt3dms_Run_Files(menu))
+    text += f.type + " " + std::to_string(f.unit) + " " + f.file + "\r\n";
+  return text;
+}
+
+WriteResult Write_MT3DMS_Name_File(const TransportInput& in) {
+  return Write_Text_File(in.flow.folder / kMt3dmsNameFile, Mt3dms_Name_File_Text(in.flow.model.Record.MenuState));
 }
 
 std::string Mt3dms_Batch_Text(const std::string& model_file, const std::string& program,
@@ -162,8 +182,9 @@ std::string Mt3dms_Batch_Text(const std::string& model_file, const std::string& 
 }
 
 const TransportEngine& Mt3dms_Engine() {
-  static const TransportEngine engine{"MT3DMS", "mt3dms.bat", "mtmsfile", "OUTPUT.MTM", kRunMt3dms,
-                                      Mt3dms_Run_Rows, Mt3dms_Response_Text};
+  static const TransportEngine engine{
+      "MT3DMS", "mt3dms.bat", "mtmsfile", "OUTPUT.MTM", kRunMt3dms, Mt3dms_Run_Rows, Mt3dms_Response_Text,
+      Write_MT3DMS_Name_File, kMt3dmsNameFile};
   return engine;
 }
 

@@ -25,12 +25,28 @@ WriteResult Write_MT3DMS_RCT(const TransportInput& in);
 WriteResult Write_MT3DMS_GCG(const TransportInput& in);
 WriteResult Write_MT3DMS_SSM(const TransportInput& in);
 
-// "mtmsfile": the listing file, the package files of the run, the flow link
-// file and "N".
+// The files of a run in the order the engine asks for them: the listing
+// file, the package files in use, the flow link file; each with its type
+// and unit in the name file.
+struct Mt3dmsRunFile {
+  std::string type;
+  int unit;
+  std::string file;
+};
+std::vector<Mt3dmsRunFile> Mt3dms_Run_Files(const MenuState& menu);
+
+// "mtmsfile", the answers of the engine versions that ask for their files:
+// the run's files and "N".
 std::string Mt3dms_Response_Text(const MenuState& menu);
 
-// "mt3dms.bat": the lock file, the engine with the response file, the
-// closing message. model_file: the model file's name; program: the engine
+// The name file of the engine versions that read one (named on their
+// command line): the same files, one "TYPE unit file" line each.
+inline constexpr const char* kMt3dmsNameFile = "mtmsfile.nam";
+std::string Mt3dms_Name_File_Text(const MenuState& menu);
+WriteResult Write_MT3DMS_Name_File(const TransportInput& in);
+
+// "mt3dms.bat": the lock file, the engine with the name file on its command
+// line and the response file on its input, the closing message. model_file: the model file's name; program: the engine
 // (empty when it is missing).
 std::string Mt3dms_Batch_Text(const std::string& model_file, const std::string& program,
                               const std::filesystem::path& model_folder);

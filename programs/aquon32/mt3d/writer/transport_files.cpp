@@ -52,7 +52,10 @@ std::string Transport_Batch_Text(const TransportEngine& engine, const std::strin
       "@ECHO --------- End of AQUON Message ---------",
       "@PAUSE"};
   std::string text = "@COPY " + platform::batch_name(model_file) + " flagfile>NUL\r\n" +
-                     (program.empty() ? std::string() : platform::batch_name(program)) + "<" + engine.response +
+                     (program.empty() ? std::string()
+                                      : platform::batch_name(program) +
+                                            (engine.argument.empty() ? std::string() : " " + engine.argument)) +
+                     "<" + engine.response +
                      "\r\n@DEL flagfile>NUL\r\n";
   for (const std::string& line : lines) text += line + "\r\n";
   return text;

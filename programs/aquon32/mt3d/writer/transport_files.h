@@ -63,6 +63,10 @@ struct TransportEngine {
   std::string (*response_text)(const MenuState& menu);
   // A file written after the response file, or none.
   WriteResult (*also)(const TransportInput& in) = nullptr;
+  // The file named on the engine's command line, or none. Engine versions
+  // that read a name file take it from there and ask nothing; the older
+  // ones ignore it and read the response file on their input.
+  std::string argument;
 };
 
 // The engine's batch file: the lock file, the engine with the response file,

@@ -9,6 +9,7 @@
 #include "aquon32/calibration/estimation/pest_generation.h"
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/flow_writer/run_state.h"
+#include "platform/batch_names.h"
 #include "platform/scripted_ui.h"
 #include "estimation_model.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
@@ -51,7 +52,7 @@ class PestRun : public ::testing::Test {
   }
   // NOBS and the observation names of the control file.
   std::pair<int, std::vector<std::string>> controlled() const {
-    const std::vector<std::string> l = f.lines("PESTCTL.PST");
+    const std::vector<std::string> l = f.lines("PESTCTL.pst");
     std::istringstream counts(l.at(3));
     int npar = 0, nobs = 0;
     counts >> npar >> nobs;
@@ -80,7 +81,7 @@ TEST_F(PestRun, EveryStepGivesTheObservedBoreholesInOrderAndBothFilesAgree) {
   EXPECT_EQ(nobs, 10);
   EXPECT_EQ(names, instructed());
   // Step by step: B1 then B3; B1 interpolated between 0 and 50 at T = 10/3.
-  const std::vector<std::string> ctl = f.lines("PESTCTL.PST");
+  const std::vector<std::string> ctl = f.lines("PESTCTL.pst");
   auto obs = std::find(ctl.begin(), ctl.end(), "* observation data");
   EXPECT_EQ(*(obs + 1), "1 13.73333 1 heads");
   EXPECT_EQ(*(obs + 2), "2 12 1 heads");
@@ -95,7 +96,7 @@ TEST_F(PestRun, EveryStepGivesTheObservedBoreholesInOrderAndBothFilesAgree) {
   EXPECT_EQ(f.file("modbore.dat").find("model.grd\r\nBORELIST.DAT\r\nBORECOOR.DAT\r\nheads.dat\r\n 5\r\n"), 0u);
   EXPECT_EQ(f.file("BORELIST.DAT"), "B1\r\nB2\r\nB3\r\n");
   EXPECT_TRUE(list.Parameters[4].InUse != 0);
-  EXPECT_NE(f.file("PESTCTL.PST").find("bcftpl.dat bcf.dat\r\nINSTRUCT.DAT MODELOUT.DAT\r\n"), std::string::npos);
+  EXPECT_NE(f.file("PESTCTL.pst").find("bcftpl.dat bcf.dat\r\nINSTRUCT.DAT MODELOUT.DAT\r\n"), std::string::npos);
   EXPECT_NE(f.file("bcf.dat").find("1E+30"), std::string::npos) << "HDRY of the run";
   EXPECT_EQ(f.model.OPTIONS.HDRY, -999) << "the model keeps its own";
 }
@@ -121,7 +122,7 @@ TEST_F(PestRun, PriorInformationAddsTheSecondObservationGroup) {
   list.Priors[1].equation = "1.0 * log(P4) = 0.60206 2.0";
   const aq::PestGenerationOutcome out = generate();
   ASSERT_TRUE(out.failures.empty()) << out.failures[0];
-  const std::vector<std::string> l = f.lines("PESTCTL.PST");
+  const std::vector<std::string> l = f.lines("PESTCTL.pst");
   const auto observations = std::find(l.begin(), l.end(), "* observation data");
   ASSERT_NE(observations, l.end());
   // NPAR NOBS NPARGP NPRIOR NOBSGP; NTPLFLE NINSFLE PRECIS DPOINT NUMCOM
@@ -195,6 +196,31 @@ TEST_F(PestRun, BatchFilesForThePestVariantsAndTheChecker) {
   }
 }
 
+// The PEST programs on Linux are given "PESTCTL" and open "PESTCTL.pst";
+// PEST++ starts the model command line itself, split at blanks, without a
+// shell and with a leading "/" lost: the batch runner by name, on the
+// model's batch file.
+TEST_F(PestRun, ThePestProgramsFindTheControlFileAndCanStartTheModel) {
+  ASSERT_TRUE(generate().failures.empty());
+  const std::string bat = f.file("PEST.BAT");
+  const std::string start = "\r\n" + programs.PestProgram + " ";
+  const std::size_t at = bat.find(start);
+  ASSERT_NE(at, std::string::npos) << bat;
+  const std::string argument = bat.substr(at + start.size(), bat.find("\r\n", at + 2) - at - start.size());
+  EXPECT_TRUE(fs::is_regular_file(f.dir.path() / (argument + ".pst"))) << argument;
+  const std::vector<std::string> ctl = f.lines(argument + ".pst");
+  auto command = std::find(ctl.begin(), ctl.end(), "* model command line");
+  ASSERT_NE(command, ctl.end());
+  ++command;
+  std::istringstream words(*command);
+  std::string program, batch, more;
+  words >> program >> batch;
+  EXPECT_FALSE(words >> more) << *command;
+  EXPECT_EQ(program, platform::kBatchRunner);
+  EXPECT_EQ(batch, "MODELRUN.BAT");
+  EXPECT_TRUE(fs::is_regular_file(f.dir.path() / batch));
+}
+
 TEST_F(PestRun, AFolderNameThatWouldChangeABatchLineRefusesTheFiles) {
   programs.PestProgram = (f.dir.path() / "pest>x" / "pest.exe").string();
   const aq::PestGenerationOutcome out = generate();
@@ -230,13 +256,13 @@ TEST_F(PestRun, NoParametersOrNoObservationsOrADeclinedCheckStopTheRun) {
     EXPECT_EQ(messages.back().text, c.message);
   }
   // The model check finds data missing and the user stops.
-  for (const char* file : {"PESTCTL.PST", "PEST.BAT", "bcftpl.dat"}) fs::remove(f.dir.path() / file);
+  for (const char* file : {"PESTCTL.pst", "PEST.BAT", "bcftpl.dat"}) fs::remove(f.dir.path() / file);
   run.CheckModelOption = -1;
   f.model.Record.MenuState(cells::Ibound.i, cells::Ibound.j) = 2;
   ui.queue_answer(platform::Answer::No);
   run.StartPEST = -1;
   EXPECT_TRUE(generate().declined);
-  for (const char* file : {"PESTCTL.PST", "PEST.BAT", "bcftpl.dat"}) EXPECT_FALSE(fs::exists(f.dir.path() / file)) << file;
+  for (const char* file : {"PESTCTL.pst", "PEST.BAT", "bcftpl.dat"}) EXPECT_FALSE(fs::exists(f.dir.path() / file)) << file;
   EXPECT_EQ(run.StartPEST, 0);
 }
 

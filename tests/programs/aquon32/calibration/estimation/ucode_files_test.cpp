@@ -119,7 +119,7 @@ TEST(UcodeFiles, UniversalFileGolden) {
       "# MODBORE reads and interpolates the simulation result from MODFLOW",
       "# to the observation points. The interpolated values are saved in ",
       "# MODELOUT.DAT",
-      "ucode1.bat",
+      "aqrun ucode1.bat",
       rule,
       "# Printing Options",
       "3 # SCALE-SENSITIVITIES",

@@ -216,6 +216,18 @@ TEST_F(Mt3dFiles, SinkSourceFileCountsCandidatesAndWritesConcentrationRecords) {
          m.fill(55, 1, 0.0f);
        },
        lines({" F F F F F F", "      2001", "         1", "         1         1         2         0        -1"})},
+      // The engine takes every drain and well of the flow link file into
+      // its sinks and sources: they count for MXSS without a record.
+      {"drains and pumping wells",
+       [&] {
+         on({aq::cells::Drain, aq::cells::Well});
+         m.fill(12, 1, 0.0f);
+         m.set_cell(12, 1, 1, 1, 1, 2.0f);
+         m.set_cell(12, 1, 1, 2, 1, 2.0f);
+         m.fill(11, 1, 0.0f);
+         m.set_cell(11, 1, 1, 2, 1, -40.0f);
+       },
+       lines({" T T F F F F", "      2003", "         0"})},
       // Recharge without its concentration item: use flag 0 and zeros.
       {"recharge item unchecked",
        [&] {

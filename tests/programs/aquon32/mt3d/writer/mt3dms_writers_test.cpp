@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "aquon32/core/data_type_codes.h"
@@ -26,7 +27,8 @@ class Mt3dmsFiles : public ::testing::Test {
       species.Species[std::size_t(k)].Mobile = -1;
     }
     aq::Set_Species_Name(species.Species[1], "Chloride");
-    for (aq::MenuCell c : {aq::MenuCell{4, 5}, aq::MenuCell{15, 5}, aq::MenuCell{15, 11}, aq::MenuCell{15, 4}})
+    for (aq::MenuCell c : {aq::MenuCell{4, 3}, aq::MenuCell{4, 4}, aq::MenuCell{4, 5}, aq::MenuCell{15, 3},
+                           aq::MenuCell{15, 5}, aq::MenuCell{15, 11}, aq::MenuCell{15, 4}})
       menu()(c.i, c.j) = 0;
     aq::Reset_Dispersion(dispersion, 1);
     m.model.Record.MenuState(2, 8) = 2;  // IBOUND
@@ -52,9 +54,45 @@ TEST_F(Mt3dmsFiles, ResponseListsThePackagesInUseBetweenTheFixedLines) {
                                                   L("mt3d.flo") + L("N"));
 }
 
-TEST_F(Mt3dmsFiles, BatchFileRunsTheEngineOnTheResponseFileAndNamesTheListing) {
+// The engine versions that read a name file get it on their command line,
+// the older ones the response file on their input: both must name the same
+// files, in the engine's order, on the units it takes for their types.
+TEST_F(Mt3dmsFiles, NameFileListsTheResponseFilesOnTheEngineUnits) {
+  const std::map<std::string, std::pair<std::string, int>> type_of{
+      {"OUTPUT.MTM", {"LIST", 16}},  {"mtmsbtn1.dat", {"BTN", 1}}, {"mtmsadv1.dat", {"ADV", 2}},
+      {"mtmsdsp1.dat", {"DSP", 3}},  {"mtmsssm1.dat", {"SSM", 4}}, {"mtmsrct2.dat", {"RCT", 8}},
+      {"mtmsgcg1.dat", {"GCG", 9}}, {"mt3d.flo", {"FTL", 10}}};
+  const std::vector<std::vector<aq::MenuCell>> menus{
+      {},
+      {{15, 2}, {13, 13}, {15, 13}, {15, 14}},
+      {{15, 14}},
+      {{13, 13}, {15, 13}},
+  };
+  for (const auto& on : menus) {
+    SetUp();
+    for (aq::MenuCell c : on) menu()(c.i, c.j) = 2;
+    if (on.size() == 4) menu()(2, 8) = 0;  // no sink and source mixing
+    std::istringstream response(aq::Mt3dms_Response_Text(menu()));
+    std::string expected, line;
+    while (std::getline(response, line)) {
+      line.pop_back();  // the CR
+      if (line == "N") continue;
+      const auto& [type, unit] = type_of.at(line);
+      expected += type + " " + std::to_string(unit) + " " + line + "\r\n";
+    }
+    EXPECT_EQ(aq::Mt3dms_Name_File_Text(menu()), expected);
+  }
+  // The driver writes it beside the response file.
+  aq::TransportRunTable table;
+  aq::AsciiFileFlags flags;
+  aq::Load_Mt3dms_Run_Table(table, flags, menu(), m.dir.path(), false);
+  ASSERT_TRUE(aq::Generate_MT3DMS_Files(input(), table, flags, "").ok);
+  EXPECT_EQ(m.file("mtmsfile.nam"), aq::Mt3dms_Name_File_Text(menu()));
+}
+
+TEST_F(Mt3dmsFiles, BatchFileRunsTheEngineOnTheNameAndResponseFilesAndNamesTheListing) {
   const std::string text = aq::Mt3dms_Batch_Text("model.aq5", "/opt/mt3dms/mt3dms5", "/data/Run One");
-  const std::string expected = L("@COPY model.aq5 flagfile>NUL") + L("/opt/mt3dms/mt3dms5<mtmsfile") +
+  const std::string expected = L("@COPY model.aq5 flagfile>NUL") + L("/opt/mt3dms/mt3dms5 mtmsfile.nam<mtmsfile") +
                                L("@DEL flagfile>NUL") + L("@ECHO.") +
                                L("@ECHO ------------ AQUON Message -------------") +
                                L("@ECHO MT3D run is complete. See the following file for full run details") +
@@ -331,6 +369,25 @@ TEST_F(Mt3dmsFiles, SinkSourceCountEqualsTheRecordsOfEveryPeriod) {
          m.set_cell(54, 1, 1, 1, 1, 1.0f);
        },
        0, 2001, ""},
+      // MT3DMS takes every drain and well of the flow link file into its
+      // sinks and sources: pumping wells, and injection wells without a
+      // concentration, count for MXSS though they give no record.
+      {"drains and wells",
+       [&] {
+         menu()(4, 3) = menu()(4, 4) = 2;
+         menu()(15, 3) = 2;
+         species.Species[1].WellConc = -1;
+         m.fill(11, 1, 0.0f);
+         m.fill(801, 1, 0.0f);
+         m.set_cell(11, 1, 1, 1, 1, -100.0f);
+         m.set_cell(11, 1, 1, 2, 2, 50.0f);
+         m.set_cell(11, 1, 1, 3, 2, 60.0f);
+         m.set_cell(801, 1, 1, 3, 2, 7.0f);
+         m.fill(12, 1, 0.0f);
+         m.set_cell(12, 1, 1, 1, 2, 5.0f);
+         m.set_cell(12, 1, 1, 2, 1, 5.0f);
+       },
+       1, 2005, "         1         2         3         0         2 7 0 "},
       {"mass loading of two species",
        [&] {
          menu()(15, 4) = 2;

@@ -70,7 +70,7 @@ class TransportRun : public ::testing::Test {
     ASSERT_TRUE(aq::Write_Model_File(aq::Model, aq::CurrentModel.ModelIniPath));
     std::ofstream(f.dir.path() / "mt3d.flo", std::ios::binary) << link_header();
     engine = f.dir.path() / "engine";
-    std::ofstream(engine, std::ios::binary) << "#!/bin/sh\npwd > where.txt\ncat > got.txt\necho done > finished.txt\n";
+    std::ofstream(engine, std::ios::binary) << "#!/bin/sh\npwd > where.txt\necho \"$@\" > args.txt\ncat > got.txt\necho done > finished.txt\n";
     ::chmod(engine.c_str(), 0755);
     aq::TransportRuns.Show_Mt3dms_Run_Dialog = [this] {
       aq::Load_Mt3dms_Run_Table(aq::Mt3dmsRun, aq::Model.Flags, aq::Model.Record.MenuState,
@@ -109,6 +109,10 @@ TEST_F(TransportRun, RunStartsTheEngineOnTheResponseFileInTheModelFolder) {
   ASSERT_TRUE(wait_for(f.dir.path() / "finished.txt")) << read(f.dir.path() / "mt3dms.bat.log");
   EXPECT_EQ(read(f.dir.path() / "got.txt"),
             "OUTPUT.MTM\r\nmtmsbtn1.dat\r\nmtmsadv1.dat\r\nmtmsssm1.dat\r\nmt3d.flo\r\nN\r\n");
+  // The versions that read a name file find it named on their command line.
+  EXPECT_EQ(read(f.dir.path() / "args.txt"), "mtmsfile.nam\n");
+  EXPECT_EQ(read(f.dir.path() / "mtmsfile.nam"),
+            "LIST 16 OUTPUT.MTM\r\nBTN 1 mtmsbtn1.dat\r\nADV 2 mtmsadv1.dat\r\nSSM 4 mtmsssm1.dat\r\nFTL 10 mt3d.flo\r\n");
   const std::string where = read(f.dir.path() / "where.txt");
   EXPECT_EQ(fs::path(where.substr(0, where.size() - 1)), fs::canonical(f.dir.path()));
   EXPECT_FALSE(fs::exists(f.dir.path() / "MT3D001.UCN"));
@@ -122,6 +126,7 @@ TEST_F(TransportRun, Mt3dRunStartsTheEngineOnItsResponseFileAndDeletesTheOldResu
   aq::run_mt3d();
   ASSERT_TRUE(wait_for(f.dir.path() / "finished.txt")) << read(f.dir.path() / "mt3d.bat.log");
   EXPECT_EQ(read(f.dir.path() / "got.txt"), "OUTPUT.MT3\r\nmtbtn1.dat\r\nmtadv1.dat\r\nmtssm1.dat\r\nmt3d.flo\r\nN\r\n");
+  EXPECT_EQ(read(f.dir.path() / "args.txt"), "\n") << "MT3D reads no name file";
   const std::string where = read(f.dir.path() / "where.txt");
   EXPECT_EQ(fs::path(where.substr(0, where.size() - 1)), fs::canonical(f.dir.path()));
   for (const char* old : {"MT3D.MAS", "MT3D.OBS", "mt3d.ucn"}) EXPECT_FALSE(fs::exists(f.dir.path() / old)) << old;
@@ -268,8 +273,8 @@ TEST_F(TransportRun, ModelFolderNamesWithBatchCharactersAreCarriedOrRefused) {
     const char* folder;
     const char* engine_line;  // the batch file's engine line, or empty when refused
   };
-  for (const Case& c : {Case{"Run&Two", "Run&Two/bin/engine<mtmsfile"},
-                        Case{"Run & Two", "Run & Two/bin/engine\"<mtmsfile"}, Case{"Run>Two", ""}}) {
+  for (const Case& c : {Case{"Run&Two", "Run&Two/bin/engine mtmsfile.nam<mtmsfile"},
+                        Case{"Run & Two", "Run & Two/bin/engine\" mtmsfile.nam<mtmsfile"}, Case{"Run>Two", ""}}) {
     SCOPED_TRACE(c.folder);
     for (const char* name : {"mt3dms.bat", "mtmsfile", "mtmsbtn1.dat", "got.txt", "finished.txt", "mt3dms.eer"})
       fs::remove(f.dir.path() / name);
