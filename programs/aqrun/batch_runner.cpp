@@ -440,7 +440,7 @@ class Interpreter {
 
   void do_pause(const Command& cmd) {
     Output out(options_.out_fd, cmd, options_.folder);
-    out.write("Press any key to continue . . . ");
+    out.write(options_.pause_prompt);
     if (options_.interactive) {
       char c;
       while (::read(options_.in_fd, &c, 1) == 1 && c != '\n') {

@@ -23,6 +23,9 @@ struct BatchRunOptions {
   int in_fd = 0;
   // PAUSE waits for a line on the console input only when this is set.
   bool interactive = false;
+  // What PAUSE prints: where nothing waits for a key, a window says how the
+  // user ends it instead.
+  std::string pause_prompt = "Press any key to continue . . . ";
   // Echo command lines that carry no "@" while ECHO is on.
   bool echo_default = true;
   // Folders searched, in order, for programs named without a folder

@@ -91,9 +91,11 @@ BatchRunWindow::BatchRunWindow(const fs::path& batchFile, BatchRunOptions option
   connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { read_output(); });
 
   options.out_fd = fds[1];
-  // Programs get no console input: a PAUSE goes on at once, the window stays.
+  // Programs get no console input: a PAUSE goes on at once, the window stays
+  // until Close.
   options.in_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   options.interactive = false;
+  options.pause_prompt = "Press Close to close this window.";
   QPointer<BatchRunWindow> self(this);
   options.open_text_viewer = [self](const fs::path& file) {
     QMetaObject::invokeMethod(self.data(), [self, file] {

@@ -1,5 +1,6 @@
 // The runner's own window, offscreen: output as it comes, the exit status,
-// Close only once the run has ended, NOTEPAD in a read-only viewer.
+// Close only once the run has ended, a PAUSE that names Close, NOTEPAD in a
+// read-only viewer.
 #include "aqrun/run_window.h"
 
 #include <sys/stat.h>
@@ -75,7 +76,8 @@ TEST_F(RunWindow, ShowsOutputAsItComesAndTheExitStatusAndClosesOnlyAfterTheRun) 
   ASSERT_TRUE(wait([&] { return window.exit_status().has_value(); }));
   EXPECT_EQ(*window.exit_status(), 3);
   EXPECT_EQ(text_of(window, "Output"),
-            "first line\nengine started\nengine done\nlevel 3\nPress any key to continue . . . ");
+            "first line\nengine started\nengine done\nlevel 3\nPress Close to close this window.")
+      << "nothing waits for a key in the window: its PAUSE names the button that ends it";
   EXPECT_EQ(text_of(window, "Status"), "Finished with exit status 3.");
   EXPECT_TRUE(close->isEnabled());
   close->click();
