@@ -8,10 +8,12 @@
 #include <QVBoxLayout>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "platform/cp1252.h"
 
@@ -112,6 +114,15 @@ void configure_file_dialog(QFileDialog& dialog, const FileDialogRequest& request
   }
   if (!request.folder.empty()) dialog.setDirectory(native(request.folder));
   if (!request.fileName.empty()) dialog.selectFile(text(request.fileName));
+  // Qt gives the size, type and date columns the widths of sample texts
+  // with no room for the cell margins, so the desktop font cuts them: they
+  // follow their texts, and the name takes the rest.
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < header->count(); ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  }
 }
 
 int chosen_filter_index(const QFileDialog& dialog) {

@@ -4,9 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
 #include "programs/platform/qt_app.h"
 #include "programs/platform/temp_folder.h"
@@ -95,6 +98,32 @@ TEST(QtFileDialog, IsSetUpFromTheRequest) {
   QFileDialog asking;
   configure_file_dialog(asking, r, true);
   EXPECT_FALSE(asking.testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+TEST(QtFileDialog, TheSizeTypeAndDateColumnsAreSeenWhole) {
+  app();
+  TempFolder dir;
+  write_bytes(dir / "MODEL.AQ5", std::string(123456, 'x'));
+  FileDialogRequest r;
+  r.filter = "All files (*.*)|*.*";
+  r.folder = dir.path();
+  QFileDialog dialog;
+  configure_file_dialog(dialog, r, false);
+  dialog.show();
+  auto* details = dialog.findChild<QTreeView*>("treeView");
+  ASSERT_NE(details, nullptr);
+  QElapsedTimer listing;
+  listing.start();
+  while (details->model()->rowCount(details->rootIndex()) == 0 && listing.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  QApplication::processEvents();
+  ASSERT_EQ(details->model()->rowCount(details->rootIndex()), 1);
+  const QHeaderView& header = *details->header();
+  const QAbstractItemView& view = *details;  // the tree keeps its own hint protected
+  for (int c = 1; c < header.count(); ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_GE(header.sectionSize(c), std::max(view.sizeHintForColumn(c), header.sectionSizeHint(c)));
+  }
 }
 
 TEST(QtFileDialog, ReturnsTheChosenPathInItsOwnCase) {
