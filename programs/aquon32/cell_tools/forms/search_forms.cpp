@@ -21,6 +21,7 @@
 #include "aquon32/core/program_identity.h"
 #include "platform/cp1252.h"
 #include "platform/help.h"
+#include "platform_widgets/fit_to_text.h"
 
 namespace aq::forms {
 namespace {
@@ -178,7 +179,10 @@ TraceCellValue::TraceCellValue(SearchModifyState& state, std::int16_t& ignore_in
           [] { help(kTraceHelpContext); });
   layout->addLayout(buttons);
   refresh();
-  resize(620, 460);
+  // Every column whole, the lists of the Options column included.
+  grid_->resizeColumnsToContents();
+  grid_->setMinimumWidth(platform::Whole_Table_Size(*grid_, 0).width());
+  resize(platform::Size_On_Screen(*this, QSize(620, 460).expandedTo(sizeHint())));
 }
 
 void TraceCellValue::refresh() {

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/ui.h"
+#include "platform_widgets/fit_to_text.h"
 
 namespace aq::forms {
 
@@ -87,6 +88,14 @@ GridTable::GridTable(std::vector<Column> columns, Source source, QWidget* parent
 void GridTable::set_rows(int rows) {
   setRowCount(rows);
   redisplay();
+  resizeColumnsToContents();
+  updateGeometry();
+}
+
+QSize GridTable::sizeHint() const {
+  const QSize base = QTableWidget::sizeHint();
+  const QSize whole = platform::Whole_Table_Size(*this, rows_in_view_);
+  return {std::max(base.width(), whole.width()), rows_in_view_ > 0 ? whole.height() : base.height()};
 }
 
 void GridTable::fill_cell(int row, int column) {

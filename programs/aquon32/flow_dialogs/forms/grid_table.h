@@ -44,8 +44,14 @@ class GridTable : public QTableWidget {
 
   GridTable(std::vector<Column> columns, Source source, QWidget* parent = nullptr);
 
-  // Gives the table its rows and fills them.
+  // Gives the table its rows, fills them and widens the columns to their
+  // texts.
   void set_rows(int rows);
+  // The table asks for room to show this many rows; by default only its
+  // columns decide what it asks for.
+  void set_rows_in_view(int rows) { rows_in_view_ = rows; updateGeometry(); }
+  // Wide enough for every column whole.
+  QSize sizeHint() const override;
   // Fills every cell again from the dialog's data.
   void redisplay();
   // Commits an edit that is still open (before OK reads the data).
@@ -68,6 +74,7 @@ class GridTable : public QTableWidget {
   std::vector<Column> columns_;
   Source source_;
   bool filling_ = false;
+  int rows_in_view_ = 0;
 };
 
 }  // namespace aq::forms

@@ -20,6 +20,7 @@
 #include "aquon32/mt3d/writer/mt3d_writers.h"
 #include "aquon32/mt3d/writer/mt3dms_writers.h"
 #include "platform/files.h"
+#include "platform_widgets/fit_to_text.h"
 
 namespace aq::forms {
 
@@ -103,7 +104,8 @@ TransportRunForm::TransportRunForm(TransportRunDialog dialog, QWidget* parent)
   table_->set_rows(dialog_.table.InputFileCount);
   Set_Run_Progress(RunMode_, this);
   connect(browse, &QToolButton::clicked, this, &TransportRunForm::choose_program);
-  resize(640, 420);
+  // Every description and file name is seen whole.
+  resize(platform::Size_On_Screen(*this, QSize(640, 420).expandedTo(sizeHint())));
 }
 
 TransportRunForm::~TransportRunForm() {

@@ -15,6 +15,7 @@
 #include "aquon32/core/zones.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
 #include "platform/ui.h"
+#include "platform_widgets/fit_to_text.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,9 @@ QStringList items(const std::array<const char*, N>& texts) {
 constexpr const char* kOptionCaptions[5] = {
     "Write covariance matrix", "Write correlation coefficient matrix", "Write normalised eigenvector matrix",
     "Save data for a possible restart", "Include decimal point even if redundant"};
+
+// The dialog opens showing every column of its tables and this many rows.
+constexpr int kRowsInView = 15;
 
 }  // namespace
 
@@ -117,6 +121,7 @@ Pest_list::Pest_list(fs::path workingCopy, QWidget* parent)
   const char* captions[4] = {"Parameters", "Group Definitions", "Prior Information", "Control Data"};
   for (int t = 0; t < 4; ++t) {
     tables_[static_cast<std::size_t>(t)]->setObjectName(QString("TDBGrid%1").arg(t + 1));
+    tables_[static_cast<std::size_t>(t)]->set_rows_in_view(kRowsInView);
     tabs_->addTab(tables_[static_cast<std::size_t>(t)], captions[t]);
   }
   // Options.
@@ -154,7 +159,6 @@ Pest_list::Pest_list(fs::path workingCopy, QWidget* parent)
   tables_[1]->set_rows(PestParameters::kGroups);
   tables_[2]->set_rows(PestParameters::kPriors);
   tables_[3]->set_rows(kPestControlItems);
-  for (GridTable* t : tables_) t->resizeColumnsToContents();
   float zone_value = 0;
   if (CurrentZones.SelectedZone >= 1 && CurrentZones.SelectedZone <= kMaxZones)
     zone_value = CurrentZones.Zones[static_cast<std::size_t>(CurrentZones.SelectedZone)].Value;
@@ -162,6 +166,7 @@ Pest_list::Pest_list(fs::path workingCopy, QWidget* parent)
   tables_[0]->setCurrentCell(current - 1, kParActive);
   tables_[0]->scrollToItem(tables_[0]->item(current - 1, kParActive));
   show_options();
+  resize(platform::Size_On_Screen(*this, sizeHint()));
 }
 
 bool Pest_list::report(bool taken, const std::string& error, const std::string& information) {

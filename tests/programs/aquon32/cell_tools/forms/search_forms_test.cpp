@@ -20,6 +20,7 @@
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/platform/qt_app.h"
+#include "programs/platform_widgets/whole_columns.h"
 
 namespace {
 
@@ -92,6 +93,15 @@ TEST_F(SearchDialogs, TypedRangesAreStoredAsSinglesAndAnOutOfRangeNumberIsRefuse
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, aq::kSingleRangeMessage);
   EXPECT_EQ(ui.beeps(), 1);
+}
+
+TEST_F(SearchDialogs, EveryColumnTheOptionListsIncludedIsSeenWhole) {
+  auto d = open();
+  QApplication::processEvents();
+  EXPECT_TRUE(Shows_Every_Column_Whole(*d->grid()));
+  const auto* options = d->grid()->cellWidget(0, TraceCellValue::kOptions);
+  EXPECT_GE(d->grid()->columnWidth(TraceCellValue::kOptions), options->sizeHint().width())
+      << "\"Display Only\" is cut";
 }
 
 TEST_F(SearchDialogs, ActiveTogglesByClickAndSpaceOtherKeysAreRefusedAndOptionsAreChosen) {

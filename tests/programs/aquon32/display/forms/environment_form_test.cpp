@@ -15,6 +15,7 @@
 #include "aquon32/flow_dialogs/forms/grid_table.h"
 #include "aquon32/worksheet/worksheet_state.h"
 #include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
+#include "programs/platform_widgets/whole_columns.h"
 
 using namespace aq;
 using namespace aq::forms;
@@ -127,6 +128,18 @@ TEST_F(EnvironmentFormTest, InTheEditorTheParameterListAndDefaultLevelsComeFromT
   aq::ContourLevels back;
   ASSERT_TRUE(Read_Contour_Level_File(ctr(), back).ok);
   EXPECT_EQ(back, Contours.ContourLevelTable);
+}
+
+TEST_F(EnvironmentFormTest, TheComponentNamesAndLevelColumnsAreSeenWhole) {
+  in_editor();
+  Environment_options form(nullptr, scripted());
+  form.show();
+  for (const auto& [tab, grid] : {std::pair{0, "TDBGrid1"}, std::pair{2, "TDBGrid2"}}) {
+    SCOPED_TRACE(grid);
+    form.tabs()->setCurrentIndex(tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(Shows_Every_Column_Whole(*aq_test::child<GridTable>(form, grid)));
+  }
 }
 
 TEST_F(EnvironmentFormTest, AnUnchangedOkLeavesTheExtentAndAChangedY2ResetsIt) {

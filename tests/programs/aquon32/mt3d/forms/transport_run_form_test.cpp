@@ -12,6 +12,7 @@
 #include "aquon32/mt3d/writer/mt3d_writers.h"
 #include "aquon32/mt3d/writer/mt3dms_writers.h"
 #include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
+#include "programs/platform_widgets/whole_columns.h"
 
 namespace {
 
@@ -48,6 +49,14 @@ TEST_F(TransportRunForm, ListsTheFilesOfThePackagesAndRefusesAMissingProgramOnly
   EXPECT_EQ(aq::Run.StartMT3DMS, 0);
   EXPECT_EQ(aq::Model.Flags.MTMSADV1, -1);
   EXPECT_TRUE(std::filesystem::exists(dir / "mtmsadv1.dat"));
+}
+
+TEST_F(TransportRunForm, EveryDescriptionAndFileNameIsSeenWhole) {
+  aq::Model.Flags.MTMSADV1 = -1;
+  aq::forms::AboutRunningMT3DMS form;
+  form.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(Shows_Every_Column_Whole(*form.table()));
 }
 
 // The MT3D twin: its own rows (both reaction packages), caption, names and

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -27,10 +28,12 @@
 #include "aquon32/flow_dialogs/dialog_common.h"
 #include "aquon32/flow_writer/run_state.h"
 #include "platform/scripted_ui.h"
+#include "platform_widgets/fit_to_text.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 #include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
 #include "programs/platform/qt_app.h"
+#include "programs/platform_widgets/whole_columns.h"
 #include "programs/aquon32/flow_writer/session_model.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +94,24 @@ TEST_F(PestForms, ANewListShowsItsDefaultsAndTheZonesParameterIsCurrent) {
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(child<QCheckBox>(form, QString("PestOutput_%1").arg(i))->isChecked(), i < 3) << i;
   EXPECT_EQ(form.table(0)->currentRow(), 11);
+}
+
+TEST_F(PestForms, TheListOpensWithEveryTabAndColumnWholeAndFifteenRowsInView) {
+  aq::forms::Pest_list form(work());
+  form.show();
+  EXPECT_EQ(form.size(), platform::Size_On_Screen(form, form.sizeHint())) << "opens at the size it asks for";
+  form.resize(form.sizeHint());  // the test screen is smaller than a desktop's
+  QApplication::processEvents();
+  auto* tabs = child<QTabWidget>(form, "SSTab1");
+  EXPECT_GE(tabs->tabBar()->width(), tabs->tabBar()->sizeHint().width()) << "a tab caption is cut";
+  for (int t = 0; t < 4; ++t) {
+    SCOPED_TRACE(t);
+    tabs->setCurrentIndex(t);
+    QApplication::processEvents();
+    const QTableWidget& table = *form.table(t);
+    EXPECT_TRUE(Shows_Every_Column_Whole(table));
+    EXPECT_GE(table.viewport()->height(), std::min(15, table.rowCount()) * table.rowHeight(0));
+  }
 }
 
 TEST_F(PestForms, OkWritesTheWorkingCopyCancelLeavesItAndTheOptionsGoIn) {

@@ -1,0 +1,30 @@
+#include "platform_widgets/fit_to_text.h"
+
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+
+QSize Whole_Table_Size(const QTableView& table, int rows) {
+  const QHeaderView& top = *table.horizontalHeader();
+  const QHeaderView& left = *table.verticalHeader();
+  const int all = table.model() ? table.model()->rowCount() : 0;
+  const int shown = std::clamp(rows, 0, all);
+  const int frame = 2 * table.frameWidth();
+  int width = frame + top.length() + (left.isHidden() ? 0 : left.sizeHint().width());
+  if (shown < all) width += table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table);
+  int height = frame + (top.isHidden() ? 0 : top.sizeHint().height());
+  for (int r = 0; r < shown; ++r) height += table.rowHeight(r);
+  return {width, height};
+}
+
+QSize Size_On_Screen(const QWidget& window, QSize wanted) {
+  if (const QScreen* screen = window.screen()) wanted = wanted.boundedTo(screen->availableGeometry().size());
+  return wanted;
+}
+
+}  // namespace platform
