@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -184,6 +185,10 @@ aquon::aquon(QWidget* parent) : QMainWindow(parent) {
 
   SessionHooks.show_caption = [this](const std::string& caption) {
     setWindowTitle(platform::from_cp1252(caption));
+    // The caption names the model file only; its path tells two models of
+    // one file name in different folders apart.
+    setToolTip(CurrentModel.open() ? QFile::decodeName(QByteArray::fromStdString(CurrentModel.ModelPath.string()))
+                                   : QString());
   };
   SessionHooks.recent_changed = [this] { Show_Recent_Files(); };
   SessionHooks.layer_edit_active = [this] { return Layer_Edit_Active(); };

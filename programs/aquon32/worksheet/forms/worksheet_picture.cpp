@@ -13,6 +13,11 @@ WorksheetPicture::WorksheetPicture(QWidget* parent) : QWidget(parent), canvas_(1
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+bool WorksheetPicture::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) return true;
+  return QWidget::event(event);
+}
+
 void WorksheetPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(0, 0, canvas_.screen());

@@ -28,6 +28,9 @@ class WorksheetPicture : public QWidget {
   std::function<void()> resized;
 
  protected:
+  // The window's tooltip stays off the drawing: it would hide the cells
+  // around a resting mouse.
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <cstdlib>
 
 #include "aquon32/core/edit_session.h"
@@ -167,6 +169,33 @@ TEST_F(MainWindowTest, OpenModelSetsCaptionAndMenuChecks) {
   // Transport sources follow their flow package, but stay off while their
   // command is not there.
   EXPECT_FALSE(window_->command("source_wel1")->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheTooltipTellsTwoModelsOfOneFileNameApartByTheirFolders) {
+  ASSERT_EQ(aq::Write_Demo_Model(folder_.path() / "second"), "");
+  EXPECT_EQ(window_->toolTip(), "") << "no model, no path";
+  std::vector<std::pair<QString, QString>> shown;  // caption, tooltip
+  for (const char* folder : {"demo", "second"}) {
+    std::int16_t ok = 0;
+    aq::Open_Model((folder_.path() / folder / "DEMO.aq5").string(), "DEMO.aq5", ok);
+    ASSERT_EQ(ok, -1);
+    shown.emplace_back(window_->windowTitle(), window_->toolTip());
+    EXPECT_EQ(window_->toolTip().toStdString(), (folder_.path() / folder / "DEMO.aq5").string());
+  }
+  EXPECT_EQ(shown[0].first, shown[1].first) << "the caption stays the file name alone";
+  EXPECT_NE(shown[0].second, shown[1].second);
+
+  // The drawing keeps the tooltip off the cells under a resting mouse.
+  window_->show();
+  aq::WorksheetPicture& sheet = *window_->worksheet();
+  sheet.show();
+  QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), sheet.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&sheet, &rest);
+  EXPECT_FALSE(QToolTip::isVisible());
+  QHelpEvent on_window(QEvent::ToolTip, QPoint(1, 1), window_->mapToGlobal(QPoint(1, 1)));
+  QApplication::sendEvent(window_.get(), &on_window);
+  EXPECT_TRUE(QToolTip::isVisible());
+  QToolTip::hideText();
 }
 
 TEST_F(MainWindowTest, MenusShowTheCaptionsOfTheCommandTables) {
