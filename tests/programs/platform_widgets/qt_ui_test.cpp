@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
 
@@ -102,6 +104,11 @@ TEST(QtFileDialog, IsSetUpFromTheRequest) {
 
 TEST(QtFileDialog, TheSizeTypeAndDateColumnsAreSeenWhole) {
   app();
+  // Qt's dialog keeps its column widths in the user's settings: the test
+  // starts from none.
+  TempFolder settings;
+  const QString user_settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.path().string()));
   TempFolder dir;
   write_bytes(dir / "MODEL.AQ5", std::string(123456, 'x'));
   FileDialogRequest r;
@@ -124,6 +131,8 @@ TEST(QtFileDialog, TheSizeTypeAndDateColumnsAreSeenWhole) {
     SCOPED_TRACE(c);
     EXPECT_GE(header.sectionSize(c), std::max(view.sizeHintForColumn(c), header.sectionSizeHint(c)));
   }
+  dialog.close();
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user_settings);
 }
 
 TEST(QtFileDialog, ReturnsTheChosenPathInItsOwnCase) {
