@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
 #include <QGuiApplication>
 #include <QActionGroup>
 #include <QKeyEvent>
@@ -609,7 +610,7 @@ void aqtrak::file_open_model() {
   bool other_model = false;
   OpenView view;
   view.progress = [this](int step) { show_progress(step, 12); };
-  view.caption = [this](const std::string& caption) { setWindowTitle(QString::fromLocal8Bit(caption.c_str())); };
+  view.caption = [this](const std::string& caption) { show_caption(caption); };
   view.reset_particles = [] {
     Reset_Particle_Positions(Tracked);
     Reset_Particle_Times(Tracked);
@@ -628,7 +629,7 @@ void aqtrak::file_open_model() {
     hint_->hide();
     meter_->hide();
     Show_Status_Fields(true);
-    if (Track.OpenModelPath.empty()) setWindowTitle(kTitle);
+    if (Track.OpenModelPath.empty()) show_caption(kTitle);
     Layout_Main_Window();
     Enable_Commands();
     return;
@@ -636,6 +637,13 @@ void aqtrak::file_open_model() {
   after_open(other_model);
   Add_Recent_Used(path.string());
   MainState.ModelOpenResult = true;
+}
+
+void aqtrak::show_caption(const std::string& caption) {
+  setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
+  // The caption names the model file only; its path tells two models of one
+  // file name in different folders apart.
+  setToolTip(QFile::decodeName(QByteArray::fromStdString(Track.OpenModelPath.string())));
 }
 
 void aqtrak::file_import_model() {
@@ -648,7 +656,7 @@ void aqtrak::file_import_model() {
   if (!choice) return;
   ImportView view;
   view.progress = [this](int step) { show_progress(step, 5); };
-  view.caption = [this](const std::string& caption) { setWindowTitle(QString::fromLocal8Bit(caption.c_str())); };
+  view.caption = [this](const std::string& caption) { show_caption(caption); };
   view.set_defaults = [this] { Set_Pathline_Defaults(); };
   for (aq::WorksheetPicture* v : views_) v->hide();
   Show_Status_Fields(false);

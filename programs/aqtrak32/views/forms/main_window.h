@@ -150,6 +150,8 @@ class aqtrak : public QMainWindow {
   std::string ask_save_path(const std::string& title, const std::string& filter, int* kind = nullptr);
   void export_text(const std::string& title, const std::function<std::string()>& text);
   void show_progress(int step, int steps);
+  // The caption, and the open model's path as the window's tooltip.
+  void show_caption(const std::string& caption);
 
   void build_toolbar();
   void show_color_box();

@@ -172,6 +172,7 @@ TEST_F(AqtrakStart, WithAModelPathTheModelOpensOnceWithoutASplashWait) {
   start(model_path().string(), 60000);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(30));
   EXPECT_EQ(window_->windowTitle(), "AQTRAK - [Model1.aq5]");
+  EXPECT_EQ(window_->toolTip().toStdString(), model_path().string()) << "the folder tells models of one name apart";
   EXPECT_TRUE(MainState.CommandLinePath.empty());
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(window_.get(), &activate);
