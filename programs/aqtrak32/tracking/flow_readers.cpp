@@ -7,6 +7,7 @@
 
 #include "aqtrak32/tracking/grid_helpers.h"
 #include "aqtrak32/tracking/model_import.h"
+#include "aqtrak32/tracking/time_and_sinks.h"
 #include "aquon32/core/list_input.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/side_file_io.h"
@@ -194,6 +195,7 @@ bool Load_Cell_Flows(TrackModel& m, bool show) {
     return false;
   }
   if (m.ImportHasEVT || m.Record.MenuState(4, 6) == 2) read("ET", m.ET_FLOW);
+  Keep_Discharging_Sinks(m);
   m.FlowsLoaded = true;
   return true;
 }

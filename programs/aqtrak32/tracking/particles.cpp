@@ -32,6 +32,11 @@ void Reset_Particle_Times(ParticleSet& set) {
   for (ParticleRecord& p : set.Particles) p.FWD_TIME = p.BWD_TIME = p.FWD_LIMIT = p.BWD_LIMIT = 0;
 }
 
+bool Any_Path_Tracked(const ParticleSet& set) {
+  return std::any_of(set.Particles.begin(), set.Particles.end(),
+                     [](const ParticleRecord& p) { return p.FWD_LIMIT > 0 || p.BWD_LIMIT > 0; });
+}
+
 namespace {
 
 bool inside(float v, float lo, float hi) { return v >= lo && v <= hi; }
@@ -303,6 +308,13 @@ Run::Outcome Run::track(std::size_t index) {
   };
   if (stopped_of(p)) return Outcome::Done;
   if (transient && !in_window(p)) return Outcome::Done;
+  // A particle that starts in a sink cell stops there, whatever the step
+  // length (a long step would otherwise carry it out of the cell first).
+  if (t == 0 && m_.StopAtSinks && q.J >= 1 && q.J <= nc && q.I >= 1 && q.I <= nr && q.K >= 1 && q.K <= nl &&
+      m_.SINK_FLAG(q.J, q.I, q.K) == -1) {
+    stopped_of(p) = true;
+    return Outcome::Done;
+  }
   for (;;) {
     if (mode_ == TrackMode::Interactive) {
       if (view_.stop_requested() || s_.StopTracking) return leave(Outcome::EndRun);
@@ -414,11 +426,13 @@ Run::Outcome Run::track(std::size_t index) {
         c = std::clamp(c, 0.0f, 1.0f);
       }
     }
-    if (q.K < 1 || q.K > nl) {
-      stopped_of(p) = true;
-      return leave(Outcome::Done);
-    }
-    if (axis == 2 && reaches_face && q.J >= 1 && q.J <= nc && q.I >= 1 && q.I <= nr) {
+    // Out through the top or bottom of the grid: the path ends on the face
+    // it left by, in the cell it left.
+    const bool left_grid = q.K < 1 || q.K > nl;
+    if (left_grid) {
+      q.Z = q.K < 1 ? 1.0f : 0.0f;
+      q.K = std::clamp(q.K, 1, nl);
+    } else if (axis == 2 && reaches_face && q.J >= 1 && q.J <= nc && q.I >= 1 && q.I <= nr) {
       const bool valid_new = m_.IBOUND(q.J, q.I, q.K) != 0 && Head_Is_Valid(m_, q.J, q.I, q.K);
       if (valid_new && m_.TOP(q.J, q.I, q.K) - m_.BOT(q.J, q.I, q.K) <= 0) {
         thickness_warning(q, "Error");
@@ -428,6 +442,10 @@ Run::Outcome Run::track(std::size_t index) {
     store_end(p, q);
     if (mode_ == TrackMode::Replay)
       view_.pathline_record(int(index + 1) * d_, x2, y2, z2, q.Z, t + elapsed, q.J, q.I, q.K, colour);
+    if (left_grid) {
+      stopped_of(p) = true;
+      return leave(Outcome::Done);
+    }
     if (transient && (forward() ? run_start_ + elapsed + p.FWD_TIME >= step_end_
                                 : run_start_ - elapsed - p.BWD_TIME <= step_start_))
       return leave(Outcome::Done);

@@ -55,6 +55,9 @@ void Reset_Particle_Position(ParticleRecord& particle);
 void Reset_Particle_Positions(ParticleSet& set);
 // Times and limits of both directions 0.
 void Reset_Particle_Times(ParticleSet& set);
+// Whether a run took any particle some way, forward or backward: what a
+// replay into a pathline file has to write.
+bool Any_Path_Tracked(const ParticleSet& set);
 
 // The clip box of the views: plan window and elevation range.
 struct ViewBox {

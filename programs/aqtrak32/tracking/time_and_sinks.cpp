@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "aqtrak32/tracking/flow_readers.h"
 #include "aqtrak32/tracking/model_import.h"
 #include "aqtrak32/tracking/model_open.h"
 #include "aqtrak32/tracking/pathline_settings.h"
@@ -88,15 +89,17 @@ struct SinkPackage {
   int code;
   bool below_zero;     // the well test (rate below 0); else any value but 0
   int polyline_code;   // 0: no polylines
+  const char* budget;  // the package's cell-by-cell flow term
+  std::filesystem::path ImportFiles::*imported;
 };
 
 constexpr std::array<SinkPackage, 6> kSinkPackages{{
-    {4, 3, 11, true, 0},    // wells
-    {4, 4, 12, false, 12},  // drains
-    {4, 5, 14, false, 14},  // rivers
-    {4, 9, 26, false, 25},  // streams
-    {4, 7, 21, false, 21},  // general-head boundaries
-    {4, 11, 76, false, 0},  // time-variant specified heads
+    {4, 3, 11, true, 0, "WELLS", &ImportFiles::WEL},
+    {4, 4, 12, false, 12, "DRAINS", &ImportFiles::DRN},
+    {4, 5, 14, false, 14, "RIVER LEAKAGE", &ImportFiles::RIV},
+    {4, 9, 26, false, 25, "STREAM LEAKAGE", &ImportFiles::STR},
+    {4, 7, 21, false, 21, "HEAD DEP BOUNDS", &ImportFiles::GHB},
+    {4, 11, 76, false, 0, "CONSTANT HEAD", &ImportFiles::CHD},  // time-variant specified heads
 }};
 
 }  // namespace
@@ -141,6 +144,26 @@ void Mark_Sink_Cells(TrackModel& model) {
       model.SINK_FLAG(c.column, c.row, c.layer) = -1;
     }
   }
+}
+
+void Keep_Discharging_Sinks(TrackModel& model) {
+  const int nc = model.NCOL(), nr = model.NROW(), nl = model.NLAY();
+  std::vector<bool> leaving;
+  CellArray<float> term;
+  for (const SinkPackage& p : kSinkPackages) {
+    const bool used = model.ImportedModel ? !(model.Imported.*p.imported).empty()
+                                          : model.Record.MenuState(p.menu_i, p.menu_j) == 2;
+    if (!used) continue;
+    // Without the term nothing tells a dry sink from a working one.
+    if (!Read_Cell_Flow_Term(model.KSTP, model.KPER, p.budget, model.BudgetFilePath, nc, nr, nl, term, false))
+      return;
+    leaving.resize(term.values.size(), false);
+    for (std::size_t n = 0; n < term.values.size(); ++n)
+      if (term.values[n] < 0) leaving[n] = true;
+  }
+  if (leaving.size() != model.SINK_FLAG.values.size()) return;
+  for (std::size_t n = 0; n < leaving.size(); ++n)
+    if (!leaving[n] && model.SINK_FLAG.values[n] == -1) model.SINK_FLAG.values[n] = 0;
 }
 
 }  // namespace aqtrak

@@ -32,4 +32,11 @@ void Set_Polyline_Sink_Cells(PolylineSinkCells cells);
 // packages whose MenuState cell is 2.
 void Mark_Sink_Cells(TrackModel& model);
 
+// Keeps as sinks only the marked cells from which the budget of the time
+// step (KSTP, KPER) shows water leaving through a sink package: a drain
+// whose head lies below its elevation takes no water and lets particles
+// pass. When the budget file lacks the term of a package in use, the marks
+// stay as the package data set them.
+void Keep_Discharging_Sinks(TrackModel& model);
+
 }  // namespace aqtrak

@@ -1,5 +1,8 @@
 #include "aqtrak32/views/view_layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace aqtrak {
 
 ViewLayout Layout_Views(const LayoutInput& in) {
@@ -37,6 +40,18 @@ ViewLayout Layout_Views(const LayoutInput& in) {
   if (out.ViewScale > 0) out.plan = plan_at(out.ViewScale);
   out.PlanViewShown = out.ViewScale > 0 && out.plan.fits();
   return out;
+}
+
+float Opening_Exaggeration(float view_width, float view_height, float vertical_extent, float exaggeration) {
+  const double side = std::max(view_width, view_height);
+  if (exaggeration != 1 || !(vertical_extent > 0) || !(side > 0) || vertical_extent * 20.0 >= side)
+    return exaggeration;
+  const double wanted = side / 4 / vertical_extent;
+  double decade = std::pow(10.0, std::floor(std::log10(wanted)));
+  double best = decade;
+  for (double step : {2.0, 5.0, 10.0})
+    if (decade * step <= wanted) best = decade * step;
+  return float(best);
 }
 
 bool Clip_Line_To_View(float& x1, float& y1, float& x2, float& y2, float xmin, float ymin, float xmax, float ymax,

@@ -36,6 +36,13 @@ struct ViewLayout {
 // alone when the sections are off or do not fit.
 ViewLayout Layout_Views(const LayoutInput& in);
 
+// The exaggeration the sections of a newly opened model start with: the
+// stored one, unless it is 1 and the model's thickness is tiny against its
+// extent (sections under a twentieth of the plan's larger side show no
+// layers); then the largest of 1, 2, 5 x 10^n that keeps the sections
+// within a quarter of that side.
+float Opening_Exaggeration(float view_width, float view_height, float vertical_extent, float exaggeration);
+
 // The part of a segment (or of an axis-parallel rectangle with x1 <= x2,
 // y1 <= y2) inside the window, in place; false and unchanged when nothing
 // of it is inside. first_end_moved tells a contour writer that the first

@@ -1,5 +1,6 @@
 #include "aquon32/display/contour_levels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -121,7 +122,30 @@ void put_record(std::uint8_t* p, const ContourLevel& r, int record_bytes) {
 
 }  // namespace
 
-ContourFileResult Read_Contour_Level_File(const fs::path& path, ContourLevels& table, int record_bytes) {
+namespace {
+
+ContourLevels records_of(const std::vector<std::uint8_t>& bytes, std::size_t count, int record_bytes) {
+  ContourLevels table(count);
+  for (std::size_t i = 0; i < count; ++i) get_record(bytes.data() + i * record_bytes, table[i], record_bytes);
+  return table;
+}
+
+// Records as the programs make them: a finite level, a label flag of 0 or 1,
+// label sizes that are 0 or ordinary positive numbers. Records read at the
+// wrong size put colours and flags where sizes belong and fail this.
+bool sound(const ContourLevels& table) {
+  const auto size_ok = [](float v) {
+    return v == 0 || (std::isfinite(v) && v > 0 && std::fpclassify(v) == FP_NORMAL);
+  };
+  return std::all_of(table.begin(), table.end(), [&](const ContourLevel& r) {
+    return std::isfinite(r.Level) && (r.Labeled == 0 || r.Labeled == 1) && size_ok(r.LabelHeight) &&
+           size_ok(r.LabelSpacing);
+  });
+}
+
+}  // namespace
+
+ContourFileResult Read_Contour_Level_File(const fs::path& path, ContourLevels& table) {
   ContourFileResult result;
   BinaryFile f;
   if (!f.open_read(path)) {
@@ -135,18 +159,25 @@ ContourFileResult Read_Contour_Level_File(const fs::path& path, ContourLevels& t
     return result;
   }
   const int count = get_i16(head);
-  const std::int64_t needed = 2 + std::int64_t(count + 1) * record_bytes;
-  if (count < 0 || needed > size) {
+  const auto needed = [count](int record_bytes) { return 2 + std::int64_t(count + 1) * record_bytes; };
+  if (count < 0 || needed(kContourRecordBytes) > size) {
     result.problem = damaged(path, count);
     return result;
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(needed - 2));
+  const bool may_be_long = needed(kPathlineContourRecordBytes) <= size;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>((may_be_long ? needed(kPathlineContourRecordBytes)
+                                                                        : needed(kContourRecordBytes)) -
+                                                           2));
   if (f.read_at(2, bytes.data(), bytes.size()) != static_cast<std::int64_t>(bytes.size())) {
     result.problem = "The contour level file " + path.string() + " cannot be read.";
     return result;
   }
-  ContourLevels fresh(static_cast<std::size_t>(count + 1));
-  for (std::size_t i = 0; i < fresh.size(); ++i) get_record(bytes.data() + i * record_bytes, fresh[i], record_bytes);
+  const auto levels = static_cast<std::size_t>(count + 1);
+  ContourLevels fresh = records_of(bytes, levels, kContourRecordBytes);
+  if (may_be_long && size != needed(kContourRecordBytes)) {
+    ContourLevels longer = records_of(bytes, levels, kPathlineContourRecordBytes);
+    if (size == needed(kPathlineContourRecordBytes) || (sound(longer) && !sound(fresh))) fresh = std::move(longer);
+  }
   table = std::move(fresh);
   result.ok = true;
   return result;

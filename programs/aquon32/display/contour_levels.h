@@ -26,7 +26,8 @@ struct ContourLevel {
   std::int16_t Reserved1 = 0;
   std::array<std::uint8_t, 4> Reserved2{};
   std::int16_t Reserved3 = 0;
-  // The pathline program's records are four bytes longer.
+  // The four bytes more of a 34-byte record, kept as read; the programs
+  // write 30-byte records, without them.
   std::array<std::uint8_t, 4> Reserved4{};
 
   friend bool operator==(const ContourLevel&, const ContourLevel&) = default;
@@ -46,8 +47,8 @@ struct ContourState {
 
 extern ContourState Contours;
 
-// The record sizes of the contour level file: the main program's and the
-// pathline program's.
+// The record sizes of the contour level file: both programs write 30-byte
+// records; files of earlier pathline program versions hold 34-byte ones.
 inline constexpr int kContourRecordBytes = 30;
 inline constexpr int kPathlineContourRecordBytes = 34;
 
@@ -76,11 +77,14 @@ struct ContourFileResult {
   std::string problem;  // why the file was refused; empty when it is missing or was read
 };
 
-// Reads the count and records 0..count; bytes behind them are ignored. A
-// count that is negative or larger than the records the file holds is
-// refused with a message naming the file, and the table is not touched.
-ContourFileResult Read_Contour_Level_File(const std::filesystem::path& path, ContourLevels& table,
-                                          int record_bytes = kContourRecordBytes);
+// Reads the count and records 0..count of either record size; bytes behind
+// them are ignored. The size is the one that the file's length fits
+// exactly; a longer file (a table written over a longer one is not
+// shortened) reads as 30-byte records unless only the 34-byte reading gives
+// sound records. A count that is negative or larger than the records the
+// file holds in either size is refused with a message naming the file, and
+// the table is not touched.
+ContourFileResult Read_Contour_Level_File(const std::filesystem::path& path, ContourLevels& table);
 // Writes the count and the records from the start of the file without
 // shortening a longer file (readers take only the records counted). Empty,
 // or a message when the file cannot be written.

@@ -55,6 +55,9 @@ class Canvas {
 
   // Everything below is in world coordinates unless named pixels.
   virtual void point(float x, float y, std::int32_t colour) = 0;
+  // A round dot of the diameter in pixels centred on the point, drawn as
+  // point draws each of its pixels; the current position becomes (x, y).
+  virtual void dot(float x, float y, int pixels, std::int32_t colour) = 0;
   // A line from (x1, y1) to (x2, y2) without its last pixel, as a pen that
   // moves on to the next stroke; the current position becomes (x2, y2).
   virtual void line(float x1, float y1, float x2, float y2, std::int32_t colour) = 0;

@@ -124,24 +124,42 @@ QBrush ImageCanvas::brush_for_fill() const {
   }
 }
 
-void ImageCanvas::point(float x, float y, std::int32_t colour) {
-  const QPoint p = to_pixel(x, y);
-  if (p.x() >= 0 && p.x() < width_ && p.y() >= 0 && p.y() < height_) {
+void ImageCanvas::set_pixel(QPoint p, std::int32_t colour) {
+  if (p.x() < 0 || p.x() >= width_ || p.y() < 0 || p.y() >= height_) return;
+  if (mode_ == DrawMode::CopyPen) {
     const QRect one(p, p);
-    if (mode_ == DrawMode::CopyPen) {
-      const QRgb pixel = To_QColor(colour).rgb();
-      fill_pixels(screen_, one, pixel);
-      if (persistent_on_) fill_pixels(persistent_, one, pixel);
-    } else {
-      // Inverting ignores the colour.
-      auto invert = [&](QImage& image) {
-        QRgb* px = reinterpret_cast<QRgb*>(image.bits() + p.y() * image.bytesPerLine()) + p.x();
-        *px ^= 0x00FFFFFF;
-      };
-      invert(screen_);
-      if (persistent_on_) invert(persistent_);
-    }
+    const QRgb pixel = To_QColor(colour).rgb();
+    fill_pixels(screen_, one, pixel);
+    if (persistent_on_) fill_pixels(persistent_, one, pixel);
+    return;
   }
+  // Inverting ignores the colour.
+  auto invert = [&](QImage& image) {
+    QRgb* px = reinterpret_cast<QRgb*>(image.bits() + p.y() * image.bytesPerLine()) + p.x();
+    *px ^= 0x00FFFFFF;
+  };
+  invert(screen_);
+  if (persistent_on_) invert(persistent_);
+}
+
+void ImageCanvas::point(float x, float y, std::int32_t colour) {
+  set_pixel(to_pixel(x, y), colour);
+  current_x_ = x;
+  current_y_ = y;
+}
+
+void ImageCanvas::dot(float x, float y, int pixels, std::int32_t colour) {
+  const int n = std::max(pixels, 1);
+  const QPoint centre = to_pixel(x, y);
+  // Pixel centres within the radius of the dot's middle (between pixels
+  // for an even diameter).
+  const double middle = (n - 1) / 2.0, radius_squared = n * n / 4.0;
+  const int first = -(n - 1) / 2;
+  for (int dy = 0; dy < n; ++dy)
+    for (int dx = 0; dx < n; ++dx) {
+      const double ex = dx - middle, ey = dy - middle;
+      if (ex * ex + ey * ey <= radius_squared) set_pixel(centre + QPoint(first + dx, first + dy), colour);
+    }
   current_x_ = x;
   current_y_ = y;
 }

@@ -60,6 +60,7 @@ class ImageCanvas final : public Canvas {
   bool persistent() const override { return persistent_on_; }
 
   void point(float x, float y, std::int32_t colour) override;
+  void dot(float x, float y, int pixels, std::int32_t colour) override;
   void line(float x1, float y1, float x2, float y2, std::int32_t colour) override;
   void line_to(float x, float y, std::int32_t colour) override;
   void box(float x1, float y1, float x2, float y2, std::int32_t colour) override;
@@ -70,6 +71,9 @@ class ImageCanvas final : public Canvas {
   void clear_overlay() override;
 
  private:
+  // One pixel in the colour (or inverted), on the screen and, while
+  // drawing is persistent, on the persistent image; nothing off the surface.
+  void set_pixel(QPoint p, std::int32_t colour);
   // Runs paint(painter) on the screen and, while drawing is persistent, on
   // the persistent image, with the draw mode applied.
   template <class Paint>

@@ -1,5 +1,6 @@
 #include "aqtrak32/views/drawing/model_drawing.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "aqtrak32/polylines/conversion.h"
@@ -449,6 +450,8 @@ void Draw_Cross_Sections(PathlineDrawing& d, MainWindowState& state) {
     if (cv) cv->set_persistent(false);
 }
 
+int Particle_Mark_Pixels(int width) { return std::max(width, 5); }
+
 void Draw_Particles(PathlineDrawing& d, MainWindowState& state, const ParticleSet& set, int width_factor,
                     const ModelDrawingView& view) {
   const TrackModel& m = d.model;
@@ -472,20 +475,16 @@ void Draw_Particles(PathlineDrawing& d, MainWindowState& state, const ParticleSe
     const float y = m.Y_EDGE[std::size_t(i - 1)] + p.Y * m.DELC[std::size_t(i)];
     int k = p.K;
     const float z = Compute_Particle_Elevation(m, j, i, k, p.Z);
-    for (aq::Canvas* c : views)
-      if (c) c->set_line_width(p.LINE_WIDTH * width_factor);
     if (x < b.x_min || x > b.x_max || y < b.y_min || y > b.y_max || z < b.z_min || z > b.z_max) continue;
-    if (state.PlanViewShown && d.plan) d.plan->point(x, y, colour);
+    const int size = Particle_Mark_Pixels(p.LINE_WIDTH * width_factor);
+    if (state.PlanViewShown && d.plan) d.plan->dot(x, y, size, colour);
     if (sections) {
-      if (d.row_section) d.row_section->point(x, z, colour);
-      if (d.column_section) d.column_section->point(z, y, colour);
+      if (d.row_section) d.row_section->dot(x, z, size, colour);
+      if (d.column_section) d.column_section->dot(z, y, size, colour);
     }
   }
   for (aq::Canvas* c : views)
-    if (c) {
-      c->set_line_width(1);
-      c->set_persistent(true);
-    }
+    if (c) c->set_persistent(true);
   state.DrawingRunning = false;
 }
 

@@ -27,10 +27,14 @@ struct ModelDrawingView {
 void Draw_Plan_View(PathlineDrawing& d, MainWindowState& state, int layer, const ModelDrawingView& view = {});
 void Draw_Cross_Sections(PathlineDrawing& d, MainWindowState& state);
 
+// The diameter in pixels of a particle's start mark for a pen of the width:
+// the width, but never under a size that is seen and picked easily.
+int Particle_Mark_Pixels(int width);
+
 // The start marks of all particles, on the overlays of the three views, as
-// dots of twice the particle's line width; a particle outside the shown
-// window or elevation range is marked nowhere. Ends early when StopDrawing
-// is set.
+// dots of Particle_Mark_Pixels(width_factor x line width) in their colour; a
+// particle outside the shown window or elevation range is marked nowhere.
+// Ends early when StopDrawing is set.
 void Draw_Particles(PathlineDrawing& d, MainWindowState& state, const ParticleSet& set, int width_factor,
                     const ModelDrawingView& view = {});
 

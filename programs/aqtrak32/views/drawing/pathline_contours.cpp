@@ -77,8 +77,7 @@ aq::ContourLevels Default_Pathline_Contour_Levels(const TrackModel& m) {
 void Load_Contour_Levels(TrackModel& m) {
   const std::filesystem::path path = aq::Contour_Level_File_Path(m.OpenModelPath);
   if (!m.OpenModelPath.empty() && Check_File_Exists(path)) {
-    const aq::ContourFileResult read =
-        aq::Read_Contour_Level_File(path, m.ContourLevelTable, aq::kPathlineContourRecordBytes);
+    const aq::ContourFileResult read = aq::Read_Contour_Level_File(path, m.ContourLevelTable);
     if (read.ok) return;
     if (!read.problem.empty()) report(read.problem + " The default contour levels are used.");
   }
@@ -86,16 +85,14 @@ void Load_Contour_Levels(TrackModel& m) {
 }
 
 bool Load_Contour_Level_File(TrackModel& m, const std::filesystem::path& path) {
-  const aq::ContourFileResult read =
-      aq::Read_Contour_Level_File(path, m.ContourLevelTable, aq::kPathlineContourRecordBytes);
+  const aq::ContourFileResult read = aq::Read_Contour_Level_File(path, m.ContourLevelTable);
   if (!read.ok) report(read.problem.empty() ? "The contour level file " + path.string() + " cannot be read."
                                             : read.problem);
   return read.ok;
 }
 
 bool Save_Contour_Level_File(const TrackModel& m, const std::filesystem::path& path) {
-  const std::string problem =
-      aq::Write_Contour_Level_File(path, m.ContourLevelTable, aq::kPathlineContourRecordBytes);
+  const std::string problem = aq::Write_Contour_Level_File(path, m.ContourLevelTable);
   if (!problem.empty()) report(problem);
   return problem.empty();
 }

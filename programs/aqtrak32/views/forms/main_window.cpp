@@ -572,6 +572,11 @@ void aqtrak::open_recent(int k) {
 
 void aqtrak::after_open(bool reset_view) {
   Compute_Elevation_Range(MainState, Track, 1, Track.NCOL(), 1, Track.NROW(), reset_view);
+  if (reset_view) {
+    float& exaggeration = Track.Settings.CROSS_SECTIONS.EXAGGERATION;
+    exaggeration = Opening_Exaggeration(MainState.ViewWindow.width, MainState.ViewWindow.height,
+                                        MainState.VerticalExtent(), exaggeration);
+  }
   Load_Contour_Levels(Track);
   Load_Layer_Colors(Track);
   Plot.IncludeLowerXsection = Track.Settings.IncludeLowerXsection;
@@ -700,6 +705,14 @@ void aqtrak::file_save_plot_as() {
     restart_particles();
     return;
   }
+  const bool pathline_file = Plot.SaveFormat == "MODPATH" || Plot.SaveFormat == "AQTRAK";
+  const bool no_paths = !Any_Path_Tracked(Tracked);
+  if (pathline_file && no_paths) {
+    platform::ui().message_box({"No particle has been tracked, so there are no pathlines to write. Track the "
+                                "particles, then save the pathline file.",
+                                kTitle, platform::Icon::Information});
+    return;
+  }
   Track.Settings.GRID_APPEARANCE.MESH = Plot.ExportMesh ? -1 : 0;
   if (Plot.SaveFormat == "DXF") {
     // A map that is the file being written is not drawn into it.
@@ -739,6 +752,9 @@ void aqtrak::file_save_plot_as() {
   // complete.
   if (!End_Plot_Output(drawing_))
     error_box("The file " + Plot.SaveFile.string() + " could not be written completely.", kTitle);
+  else if (no_paths && Tracked.ParticleCount() > 0 && Plot.SaveFormat != "Windows bitmap (BMP)")
+    platform::ui().message_box({"No particle has been tracked: " + Plot.SaveFile.string() + " holds no pathlines.",
+                                kTitle, platform::Icon::Information});
   if (Plot.SaveFormat == "Windows bitmap (BMP)") {
     const QImage picture = Capture_Views();
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(picture);
@@ -830,11 +846,8 @@ void aqtrak::file_save_particles_as() {
     platform::WaitCursor wait;
     problem = Save_Particles(Track, Tracked, ParticleSave(std::clamp(kind, 1, 3)), path);
   }
-  if (!problem.empty()) {
-    error_box(problem, kTitle);
-    return;
-  }
-  restart_particles();
+  // The particles keep their paths: File > Save Plot As replays them.
+  if (!problem.empty()) error_box(problem, kTitle);
 }
 
 void aqtrak::file_load_particles() {
@@ -1358,18 +1371,15 @@ void aqtrak::plan_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift
     const std::int32_t colour = Track.UseLayerColors && std::size_t(p.K) < Track.LayerColors.size()
                                     ? Track.LayerColors[std::size_t(p.K)]
                                     : Track.Settings.NewParticleColor;
-    for (aq::WorksheetPicture* v : views_) {
-      v->canvas().set_line_width(2 * Tracked.PathLineWidth);
-      v->canvas().set_persistent(false);
-    }
-    if (MainState.PlanViewShown) views_[0]->canvas().point(x, y, colour);
+    for (aq::WorksheetPicture* v : views_) v->canvas().set_persistent(false);
+    const int size = Particle_Mark_Pixels(2 * Tracked.PathLineWidth);
+    if (MainState.PlanViewShown) views_[0]->canvas().dot(x, y, size, colour);
     if (Track.Settings.CROSS_SECTIONS.VISIBLE != 0) {
-      views_[1]->canvas().point(x, p.START_ELEV, colour);
-      views_[2]->canvas().point(p.START_ELEV, y, colour);
+      views_[1]->canvas().dot(x, p.START_ELEV, size, colour);
+      views_[2]->canvas().dot(p.START_ELEV, y, size, colour);
     }
     for (aq::WorksheetPicture* v : views_) {
       v->canvas().set_persistent(true);
-      v->canvas().set_line_width(1);
       v->update();
     }
     status_[7]->setText(QString::number(Tracked.ParticleCount()));

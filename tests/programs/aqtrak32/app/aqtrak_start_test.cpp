@@ -241,10 +241,9 @@ TEST_F(AqtrakStart, ParticlesLoadedFromAFileAreTrackedAndDrawnThenRestarted) {
   ASSERT_EQ(Tracked.ParticleCount(), 1);
   EXPECT_EQ(window_->status_field(7)->text(), "1");
   EXPECT_TRUE(window_->command("file_save_particles_as")->isEnabled());
-  // The start mark: a dot of twice the line width.
+  // The start mark: a round dot of 5 pixels across in the particle's colour.
   const int mark = pixels(window_->plan_view(), 255);
-  EXPECT_GT(mark, 0);
-  EXPECT_LT(mark, 10);
+  EXPECT_EQ(mark, 21);
 
   window_->command("run_forward")->trigger();
   const ParticleRecord& p = Tracked.Particles[0];
@@ -264,6 +263,24 @@ TEST_F(AqtrakStart, ParticlesLoadedFromAFileAreTrackedAndDrawnThenRestarted) {
   EXPECT_EQ(window_->status_field(7)->text(), "0");
   EXPECT_FALSE(window_->command("file_save_particles_as")->isEnabled());
   EXPECT_EQ(pixels(window_->plan_view(), 255), 0);
+}
+
+TEST_F(AqtrakStart, AThinModelOpensWithSectionsThatShowItsLayer) {
+  // Five cells of 1 km in a layer 10 m thick: at an exaggeration of 1 the
+  // sections would be a pixel thick and dropped.
+  make_model({1000, 1000, 1000, 1000, 1000}, {1000}, 1);
+  data_layer(5, 1, 1, {1, 1, 1, 1, -1});
+  data_layer(3, 1, 1, {10});
+  data_layer(4, 1, 1, {0});
+  data_layer(6, 1, 1, {0.25f});
+  write_text(dir() / "Model1.l", "1\r\n0\r\n");
+  heads("heads.dat", 1, {{1, 1}}, [](int j, int, int, int, int) { return 9.0f - 0.1f * float(j); });
+  budget("budget.dat", 1, {{1, 1}}, {"FLOW RIGHT FACE"}, [](int j, int, int, int, int) { return j < 5 ? 2.5f : 0.0f; });
+  start(model_path().string());
+  let_events_run(50);
+  EXPECT_FLOAT_EQ(Track.Settings.CROSS_SECTIONS.EXAGGERATION, 100);
+  EXPECT_TRUE(window_->row_section()->isVisible());
+  EXPECT_GE(window_->row_section()->height(), 20);
 }
 
 TEST_F(AqtrakStart, EnvironmentOptionsOkLaysTheWindowOutAgainAndCancelDoesNot) {
@@ -418,6 +435,43 @@ TEST_F(SavePlotAs, ABitmapSpansThePlanAndTheIncludedSectionsAndIsLeftOnTheClipbo
     EXPECT_EQ(saved.size(), c.size) << c.lower << c.right;
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), c.size);
   }
+}
+
+TEST_F(SavePlotAs, SavingTheParticlesKeepsTheirPathsForTheExports) {
+  open_with_particle();
+  ui_.queue_file(platform::FileChoice{dir() / "ends.par", 3});
+  window_->command("file_save_particles_as")->trigger();
+  ASSERT_TRUE(std::filesystem::exists(dir() / "ends.par"));
+  EXPECT_GT(Tracked.Particles[0].FWD_LIMIT, 0);
+  const struct {
+    const char* format;
+    const char* file;
+    std::size_t header_lines;
+  } cases[] = {{"MODPATH", "pathline", 3}, {"AQTRAK", "pathline.aqt", 1}};
+  for (const auto& c : cases) {
+    save(c.format, dir() / c.file);
+    // A record for the start and one for the end in each direction at least.
+    EXPECT_GE(lines_of(dir() / c.file).size(), c.header_lines + 4) << c.format;
+  }
+  save("DXF", dir() / "after.dxf");
+  int red_lines = 0;
+  for (const auto& e : aqtest::read_with_ezdxf(dir() / "after.dxf")) red_lines += e.type == "LINE" && e.colour == 10;
+  EXPECT_GT(red_lines, 0);
+  EXPECT_TRUE(messages().empty()) << messages()[0];
+}
+
+TEST_F(SavePlotAs, AnExportWithoutTrackedPathsSaysSo) {
+  open_with_particle();
+  window_->command("run_restart")->trigger();
+  save("MODPATH", dir() / "pathline");
+  EXPECT_FALSE(std::filesystem::exists(dir() / "pathline"));
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("no pathlines to write"), std::string::npos) << messages()[0];
+  // A drawing is written all the same, and the message names it.
+  save("DXF", dir() / "plain.dxf");
+  EXPECT_TRUE(std::filesystem::exists(dir() / "plain.dxf"));
+  ASSERT_EQ(messages().size(), 2u);
+  EXPECT_NE(messages()[1].find((dir() / "plain.dxf").string() + " holds no pathlines"), std::string::npos);
 }
 
 TEST_F(SavePlotAs, CancellingTouchesNoFile) {

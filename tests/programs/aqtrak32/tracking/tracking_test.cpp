@@ -5,6 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include <optional>
+#include <sstream>
+
+#include "aqtrak32/tracking/model_open.h"
+#include "aqtrak32/tracking/particle_file.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
 
 namespace aqtrak::test {
@@ -14,7 +19,7 @@ namespace {
 struct RecordingView : TrackingView {
   struct Record {
     int number, j, i, k;
-    float x, y, z;
+    float x, y, z, local_z;
     double time;
   };
   std::vector<std::array<float, 4>> plan;
@@ -27,9 +32,9 @@ struct RecordingView : TrackingView {
     mark_directions.push_back(direction);
   }
   void section_time_mark(float, float, float, std::int32_t) override { ++section_marks; }
-  void pathline_record(int number, float x, float y, float z, float, double time, int j, int i, int k,
+  void pathline_record(int number, float x, float y, float z, float local_z, double time, int j, int i, int k,
                        std::int32_t) override {
-    records.push_back({number, j, i, k, x, y, z, time});
+    records.push_back({number, j, i, k, x, y, z, local_z, time});
   }
 };
 
@@ -301,6 +306,160 @@ TEST_F(TrackingTest, ClippingKeepsThePartInsideTheBox) {
       for (int a = 0; a < 6; ++a) EXPECT_NEAR(v[a], c.out[a], 1e-4) << c.in[0] << "," << c.in[1] << " " << a;
     }
   }
+}
+
+TEST_F(TrackingTest, AParticleLeavingThroughTheTopOrBottomEndsOnThatFaceInEveryFile) {
+  // Column 1 of two: backward against recharge entering its top, the
+  // particle leaves through the top; forward with the water leaving through
+  // its bottom, through the bottom. Column 2 is a fixed head.
+  struct Case {
+    const char* name;
+    TrackAction action;
+    float flow_right, recharge;
+    ParticleSave saved;
+    float local_z, elevation;
+  };
+  const Case cases[] = {
+      {"backward through the top", TrackAction::Backward, 1, 1, ParticleSave::BackwardEnd, 1, 1},
+      {"forward through the bottom", TrackAction::Forward, -1, -1, ParticleSave::ForwardEnd, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid(2, 1, 10);
+    Track.IBOUND(2, 1, 1) = -1;
+    Track.FLOW_RIGHT_FACE(1, 1, 1) = c.flow_right;
+    Track.RECHARGE_FLOW(1, 1, 1) = c.recharge;
+    particle(1, 1, 0.5f, 0.5f);
+    RecordingView view;
+    ASSERT_TRUE(run(c.action, view));
+    const ParticleRecord& p = Tracked.Particles[0];
+    const bool forward = c.action == TrackAction::Forward;
+    EXPECT_TRUE(forward ? p.FWD_STOPPED : p.BWD_STOPPED);
+    // Kept in the cell it left, on the face it left by.
+    EXPECT_EQ(forward ? p.FWD_K : p.BWD_K, 1);
+    EXPECT_EQ(forward ? p.FWD_Z : p.BWD_Z, c.local_z);
+    const float end_x = Track.X_EDGE[0] + (forward ? p.FWD_X : p.BWD_X) * 10;
+    const float end_y = Track.Y_EDGE[0] + (forward ? p.FWD_Y : p.BWD_Y) * 10;
+    const double end_time = forward ? p.FWD_TIME : p.BWD_TIME;
+    EXPECT_NEAR(forward ? p.FWD_ELEV : p.BWD_ELEV, c.elevation, 1e-5);
+    EXPECT_NEAR(end_time, std::log(2.0) / 0.04, 1e-3);
+
+    // The pathline file's last record is the end position.
+    Reset_Particle_Positions(Tracked);
+    RecordingView replay;
+    ASSERT_TRUE(run(c.action, replay, TrackMode::Replay));
+    ASSERT_GE(replay.records.size(), 2u);
+    const RecordingView::Record& last = replay.records.back();
+    EXPECT_EQ(last.k, 1);
+    EXPECT_NEAR(last.x, end_x, 1e-4);
+    EXPECT_NEAR(last.y, end_y, 1e-4);
+    EXPECT_NEAR(last.z, c.elevation, 1e-5);
+    EXPECT_EQ(last.local_z, c.local_z);
+    EXPECT_DOUBLE_EQ(last.time, end_time);
+
+    // The end-position file: local coordinates, cell, elevation; then the
+    // real-world table.
+    std::istringstream text(Particle_File_Text(Track, Tracked, c.saved));
+    std::string header, count;
+    std::getline(text, header);
+    std::getline(text, count);
+    float x = 0, y = 0, z = 0, elevation = 0;
+    int j = 0, i = 0, k = 0;
+    text >> x >> y >> z >> j >> i >> k >> elevation;
+    EXPECT_EQ(k, 1);
+    EXPECT_EQ(z, c.local_z);
+    EXPECT_NEAR(elevation, c.elevation, 1e-5);
+    std::string line;
+    while (std::getline(text, line) && line.find("cumulative") == std::string::npos) {
+    }
+    std::getline(text, line);
+    float wx = 0, wy = 0, wz = 0;
+    text >> wx >> wy >> wz;
+    EXPECT_NEAR(wz, c.elevation, 1e-5);
+  }
+}
+
+// Five columns of 10 m in one confined layer 10 m thick, the water moving
+// right at about 1e-8 m/s: a plain cell, a drain, a plain cell, a well
+// that takes a little of the water passing it, and a fixed-head cell.
+class SinkTrackingTest : public TrackingTest {
+ protected:
+  // The budget's DRAINS term in the drain cell; none: no DRAINS term saved.
+  void open(std::optional<float> drain_term) {
+    Track_Reset();
+    make_model({10, 10, 10, 10, 10}, {10}, 1);
+    data_layer(5, 1, 1, {1, 1, 1, 1, -1});
+    data_layer(3, 1, 1, {10});
+    data_layer(4, 1, 1, {0});
+    data_layer(6, 1, 1, {0.25f});
+    data_layer(11, 1, 1, {0, 0, 0, -1e-8f, 0});
+    data_layer(12, 1, 1, {0, 5, 0, 0, 0});
+    key("MENUSTATE", "MENU_4_3", "2");
+    key("MENUSTATE", "MENU_4_4", "2");
+    write_text(dir() / "Model1.l", "1\r\n0\r\n");
+    heads("heads.dat", 1, {{1, 1}}, [](int j, int, int, int, int) { return 9.0f - 0.1f * float(j); });
+    std::vector<std::string> labels{"FLOW RIGHT FACE", "WELLS"};
+    if (drain_term) labels.push_back("DRAINS");
+    aqtest::Write_Budget_File(dir() / "budget.dat", 1, {5, 1, 1}, {{1, 1}}, labels,
+                              [&](std::string_view label, int j, int, int, int, int) {
+                                if (label.find("FLOW RIGHT FACE") != std::string_view::npos)
+                                  return j == 1 ? 2.5e-7f : j < 5 ? 2.4e-7f : 0.0f;
+                                if (label.find("WELLS") != std::string_view::npos) return j == 4 ? -1e-8f : 0.0f;
+                                return j == 2 ? *drain_term : 0.0f;
+                              });
+    ASSERT_TRUE(Open_Pathline_Model(Track, model_path()));
+    ASSERT_TRUE(Track.FlowsLoaded);
+    Tracked = ParticleSet{};
+    Track.StopAtSinks = true;
+    Track.Time.MaxSteps = 1000;
+  }
+};
+
+TEST_F(SinkTrackingTest, ADrainStopsParticlesOnlyWhileItTakesWater) {
+  const struct {
+    const char* name;
+    std::optional<float> drain_term;
+    int end_column;
+  } cases[] = {
+      {"dry drain: on to the well", 0.0f, 4},
+      {"drain taking water", -1e-8f, 2},
+      {"no drain term saved: the drain data counts", std::nullopt, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.drain_term);
+    Track.Time.StepLength = 1e10;
+    particle(1, 1, 0.5f, 0.5f);
+    RecordingView view;
+    ASSERT_TRUE(run(TrackAction::Forward, view));
+    const ParticleRecord& p = Tracked.Particles[0];
+    EXPECT_TRUE(p.FWD_STOPPED);
+    EXPECT_EQ(p.FWD_J, c.end_column);
+    EXPECT_FLOAT_EQ(p.FWD_X, 0);
+  }
+}
+
+TEST_F(SinkTrackingTest, AParticleStartingInAWeakSinkStopsAtItsStartWhateverTheStepLength) {
+  open(0.0f);
+  for (double step : {31557600.0, 1e10}) {
+    SCOPED_TRACE(step);
+    Tracked = ParticleSet{};
+    Track.Time.StepLength = step;
+    particle(4, 1, 0.5f, 0.5f);
+    RecordingView view;
+    ASSERT_TRUE(run(TrackAction::Forward, view));
+    const ParticleRecord& p = Tracked.Particles[0];
+    EXPECT_TRUE(p.FWD_STOPPED);
+    EXPECT_EQ(p.FWD_J, 4);
+    EXPECT_FLOAT_EQ(p.FWD_X, 0.5f);
+    EXPECT_DOUBLE_EQ(p.FWD_TIME, 0);
+  }
+  // Without stopping at sinks it passes the well.
+  Track.StopAtSinks = false;
+  Reset_Particle_Positions(Tracked);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  EXPECT_EQ(Tracked.Particles[0].FWD_J, 5);
 }
 
 class TransientTrackingTest : public TrackingTest {

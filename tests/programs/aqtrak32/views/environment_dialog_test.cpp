@@ -282,11 +282,11 @@ class EnvironmentContoursTest : public EnvironmentDialogTest {
     return table;
   }
   void write_levels(const std::filesystem::path& path, const aq::ContourLevels& table) {
-    ASSERT_EQ(aq::Write_Contour_Level_File(path, table, aq::kPathlineContourRecordBytes), "");
+    ASSERT_EQ(aq::Write_Contour_Level_File(path, table), "");
   }
   aq::ContourLevels read_levels(const std::filesystem::path& path) {
     aq::ContourLevels table;
-    EXPECT_TRUE(aq::Read_Contour_Level_File(path, table, aq::kPathlineContourRecordBytes).ok);
+    EXPECT_TRUE(aq::Read_Contour_Level_File(path, table).ok);
     return table;
   }
 };

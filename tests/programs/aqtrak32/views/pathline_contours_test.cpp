@@ -1,6 +1,6 @@
 // The pathline program's contour-level table: the default levels by data
-// source, the contour level file beside the model with its longer records,
-// and what happens when that file is damaged or cannot be written.
+// source, the contour level file beside the model that the main program
+// shares, and what happens when that file is damaged or cannot be written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aqtrak32/views/drawing/pathline_contours.h"
+#include "aquon32/display/environment_options.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
 #include "programs/aquon32/worksheet/drawing_rig.h"
 
@@ -70,21 +71,66 @@ TEST_F(PathlineContourLevelsTest, WithoutALevelFileElevenDefaultLevelsFollowTheD
   EXPECT_TRUE(shown_.texts().empty());
 }
 
-TEST_F(PathlineContourLevelsTest, TheLevelFileHoldsRecordsOf34BytesAndKeepsTheFieldsNotUsedHere) {
-  aq::ContourLevels table(3);
-  for (int i = 0; i < 3; ++i) {
-    table[std::size_t(i)].Level = 1.5f * float(i);
-    table[std::size_t(i)].LineColor = 255 << (8 * i);
-    table[std::size_t(i)].Labeled = std::int16_t(i % 2);
-    table[std::size_t(i)].Reserved4 = {1, 2, 3, std::uint8_t(i)};
-    table[std::size_t(i)].Reserved2 = {9, 8, 7, 6};
+// The fields a table shows, without the unused ones.
+void expect_same_levels(const aq::ContourLevels& got, const aq::ContourLevels& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].Level, want[i].Level);
+    EXPECT_EQ(got[i].LineColor, want[i].LineColor);
+    EXPECT_EQ(got[i].FillColor, want[i].FillColor);
+    EXPECT_EQ(got[i].Labeled, want[i].Labeled);
+    EXPECT_EQ(got[i].LabelHeight, want[i].LabelHeight);
+    EXPECT_EQ(got[i].LabelSpacing, want[i].LabelSpacing);
   }
+}
+
+TEST_F(PathlineContourLevelsTest, TheLevelFileIsSharedWithTheMainProgramInBothDirections) {
+  aq::ContourLevels table(4);
+  for (int i = 0; i < 4; ++i) {
+    aq::ContourLevel& r = table[std::size_t(i)];
+    r.Level = 10.25f + 2.5f * float(i);
+    r.LineColor = 255 << (8 * (i % 3));
+    r.FillColor = 65280 + i;
+    r.Labeled = std::int16_t(i % 2);
+    r.LabelHeight = 1.75f + float(i);
+    r.LabelSpacing = 12.5f * float(i + 1);
+  }
+  // What the main program reads when its Contours tab opens.
+  const auto main_program_reads = [this] {
+    std::string problem;
+    aq::ContourLevels read = aq::Load_Contour_Data(model_path(), aq::LayerValueSets{}, 0, false, nullptr,
+                                                   aq::OptionsSettings{}, 50, problem);
+    EXPECT_EQ(problem, "");
+    return read;
+  };
+  const auto pathline_program_reads = [] {
+    Track.ContourLevelTable.clear();
+    Load_Contour_Levels(Track);
+    return Track.ContourLevelTable;
+  };
+  // Written by the pathline program, read by the main program.
   Track.ContourLevelTable = table;
   ASSERT_TRUE(Save_Contour_Levels(Track));
-  EXPECT_EQ(std::filesystem::file_size(ctr()), 2u + 3u * 34u);
-  Track.ContourLevelTable.clear();
-  Load_Contour_Levels(Track);
-  EXPECT_EQ(Track.ContourLevelTable, table);
+  EXPECT_EQ(std::filesystem::file_size(ctr()), 2u + 4u * 30u);
+  expect_same_levels(main_program_reads(), table);
+  // Written by the main program (its Contours tab's OK), read here.
+  std::filesystem::remove(ctr());
+  ASSERT_EQ(aq::Write_Contour_Level_File(ctr(), table), "");
+  expect_same_levels(pathline_program_reads(), table);
+  // A file of 34-byte records that earlier versions of this program wrote
+  // reads in both, also with bytes behind its records; this program writes
+  // it back in 30-byte records.
+  for (std::size_t tail : {0u, 7u}) {
+    std::filesystem::remove(ctr());
+    ASSERT_EQ(aq::Write_Contour_Level_File(ctr(), table, aq::kPathlineContourRecordBytes), "");
+    std::filesystem::resize_file(ctr(), 2 + 4 * 34 + tail);
+    expect_same_levels(main_program_reads(), table);
+    expect_same_levels(pathline_program_reads(), table);
+  }
+  std::filesystem::remove(ctr());
+  ASSERT_TRUE(Save_Contour_Levels(Track));
+  EXPECT_EQ(std::filesystem::file_size(ctr()), 2u + 4u * 30u);
   EXPECT_TRUE(shown_.texts().empty());
 }
 
@@ -97,7 +143,11 @@ TEST_F(PathlineContourLevelsTest, ADamagedLevelFileIsReportedAndTheDefaultsAreUs
         b[0] = 2;
         return b;
       }(),
-      std::vector<std::uint8_t>(2 + 30, 0),  // one record of the main program's size
+      [] {                                    // count 3, two and a half records of 30 bytes
+        std::vector<std::uint8_t> b(2 + 75, 0);
+        b[0] = 3;
+        return b;
+      }(),
   };
   for (const auto& bytes : files) {
     shown_.clear();

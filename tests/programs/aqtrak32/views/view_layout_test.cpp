@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace aqtrak::test {
 namespace {
 
@@ -88,6 +91,31 @@ TEST(ViewLayout, WorldToScreenMapsOfTheThreeViews) {
   EXPECT_EQ(std::tie(r.x, r.y), std::make_tuple(25.0f, 50.0f));  // elevation grows upwards
   const ScreenPoint c = Column_Section_To_Screen(box, 2, 1, 40, 260);
   EXPECT_EQ(std::tie(c.x, c.y), std::make_tuple(5.0f, 30.0f));
+}
+
+TEST(ViewLayout, AThinModelOpensWithAnExaggerationThatShowsItsLayers) {
+  const struct {
+    float width, height, extent, stored, opened;
+  } cases[] = {
+      {75000, 75000, 1200, 1, 10},   // a regional model: a section of 1.6 % of the plan
+      {5000, 1000, 10, 1, 100},      // 125 wanted, the step below it
+      {5000, 1000, 2.5f, 1, 500},    // exactly a step
+      {50, 10, 10, 1, 1},            // thick enough already
+      {5000, 1000, 10, 2, 2},        // an exaggeration the user chose is kept
+      {5000, 1000, 0, 1, 1},         // no thickness: nothing to show
+      {0, 0, 10, 1, 1},              // no plan window yet
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.extent));
+    const float e = Opening_Exaggeration(c.width, c.height, c.extent, c.stored);
+    EXPECT_FLOAT_EQ(e, c.opened);
+    // What it chooses shows the sections and keeps them within a quarter
+    // of the plan.
+    if (e != c.stored) {
+      EXPECT_GE(c.extent * e * 20, std::max(c.width, c.height));
+      EXPECT_LE(c.extent * e * 4, std::max(c.width, c.height));
+    }
+  }
 }
 
 }  // namespace

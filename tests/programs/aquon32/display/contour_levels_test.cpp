@@ -121,15 +121,25 @@ TEST(ContourLevelFile, BytesBehindTheCountedRecordsAreIgnoredAndNotCut) {
   EXPECT_EQ(back.size(), 2u);
 }
 
-TEST(ContourLevelFile, ThePathlineRecordsKeepTheirLongerTail) {
+TEST(ContourLevelFile, RecordsOf34BytesAreToldApartByTheLengthAndRead) {
   Folder f;
   ContourLevels t = sample_table();
   t[4].Reserved4 = {9, 8, 7, 6};
   ASSERT_EQ(Write_Contour_Level_File(f / "p.ctr", t, kPathlineContourRecordBytes), "");
-  EXPECT_EQ(read_bytes(f / "p.ctr").size(), 2u + 34u * 11u);
-  ContourLevels back;
-  ASSERT_TRUE(Read_Contour_Level_File(f / "p.ctr", back, kPathlineContourRecordBytes).ok);
-  EXPECT_EQ(back, t);
+  const std::string exact = read_bytes(f / "p.ctr");
+  EXPECT_EQ(exact.size(), 2u + 34u * 11u);
+  // Exactly the records, or bytes behind them (a table written over a
+  // longer file), of either size.
+  for (std::size_t tail : {0u, 1u, 40u}) {
+    SCOPED_TRACE(tail);
+    write_bytes(f / "p.ctr", exact + std::string(tail, '\x7f'));
+    ContourLevels back;
+    ASSERT_TRUE(Read_Contour_Level_File(f / "p.ctr", back).ok);
+    EXPECT_EQ(back, t);
+  }
+  // Written again, they are 30-byte records.
+  ASSERT_EQ(Write_Contour_Level_File(f / "m.ctr", t), "");
+  EXPECT_EQ(read_bytes(f / "m.ctr").size(), 2u + 30u * 11u);
 }
 
 TEST(ContourLevelFile, ACountThatDoesNotFitTheFileIsRefusedAndTheTableKept) {

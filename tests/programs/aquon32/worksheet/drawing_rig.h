@@ -58,6 +58,12 @@ struct RecordingCanvas final : Canvas {
     ++points;
     dots.push_back({x, y, c});
   }
+  // A dot counts as a point; its size is kept apart.
+  std::vector<int> dot_pixels;
+  void dot(float x, float y, int pixels, std::int32_t c) override {
+    point(x, y, c);
+    dot_pixels.push_back(pixels);
+  }
   void line(float x1, float y1, float x2, float y2, std::int32_t c) override { lines.push_back({x1, y1, x2, y2, c}); }
   void line_to(float, float, std::int32_t) override {}
   void box(float x1, float y1, float x2, float y2, std::int32_t c) override {
