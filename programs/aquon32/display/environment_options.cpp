@@ -1,5 +1,6 @@
 #include "aquon32/display/environment_options.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "aquon32/core/common_helpers.h"
@@ -66,12 +67,17 @@ Check Environment_Values_Check(const EnvironmentBoxes& boxes, EnvironmentValues&
   return std::nullopt;
 }
 
+bool Map_Meets_Area(const MapExtent& map, const MapExtent& area) {
+  return map.xmin < area.xmax && map.xmax > area.xmin && map.ymin < area.ymax && map.ymax > area.ymin;
+}
+
 std::optional<platform::Message> Base_Map_Question(const EnvironmentValues& v, const MapExtent& e) {
   const float x1 = v[3], y1 = v[4], x2 = v[5], y2 = v[6];
-  if (!(x1 < e.xmin || y1 < e.ymin || x2 > e.xmax || y2 > e.ymax)) return std::nullopt;
+  if (Map_Meets_Area(e, {std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)}))
+    return std::nullopt;
   platform::Message m;
   m.text = "Warning: The extent of the worksheet (" + number_text(x1) + "," + number_text(y1) + ")-(" +
-           number_text(x2) + "," + number_text(y2) + ") exceeds the geo-referenced base map (" +
+           number_text(x2) + "," + number_text(y2) + ") lies outside the geo-referenced base map (" +
            number_text(e.xmin) + "," + number_text(e.ymin) + ")-(" + number_text(e.xmax) + "," +
            number_text(e.ymax) + "). The base map cannot be displayed. Continue anyway?";
   m.title = kProgramTitle;

@@ -42,8 +42,11 @@ Check Environment_Values_Check(const EnvironmentBoxes& boxes, EnvironmentValues&
 struct MapExtent {
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
 };
-// The question when the worksheet reaches beyond the base map; none when it
-// lies within it.
+// Whether the map's rectangle and the area share more than an edge: the map
+// is shown then.
+bool Map_Meets_Area(const MapExtent& map, const MapExtent& area);
+// The question when the worksheet lies wholly outside the base map, which
+// then cannot be shown; none when the two meet.
 std::optional<platform::Message> Base_Map_Question(const EnvironmentValues& values, const MapExtent& extent);
 
 // What OK stores besides the boxes.

@@ -105,9 +105,7 @@ void Draw_Raster_Map(WorksheetScene& s) {
   if (shown) {
     s.window.set_window_pointer(WorksheetPointer::Hourglass);
     Set_View_Extent(s.view);
-    const ModelRecord& r = s.model.Record;
-    RasterScene scene{geo, r.SHEET_X1, r.SHEET_Y1, r.SHEET_X2, r.SHEET_Y2, s.view,
-                      {s.d.grid, s.model.GRIDPOSITION.RAD}, s.model.GRIDPOSITION.ANGLE};
+    RasterScene scene{geo, s.view, {s.d.grid, s.model.GRIDPOSITION.RAD}, s.model.GRIDPOSITION.ANGLE};
     RotationProgress progress;
     progress.begin = [&s](int steps) { s.window.begin_progress(steps, "Rotating the raster map; Please wait!"); };
     progress.step = [&s](int) { s.window.step_progress(); };

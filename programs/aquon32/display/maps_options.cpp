@@ -1,5 +1,7 @@
 #include "aquon32/display/maps_options.h"
 
+#include <algorithm>
+
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/model_file_keys.h"
 #include "aquon32/core/number_forms.h"
@@ -44,12 +46,13 @@ Check Georeference_Points_Check(double x1, double y1, double x2, double y2, cons
 }
 
 std::optional<platform::Message> Sheet_Beyond_Map_Question(const ModelRecord& r, const MapExtent& e) {
-  if (!(r.SHEET_X1 < e.xmin || r.SHEET_Y1 < e.ymin || r.SHEET_X2 > e.xmax || r.SHEET_Y2 > e.ymax))
-    return std::nullopt;
+  const MapExtent sheet{std::min(r.SHEET_X1, r.SHEET_X2), std::max(r.SHEET_X1, r.SHEET_X2),
+                        std::min(r.SHEET_Y1, r.SHEET_Y2), std::max(r.SHEET_Y1, r.SHEET_Y2)};
+  if (Map_Meets_Area(e, sheet)) return std::nullopt;
   platform::Message m;
   m.text = "Warning: The extent of the worksheet (" + number_text(r.SHEET_X1) + "," + number_text(r.SHEET_Y1) +
            ")-(" + number_text(r.SHEET_X2) + "," + number_text(r.SHEET_Y2) +
-           ") exceeds the geo-referenced base map. The base map cannot be displayed. Continue anyway?";
+           ") lies outside the geo-referenced base map. The base map cannot be displayed. Continue anyway?";
   m.title = kProgramTitle;
   m.icon = platform::Icon::Exclamation;
   m.buttons = platform::Buttons::YesNo;

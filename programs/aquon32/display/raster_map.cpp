@@ -53,6 +53,25 @@ QImage stretched_clip(const QImage& picture, int left, int top, int width, int h
 
 }  // namespace
 
+MapExtent Drawn_World_Area(const WorksheetView& v, const GridFrame& f) {
+  if (v.mode == DisplayMode::RealWorld) {
+    const ClipWindow& w = v.DrawWindow;
+    return {std::min(w.XMin, w.XMax), std::max(w.XMin, w.XMax), std::min(w.YMin, w.YMax), std::max(w.YMin, w.YMax)};
+  }
+  // The local window's corners, turned with the grid.
+  MapExtent e{1e30f, -1e30f, 1e30f, -1e30f};
+  for (const float lx : {v.X1, v.X2})
+    for (const float ly : {v.Y1, v.Y2}) {
+      float x = 0, y = 0;
+      Rotate_Point(f.cos_angle, f.sin_angle, f.left, f.top, f.left + lx, f.top - ly, x, y);
+      e.xmin = std::min(e.xmin, x);
+      e.xmax = std::max(e.xmax, x);
+      e.ymin = std::min(e.ymin, y);
+      e.ymax = std::max(e.ymax, y);
+    }
+  return e;
+}
+
 Georeference Georeference_Raster_Map(const GeoReferencePoint& P1, const GeoReferencePoint& P2, int width,
                                      int height) {
   Georeference g;
@@ -169,7 +188,9 @@ QImage Prepare_Raster_Rotation(const QImage& map, const Georeference& g, const G
   const auto X1 = pixel(g.L.PixelX + (xmin - g.L.RealX) * g.sx), X2 = pixel(g.L.PixelX + (xmax - g.L.RealX) * g.sx);
   const auto Y1 = pixel(g.L.PixelY - (ymin - g.L.RealY) * g.sy), Y2 = pixel(g.L.PixelY - (ymax - g.L.RealY) * g.sy);
   if (!X1 || !X2 || !Y1 || !Y2) return {};
-  const int x1 = from_zero(*X1), x2 = from_zero(*X2);
+  // A grid reaching beyond the map keeps its place: the clip is not cut at
+  // the picture's edge, its part outside stays empty.
+  const int x1 = *X1, x2 = *X2;
   const int span_x = std::abs(x1 - x2), span_y = std::abs(*Y1 - *Y2);
   const float bw = xmax - xmin, bh = ymax - ymin;
   if (!(bw > 0) || !(bh > 0)) return {};
@@ -234,10 +255,10 @@ QImage Draw_Raster_Map(const RasterScene& s, bool& ready, QImage& turned, const 
     return {};
   const Georeference g = Georeference_Raster_Map(geo.P1, geo.P2, map.width(), map.height());
   if (!g.valid) return {};
-  // A map that leaves any part of the worksheet uncovered is not shown.
-  if (!(s.sheet_x1 >= g.MapXMin && s.sheet_x2 <= g.MapXMax && s.sheet_y1 >= g.MapYMin && s.sheet_y2 <= g.MapYMax))
-    return {};
   const WorksheetView& v = s.view;
+  // The map is shown wherever it meets the drawn area; what it leaves
+  // uncovered keeps the worksheet's back colour.
+  if (!Map_Meets_Area(g.extent(), Drawn_World_Area(v, s.grid.frame))) return {};
   if (!(v.PixelSize > 0)) return {};
   const auto to_w = pixel(v.WorldWidth / v.PixelSize), to_h = pixel(v.WorldHeight / v.PixelSize);
   if (!to_w || !to_h) return {};
@@ -247,16 +268,14 @@ QImage Draw_Raster_Map(const RasterScene& s, bool& ready, QImage& turned, const 
     const auto X1 = pixel(g.L.PixelX + (w.XMin - g.L.RealX) * g.sx), X2 = pixel(g.L.PixelX + (w.XMax - g.L.RealX) * g.sx);
     const auto Y1 = pixel(g.L.PixelY - (w.YMin - g.L.RealY) * g.sy), Y2 = pixel(g.L.PixelY - (w.YMax - g.L.RealY) * g.sy);
     if (!X1 || !X2 || !Y1 || !Y2) return {};
-    const int x1 = from_zero(*X1), x2 = from_zero(*X2);
-    return stretched_clip(map, x1, *Y2, std::abs(x1 - x2), std::abs(*Y1 - *Y2), *to_w, *to_h);
+    return stretched_clip(map, *X1, *Y2, std::abs(*X1 - *X2), std::abs(*Y1 - *Y2), *to_w, *to_h);
   }
   const GridFrame& f = s.grid.frame;
   if (s.angle == 0) {
     const auto X1 = pixel((f.left + v.X1 - g.MapXMin) * g.sx), X2 = pixel((f.left + v.X2 - g.MapXMin) * g.sx);
     const auto Y1 = pixel((g.MapYMax - (f.top - v.Y1)) * g.sy), Y2 = pixel((g.MapYMax - (f.top - v.Y2)) * g.sy);
     if (!X1 || !X2 || !Y1 || !Y2) return {};
-    const int x1 = from_zero(*X1), x2 = from_zero(*X2);
-    return stretched_clip(map, x1, *Y1, std::abs(x1 - x2), std::abs(*Y1 - *Y2), *to_w, *to_h);
+    return stretched_clip(map, *X1, *Y1, std::abs(*X1 - *X2), std::abs(*Y1 - *Y2), *to_w, *to_h);
   }
   if (!ready) {
     turned = Prepare_Raster_Rotation(map, g, s.grid, *to_w, *to_h, progress);

@@ -35,6 +35,10 @@ struct Georeference {
 Georeference Georeference_Raster_Map(const GeoReferencePoint& P1, const GeoReferencePoint& P2, int width,
                                      int height);
 
+// The real-world box of what the view draws: the visible window in the
+// RealWorld view, the local window turned with the grid in the Local view.
+MapExtent Drawn_World_Area(const WorksheetView& view, const GridFrame& frame);
+
 // The picture's size from its file header; empty when it cannot be read.
 QSize Raster_Picture_Size(const std::filesystem::path& path);
 // The picture in 32-bit RGB; null when it cannot be read.
@@ -70,11 +74,9 @@ struct GridPlacement {
 QImage Prepare_Raster_Rotation(const QImage& map, const Georeference& g, const GridPlacement& grid, int out_width,
                                int out_height, const RotationProgress& progress = {});
 
-// What a redraw knows: the settings, the worksheet extent, the view and the
-// grid.
+// What a redraw knows: the settings, the view and the grid.
 struct RasterScene {
   const GeoReferenceSettings& geo;
-  float sheet_x1 = 0, sheet_y1 = 0, sheet_x2 = 0, sheet_y2 = 0;
   const WorksheetView& view;  // DrawWindow set for the RealWorld view
   GridPlacement grid;
   float angle = 0;  // GRIDPOSITION.ANGLE in degrees
@@ -82,8 +84,8 @@ struct RasterScene {
 
 // The worksheet's background picture for the view: the visible part of the
 // map stretched to the view's pixel size, or a null image when no map is
-// shown (missing file, switched off, invalid georeference, a worksheet the
-// map does not wholly cover, a turning that failed). In the Local view of a
+// shown (missing file, switched off, invalid georeference, a map that lies
+// wholly outside the drawn area, a turning that failed). In the Local view of a
 // rotated grid the turned copy is made when `ready` is false and kept in
 // `turned` (ready then true) for the redraws that follow.
 QImage Draw_Raster_Map(const RasterScene& scene, bool& ready, QImage& turned, const RotationProgress& progress = {});

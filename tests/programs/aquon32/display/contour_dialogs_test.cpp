@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "aquon32/display/environment_options.h"
+#include "aquon32/display/maps_options.h"
 
 namespace aq {
 namespace {
@@ -255,15 +256,40 @@ TEST(EnvironmentOk, DisplayItemsKeepTheirNamesAndFlagsInOrder) {
   EXPECT_EQ(model.GRID_APPEARANCE.BORES, -1);
 }
 
-TEST(EnvironmentOk, TheBaseMapQuestionComesOnlyWhenTheSheetReachesBeyondTheMap) {
+TEST(EnvironmentOk, TheBaseMapQuestionComesOnlyWhenTheSheetMissesTheMapWhole) {
   const MapExtent map{0, 1000, 0, 500};
-  EXPECT_FALSE(Base_Map_Question({0, 0, 0, 0, 0, 1000, 500}, map));
-  const auto q = Base_Map_Question({0, 0, 0, -1, 0, 1000, 500.5f}, map);
+  struct Case {
+    EnvironmentValues values;
+    bool asked;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0, 0, 1000, 500}, false, "the sheet is the map"},
+      {{0, 0, 0, -1, 0, 1000, 500.5f}, false, "a sheet reaching beyond the map still shows it"},
+      {{0, 0, 0, -300, -200, 1300, 700}, false, "a wide default sheet around the map"},
+      {{0, 0, 0, 1000, 0, 2000, 500}, true, "only an edge shared"},
+      {{0, 0, 0, -500, 600, 1500, 900}, true, "wholly north of the map"},
+  };
+  for (const Case& c : cases) {
+    const auto q = Base_Map_Question(c.values, map);
+    EXPECT_EQ(q.has_value(), c.asked) << c.why;
+    ModelRecord r;
+    r.SHEET_X1 = c.values[3], r.SHEET_Y1 = c.values[4], r.SHEET_X2 = c.values[5], r.SHEET_Y2 = c.values[6];
+    EXPECT_EQ(Sheet_Beyond_Map_Question(r, map).has_value(), c.asked) << c.why << " (maps dialog)";
+  }
+  const auto q = Base_Map_Question({0, 0, 0, 1000.5f, 0, 2000, 500}, map);
   ASSERT_TRUE(q);
   EXPECT_EQ(q->text,
-            "Warning: The extent of the worksheet (-1,0)-(1000,500.5) exceeds the geo-referenced base map "
+            "Warning: The extent of the worksheet (1000.5,0)-(2000,500) lies outside the geo-referenced base map "
             "(0,0)-(1000,500). The base map cannot be displayed. Continue anyway?");
   EXPECT_EQ(q->buttons, platform::Buttons::YesNo);
+  ModelRecord r;
+  r.SHEET_X1 = 0, r.SHEET_Y1 = 600, r.SHEET_X2 = 1000, r.SHEET_Y2 = 900;
+  const auto m = Sheet_Beyond_Map_Question(r, map);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->text,
+            "Warning: The extent of the worksheet (0,600)-(1000,900) lies outside the geo-referenced base map. "
+            "The base map cannot be displayed. Continue anyway?");
 }
 
 TEST(EnvironmentLoad, TheLevelsComeFromTheModelsFileOrAreMadeFromTheValueRange) {

@@ -503,8 +503,14 @@ TEST_F(DrawMaps, RasterAndDxfMapsAppearWhereTheirGeoreferencePutsThem) {
   EXPECT_EQ(image.screen_pixel(25, 40), 0x0000FF);  // the DXF line at real-world y 40
   EXPECT_EQ(image.screen_pixel(75, 40), 0x0000FF);
 
-  // A worksheet one unit beyond the map's west edge shows no map at all.
-  rig.model.Record.SHEET_X1 = -1;
+  // A worksheet reaching beyond the map's edges still shows the map.
+  rig.model.Record.SHEET_X1 = -500;
+  rig.model.Record.SHEET_Y2 = 500;
+  Draw_Raster_Map(rig.scene);
+  EXPECT_EQ(image.screen_pixel(25, 20), 0xFF0000);
+  // A grid wholly east of the map shows none of it.
+  rig.base.set_angle_degrees(0, 200, 80);
+  rig.d.grid = rig.base.grid;
   Draw_Raster_Map(rig.scene);
   EXPECT_EQ(image.screen_pixel(25, 20), 0xFFFFFF);
   EXPECT_EQ(image.screen_pixel(75, 20), 0xFFFFFF);

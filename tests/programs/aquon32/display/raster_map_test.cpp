@@ -116,8 +116,8 @@ struct RasterDraw : ::testing::Test {
     grid.frame.top = 80;
     progress.begin = [this](int) { ++begins; };
   }
-  QImage draw(float sheet_x1 = 0, float angle = 0) {
-    RasterScene scene{geo, sheet_x1, 0, 100, 80, view, grid, angle};
+  QImage draw(float angle = 0) {
+    RasterScene scene{geo, view, grid, angle};
     return Draw_Raster_Map(scene, ready, turned, progress);
   }
   void turn_grid(float degrees) {
@@ -149,7 +149,9 @@ TEST_F(RasterDraw, LocalViewOfAnUnturnedGridCropsTheMapWithoutTurningIt) {
 }
 
 TEST_F(RasterDraw, NoMapWhereItCannotOrMustNotBeShown) {
-  EXPECT_TRUE(draw(-1).isNull()) << "the worksheet reaches one unit beyond the map's west edge";
+  grid.frame.left = 100;  // the view lies east of the map, sharing its edge
+  EXPECT_TRUE(draw().isNull()) << "a map beside the drawn area";
+  grid.frame.left = 0;
   geo.basemap_visible = -1;
   EXPECT_TRUE(draw().isNull()) << "only 1 shows the map";
   geo.basemap_visible = 1;
@@ -161,6 +163,26 @@ TEST_F(RasterDraw, NoMapWhereItCannotOrMustNotBeShown) {
   EXPECT_TRUE(draw().isNull()) << "missing file";
 }
 
+// A grid or window reaching beyond the map shows the map where it lies; the
+// rest stays empty (transparent), without shifting or stretching the map.
+TEST_F(RasterDraw, AMapThatCoversPartOfTheDrawnAreaIsShownInItsPlace) {
+  grid.frame.left = -50;  // the view spans x -50..50: the map's west half on the right
+  QImage b = draw();
+  ASSERT_EQ(b.size(), QSize(100, 80));
+  EXPECT_EQ(qAlpha(b.pixel(25, 20)), 0) << "west of the map";
+  EXPECT_EQ(b.pixel(52, 20), kNorthWest);
+  EXPECT_EQ(b.pixel(97, 60), kSouthWest);
+
+  grid.frame.left = 0;
+  view.mode = DisplayMode::RealWorld;
+  view.DrawWindow = {50, 40, 150, 120};  // beyond the north-east corner
+  b = draw();
+  ASSERT_EQ(b.size(), QSize(100, 80));
+  EXPECT_EQ(b.pixel(25, 60), kNorthEast);
+  EXPECT_EQ(qAlpha(b.pixel(75, 60)), 0) << "east of the map";
+  EXPECT_EQ(qAlpha(b.pixel(25, 20)), 0) << "north of the map";
+}
+
 TEST_F(RasterDraw, RealWorldViewShowsTheMapNorthUpAndLeavesTheTurnedCopyAlone) {
   turn_grid(30);
   view.mode = DisplayMode::RealWorld;
@@ -168,7 +190,7 @@ TEST_F(RasterDraw, RealWorldViewShowsTheMapNorthUpAndLeavesTheTurnedCopyAlone) {
   view.PixelSize = 1;
   view.WorldWidth = 50;
   view.WorldHeight = 40;
-  const QImage b = draw(0, 30);
+  const QImage b = draw(30);
   ASSERT_EQ(b.size(), QSize(50, 40));
   EXPECT_EQ(b.pixel(2, 2), kNorthEast);
   EXPECT_EQ(b.pixel(47, 37), kNorthEast);
@@ -181,7 +203,7 @@ TEST_F(RasterDraw, TurnedGridTurnsTheMapOnceAndLinesItUpWithTheGrid) {
   // Turned by 90 degrees about (40, 30), the grid covers x 40..60 and
   // y 30..50, on the four quarters of the map: its local x (to the right on
   // the screen) runs north, its local y (down the screen) east.
-  const QImage first = draw(0, 90);
+  const QImage first = draw(90);
   ASSERT_FALSE(first.isNull());
   EXPECT_TRUE(ready);
   EXPECT_EQ(begins, 1);
@@ -190,7 +212,7 @@ TEST_F(RasterDraw, TurnedGridTurnsTheMapOnceAndLinesItUpWithTheGrid) {
   EXPECT_EQ(first.pixel(75, 25), kNorthWest);
   EXPECT_EQ(first.pixel(25, 75), kSouthEast);
   EXPECT_EQ(first.pixel(75, 75), kNorthEast);
-  const QImage second = draw(0, 90);
+  const QImage second = draw(90);
   EXPECT_EQ(begins, 1) << "a second redraw without change does not turn the map again";
   EXPECT_EQ(second, first);
 }

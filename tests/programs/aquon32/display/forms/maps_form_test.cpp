@@ -171,14 +171,15 @@ TEST_F(MapsFormTest, APickWaitsThroughZoomClicksAndTheExtentFollowsTheTypedCoord
   EXPECT_EQ(MapsDialog.MapsCancelled, -1);
 }
 
-TEST_F(MapsFormTest, OkStoresTheRasterSectionAndAsksWhenTheMapLeavesTheWorksheetUncovered) {
+TEST_F(MapsFormTest, OkStoresTheRasterSectionAndAsksWhenTheMapLiesOutsideTheWorksheet) {
   stored_map();
-  Model.Record.SHEET_X1 = -5;
+  Model.Record.SHEET_X1 = 150;
+  Model.Record.SHEET_X2 = 250;
   maps d;
   d.ValueEdit(0)->setText("12");
   ui.queue_answer(platform::Answer::No);
   aq_test::click(d, "OK");
-  EXPECT_EQ(last_message().rfind("Warning: The extent of the worksheet (-5,0)-(100,80) exceeds", 0), 0u);
+  EXPECT_EQ(last_message().rfind("Warning: The extent of the worksheet (150,0)-(250,80) lies outside", 0), 0u);
   EXPECT_EQ(MapsDialog.MapsCancelled, -1);
   ui.queue_answer(platform::Answer::Yes);
   aq_test::click(d, "OK");
