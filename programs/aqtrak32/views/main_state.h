@@ -4,6 +4,7 @@
 // and the elevation range of the sections; the start-of-model defaults and
 // the busy guard of every model command.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "aqtrak32/tracking/particles.h"
@@ -35,6 +36,9 @@ struct MainWindowState {
   // -1 while the Environment Options dialog is open and after its Cancel,
   // 0 after its OK.
   std::int16_t EnvironmentCancelled = 0;
+  // The DXF maps whose entity types that are not drawn were named to the
+  // user, so that each is named once.
+  std::set<std::string> MapEntitiesTold;
 
   float VerticalExtent() const { return VerticalMax - VerticalMin; }
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "aquon32/core/common_helpers.h"
+#include "aquon32/core/program_identity.h"
 #include "aquon32/display/raster_map.h"
 #include "aquon32/worksheet/drawing_primitives.h"
 #include "aquon32/worksheet/layer_drawing.h"
@@ -85,7 +86,10 @@ void Draw_DXF_Maps(WorksheetScene& s) {
   draw_slots(s, 1, 5, "Drawing DXF-Map #", 0,
              [&](std::istream& in, std::int64_t size, const MapPlacement& place, const MapSlot& slot,
                  const MapProgress& progress) {
-               Read_DXF_Map(in, size, place, slot.COLOR, s.d.palette, sink, progress);
+               const DxfReadResult read = Read_DXF_Map(in, size, place, slot.COLOR, s.d.palette, sink, progress);
+               if (const auto notice = Undrawn_Entities_Notice(s.sheet.MapEntitiesTold, slot.FILE, read.not_drawn,
+                                                               kProgramTitle))
+                 platform::ui().message_box(*notice);
              });
   Draw_Line_Maps(s);
 }

@@ -1,9 +1,13 @@
 #include "aquon32/display/vector_maps.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "aquon32/core/number_forms.h"
 
@@ -36,13 +40,13 @@ std::string upper(std::string s) {
   return s;
 }
 
-enum class Entity { None, Point, Line, Circle, Text, Arc, Polyline, Vertex, Solid };
+enum class Entity { None, Point, Line, Circle, Text, Arc, Polyline, Vertex, Solid, LwPolyline };
 
 Entity entity_of(const std::string& name) {
   static const std::pair<const char*, Entity> names[] = {
       {"POINT", Entity::Point}, {"LINE", Entity::Line},         {"CIRCLE", Entity::Circle},
       {"TEXT", Entity::Text},   {"ARC", Entity::Arc},           {"POLYLINE", Entity::Polyline},
-      {"VERTEX", Entity::Vertex}, {"SOLID", Entity::Solid}};
+      {"VERTEX", Entity::Vertex}, {"SOLID", Entity::Solid},     {"LWPOLYLINE", Entity::LwPolyline}};
   for (const auto& [n, e] : names)
     if (name == n) return e;
   return Entity::None;
@@ -87,6 +91,8 @@ struct Groups {
   std::array<double, 100> value{};
   std::array<bool, 100> seen{};
   std::string text;
+  // A light-weight polyline's vertices in their order (each 10 starts one).
+  std::vector<std::pair<double, double>> vertices;
   bool has(std::initializer_list<int> codes) const {
     for (int c : codes)
       if (!seen[std::size_t(c)]) return false;
@@ -105,18 +111,40 @@ bool uses(Entity e, int code) {
     case Entity::Arc: return code == 10 || code == 20 || code == 40 || code == 50 || code == 51;
     case Entity::Text: return code == 1 || code == 10 || code == 20 || code == 40 || code == 41 || code == 50 || code == 51;
     case Entity::Solid: return (code >= 10 && code <= 13) || (code >= 20 && code <= 23);
+    case Entity::LwPolyline: return code == 10 || code == 20 || code == 70;
     default: return false;
   }
 }
 
+// A name that may stand after group code 0: letters, digits and
+// underscores with a letter among them (a number is a group code that
+// follows a value of 0).
+bool entity_name(const std::string& name) {
+  bool letter = false;
+  for (char c : name) {
+    if (c >= 'A' && c <= 'Z') letter = true;
+    else if (!(c >= '0' && c <= '9') && c != '_') return false;
+  }
+  return letter;
+}
+
+// Entity names of the ENTITIES section that draw nothing themselves but
+// belong to a drawn polyline.
+bool polyline_part(const std::string& name) { return name == "VERTEX" || name == "SEQEND"; }
+
 }  // namespace
 
-void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t slot_colour,
+DxfReadResult Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t slot_colour,
                   const DxfPalette& palette, MapSink& sink, const MapProgress& progress,
                   const DxfReadOptions& options) {
   LineReader reader(in, total_bytes);
   std::int32_t colour = slot_colour;
   bool polyline_open = false;
+  std::set<std::string> not_drawn;
+  // Where the reader stands, for telling which entity types are not drawn:
+  // after a group code 0, at the 2 and the name that follow SECTION, in the
+  // ENTITIES section.
+  bool after_zero = false, at_section_code = false, at_section_name = false, in_entities = false;
   std::string line, last;
   while (!(options.stop_at_eof && upper(trimmed(last)) == "EOF")) {
     if (!reader.next(line)) break;
@@ -125,6 +153,13 @@ void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement
     const std::string name = trimmed(line);
     if (name != "VERTEX") polyline_open = false;
     const Entity entity = entity_of(name);
+    if (at_section_name) in_entities = name == "ENTITIES";
+    if (name == "ENDSEC") in_entities = false;
+    if (entity == Entity::None && after_zero && in_entities && entity_name(name) && !polyline_part(name))
+      not_drawn.insert(name);
+    at_section_name = at_section_code && name == "2";
+    at_section_code = after_zero && name == "SECTION";
+    after_zero = name == "0";
     if (entity == Entity::None) continue;
 
     // The entity's groups, up to group code 0 or the end of the file.
@@ -133,7 +168,10 @@ void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement
     while (reader.next(code_line)) {
       last = code_line;
       const std::optional<int> code_number = group_code(trimmed(code_line));
-      if (code_number == 0) break;
+      if (code_number == 0) {
+        after_zero = true;
+        break;
+      }
       if (!reader.next(value_line)) break;
       last = value_line;
       if (!code_number || *code_number < 0 || *code_number > 99) {
@@ -156,6 +194,8 @@ void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement
       }
       g.value[std::size_t(code)] = *v;
       g.seen[std::size_t(code)] = true;
+      if (entity == Entity::LwPolyline && code == 10) g.vertices.emplace_back(*v, 0.0);
+      if (entity == Entity::LwPolyline && code == 20 && !g.vertices.empty()) g.vertices.back().second = *v;
     }
     if (g.seen[62]) {
       const int n = static_cast<int>(round_half_even(g.value[62]));
@@ -212,6 +252,21 @@ void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement
           sink.point(X, Y, colour);
         }
         break;
+      case Entity::LwPolyline: {
+        // Drawn as a polyline of its vertices (straight segments), back to
+        // the first one when flag 1 closes it.
+        if (g.vertices.empty()) break;
+        const bool closed = g.seen[70] && (static_cast<long long>(g.value[70]) & 1) != 0;
+        place.place(static_cast<float>(g.vertices[0].first), static_cast<float>(g.vertices[0].second), X, Y);
+        sink.point(X, Y, colour);
+        const float first_x = X, first_y = Y;
+        for (std::size_t k = 1; k < g.vertices.size(); ++k) {
+          place.place(static_cast<float>(g.vertices[k].first), static_cast<float>(g.vertices[k].second), X, Y);
+          sink.vertex(X, Y, colour);
+        }
+        if (closed && g.vertices.size() > 2) sink.vertex(first_x, first_y, colour);
+        break;
+      }
       case Entity::Solid: {
         if (!g.has({10, 11, 12, 13, 20, 21, 22, 23})) break;
         // DXF keeps the corners in the order 1-2-4-3 along the outline.
@@ -225,6 +280,22 @@ void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement
       default: break;
     }
   }
+  return {std::vector<std::string>(not_drawn.begin(), not_drawn.end())};
+}
+
+std::optional<platform::Message> Undrawn_Entities_Notice(std::set<std::string>& told,
+                                                         const std::filesystem::path& file,
+                                                         const std::vector<std::string>& types,
+                                                         const std::string& title) {
+  if (types.empty() || !told.insert(file.string()).second) return std::nullopt;
+  std::string list;
+  for (const std::string& t : types) list += (list.empty() ? "" : ", ") + t;
+  platform::Message m;
+  m.text = "The map " + file.string() + " holds entities of types that are not drawn: " + list + ".";
+  m.title = title;
+  m.icon = platform::Icon::Information;
+  m.buttons = platform::Buttons::Ok;
+  return m;
 }
 
 void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t colour,

@@ -5,11 +5,17 @@
 // Shared by both graphical programs, which draw the maps each through their
 // own primitives (screen only: maps never reach a plot file).
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <istream>
+#include <optional>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "aquon32/worksheet/dxf_palette.h"
+#include "platform/ui.h"
 
 namespace aq {
 
@@ -51,14 +57,29 @@ struct DxfReadOptions {
   bool stop_at_eof = true;
 };
 
-// Reads a DXF drawing: POINT, LINE, CIRCLE, ARC, TEXT, POLYLINE, VERTEX and
-// SOLID wherever their names stand alone on a line, other entities passed
-// over. Group 62 sets the colour from the palette for the entity and the
-// ones after it (white means the slot's colour); texts are drawn in the
-// slot's colour. total_bytes: the file's length for the progress.
-void Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t slot_colour,
+struct DxfReadResult {
+  // The entity types of the ENTITIES section that were passed over, in
+  // alphabetical order.
+  std::vector<std::string> not_drawn;
+};
+
+// Reads a DXF drawing: POINT, LINE, CIRCLE, ARC, TEXT, POLYLINE, VERTEX,
+// LWPOLYLINE and SOLID wherever their names stand alone on a line, other
+// entities passed over. A LWPOLYLINE is drawn as a POLYLINE of its vertices,
+// closed when its flag 70 has bit 1 (bulges are drawn straight). Group 62
+// sets the colour from the palette for the entity and the ones after it
+// (white means the slot's colour); texts are drawn in the slot's colour.
+// total_bytes: the file's length for the progress.
+DxfReadResult Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t slot_colour,
                   const DxfPalette& palette, MapSink& sink, const MapProgress& progress = {},
                   const DxfReadOptions& options = {});
+
+// The note that a map holds entity types that are not drawn: once for each
+// file (told: the files named so far), none when all its entities are drawn.
+std::optional<platform::Message> Undrawn_Entities_Notice(std::set<std::string>& told,
+                                                         const std::filesystem::path& file,
+                                                         const std::vector<std::string>& types,
+                                                         const std::string& title);
 
 struct LineMapReadOptions {
   // The count is the first field of a whole line, the rest of that line

@@ -3,6 +3,8 @@
 // mouse and key handlers and the session reset share (one per program).
 #include <cstdint>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -38,6 +40,9 @@ struct WorksheetState {
   float CellCopyWidth = 0, CellCopyHeight = 0;
   // The base maps were changed: redraw the worksheet after the maps dialog.
   std::int16_t MapsChanged = 0;
+  // The DXF maps whose entity types that are not drawn were named to the
+  // user, so that each is named once.
+  std::set<std::string> MapEntitiesTold;
   // "Ignore Inactive Cells" of the search-and-modify tool.
   std::int16_t SearchIgnoreInactive = -1;
   // The line plot window's division counts (1 to 1000) and its further setting.

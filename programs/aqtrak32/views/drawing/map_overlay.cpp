@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "aquon32/display/vector_maps.h"
+#include "platform/ui.h"
 
 namespace aqtrak {
 
@@ -107,7 +108,12 @@ void Overlay_DXF_Maps(PathlineDrawing& d, const MapOverlayView& view) {
                  const aq::MapProgress& progress) {
                if (slot.FACTOR == 0) return;
                PlanMapSink sink(d, false);
-               aq::Read_DXF_Map(in, size, place, slot.COLOR, DxfPalette, sink, progress, options);
+               const aq::DxfReadResult read =
+                   aq::Read_DXF_Map(in, size, place, slot.COLOR, DxfPalette, sink, progress, options);
+               if (!view.entities_told) return;
+               if (const auto notice = aq::Undrawn_Entities_Notice(*view.entities_told, slot.FILE, read.not_drawn,
+                                                                   "AQTRAK"))
+                 platform::ui().message_box(*notice);
              });
   if (view.end) view.end();
   Overlay_Line_Maps(d, view);

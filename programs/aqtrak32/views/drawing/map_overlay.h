@@ -4,6 +4,7 @@
 // while an export runs), read afresh on every redraw through the main
 // program's readers.
 #include <functional>
+#include <set>
 #include <string>
 
 #include "aqtrak32/output/plot_primitives.h"
@@ -17,6 +18,9 @@ struct MapOverlayView {
   // The share of the current file read, in steps of 5 percent; true when
   // Esc was pressed (that file ends, the next slot is read).
   std::function<bool(int percent)> progress;
+  // The maps whose entity types that are not drawn were named already; none:
+  // nothing is said.
+  std::set<std::string>* entities_told = nullptr;
 };
 
 // Draws the shown DXF maps, then the line maps, on the plan view. Nothing

@@ -401,6 +401,7 @@ void aqtrak::redraw() {
       show_progress(std::min(percent, 100), 100);
       return platform::poll_escape_beeping();
     };
+    overlay.entities_told = &MainState.MapEntitiesTold;
     Draw_Plan_Vectors(drawing_, MainState, overlay);
     Overlay_DXF_Maps(drawing_, overlay);
     Draw_Projection_Lines(drawing_, Track.Settings.ProjectionColumn, Track.Settings.ProjectionRow);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "aqtrak32/views/drawing/map_overlay.h"
+#include "aqtrak32/views/main_state.h"
+#include "platform/scripted_ui.h"
 #include "programs/aquon32/worksheet/drawing_rig.h"
 
 namespace aqtrak {
@@ -152,6 +155,31 @@ TEST_F(MapOverlayTest, ASolidFillsItsCornersInOutlineOrder) {
   Overlay_DXF_Maps(d_);
   ASSERT_EQ(plan_.polygons.size(), 1u);
   EXPECT_EQ(plan_.polygons[0], (std::vector<QPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+}
+
+TEST_F(MapOverlayTest, ALightWeightPolylineIsDrawnAndUndrawnTypesAreNamedOnce) {
+  platform::ScriptedUi ui;
+  platform::set_ui(&ui);
+  slot(1, "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n100\nAcDbPolyline\n90\n3\n70\n1\n10\n0\n20\n1000\n"
+          "10\n10\n20\n1000\n10\n10\n20\n990\n0\nMTEXT\n10\n0\n20\n0\n1\nWELL\n0\nENDSEC\n0\nEOF\n");
+  MapOverlayView view;
+  view.entities_told = &MainState.MapEntitiesTold;
+  MainState.MapEntitiesTold.clear();
+  Overlay_DXF_Maps(d_, view);
+  Overlay_DXF_Maps(d_, view);  // a redraw says nothing again
+  platform::set_ui(nullptr);
+  // In each drawing: the first vertex, then lines to the next two and the
+  // closing line back to the first.
+  std::vector<std::array<float, 2>> starts, ends;
+  for (const auto& p : plan_.dots) starts.push_back({p.x, p.y});
+  for (const auto& p : plan_.line_ends) ends.push_back({p.x, p.y});
+  EXPECT_EQ(starts, (std::vector<std::array<float, 2>>{{0, 0}, {0, 0}}));
+  EXPECT_EQ(ends, (std::vector<std::array<float, 2>>{{10, 0}, {10, 10}, {0, 0}, {10, 0}, {10, 10}, {0, 0}}));
+  const auto told = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].text, "The map " + model_.Settings.MapSlot[1].FILE +
+                              " holds entities of types that are not drawn: MTEXT.");
+  EXPECT_EQ(told[0].title, "AQTRAK");
 }
 
 TEST_F(MapOverlayTest, NothingWithoutAModel) {

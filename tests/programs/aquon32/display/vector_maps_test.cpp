@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +100,52 @@ TEST_F(MapTest, AClosedPolylineIsDrawnOpenAndPolylinesAreNotJoined) {
   EXPECT_EQ(sink.calls, (std::vector<std::string>{"point 0 0 65535", "vertex 10 0 65535", "vertex 10 10 65535",
                                                   "vertex 0 10 65535", "point 20 0 65535", "vertex 30 0 65535",
                                                   "line 50 50 60 60 65535"}));
+}
+
+// The ENTITIES section as a current CAD program writes it (R2000 and later):
+// subclass markers and handles above group 99, light-weight polylines with
+// their vertices in one entity, a block reference and a hatch that are not
+// drawn, and a classic polyline whose VERTEX and SEQEND belong to it.
+const char* const kModernEntities =
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\n0\n 70\n0\n  0\nENDTAB\n"
+    "  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLWPOLYLINE\n  5\n2F\n330\n1F\n100\nAcDbEntity\n  8\n0\n 62\n3\n100\nAcDbPolyline\n"
+    " 90\n4\n 70\n1\n 43\n0.0\n 10\n0.0\n 20\n0.0\n 10\n10.0\n 20\n0.0\n 42\n0.5\n"
+    " 10\n10.0\n 20\n10.0\n 10\n0.0\n 20\n10.0\n"
+    "  0\nINSERT\n  5\n30\n  8\n0\n  2\nTREE\n 10\n5.0\n 20\n5.0\n"
+    "  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 70\n128\n 10\n20.0\n 20\n0.0\n 10\n30.0\n 20\n5.0\n"
+    "  0\nHATCH\n  8\n0\n 10\n0.0\n 20\n0.0\n 70\n1\n"
+    "  0\nLWPOLYLINE\n  8\n0\n 90\n1\n 70\n1\n 10\n40.0\n 20\n40.0\n"
+    "  0\nPOLYLINE\n  8\n0\n 66\n1\n  0\nVERTEX\n  8\n0\n 10\n50.0\n 20\n0.0\n"
+    "  0\nVERTEX\n  8\n0\n 10\n60.0\n 20\n0.0\n  0\nSEQEND\n  8\n0\n"
+    "  0\nINSERT\n  8\n0\n  2\nTREE\n 10\n7.0\n 20\n7.0\n"
+    "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  0\nENDSEC\n  0\nEOF\n";
+
+TEST_F(MapTest, LightWeightPolylinesAreDrawnAsPolylinesAndClosedByTheirFlag) {
+  std::istringstream in(kModernEntities);
+  const DxfReadResult read = Read_DXF_Map(in, 0, place, kSlot, palette, sink);
+  // Green closed square (the bulge drawn straight), an open line with flag 128
+  // only, a single vertex as a point, then the classic polyline.
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"point 0 0 65280", "vertex 10 0 65280", "vertex 10 10 65280",
+                                                  "vertex 0 10 65280", "vertex 0 0 65280", "point 20 0 65280",
+                                                  "vertex 30 5 65280", "point 40 40 65280", "point 50 0 65280",
+                                                  "vertex 60 0 65280"}));
+  // Named once each, in order; table entries, VERTEX, SEQEND and objects
+  // are no entities that go undrawn.
+  EXPECT_EQ(read.not_drawn, (std::vector<std::string>{"HATCH", "INSERT"}));
+}
+
+TEST(UndrawnEntities, EachMapIsNamedOnceAndOnlyWhenSomethingIsLeftOut) {
+  std::set<std::string> told;
+  const auto first = Undrawn_Entities_Notice(told, "/maps/site.dxf", {"HATCH", "INSERT"}, "T");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->text, "The map /maps/site.dxf holds entities of types that are not drawn: HATCH, INSERT.");
+  EXPECT_EQ(first->title, "T");
+  EXPECT_EQ(first->icon, platform::Icon::Information);
+  EXPECT_FALSE(Undrawn_Entities_Notice(told, "/maps/site.dxf", {"HATCH", "INSERT"}, "T")) << "told before";
+  EXPECT_FALSE(Undrawn_Entities_Notice(told, "/maps/roads.dxf", {}, "T")) << "everything drawn";
+  EXPECT_TRUE(Undrawn_Entities_Notice(told, "/maps/roads.dxf", {"MTEXT"}, "T")) << "another map";
 }
 
 TEST_F(MapTest, VertexRunsSeparatedByALineAreTwoPolylines) {

@@ -29,6 +29,7 @@ struct RecordingCanvas final : Canvas {
     std::int32_t colour;
   };
   std::vector<Dot> dots;                     // every point drawn
+  std::vector<Dot> line_ends;                // where each line_to went
   std::vector<std::vector<float>> arc_calls;  // x, y, radius, start, end
   std::vector<std::vector<QPoint>> polygons;
   FillStyle fill = FillStyle::Transparent;
@@ -65,7 +66,7 @@ struct RecordingCanvas final : Canvas {
     dot_pixels.push_back(pixels);
   }
   void line(float x1, float y1, float x2, float y2, std::int32_t c) override { lines.push_back({x1, y1, x2, y2, c}); }
-  void line_to(float, float, std::int32_t) override {}
+  void line_to(float x, float y, std::int32_t c) override { line_ends.push_back({x, y, c}); }
   void box(float x1, float y1, float x2, float y2, std::int32_t c) override {
     ++boxes;
     filled.push_back({x1, y1, x2, y2, c});
