@@ -64,8 +64,8 @@ using Colour = std::int32_t;
 struct PrintRequest {
   int copies = 1;
   bool landscape = false;
-  // The printer setup only: no page numbers, no selection, no printing to
-  // a file offered.
+  // The printer setup only: no page numbers, no selection. Printing to a
+  // PDF file is offered beside the system's printers either way.
   bool setup = false;
 };
 

@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -215,8 +216,22 @@ std::optional<Colour> QtUi::colour_dialog(std::optional<Colour> initial) {
 }
 
 QPrinter& program_printer() {
-  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+  static QPrinter* printer = [] {
+    auto* p = new QPrinter(QPrinter::HighResolution);
+    // Without a printer set up the pages go to a PDF file.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) p->setOutputFormat(QPrinter::PdfFormat);
+    return p;
+  }();
   return *printer;
+}
+
+void configure_print_dialog(QPrintDialog& dialog, const PrintRequest& request) {
+  // Printing to a PDF file stays offered beside the system's printers.
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  if (request.setup) {
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  }
 }
 
 std::optional<PrintChoice> QtUi::print_dialog(const PrintRequest& request) {
@@ -224,11 +239,7 @@ std::optional<PrintChoice> QtUi::print_dialog(const PrintRequest& request) {
   printer.setCopyCount(request.copies);
   printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPrintDialog dialog(&printer, parent());
-  if (request.setup) {
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  }
+  configure_print_dialog(dialog, request);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return PrintChoice{to_cp1252(printer.printerName()), printer.copyCount(),
                      printer.pageLayout().orientation() == QPageLayout::Landscape};

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 
 class QFileDialog;
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -35,8 +36,11 @@ class QtUi : public Ui {
   QPointer<QWidget> parent_;
 };
 
-// The program's printer, set up by the print dialog and used for printing.
+// The program's printer, set up by the print dialog and used for printing;
+// a PDF file where the system has no printer.
 QPrinter& program_printer();
+// The print dialog's options for the request.
+void configure_print_dialog(QPrintDialog& dialog, const PrintRequest& request);
 
 // The parts of the Qt Ui that can be checked without showing anything.
 std::unique_ptr<QMessageBox> make_message_box(const Message& message, QWidget* parent);

@@ -4,9 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -155,6 +159,36 @@ TEST(QtFileDialog, ReturnsTheChosenPathInItsOwnCase) {
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->path, dir / "MyModel.AQ5");
   EXPECT_EQ(chosen->filterIndex, 2);
+}
+
+TEST(QtPrintDialog, ThePrinterSetupOffersAPdfFileBesideThePrinters) {
+  app();
+  TempFolder dir;
+  QPrintDialog configured(&program_printer());
+  configure_print_dialog(configured, PrintRequest{1, false, true});
+  EXPECT_TRUE(configured.testOption(QAbstractPrintDialog::PrintToFile));
+  EXPECT_FALSE(configured.testOption(QAbstractPrintDialog::PrintPageRange));
+  EXPECT_FALSE(configured.testOption(QAbstractPrintDialog::PrintSelection));
+
+  const fs::path pdf = dir / "page.pdf";
+  QStringList entries;
+  when_modal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QPrintDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    auto* printers = dialog->findChild<QComboBox*>("printers");
+    auto* file = dialog->findChild<QLineEdit*>("filename");
+    ASSERT_NE(printers, nullptr);
+    ASSERT_NE(file, nullptr);
+    for (int i = 0; i < printers->count(); ++i) entries << printers->itemText(i);
+    printers->setCurrentIndex(printers->count() - 1);
+    file->setText(QString::fromStdString(pdf.string()));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  QtUi ui;
+  EXPECT_TRUE(ui.print_dialog(PrintRequest{1, false, true}));
+  EXPECT_TRUE(entries.contains("Print to File (PDF)")) << entries.join(", ").toStdString();
+  EXPECT_EQ(program_printer().outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(program_printer().outputFileName().toStdString(), pdf.string());
 }
 
 }  // namespace

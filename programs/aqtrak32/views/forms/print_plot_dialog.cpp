@@ -22,6 +22,7 @@ aq::forms::PrintPlotSetup setup_of(std::vector<QImage> captures, bool sections_v
   s.help_button = false;
   s.printed = "picture";
   s.title = "AQTRAK";
+  if (!model.OpenModelPath.empty()) s.pdf_file = std::filesystem::path(model.OpenModelPath).replace_extension(".pdf");
   return s;
 }
 

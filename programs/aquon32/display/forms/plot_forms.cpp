@@ -147,6 +147,7 @@ PrintPlot::PrintPlot(PrintPlotSetup setup, QPrinter& printer, QWidget* parent)
       layout_(*setup.layout),
       printed_(setup.printed),
       title_(setup.title),
+      pdf_file_(std::move(setup.pdf_file)),
       printer_(printer) {
   setObjectName("PrintPlot");
   auto* layout = new QHBoxLayout(this);
@@ -288,7 +289,28 @@ void PrintPlot::SetupPreview() {
   image1_->setPixmap(QPixmap::fromImage(picture()));
 }
 
+bool PrintPlot::unnamed_pdf() const {
+  return printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty();
+}
+
+bool PrintPlot::name_pdf_file() {
+  platform::FileDialogRequest r;
+  r.title = "Print to PDF File";
+  r.filter = "PDF Files (*.pdf)|*.pdf";
+  r.defaultExt = "pdf";
+  r.folder = pdf_file_.parent_path();
+  r.fileName = pdf_file_.filename().string();
+  r.overwritePrompt = true;
+  r.pathMustExist = true;
+  const auto chosen = platform::ui().save_file_dialog(r);
+  if (!chosen) return false;
+  printer_.setOutputFileName(to_q(chosen->path.string()));
+  return true;
+}
+
 bool PrintPlot::Print_Picture() {
+  // Without a printer the page goes to a PDF file: the user names it first.
+  if (unnamed_pdf() && !name_pdf_file()) return false;
   platform::WaitCursor hourglass;
   const QRectF place = Printed_Image(layout_, page());
   QPainter painter;
@@ -333,8 +355,10 @@ void PrintPlot::printer_setup() {
   request.landscape = printer_.pageLayout().orientation() == QPageLayout::Landscape;
   request.setup = true;
   // Cancelled, the printer stays as it was; the page is laid out again
-  // either way.
-  platform::ui().print_dialog(request);
+  // either way. A PDF file not yet named is proposed beside the model.
+  const bool proposed = unnamed_pdf() && !pdf_file_.empty();
+  if (proposed) printer_.setOutputFileName(to_q(pdf_file_.string()));
+  if (!platform::ui().print_dialog(request) && proposed) printer_.setOutputFileName(QString());
   paper_->setFixedSize(paper_design_);
   if (check1_[0]->isChecked()) UseFullPage();
   if (check1_[1]->isChecked()) CenterOnpage();
@@ -420,7 +444,10 @@ bool PrintPlot::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Run_Print_Plot(QWidget* parent, const QImage& picture) {
-  PrintPlot d(picture, platform::program_printer(), parent);
+  PrintPlotSetup setup = worksheet_setup(picture);
+  if (!CurrentModel.ModelPath.empty())
+    setup.pdf_file = std::filesystem::path(CurrentModel.ModelPath).replace_extension(".pdf");
+  PrintPlot d(std::move(setup), platform::program_printer(), parent);
   d.exec();
 }
 

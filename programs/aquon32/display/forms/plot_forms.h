@@ -3,6 +3,7 @@
 // preview, size and margins of a printed picture. Controls are named as the
 // dialogs name them.
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ struct PrintPlotSetup {
   bool help_button = true;               // "Help" (the default button) after "Printer..."
   std::string printed = "worksheet";     // what a failed page names, and the box's title
   std::string title = kProgramTitle;
+  // Where the page goes by default when it is printed to a PDF file and no
+  // file is named yet (the model's name with ".pdf").
+  std::filesystem::path pdf_file;
 };
 
 class PrintPlot : public FlowForm {
@@ -106,10 +110,15 @@ class PrintPlot : public FlowForm {
   void remember_options();
   const QImage& picture() const;
   double aspect() const;  // picture height / width
+  // Printing to a PDF file without a file named: asks for one. False when
+  // the user cancelled.
+  bool name_pdf_file();
+  bool unnamed_pdf() const;
 
   std::vector<QImage> pictures_;
   PrintSettings& layout_;
   std::string printed_, title_;
+  std::filesystem::path pdf_file_;
   int choice_ = 0;
   QPrinter& printer_;
   std::array<QCheckBox*, 2> check1_{};

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include "aqtrak32/output/plot_primitives.h"
@@ -227,6 +228,33 @@ TEST_F(PrintPlotTest, TheWidthIsPrintedRoundedToWholeMillimetresHalvesToEven) {
     ASSERT_GT(tenths, 0) << c.typed;
     EXPECT_NEAR(tenths, c.millimetres * 10, 3) << c.typed;
   }
+}
+
+// Without a printer Print asks for the PDF file and writes one page into
+// it, the picture at the width the dialog shows.
+TEST_F(PrintPlotTest, WithoutAPrinterPrintWritesOnePageToTheNamedPdfFile) {
+  printer_->setOutputFileName(QString());
+  Track.Settings.IMAGE = ImageSettings{};
+  auto d = open(false);
+  d->Check1(0)->click();
+  d->Check1(1)->click();
+  d->Text1(0)->setText("100");
+  d->typed(0);
+  d->Text1(2)->setText("30");
+  d->typed(2);
+  d->Text1(3)->setText("40");
+  d->typed(3);
+  const std::filesystem::path pdf = dir() / "plan.pdf";
+  ui_.queue_file(platform::FileChoice{pdf, 1});
+  d->Command1(0)->click();
+  ASSERT_EQ(ui_.logged(platform::UiRecord::Kind::SaveFile).size(), 1u);
+  EXPECT_EQ(ui_.logged(platform::UiRecord::Kind::SaveFile)[0].title, "Print to PDF File");
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  QProcess info;
+  info.start("pdfinfo", {QString::fromStdString(pdf.string())});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  EXPECT_TRUE(QString(info.readAllStandardOutput()).contains(QRegularExpression("\\nPages: +1\\n")));
+  EXPECT_NEAR(printed_width(pdf, dir() / "plan"), 1000, 3);
 }
 
 }  // namespace

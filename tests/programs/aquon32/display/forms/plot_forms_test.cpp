@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "aquon32/display/forms/plot_forms.h"
 #include "aquon32/display/print_layout.h"
 #include "aquon32/worksheet/worksheet_graphics.h"
+#include "platform/scripted_ui.h"
 #include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
 
 using namespace aq;
@@ -163,6 +165,56 @@ TEST_F(PrintPlotTest, ThePrintedPageHoldsThePictureAtItsMargins) {
   EXPECT_FALSE(red(80, 37)) << "above the picture";
   EXPECT_FALSE(red(133, 65)) << "right of the picture";
   EXPECT_FALSE(red(80, 93)) << "below the picture";
+}
+
+// A machine without a printer prints to a PDF file: Print asks for the
+// file (a cancel prints nothing and says nothing), and the file holds one
+// page with the picture where the preview puts it.
+TEST_F(PrintPlotTest, WithoutAPrinterThePageGoesToTheNamedPdfFileAsThePreviewShowsIt) {
+  printer_->setOutputFileName(QString());
+  PrintPlotSetup setup;
+  setup.pictures.push_back(picture);
+  setup.pdf_file = dir / "model.pdf";
+  PrintPlot d(std::move(setup), *printer_);
+  // The printer setup proposes the model's PDF file and, cancelled, leaves
+  // the file unnamed.
+  d.Command1(2)->click();
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Print).size(), 1u);
+  EXPECT_TRUE(printer_->outputFileName().isEmpty());
+  d.Command1(0)->click();
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::SaveFile).size(), 1u);
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::SaveFile)[0].title, "Print to PDF File");
+  EXPECT_TRUE(ui.logged(platform::UiRecord::Kind::Message).empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "model.pdf"));
+
+  const std::filesystem::path pdf = dir / "chosen.pdf";
+  ui.queue_file(platform::FileChoice{pdf, 1});
+  d.Command1(0)->click();
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(ui.logged(platform::UiRecord::Kind::Message).empty());
+  QProcess info;
+  info.start("pdfinfo", {QString::fromStdString(pdf.string())});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  EXPECT_TRUE(QString(info.readAllStandardOutput()).contains(QRegularExpression("\\nPages: +1\\n")));
+  // The preview's layout in millimetres from the sheet's corner; the page
+  // at one pixel a millimetre.
+  const QRectF place(PrintLayout.PrintLeftMargin, PrintLayout.PrintTopMargin, PrintLayout.PrintImageWidth,
+                     PrintLayout.PrintImageHeight);
+  QProcess p;
+  p.start("pdftoppm", {"-r", "25.4", "-png", "-singlefile", QString::fromStdString(pdf.string()),
+                       QString::fromStdString((dir / "chosen").string())});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QImage page(QString::fromStdString((dir / "chosen.png").string()));
+  ASSERT_FALSE(page.isNull());
+  auto red = [&](double x, double y) {
+    const QColor c(page.pixel(int(x), int(y)));
+    return c.red() > 200 && c.green() < 60;
+  };
+  EXPECT_TRUE(red(place.center().x(), place.center().y()));
+  EXPECT_TRUE(red(place.left() + 2, place.top() + 2));
+  EXPECT_TRUE(red(place.right() - 2, place.bottom() - 2));
+  EXPECT_FALSE(red(place.center().x(), place.top() - 3)) << "above the picture";
+  EXPECT_FALSE(red(place.center().x(), place.bottom() + 3)) << "below the picture";
 }
 
 }  // namespace
