@@ -133,6 +133,8 @@ class MainEditorWindow final : public CommandWindow {
   void restore_grid_design() override {
     Read_Grid_File(CurrentModel.base(), Model, Grid);
     Model.GRID_APPEARANCE.MESH = Sheet.SavedMeshFlag;
+    // The grid may have been moved or turned in the designer.
+    if (w_.hooks.invalidate_raster_rotation) w_.hooks.invalidate_raster_rotation();
   }
   void redraw_grid_design() override {
     With_Main_Worksheet(w_, [](WorksheetScene& s) {

@@ -285,6 +285,19 @@ bool Change_Editor_Layer(int layer, EditorWindow& window) {
   return true;
 }
 
+void Keep_Display_Settings(const ModelSettings& shown, ModelSettings& model) {
+  model.COLOR = shown.COLOR;
+  model.GRID_APPEARANCE = shown.GRID_APPEARANCE;
+  model.CONTOURS = shown.CONTOURS;
+  model.DXF_MAPS = shown.DXF_MAPS;
+  model.GeoReference = shown.GeoReference;
+  ModelRecord& r = model.Record;
+  r.SHEET_X1 = shown.Record.SHEET_X1;
+  r.SHEET_Y1 = shown.Record.SHEET_Y1;
+  r.SHEET_X2 = shown.Record.SHEET_X2;
+  r.SHEET_Y2 = shown.Record.SHEET_Y2;
+}
+
 void File_Leave_Editor(EditorWindow& window) {
   const bool designer = Editor.EditorMode == 0;
   if (Editor.EditorMode != 2 && window.cursor_shown()) window.hide_cursor();
@@ -343,14 +356,19 @@ void File_Leave_Editor(EditorWindow& window) {
     Model.OPTIONS.ALLOW_LOAD_GRID = 0;
   } else {
     // Every setting changed during the session is undone by reading the
-    // model file and the parameter lists again.
+    // model file and the parameter lists again, except the display the
+    // user set in the Environment Options and Maps dialogs.
+    const ModelSettings shown = Model;
     Read_Model_File(CurrentModel.ModelIniPath, false);
+    Keep_Display_Settings(shown, Model);
     Load_Model_Pest_List(PestList, model_file(".ppl"));
     Load_Model_Ucode_List(UcodeList, model_file(".upl"));
     if (designer) {
       window.restore_grid_design();
     } else {
       Read_Grid_File(CurrentModel.base(), Model, Grid);
+      Model.GRIDPOSITION = shown.GRIDPOSITION;
+      Compute_Grid_Coordinates(Grid, Model.GRIDPOSITION);
       restore_backups();
     }
     Editor.EditListFirst = 0;

@@ -94,7 +94,15 @@ bool Load_Editor_Layer(int layer);
 // changes nothing.
 bool Change_Editor_Layer(int layer, EditorWindow& window);
 
-// Leave Editor (`File_Leave_Editor`): result in Editor.LeaveCancelled.
+// What the Environment Options and Maps dialogs set, copied from `shown`:
+// the display items and colours, the contour display flags and labels, the
+// worksheet extent and the base maps. The grid's position is left alone.
+void Keep_Display_Settings(const ModelSettings& shown, ModelSettings& model);
+
+// Leave Editor (`File_Leave_Editor`): result in Editor.LeaveCancelled. No
+// undoes the data set's edits and the session's other settings, but keeps
+// the display as the user set it (in the data editor with the grid's
+// position; the grid designer's No puts the grid back where it was).
 void File_Leave_Editor(EditorWindow& window);
 
 // The command that Leave Editor runs again after "Edit Data" of the period

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "aquon32/core/grid_geometry.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -87,6 +90,46 @@ TEST_F(EditorSession, NoRestoresEveryPeriodEditedInTheSession) {
   // The model file is read again: the settings are as before the session.
   EXPECT_EQ(Model.Record.MenuState(4, 4), 2);
   EXPECT_EQ(Model.Flags.DRN1, -1);
+}
+
+// No undoes the data set and the session's other settings, but what the
+// user set for the display (the Environment Options and Maps dialogs) stays.
+TEST_F(EditorSession, NoKeepsTheDisplaySettingsOfTheSession) {
+  fill(12, 1, 1, 1.0f);
+  ASSERT_TRUE(aq::Write_Model_File(Model, aq::CurrentModel.ModelIniPath));
+  ASSERT_TRUE(enter("packages_drn1"));
+  Editor.LayerValues(1, 1, 1) = 50;
+  // Environment Options: the sheet, the grid's place, a colour, fill on.
+  Model.Record.SHEET_X1 = -500;
+  Model.Record.SHEET_Y2 = 4000;
+  Model.GRIDPOSITION.LEFT = 25;
+  Model.GRIDPOSITION.ANGLE = 30;
+  Model.GRIDPOSITION.RAD = 0.5235988f;
+  Model.COLOR.DRAIN = 0x00FF00;
+  Model.GRID_APPEARANCE.Fill_CONTOURS = 1;
+  Model.CONTOURS.LabelUphill = -1;
+  // Maps Options: a raster map shown.
+  Model.GeoReference.Basemap = "/maps/site.png";
+  Model.GeoReference.basemap_visible = 1;
+  Model.DXF_MAPS[0].FILE = "/maps/roads.dxf";
+  // Not display: the wetting factor of the session.
+  Model.WETDRY.WETTING_FACTOR = 7;
+  const aq::ModelSettings shown = Model;
+
+  window.period_choice = 4;
+  ui.queue_answer(Answer::No);
+  aq::File_Leave_Editor(window);
+  EXPECT_EQ(value(12, 1, 1, 1, 1), 1.0f);
+  EXPECT_EQ(Model.WETDRY.WETTING_FACTOR, stored().WETDRY.WETTING_FACTOR);
+  EXPECT_EQ(Model.Record.SHEET_X1, -500);
+  EXPECT_EQ(Model.Record.SHEET_Y2, 4000);
+  EXPECT_EQ(Model.GRIDPOSITION, shown.GRIDPOSITION);
+  EXPECT_FLOAT_EQ(aq::Grid.COS_ANGLE, std::cos(0.5235988f));
+  EXPECT_EQ(Model.COLOR, shown.COLOR);
+  EXPECT_EQ(Model.GRID_APPEARANCE, shown.GRID_APPEARANCE);
+  EXPECT_EQ(Model.CONTOURS, shown.CONTOURS);
+  EXPECT_EQ(Model.GeoReference, shown.GeoReference);
+  EXPECT_EQ(Model.DXF_MAPS, shown.DXF_MAPS);
 }
 
 TEST_F(EditorSession, EditDataForAPeriodWithoutACommandShowsThatPeriod) {
