@@ -3,6 +3,7 @@
 // working copy of the layer that the browser and the matrix loader change,
 // and the redraw after the browser closed.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "aquon32/core/edit_session.h"
@@ -17,9 +18,11 @@ struct MatrixBrowserState {
   // -1 after the browser's OK or a completed load; 0 when the browser opens
   // and after Cancel.
   std::int16_t MatrixChanged = 0;
-  // The kind of file the loader reads (kAsciiMatrixFile, kSurferGridFile):
-  // the filter last chosen in its file dialog.
+  // The filter last chosen in the loader's file dialog (kAsciiMatrixFile,
+  // kSurferGridFile) and the file chosen with it: it names the kind of that
+  // file only.
   std::int16_t MatrixFileKind = 0;
+  std::filesystem::path MatrixFileChosen;
   // The browser's working copy of LayerValues while it is open; empty
   // otherwise.
   LayerValueSets MatrixBuffer;

@@ -197,6 +197,16 @@ float Matrix_File_Value(double v) {
   return static_cast<float>(v);
 }
 
+std::int16_t Matrix_File_Kind(const std::filesystem::path& path, std::optional<std::int16_t> filter_kind) {
+  std::ifstream in(path, std::ios::binary);
+  std::string first;
+  if (in && std::getline(in, first)) {
+    std::size_t pos = 0;
+    if (platform::equal_ignoring_case(Trim_Blanks(next_line(first, pos)), "DSAA")) return kSurferGridFile;
+  }
+  return filter_kind.value_or(kAsciiMatrixFile);
+}
+
 MatrixLoadOutcome Load_Matrix_File(const MatrixLoadRequest& rq, LayerValueSets& buffer, int set) {
   const auto bytes = Read_Whole_Text(rq.path);
   if (!bytes) return refused("The file " + rq.shown_path + " could not be read.", platform::Icon::Exclamation);
@@ -223,7 +233,7 @@ MatrixLoadOutcome Load_Matrix_File(const MatrixLoadRequest& rq, LayerValueSets& 
     const std::string_view first = Trim_Blanks(next_line(text, pos));
     if (!platform::equal_ignoring_case(first, "DSAA")) {
       std::string shown(Trim_Blanks(rq.shown_path));
-      return refused(shown + "is not a SURFER .GRD file.");
+      return refused(shown + " is not a SURFER .GRD file.");
     }
     ListInput sizes(next_line(text, pos));
     const int NX = whole(sizes.next_number().value_or(0)), NY = whole(sizes.next_number().value_or(0));

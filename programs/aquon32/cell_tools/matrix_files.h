@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,11 @@ float Apply_Matrix_Value(MatrixLoadOption option, float w, float z);
 // A file's number as the loader stores it: beyond +-1E+30 it is held at
 // +-1E+30 (Surfer's blanking value 1.70141E+38 arrives as 1E+30).
 float Matrix_File_Value(double v);
+
+// The kind of file at path: a Surfer grid when its first line is DSAA;
+// otherwise the kind the file dialog's filter named for this very file
+// (filter_kind), an ASCII matrix where no filter named it.
+std::int16_t Matrix_File_Kind(const std::filesystem::path& path, std::optional<std::int16_t> filter_kind);
 
 struct MatrixLoadRequest {
   std::filesystem::path path;

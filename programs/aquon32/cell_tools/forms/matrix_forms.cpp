@@ -359,6 +359,7 @@ void Matrix_Load::choose_file() {
       Show_Open_Dialog("", "Load Matrix", "ASCII Matrix Files (*.DAT;*.*)|*.DAT;*.*|SURFER GRD Files(*.GRD)|*.GRD");
   if (!chosen.ok) return;
   state_.MatrixFileKind = std::int16_t(chosen.filterIndex - 1);
+  state_.MatrixFileChosen = chosen.path;
   if (File_Exists(chosen.path)) path_->setText(platform::from_cp1252(chosen.path.string()));
 }
 
@@ -387,7 +388,12 @@ void Matrix_Load::ok() {
   }
   session_.CurrentColumn = std::int16_t(column);
   session_.CurrentRow = std::int16_t(row);
-  MatrixLoadRequest request{path, shown, state_.MatrixFileKind, column, row, MatrixLoadOption::Replace};
+  // A typed path, or a file chosen under the open first filter, is known by
+  // its content.
+  const bool filter_named = path == state_.MatrixFileChosen;
+  const std::int16_t kind =
+      Matrix_File_Kind(path, filter_named ? std::optional<std::int16_t>(state_.MatrixFileKind) : std::nullopt);
+  MatrixLoadRequest request{path, shown, kind, column, row, MatrixLoadOption::Replace};
   for (std::size_t i = 0; i < options_.size(); ++i)
     if (options_[i]->isChecked()) request.option = MatrixLoadOption(int(i));
   MatrixLoadOutcome outcome;

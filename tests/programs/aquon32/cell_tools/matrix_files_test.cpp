@@ -298,7 +298,7 @@ TEST_F(MatrixLoad, AGridWithoutTheDsaaLineIsNotASurferFile) {
   const auto path = file("x.grd", "DSBB\n1 1\n0 1\n0 1\n0 1\n5\n");
   const auto outcome = aq::Load_Matrix_File({path, " x.grd ", aq::kSurferGridFile, 1, 1}, buffer, 1);
   EXPECT_FALSE(outcome.loaded);
-  EXPECT_EQ(outcome.message, "x.grdis not a SURFER .GRD file.");
+  EXPECT_EQ(outcome.message, "x.grd is not a SURFER .GRD file.");
 }
 
 TEST_F(MatrixLoad, AMatrixWrittenByTheWriterLoadsBackToTheValuesShown) {

@@ -263,8 +263,43 @@ TEST_F(MatrixLoader, TheFilterChosenDecidesTheKindOfFileAndARefusedFileChangesNo
   EXPECT_EQ(state.MatrixBuffer(2, 1, 1), 6.0f);
   const auto messages = ui.logged(platform::UiRecord::Kind::Message);
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back().text, matrix_file.string() + "is not a SURFER .GRD file.");
+  EXPECT_EQ(messages.back().text, matrix_file.string() + " is not a SURFER .GRD file.");
   EXPECT_EQ(messages.back().icon, platform::Icon::Critical);
+}
+
+// The Surfer filter chosen once (say in an earlier model) names only the
+// file chosen with it; a typed path, or one chosen under the open first
+// filter, is known by its content.
+TEST_F(MatrixLoader, ATypedPathOrAFileUnderTheOpenFilterIsKnownByItsContent) {
+  auto d = loader();
+  const auto chosen_grid = file("old.grd", "DSAA\n1 1\n0 1\n0 1\n0 1\n1\n");
+  ui.queue_file(platform::FileChoice{chosen_grid, 2});
+  click(*d, "LoadMatrixOpenFile");
+  struct Case {
+    const char* name;
+    const char* text;
+    int filter;  // 0: typed
+    float value;
+  };
+  const Case cases[] = {
+      {"heads.dat", "1 1\n7\n", 0, 7},                                       // engine matrix typed
+      {"layer.txt", "dsaa \r\n1 1\n0 1\n0 1\n0 1\n8\n", 0, 8},           // Surfer grid typed
+      {"grid.dat", "DSAA\n1 1\n0 1\n0 1\n0 1\n9\n", 1, 9},               // Surfer grid under *.*
+      {"top.dat", "1 1\n10\n", 1, 10},
+  };
+  auto* path = d->findChild<QLineEdit*>("Text1");
+  for (const Case& c : cases) {
+    const auto f = file(c.name, c.text);
+    if (c.filter) {
+      ui.queue_file(platform::FileChoice{f, c.filter});
+      click(*d, "LoadMatrixOpenFile");
+    } else {
+      path->setText(QString::fromStdString(f.string()));
+    }
+    click(*d, "OK");
+    EXPECT_EQ(state.MatrixBuffer(2, 1, 1), c.value) << c.name << ": " << last_message();
+  }
+  EXPECT_TRUE(ui.logged(platform::UiRecord::Kind::Message).empty());
 }
 
 }  // namespace
