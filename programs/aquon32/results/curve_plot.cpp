@@ -122,15 +122,26 @@ struct TimeScale {
 
 void draw_curve(PlotFrame& f, const std::vector<std::pair<float, float>>& points, const TimeScale& ts, double vmin,
                 double sy, std::int16_t quantity, const OptionsSettings& options) {
-  bool have = false;
+  int placed = 0;
   QPointF previous;
   for (const auto& [t, v] : points) {
     double x = 0;
     if (!Is_Curve_Value(quantity, v, options) || !ts.place(t, x)) continue;
     const QPointF here = f.at(x, (v - vmin) / sy);
-    if (have) f.painter().drawLine(previous, here);
+    if (placed > 0) f.painter().drawLine(previous, here);
     previous = here;
-    have = true;
+    ++placed;
+  }
+  // A curve of one value has no line: it shows as a dot in its colour, as
+  // its value already widened the axes.
+  if (placed == 1) {
+    QPainter& p = f.painter();
+    p.save();
+    const QColor colour = p.pen().color();
+    p.setPen(QPen(colour, 1, Qt::SolidLine));
+    p.setBrush(colour);
+    p.drawEllipse(previous, 3.0, 3.0);
+    p.restore();
   }
 }
 

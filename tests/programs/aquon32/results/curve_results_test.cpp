@@ -5,9 +5,14 @@
 
 #include <memory>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
 #include "aquon32/results/curve_plot.h"
 #include "aquon32/results/curve_results.h"
 #include "platform/scripted_ui.h"
+#include "programs/platform/qt_app.h"
 #include "programs/aquon32/results/result_fixture.h"
 
 namespace {
@@ -184,6 +189,61 @@ TEST(CurvePlot, SemiLogDecadesFollowTheLimits) {
     EXPECT_FLOAT_EQ(s.hi, c.hi);
     EXPECT_EQ(s.decades, c.decades);
   }
+}
+
+// A borehole whose curve has one value widens the axes and shows there as a
+// dot beside the other boreholes' lines.
+TEST(CurvePlot, ACurveOfOneValueIsDrawnAsADotWhereItLies) {
+  qt_app<QGuiApplication>();  // the axes' texts need fonts
+  auto t = std::make_unique<aq::BoreholeTable>(10);
+  aq::CurveState s(10);
+  aq::CurveSettings flags;
+  flags.Plot_Calculated = -1;
+  flags.Plot_Observed = -1;
+  aq::OptionsSettings options;
+  options.HNOFLO = -999;
+  options.HDRY = -888;
+  const std::int32_t colours[2] = {255, 16711680};  // red, blue
+  for (int n = 1; n <= 2; ++n) {
+    aq::BoreholeRecord& b = t->Boreholes[std::size_t(n)];
+    b.name = n == 1 ? "ONE     " : "TWO     ";
+    b.Active = b.CurveFlag = -1;
+    b.Colour = colours[n - 1];
+  }
+  // Borehole ONE: one observation at (5, 5); TWO: a calculated line from
+  // (0, 0) to (10, 2), which alone would end the value axis at 2.
+  t->Observations[1].name = "ONE     ";
+  t->Observations[1].Time = 5;
+  t->Observations[1].Head = 5;
+  for (int i = 1; i <= 2; ++i) {
+    aq::CalculatedPoint& c = s.CalculatedPoints[std::size_t(i)];
+    c.name = "TWO     ";
+    c.BoreholeNumber = 2;
+    c.Time = i == 1 ? 0 : 10;
+    c.Value = i == 1 ? 0 : 2;
+  }
+  s.CalculatedPointCount = 2;
+  aq::Find_Calculated_Range(s, flags, *t, options);
+  aq::Find_Observed_Range(s, flags, *t);
+  ASSERT_FLOAT_EQ(s.ValueMax, 5);
+  QImage picture(800, 600, QImage::Format_RGB32);
+  QPainter painter(&picture);
+  aq::Draw_Curve_Plot(painter, picture.width(), picture.height(), s, flags, *t, options);
+  painter.end();
+  const float width = aq::Plot_Width(picture.width(), picture.height());
+  auto tinted = [&](float fx, float fy, auto test) {
+    const aq::PlotPixel at = aq::Plot_Point_Pixel((width - 350) * fx, (aq::kPlotHeight - 200) * fy, picture.width(),
+                                                  picture.height());
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (test(picture.pixelColor(int(at.x) + dx, int(at.y) + dy))) return true;
+    return false;
+  };
+  auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+  auto blue = [](const QColor& c) { return c.blue() > 200 && c.green() < 80 && c.red() < 80; };
+  EXPECT_TRUE(tinted(0.5f, 1.0f, red)) << "the one observation at (5, 5), the top of the value axis";
+  EXPECT_TRUE(tinted(0.5f, 0.2f, blue)) << "the calculated line through (5, 1)";
+  EXPECT_FALSE(tinted(0.5f, 0.6f, [](const QColor& c) { return c != QColor(Qt::white); })) << "between the two";
 }
 
 }  // namespace
