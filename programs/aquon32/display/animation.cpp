@@ -100,6 +100,18 @@ Check Animation_Check(const AnimationEntry& e, const std::filesystem::path& mode
   return std::nullopt;
 }
 
+std::optional<platform::Message> Contours_Off_Question(const ContourState& contours,
+                                                       const GridAppearanceSettings& g) {
+  if (contours.ContourVisible == -1 && (g.Contour_lines != 0 || g.Fill_CONTOURS != 0)) return std::nullopt;
+  platform::Message m;
+  m.text = "Contours are switched off (Options > Environment, Contours): all frames will look the same. "
+           "Make the frames anyway?";
+  m.title = kProgramTitle;
+  m.icon = platform::Icon::Exclamation;
+  m.buttons = platform::Buttons::YesNo;
+  return m;
+}
+
 std::optional<platform::Message> Old_Frames_Question(const std::string& base) {
   const auto frames = Frame_Files(base);
   if (frames.empty()) return std::nullopt;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "aquon32/core/model_settings.h"
+#include "aquon32/display/contour_levels.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
 
 namespace aq {
@@ -50,6 +52,11 @@ struct AnimationEntry {
 };
 enum AnimationField { kResultTypeField = 0, kDisplayTimeField = 1 };
 Check Animation_Check(const AnimationEntry& entry, const std::filesystem::path& model_folder, float& display_time);
+// The question before frames are made while no contours are drawn (the
+// frames would all look the same); none when contour lines or the colour
+// fill are shown.
+std::optional<platform::Message> Contours_Off_Question(const ContourState& contours,
+                                                       const GridAppearanceSettings& appearance);
 // The question before old frames are deleted; none without old frames.
 std::optional<platform::Message> Old_Frames_Question(const std::string& base);
 // Deletes the frames of the base; false when one could not be deleted.

@@ -122,6 +122,8 @@ void Animation::ok() {
     return;
   }
   if (e.create_frames) {
+    if (const auto question = Contours_Off_Question(Contours, Model.GRID_APPEARANCE))
+      if (platform::ui().message_box(*question) != platform::Answer::Yes) return;
     if (const auto question = Old_Frames_Question(e.frame_base)) {
       platform::ui().beep();
       if (platform::ui().message_box(*question) != platform::Answer::Yes) return;

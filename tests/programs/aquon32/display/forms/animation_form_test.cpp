@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "aquon32/core/edit_session.h"
+#include "aquon32/core/model_settings.h"
+#include "aquon32/display/contour_levels.h"
 #include "aquon32/display/animation.h"
 #include "aquon32/display/forms/animation_form.h"
 #include "programs/aquon32/flow_dialogs/forms/form_fixture.h"
@@ -23,11 +25,18 @@ class AnimationFormTest : public aq_test::FormFixture {
     FormFixture::SetUp();
     PlannedAnimation = AnimationPlan{};
     Editor = EditSession{};
+    // Contour lines on: the frames show the changing values.
+    Contours = ContourState{};
+    Contours.ContourVisible = -1;
+    Model.GRID_APPEARANCE.Contour_lines = 1;
+    Model.GRID_APPEARANCE.Fill_CONTOURS = 0;
     frames = dir / "frames";
     std::filesystem::create_directories(frames);
   }
   void TearDown() override {
     Editor = EditSession{};
+    Contours = ContourState{};
+    Model.GRID_APPEARANCE = GridAppearanceSettings{};
     FormFixture::TearDown();
   }
   void frame(int n) {
@@ -58,6 +67,53 @@ TEST_F(AnimationFormTest, OkAsksBeforeOldFramesGoAndNoKeepsThem) {
   EXPECT_EQ(PlannedAnimation.Layer, 3);
   EXPECT_EQ(PlannedAnimation.FrameBase, (frames / "plume").string());
   EXPECT_FLOAT_EQ(PlannedAnimation.DisplayTime, 0.3f);
+}
+
+// Without contours every frame would be the same picture: OK says so before
+// any frame is made or deleted, and No keeps the dialog open.
+TEST_F(AnimationFormTest, OkSaysThatContoursAreOffBeforeFramesAreMade) {
+  std::ofstream(CurrentModel.ModelFolder / "heads.dat") << "";
+  frame(1);
+  struct Case {
+    std::int16_t visible, lines, fill;
+    bool asked;
+  };
+  const Case cases[] = {{0, 1, 1, true}, {-1, 0, 0, true}, {-1, 1, 0, false}, {-1, 0, 1, false}};
+  for (const Case& c : cases) {
+    Contours.ContourVisible = c.visible;
+    Model.GRID_APPEARANCE.Contour_lines = c.lines;
+    Model.GRID_APPEARANCE.Fill_CONTOURS = c.fill;
+    ui.clear_log();
+    Animation d;
+    d.Label5()->setText(QString::fromStdString((frames / "plume").string()));
+    ui.queue_answer(platform::Answer::No);
+    aq_test::click(d, "OK");
+    const auto asked = ui.logged(platform::UiRecord::Kind::Message);
+    ASSERT_EQ(asked.size(), 1u);
+    const bool contours = asked[0].text.rfind("Contours are switched off", 0) == 0;
+    EXPECT_EQ(contours, c.asked) << c.visible << c.lines << c.fill;
+    EXPECT_EQ(Dialogs.DialogCancelled, -1);
+    EXPECT_EQ(Count_Frames((frames / "plume").string()), 1);
+  }
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message)[0].text,
+            "There are files(s) with the same base name in the selected folder, e.g. plume.1 Delete the existing "
+            "files?");
+  // Yes makes the frames all the same.
+  Contours.ContourVisible = 0;
+  Animation d;
+  d.Label5()->setText(QString::fromStdString((frames / "plume").string()));
+  ui.clear_log();
+  ui.queue_answer(platform::Answer::Yes);
+  ui.queue_answer(platform::Answer::Yes);
+  aq_test::click(d, "OK");
+  const auto asked = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].text,
+            "Contours are switched off (Options > Environment, Contours): all frames will look the same. Make the "
+            "frames anyway?");
+  EXPECT_EQ(asked[0].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(Dialogs.DialogCancelled, 0);
+  EXPECT_EQ(PlannedAnimation.CreateFrames, 1);
 }
 
 TEST_F(AnimationFormTest, ThePlayerShowsTheFramesThatExistOnItsTimerUntilEsc) {
