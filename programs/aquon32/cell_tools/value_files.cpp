@@ -245,6 +245,16 @@ void Value_Points_Save_As(WorksheetScene& s, ZoneTable& zones) {
 }
 
 void Value_Zones_Delete_All(WorksheetScene& s, ZoneTable& zones) {
+  // Zones once deleted cannot be brought back: the user confirms first.
+  if (zones.ZoneCount > 0) {
+    platform::Message m;
+    m.text = "Delete all zones of this layer?";
+    m.title = kProgramTitle;
+    m.icon = platform::Icon::Question;
+    m.buttons = platform::Buttons::YesNo;
+    m.defaultButton = 2;
+    if (platform::ui().message_box(m) != platform::Answer::Yes) return;
+  }
   Clear_Zones(zones);
   Clear_Worksheet_Overlay(s);
 }

@@ -146,7 +146,9 @@ TEST(ZoneFile, DeleteAllThenSaveWritesTheMagicAndFiveZeros) {
   aq::ImageCanvas image(100, 80);
   aq::test::SceneRig rig(image);
   aq::ZoneTable zones = two_zones();
+  ui.queue_answer(platform::Answer::Yes);  // delete them all
   aq::Value_Zones_Delete_All(rig.scene, zones);
+  ui.clear_log();
   ui.queue_file(platform::FileChoice{dir / "empty.zon", 1});
   aq::Value_Zones_Save_As(rig.scene, zones);
   EXPECT_EQ(aq::Read_Whole_Text(dir / "empty.zon"), "AQUON4000_ASCII_ZONEFILE\r\n 0  0  0  0  0\r\n");
@@ -172,6 +174,29 @@ TEST(ZoneFile, DeleteAllThenSaveWritesTheMagicAndFiveZeros) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().icon, platform::Icon::Exclamation);
   EXPECT_NE(shown.back().text.find("taken.zon"), std::string::npos);
+  platform::set_ui(nullptr);
+}
+
+TEST(ZoneFile, DeleteAllAsksFirstAndNoKeepsTheZones) {
+  platform::ScriptedUi ui;
+  platform::set_ui(&ui);
+  aq::ImageCanvas image(100, 80);
+  aq::test::SceneRig rig(image);
+  aq::ZoneTable zones = two_zones();
+  aq::Value_Zones_Delete_All(rig.scene, zones);  // the default answer: No
+  ui.queue_answer(platform::Answer::No);
+  aq::Value_Zones_Delete_All(rig.scene, zones);
+  EXPECT_EQ(zones.ZoneCount, 2);
+  ui.queue_answer(platform::Answer::Yes);
+  aq::Value_Zones_Delete_All(rig.scene, zones);
+  EXPECT_EQ(zones.ZoneCount, 0);
+  aq::Value_Zones_Delete_All(rig.scene, zones);  // nothing left to ask about
+  const auto asked = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].text, "Delete all zones of this layer?");
+  EXPECT_EQ(asked[0].icon, platform::Icon::Question);
+  EXPECT_EQ(asked[0].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(asked[0].answer, platform::Answer::No);
   platform::set_ui(nullptr);
 }
 
