@@ -1,6 +1,7 @@
 #include "aquon32/cell_tools/search_modify.h"
 
 #include <cmath>
+#include <vector>
 
 #include "aquon32/core/common_helpers.h"
 #include "aquon32/core/list_input.h"
@@ -199,13 +200,21 @@ void Value_Trace(WorksheetScene& s, ZoneTable& zones, SearchModifyState& state,
     s.sheet.TraceShown = -1;
     s.window.set_window_pointer(WorksheetPointer::Hourglass);
     s.window.begin_progress(100, "Searching and Modifying Cell Values; Press ESC to Break");
+    struct ShadedCell {
+      int column, row;
+      std::int32_t colour;
+    };
+    std::vector<ShadedCell> shaded;
     {
       PersistentSwitch on(s.d.canvas, true);
       std::int16_t last = 0;
       TraceWalk walk;
       walk.ignore_inactive = s.sheet.SearchIgnoreInactive != 0;
       walk.ibound = [&s](int row, int column) { return s.ibound(row, column); };
-      walk.fill = [&s](int column, int row, std::int32_t colour) { Fill_Cell(s.d, column, row, colour); };
+      walk.fill = [&s, &shaded](int column, int row, std::int32_t colour) {
+        Fill_Cell(s.d, column, row, colour);
+        shaded.push_back({column, row, colour});
+      };
       walk.progress = [&last](int percent) {
         std::int16_t p = static_cast<std::int16_t>(std::clamp(percent, 0, 32767));
         return Update_Progress_Meter(last, p);
@@ -216,6 +225,12 @@ void Value_Trace(WorksheetScene& s, ZoneTable& zones, SearchModifyState& state,
     s.window.end_progress();
     s.window.show_worksheet();
     Draw_Contours(s, e.LayerValues, false);
+    // The contour colour fill covers whole cells: the shading goes on top of
+    // it again, cell by cell as the search found it.
+    if (Contour_Fill_Shown(s)) {
+      PersistentSwitch on(s.d.canvas, true);
+      for (const ShadedCell& c : shaded) Fill_Cell(s.d, c.column, c.row, c.colour);
+    }
     Draw_Model_Grid(s, e.CurrentLayer, false, false);
     s.window.draw_dxf_maps();
     Draw_Boreholes(s, true);

@@ -174,6 +174,12 @@ std::vector<float> centres(const std::vector<float>* geometry, std::span<const f
 
 }  // namespace
 
+bool Contour_Fill_Shown(const WorksheetScene& s) {
+  const ContourState& state = Contours;
+  return state.ContourVisible == -1 && s.edit.EditorMode != 0 && s.model.GRID_APPEARANCE.Fill_CONTOURS != 0 &&
+         state.ContourValueSet != 0;
+}
+
 void Draw_Contours(WorksheetScene& s, const LayerValueSets& values, bool clear) {
   const ContourState& state = Contours;
   if (!(state.ContourVisible == -1 && s.edit.EditorMode != 0)) return;

@@ -89,6 +89,8 @@ ContourField Contour_Field(const LayerValueSets& values, int set, std::span<cons
 // set) of ContourValueSet of the values on the worksheet, while contours are
 // visible and the grid designer is not on; clear first when asked.
 void Draw_Contours(WorksheetScene& s, const LayerValueSets& values, bool clear);
+// Whether Draw_Contours paints the colour fill over whole cells now.
+bool Contour_Fill_Shown(const WorksheetScene& s);
 
 // The worksheet's primitives as a contour painter: lines and texts go onto
 // the worksheet while `screen` and into the plot file while one is open.

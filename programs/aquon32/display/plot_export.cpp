@@ -53,8 +53,11 @@ void Export_Plot(WorksheetScene& s, ZoneTable& zones) {
   bool written = Open_Plot_File(s.d);
   ZoneEditor(s, zones).Draw_All_Zones();
   s.window.focus_worksheet();
-  if (s.sheet.TraceShown) s.window.draw_trace_shading();
+  // The search-and-modify shading stays visible over a contour colour fill.
+  const bool fill = Contour_Fill_Shown(s);
+  if (s.sheet.TraceShown && !fill) s.window.draw_trace_shading();
   Draw_Contours(s, s.edit.LayerValues, false);
+  if (s.sheet.TraceShown && fill) s.window.draw_trace_shading();
   Draw_Model_Grid(s, s.edit.CurrentLayer, false, false);
   written = Close_Plot_File(s.d) && written;
   plot.PlotFileOpen = 0;

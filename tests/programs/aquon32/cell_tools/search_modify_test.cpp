@@ -7,6 +7,7 @@
 
 #include "aquon32/cell_tools/search_modify.h"
 #include "aquon32/core/side_file_io.h"
+#include "aquon32/display/contour_levels.h"
 #include "aquon32/worksheet/drawing_primitives.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/aquon32/worksheet/scene_rig.h"
@@ -296,6 +297,27 @@ TEST_F(TraceRun, MatchingCellsAreChangedAndShadedUnderTheGrid) {
   aq::Draw_Trace_Shading(rig.scene, state.TraceLevel, 1);
   EXPECT_NE(centre_of(2, 2), 0x00FF00);
   EXPECT_NE(centre_of(1, 1), 0x00FF00);
+}
+
+// With the contour colour fill on, the fill drawn after the search leaves
+// the shaded cells in their shading colour; the other cells take the fill.
+TEST_F(TraceRun, TheShadingStaysVisibleOverTheContourColourFill) {
+  aq::Contours = aq::ContourState{};
+  aq::Contours.ContourVisible = -1;
+  aq::Contours.ContourValueSet = 1;
+  aq::Contours.ContourLevelTable = aq::Even_Contour_Levels(0.5f, 1, 6, 1);
+  for (aq::ContourLevel& level : aq::Contours.ContourLevelTable) {
+    level.FillColor = 0xA0A0A0;
+    level.Labeled = 0;
+  }
+  rig.model.GRID_APPEARANCE.Fill_CONTOURS = 1;
+  rig.model.GRID_APPEARANCE.Contour_lines = 0;
+  state.TraceLevel[1] = row(2, 3, aq::kTraceDisplayOnly, 0, 0x00FF00);
+  aq::Value_Trace(rig.scene, zones, state, [] { return true; });
+  aq::Contours = aq::ContourState{};
+  EXPECT_EQ(centre_of(2, 2), 0x00FF00);
+  EXPECT_EQ(centre_of(3, 4), 0x00FF00);
+  EXPECT_EQ(centre_of(4, 2), 0xA0A0A0);
 }
 
 TEST_F(TraceRun, TheShadingGoesIntoAnOpenPlotFileByTheMatchRule) {
