@@ -182,7 +182,7 @@ TEST_F(PrintPlotTest, WithoutAPrinterThePageGoesToTheNamedPdfFileAsThePreviewSho
   EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Print).size(), 1u);
   EXPECT_TRUE(printer_->outputFileName().isEmpty());
   d.Command1(0)->click();
-  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::SaveFile).size(), 1u);
+  ASSERT_EQ(ui.logged(platform::UiRecord::Kind::SaveFile).size(), 1u);
   EXPECT_EQ(ui.logged(platform::UiRecord::Kind::SaveFile)[0].title, "Print to PDF File");
   EXPECT_TRUE(ui.logged(platform::UiRecord::Kind::Message).empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "model.pdf"));
