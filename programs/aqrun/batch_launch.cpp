@@ -110,7 +110,6 @@ std::vector<fs::path> Settings_Program_Folders() {
   std::vector<fs::path> folders;
   for (const char* key : kKeys) {
     std::string path = store.get("PATH", key, "");
-    std::replace(path.begin(), path.end(), '\\', '/');
     if (path.empty()) continue;
     fs::path folder = fs::path(path).parent_path();
     if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())

@@ -52,11 +52,6 @@ std::string trim(std::string_view s) {
   return t;
 }
 
-std::string backslash_to_slash(std::string s) {
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
-}
-
 bool is_nul(std::string_view name) { return iequals(name, "NUL") || iequals(name, "NUL:"); }
 
 // Takes the next blank-separated token of a command line, with quotes
@@ -181,7 +176,7 @@ class Output {
       fd_ = -1;
       return;
     }
-    fs::path target = folder / backslash_to_slash(cmd.output);
+    fs::path target = folder / cmd.output;
     int flags = O_WRONLY | O_CREAT | (cmd.append ? O_APPEND : O_TRUNC);
     fd_ = ::open(Find_File_No_Case(target).c_str(), flags, 0644);
     owned_ = fd_ >= 0;
@@ -374,7 +369,7 @@ class Interpreter {
       std::string n = next_token(r);
       condition = errorlevel_ >= std::atoi(n.c_str());
     } else if (iequals(token, "EXIST")) {
-      std::string name = backslash_to_slash(next_token(r));
+      std::string name = next_token(r);
       condition = exists_in_folder(name);
     } else {
       // a==b, compared as DOS does: exactly, quotes included.
@@ -454,7 +449,7 @@ class Interpreter {
   std::vector<std::string> operands(const Command& cmd, std::string_view switches) const {
     std::vector<std::string> ops;
     for (size_t i = 1; i < cmd.words.size(); ++i)
-      if (!Is_Batch_Switch(cmd.words[i], switches)) ops.push_back(backslash_to_slash(cmd.words[i]));
+      if (!Is_Batch_Switch(cmd.words[i], switches)) ops.push_back(cmd.words[i]);
     return ops;
   }
 
@@ -573,7 +568,7 @@ class Interpreter {
     std::string input_path, output_path;
     if (!cmd.input.empty()) {
       input_path = is_nul(cmd.input) ? "/dev/null"
-                                     : Find_File_No_Case(options_.folder / backslash_to_slash(cmd.input)).string();
+                                     : Find_File_No_Case(options_.folder / cmd.input).string();
       if (!is_nul(cmd.input) && !fs::exists(input_path)) {
         console("The system cannot find the file specified.\n");
         errorlevel_ = 1;
@@ -588,7 +583,7 @@ class Interpreter {
     }
     if (!cmd.output.empty()) {
       output_path = is_nul(cmd.output) ? "/dev/null"
-                                       : Find_File_No_Case(options_.folder / backslash_to_slash(cmd.output)).string();
+                                       : Find_File_No_Case(options_.folder / cmd.output).string();
       int flags = O_WRONLY | O_CREAT | (cmd.append ? O_APPEND : O_TRUNC);
       posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(), flags, 0644);
     } else if (options_.out_fd != 1) {
@@ -687,7 +682,7 @@ fs::path Find_File_No_Case(const fs::path& path) {
 }
 
 std::optional<fs::path> Resolve_Batch_Program(const std::string& name, const BatchRunOptions& options) {
-  std::string n = backslash_to_slash(name);
+  const std::string& n = name;
   if (n.empty()) return std::nullopt;
   if (n.find('/') != std::string::npos) {
     fs::path p = n;

@@ -47,9 +47,11 @@ struct BatchRunOptions {
 int Run_Batch_File(const std::filesystem::path& batchFile, const BatchRunOptions& options,
                    std::vector<std::string>* programFailures = nullptr);
 
-// Resolves a program named in a batch file: "\" is read as "/", a relative
-// path is taken from the batch folder, the last name is matched without
-// regard to case and with or without ".exe". Empty when nothing fits.
+// Resolves a program named in a batch file: the path is used as written (on
+// this system "\" is an ordinary character of a file name, never a folder
+// separator), a relative path is taken from the batch folder, the last name
+// is matched without regard to case and with or without ".exe". Empty when
+// nothing fits: the caller then reports the program as not found.
 std::optional<std::filesystem::path> Resolve_Batch_Program(const std::string& name,
                                                            const BatchRunOptions& options);
 

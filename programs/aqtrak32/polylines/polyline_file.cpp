@@ -110,8 +110,8 @@ PolylineList Parse_Polyline_File(std::string_view text) {
   std::int16_t np = 0, discarded = 0;
   in.whole(np);
   for (int n = 0; n < 10; ++n) in.whole(discarded);
-  // Each count is checked against the fields left before anything is built:
-  // a file that ends early keeps what it completed and stops.
+  // Each count is checked against the fields left before its objects are
+  // built (see the header for what a file that ends early keeps).
   if (in.ended() || np <= 0 || std::size_t(np) * kPolylineFields > in.left()) return list;
   for (int p = 0; p < np && !in.ended(); ++p) {
     auto line = std::make_shared<CPolyline>();

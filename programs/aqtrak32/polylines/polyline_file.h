@@ -20,8 +20,17 @@ extern bool PolylineReadOn;
 // "_polyline" for 1..200 (found whatever its case), empty otherwise.
 std::filesystem::path Polyline_File_Path(const std::filesystem::path& model_path, int code);
 
-// The polylines of a file's text; nothing for another header. A file that
-// ends early keeps the objects read completely before the end.
+// The polylines of a file's text; nothing for another header. Each count
+// is checked against the numbers left before its objects are built:
+// - polylines whose headers cannot all fit build nothing;
+// - a polyline whose nodes cannot all fit is built without nodes, and the
+//   reading stops;
+// - a node whose period records cannot fit is left out, its polyline is
+//   built with the nodes before it, and the reading goes on with the next
+//   announced polyline from the numbers that follow.
+// A file that ends inside a polyline's header keeps the polylines before
+// it; one that ends inside a node's numbers keeps that polyline with the
+// nodes before the node.
 PolylineList Parse_Polyline_File(std::string_view text);
 
 // With the gate open: PolylineCollection = the polylines of the code's file

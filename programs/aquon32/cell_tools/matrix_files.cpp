@@ -165,12 +165,8 @@ std::string Matrix_File_Text(MatrixLayout layout, int nrow, int ncol, const Matr
 
 std::string Write_Matrix_File(const std::filesystem::path& path, MatrixLayout layout, int nrow, int ncol,
                               const MatrixCellText& cell, const SurferPlacement& placement) {
-  const std::string text = Matrix_File_Text(layout, nrow, ncol, cell, placement);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(text.data(), std::streamsize(text.size()));
-  if (out) out.close();
-  if (!out) return Write_Failed_Message(path);
-  return {};
+  // Through a temporary file: a save that fails keeps the old file.
+  return Replace_File(path, Matrix_File_Text(layout, nrow, ncol, cell, placement));
 }
 
 std::string General_Form(float value, char decimal_separator) {

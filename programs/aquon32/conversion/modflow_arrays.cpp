@@ -71,6 +71,7 @@ PackageFile::PackageFile(const fs::path& path) : path_(path), in_(path, std::ios
 
 bool PackageFile::next_line(std::string& out) {
   if (!std::getline(in_, out)) return false;
+  ++line_number_;
   while (!out.empty() && (out.back() == '\r' || out.back() == '\n')) out.pop_back();
   return true;
 }
@@ -346,10 +347,18 @@ std::vector<float> Read_Array_Record(PackageFile& file, int rows, int columns, c
   const std::string record = file.line(std::string(what));
   const std::vector<std::string> words = control_words(record);
   const std::string word = Upper_Word(word_text(words, 0));
+  // A unit number is a whole number of the integer range; one beyond it is
+  // refused, never wrapped into another unit.
+  auto unit_number = [&](double value) {
+    if (auto unit = to_int32(value)) return *unit;
+    throw ImportError(file.name() + ", line " + std::to_string(file.line_number()) + ": the unit number " +
+                      number_text(value) + " of " + in_quotes(record) + " is beyond the range of unit numbers.");
+  };
 
   auto from_unit = [&](int unit, double multiplier, const std::string& fmt) {
     if (unit < 0)
-      throw ImportError(where + ": binary arrays (unit " + std::to_string(-unit) + ") cannot be imported.");
+      throw ImportError(where + ": binary arrays (unit " + std::to_string(-std::int64_t{unit}) +
+                        ") cannot be imported.");
     PackageFile* source = &file;
     if (unit != sources.own_unit && sources.unit_file) {
       if (PackageFile* other = sources.unit_file(unit)) source = other;
@@ -362,7 +371,7 @@ std::vector<float> Read_Array_Record(PackageFile& file, int rows, int columns, c
   } else if (word == "INTERNAL") {
     read_values(file, word_text(words, 2), values, rows, columns, word_number(words, 1), where);
   } else if (word == "EXTERNAL") {
-    const int unit = static_cast<int>(round_half_even(word_number(words, 1)));
+    const int unit = unit_number(word_number(words, 1));
     PackageFile* source = sources.unit_file ? sources.unit_file(unit) : nullptr;
     if (!source)
       throw ImportError(where + ": the array is read from unit " + std::to_string(unit) +
@@ -392,7 +401,7 @@ std::vector<float> Read_Array_Record(PackageFile& file, int rows, int columns, c
     }
     if (first.empty() || first.find_first_not_of("+-0123456789") != std::string::npos)
       throw ImportError(where + ": " + in_quotes(record) + " is not an array control record.");
-    const int unit = static_cast<int>(round_half_even(locat));
+    const int unit = unit_number(locat);
     if (unit == 0)
       std::fill(values.begin(), values.end(), static_cast<float>(multiplier));
     else

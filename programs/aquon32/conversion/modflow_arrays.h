@@ -63,10 +63,13 @@ class PackageFile {
 
   const std::filesystem::path& path() const { return path_; }
   std::string name() const { return path_.filename().string(); }
+  // The number of the line read last (1 for the first line).
+  int line_number() const { return line_number_; }
 
  private:
   std::filesystem::path path_;
   std::ifstream in_;
+  int line_number_ = 0;
 };
 
 // ------------------------------------------------------------ items

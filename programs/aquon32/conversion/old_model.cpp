@@ -54,6 +54,22 @@ constexpr ZoneTarget kFirstPeriodZones[] = {{108, 63}, {109, 64}, {107, 65}, {16
 constexpr ZoneTarget kPeriodZones[] = {{112, 291}, {117, 292}, {121, 293}, {172, 294}, {123, 295},
                                        {185, 296}, {114, 297}, {125, 298}, {111, 299}};
 
+// a × b > limit for counts read from a file, decided without forming a
+// product that could overflow; a negative product is never too large.
+bool product_exceeds(long a, long b, long limit) {
+  if (a == 0 || b == 0 || (a < 0) != (b < 0)) return false;
+  const auto magnitude = [](long v) { return v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v); };
+  return magnitude(a) > static_cast<unsigned long>(limit) / magnitude(b);
+}
+
+// The record index ends before an entry that a data set needs: the data
+// set's records cannot be found, so the conversion stops instead of
+// converting them as zeros.
+class CutRecordIndex : public ImportError {
+ public:
+  using ImportError::ImportError;
+};
+
 void set_species_flag(SpeciesRecord& r, SpeciesData data) {
   std::int16_t* flag = nullptr;
   switch (data) {
@@ -156,7 +172,11 @@ std::vector<float> OldConversion::old_layer(int code, int period, int layer, std
   const int L = Is_Single_Layer_Type(code) ? 1 : model_.Record.NLAY;
   if (code == 85) period = 1;
   const std::size_t entry = static_cast<std::size_t>((code - 1) * 1000 + period);
-  const float r = entry - 1 < index_.size() ? static_cast<float>(index_[entry - 1]) : 0.0f;
+  if (entry - 1 >= index_.size())
+    throw CutRecordIndex("The record index " + old_file(".RCD").filename().string() + " ends before the entry of data set " +
+                         std::to_string(code) + " (" + DataTypeExt(code) + "), stress period " + std::to_string(period) +
+                         ": its data cannot be found.");
+  const float r = static_cast<float>(index_[entry - 1]);
   const std::vector<float>& h = header(code);
   int m = 1;
   while (m <= 1000 && h[static_cast<std::size_t>(m)] != r && h[static_cast<std::size_t>(m)] != 0) ++m;
@@ -337,7 +357,7 @@ bool OldConversion::run() {
     const fs::path ini = old_file(".ini");
     const long nx = platform::Profile_Get_Int("DIMENSION", "NX", 0, ini);
     const long ny = platform::Profile_Get_Int("DIMENSION", "NY", 0, ini);
-    if (nx * ny > kMaxLayerCells) return false;
+    if (product_exceeds(nx, ny, kMaxLayerCells)) return false;
     Read_Model_File(model_, ini, false);
   }
   ModelRecord& rec = model_.Record;
@@ -421,8 +441,9 @@ OldModelResult Convert_Old_Model(const fs::path& mdl, const fs::path& destinatio
       return result;
     }
     result.ok = -1;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     result.problem = "Could not convert the model. Error code =" + signed_integer_text(conversion.value());
+    if (dynamic_cast<const CutRecordIndex*>(&e)) result.problem += std::string("\n\n") + e.what();
   }
   return result;
 }

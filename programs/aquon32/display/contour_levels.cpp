@@ -8,6 +8,7 @@
 
 #include "aquon32/core/binary_file.h"
 #include "aquon32/core/number_forms.h"
+#include "aquon32/core/side_file_io.h"
 
 namespace aq {
 
@@ -188,9 +189,21 @@ std::string Write_Contour_Level_File(const fs::path& path, const ContourLevels& 
   std::vector<std::uint8_t> bytes(2 + table.size() * std::size_t(record_bytes), 0);
   put_i16(bytes.data(), static_cast<std::int16_t>(table.size() - 1));
   for (std::size_t i = 0; i < table.size(); ++i) put_record(bytes.data() + 2 + i * record_bytes, table[i], record_bytes);
+  std::error_code ec;
+  const bool existed = fs::exists(path, ec);
   BinaryFile f;
-  if (!f.open_update(path, true) || !f.write_at(0, bytes.data(), bytes.size()))
-    return "The contour level file " + path.string() + " cannot be written: " + f.error();
+  if (!f.open_update(path, true)) return "The contour level file " + path.string() + " cannot be written: " + f.error();
+  // The records first, the count last: a write that stops part-way (a full
+  // disk) never leaves a count of records that are not there, and it is
+  // taken back, so the file keeps the table it held.
+  UndoableWrites writes(f);
+  if (!writes.ok() || !writes.write(2, bytes.data() + 2, bytes.size() - 2) || !writes.write(0, bytes.data(), 2)) {
+    std::string problem = "The contour level file " + path.string() + " cannot be written: " + f.error();
+    if (const std::string undone = writes.undo(path); !undone.empty()) problem += "\n" + undone;
+    f.close();
+    if (!existed) fs::remove(path, ec);
+    return problem;
+  }
   f.close();
   return {};
 }
@@ -209,10 +222,9 @@ std::string Contour_File_Text(const ContourLevels& table) {
 }
 
 std::string Write_Contour_File(const fs::path& path, const ContourLevels& table) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << Contour_File_Text(table);
-  out.close();
-  if (!out) return "The contour file " + path.string() + " cannot be written.";
+  // Through a temporary file: a save that fails keeps the old file.
+  if (!Replace_File(path, Contour_File_Text(table)).empty())
+    return "The contour file " + path.string() + " cannot be written.";
   return {};
 }
 

@@ -65,20 +65,29 @@ std::optional<int> group_code(const std::string& text) {
   return text[0] == '-' ? -v : v;
 }
 
+// The bytes of the file that getline took for line: its text and the line
+// break, which the last line of a file may lack.
+std::int64_t line_bytes(const std::istream& in, const std::string& line) {
+  return static_cast<std::int64_t>(line.size()) + (in.eof() ? 0 : 1);
+}
+
+// The share of the file read, 0..100 (100 when its size is not known).
+int percent_of(std::int64_t consumed, std::int64_t total) {
+  if (total <= 0) return 100;
+  return static_cast<int>(round_half_even(static_cast<double>(std::min(consumed, total)) * 100.0 / static_cast<double>(total)));
+}
+
 // Reads lines and tells how much of the file they took.
 class LineReader {
  public:
   LineReader(std::istream& in, std::int64_t total) : in_(in), total_(total) {}
   bool next(std::string& line) {
     if (!std::getline(in_, line)) return false;
-    consumed_ += static_cast<std::int64_t>(line.size()) + 1;
+    consumed_ += line_bytes(in_, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
-  int percent() const {
-    if (total_ <= 0) return 100;
-    return static_cast<int>(round_half_even(static_cast<double>(consumed_) * 100.0 / static_cast<double>(total_)));
-  }
+  int percent() const { return percent_of(consumed_, total_); }
 
  private:
   std::istream& in_;
@@ -320,7 +329,7 @@ void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacemen
   auto count_line = [&]() -> std::optional<double> {
     std::string line;
     if (!std::getline(in, line)) return std::nullopt;
-    consumed += static_cast<std::int64_t>(line.size()) + 1;
+    consumed += line_bytes(in, line);
     const auto first = line.find_first_not_of(" ,\t\r");
     if (first == std::string::npos) return 0.0;
     const auto end = line.find_first_of(" ,\t\r", first);
@@ -346,8 +355,7 @@ void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacemen
       px = X;
       py = Y;
     }
-    const int percent = total_bytes > 0 ? static_cast<int>(round_half_even(consumed * 100.0 / double(total_bytes))) : 100;
-    if (cut || (progress && progress(percent))) break;
+    if (cut || (progress && progress(percent_of(consumed, total_bytes)))) break;
   }
 }
 

@@ -87,12 +87,63 @@ TEST_F(BatchRunner, ProgramNamesResolveWithoutRegardToCaseAndExe) {
       EXPECT_NE(out.find("is not recognized"), std::string::npos);
     }
   }
-  // A Windows-style relative path with backslashes.
-  fs::create_directories(folder_ / "tools");
-  stand_in(folder_ / "tools", "Run.exe", 4);
+}
+
+// On this system "\\" is an ordinary character of a file name: a program,
+// a COPY operand or a "<" input is the file named as written, never another
+// one found by reading "\\" as a folder separator. A decoy at the place the
+// separator reading would reach must not be touched.
+TEST_F(BatchRunner, BackslashIsPartOfAFileNameNeverAFolderSeparator) {
+  auto decoy = [&](const fs::path& where, const std::string& name) {
+    fs::create_directories(where);
+    write(where / name, "#!/bin/sh\ntouch \"" + (root_ / "decoy ran").string() + "\"\nexit 0\n");
+    ::chmod((where / name).c_str(), 0755);
+  };
+  decoy(root_ / "progs a" / "b", "mf96");
+  decoy(folder_ / "tools", "Run.exe");
+  write(folder_ / "startit", "model.nam\n");
+  fs::create_directories(folder_ / "in");
+  write(folder_ / "in" / "put", "decoy input\n");
+  fs::create_directories(folder_ / "sub");
+  write(folder_ / "sub" / "model.aq5", "decoy model\n");
+  const std::string engine = (root_ / "progs a\\b" / "mf96").string();
+  struct Case {
+    std::string line;
+    int level;
+    const char* message;
+  } missing[] = {
+      {"\"" + engine + "\"<startit", 9009, "is not recognized"},
+      {"@tools\\RUN.EXE <NUL", 9009, "is not recognized"},
+      {"@COPY sub\\model.aq5 flagfile>NUL", 1, ""},
+      {"@COPY sub\\model.aq5 flagfile", 1, "cannot find the file"},
+  };
+  for (const Case& c : missing) {
+    int level = -1;
+    const std::string out = run(c.line + "\r\n", &level);
+    EXPECT_EQ(level, c.level) << c.line;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.line << ": " << out;
+    EXPECT_FALSE(fs::exists(root_ / "decoy ran")) << c.line;
+    EXPECT_FALSE(fs::exists(folder_ / "flagfile")) << c.line;
+  }
+  // The same lines run and read the files whose names hold the "\\".
+  fs::create_directories(root_ / "progs a\\b");
+  stand_in(root_ / "progs a\\b", "mf96", 0);
   int level = -1;
-  run("@tools\\RUN.EXE <NUL\n", &level);
+  EXPECT_NE(run("\"" + engine + "\"<in\\put\r\n", &level).find("cannot find the file"), std::string::npos);
+  EXPECT_EQ(level, 1);
+  EXPECT_FALSE(fs::exists(folder_ / "got.txt"));
+  stand_in(folder_, "tools\\run.exe", 4);
+  write(folder_ / "sub\\model.aq5", "the model\n");
+  write(folder_ / "in\\put", "the input\n");
+  run("\"" + engine + "\"<in\\put\r\n", &level);
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(read(folder_ / "got.txt"), "the input\n");
+  run("@tools\\RUN.EXE <NUL\r\n", &level);
   EXPECT_EQ(level, 4);
+  run("@COPY sub\\model.aq5 flagfile>NUL\r\n", &level);
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(read(folder_ / "flagfile"), "the model\n");
+  EXPECT_FALSE(fs::exists(root_ / "decoy ran"));
 }
 
 TEST_F(BatchRunner, ErrorlevelGotoAndIfExistBranch) {

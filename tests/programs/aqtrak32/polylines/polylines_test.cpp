@@ -9,6 +9,7 @@
 #include "aqtrak32/tracking/model_open.h"
 #include "aqtrak32/tracking/time_and_sinks.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
+#include "support/damaged_input/damaged_versions.h"
 
 namespace aqtrak::test {
 namespace {
@@ -130,6 +131,36 @@ TEST_F(PolylineTest, AFileThatEndsEarlyKeepsWhatItCompleted) {
   const PolylineList huge = Parse_Polyline_File("AQUON7000_POLYLINE\n1\n0 0 0 0 0\n0 0 0 0 0\n30000 0 0 0\n0 0 0 0 0 0\n");
   ASSERT_EQ(huge.Count(), 1);
   EXPECT_EQ(huge.Item(1)->Count(), 0);
+}
+
+// Polyline files cut or with bytes changed are read without a crash, and
+// every count built stays within what the file's numbers can hold.
+TEST_F(PolylineTest, DamagedFilesAreReadWithoutCrashing) {
+  const std::string good = polyline_text({{{5, 95, true, {1, 2}, {0.5f}}, {25, 95, false, {3}}, {45, 55, true, {4}}},
+                                          {{5, 5, true, {1}}},
+                                          {}});
+  int cases = 0, whole = 0;
+  for (const std::string& bad : aqtest::damaged_versions(good, 400)) {
+    const PolylineList list = Parse_Polyline_File(bad);
+    // A node takes at least 13 numbers, a period record 83, each at least
+    // one character and a separator.
+    std::size_t nodes = 0, records = 0;
+    for (const auto& line : list.NewEnum()) {
+      nodes += std::size_t(line->Count());
+      for (const auto& node : line->NewEnum()) {
+        records += std::size_t(node->PeriodDataCollection->Count());
+        for (const auto& r : node->PeriodDataCollection->NewEnum()) {
+          ASSERT_EQ(r->v()->Count(), 20);
+          ASSERT_EQ(r->c()->Count(), 60);
+        }
+      }
+    }
+    EXPECT_LE(2 * (13 * nodes + 83 * records), bad.size() + 1);
+    whole += list.Count() == 3 && nodes == 4;
+    ++cases;
+  }
+  EXPECT_GT(cases, 400);
+  EXPECT_GT(whole, 50);
 }
 
 TEST_F(PolylineTest, CrossingsComeInOrderFromTheFirstEnd) {

@@ -4,6 +4,7 @@
 
 #include "aqtrak32/tracking/placement.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
+#include "support/damaged_input/damaged_versions.h"
 
 namespace aqtrak::test {
 namespace {
@@ -118,6 +119,38 @@ TEST_F(ParticleFileTest, FilesThatAreNotParticleFilesOrBrokenAreRefused) {
   write_text(dir() / "p.txt", "AQTRAK_V100_PARTICLES\r\n1\r\n.5,.5\r\n.5,1,1\r\n1 15 255\r\n1\r\n");
   EXPECT_TRUE(Load_Particles(Track, Tracked, dir() / "p.txt").ok);
   EXPECT_EQ(Tracked.ParticleCount(), 1);
+}
+
+// Start and end position files cut or with bytes changed: each load adds
+// only particles inside the grid with local coordinates in 0..1, or stops
+// with its message; it never crashes.
+TEST_F(ParticleFileTest, DamagedFilesLoadOnlyParticlesInsideTheGrid) {
+  add(1, 1, 1, 0.5f, 0.25f, 0.75f, 255, 1);
+  add(4, 3, 2, 0.0001f, 0.9999f, 0.5f, 16711680, 2.5f);
+  add(2, 2, 1, 0.125f, 0.5f, 0, 0, 0.5f);
+  for (ParticleRecord& p : Tracked.Particles) {
+    p.FWD_J = 2, p.FWD_I = 3, p.FWD_K = 1, p.FWD_X = 0.5f, p.FWD_Y = 0.5f, p.FWD_Z = 0.25f;
+    p.FWD_TIME = 99.5;
+  }
+  int cases = 0, loaded = 0;
+  for (const ParticleSave kind : {ParticleSave::Start, ParticleSave::ForwardEnd}) {
+    const std::string good = Particle_File_Text(Track, Tracked, kind);
+    for (const std::string& bad : aqtest::damaged_versions(good, 200)) {
+      write_text(dir() / "p.txt", bad);
+      ParticleSet set;
+      const ParticleLoad load = Load_Particles(Track, set, dir() / "p.txt");
+      ASSERT_EQ(load.added, set.ParticleCount()) << bad;
+      for (const ParticleRecord& p : set.Particles) {
+        ASSERT_TRUE(p.J >= 1 && p.J <= 4 && p.I >= 1 && p.I <= 3 && p.K >= 1 && p.K <= 2) << bad;
+        ASSERT_TRUE(p.X >= 0 && p.X <= 1 && p.Y >= 0 && p.Y <= 1 && p.Z >= 0 && p.Z <= 1) << bad;
+      }
+      EXPECT_TRUE(load.ok || !load.message.empty()) << bad;
+      loaded += load.ok;
+      ++cases;
+    }
+  }
+  EXPECT_GT(cases, 400);
+  EXPECT_GT(loaded, 20);
 }
 
 TEST_F(ParticleFileTest, TheLimitStopsALoadAtFiveThousand) {

@@ -4,13 +4,16 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "aquon32/cell_tools/matrix_files.h"
 #include "aquon32/core/number_forms.h"
+#include "programs/aquon32/core/model_folder.h"
 #include "programs/aquon32/core/temp_dir.h"
+#include "support/damaged_input/damaged_versions.h"
 
 namespace {
 
@@ -119,6 +122,28 @@ TEST(MatrixWriter, AFileThatCannotBeWrittenIsReported) {
   const std::string problem = aq::Write_Matrix_File(target, MatrixLayout::Plain, 1, 1, row_dot_column(), {});
   EXPECT_NE(problem.find(target.string()), std::string::npos) << problem;
   EXPECT_TRUE(aq::Write_Matrix_File(dir / "m.dat", MatrixLayout::Plain, 1, 1, row_dot_column(), {}).empty());
+}
+
+// A save that fails part-way (a file size limit, as a full disk) keeps the
+// old matrix or Surfer file whole: the new text goes beside it first.
+TEST(MatrixWriter, ASaveThatFailsPartWayKeepsTheOldFile) {
+  aq_test::TempDir dir;
+  const aq::GridGeometry g = small_grid(0, 0, 0);
+  const auto placement = aq::Surfer_Placement(g, aq::OptionsSettings{});
+  auto many = [](int r, int c, std::string& t) { t = std::to_string(r * 1000 + c) + ".125"; };
+  for (const MatrixLayout layout : {MatrixLayout::Wrap, MatrixLayout::Plain, MatrixLayout::SurferLocal}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    const auto target = dir / "m.dat";
+    ASSERT_EQ(aq::Write_Matrix_File(target, layout, 2, 3, row_dot_column(), placement), "");
+    std::ifstream in(target, std::ios::binary);
+    const std::string old_text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string problem = aq::test::with_file_size_limit(old_text.size() / 2, [&] {
+      return aq::Write_Matrix_File(target, layout, 2, 3, many, placement);
+    });
+    EXPECT_NE(problem.find(target.string()), std::string::npos) << problem;
+    std::ifstream again(target, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), old_text);
+  }
 }
 
 TEST(MatrixWriter, GeneralFormShowsTheUsersSeparatorAndAZeroBeforeThePoint) {
@@ -252,6 +277,42 @@ std::string dsaa(int nx, int ny, const std::string& first = "DSAA") {
     text += "\r\n\r\n";
   }
   return text;
+}
+
+// ASCII matrices and Surfer grids cut or with bytes changed: a load either
+// stores finite values held within 1E+30 or changes nothing, and never
+// writes outside the value set.
+TEST_F(MatrixLoad, DamagedFilesLoadWholeOrChangeNothing) {
+  const std::string goods[] = {
+      aq::Matrix_File_Text(MatrixLayout::Wrap, 3, 4, row_dot_column(), {}),
+      aq::Matrix_File_Text(MatrixLayout::Plain, 4, 5, row_dot_column(), {}),
+      dsaa(4, 3),
+  };
+  int cases = 0, loaded = 0;
+  for (std::size_t g = 0; g < std::size(goods); ++g) {
+    const std::int16_t kind = g == 2 ? aq::kSurferGridFile : aq::kAsciiMatrixFile;
+    for (const std::string& bad : aqtest::damaged_versions(goods[g], 300)) {
+      const auto path = file("bad.dat", bad);
+      const MatrixLoadOption option = cases % 2 ? MatrixLoadOption::Divide : MatrixLoadOption::Replace;
+      const LayerValueSets before = buffer;
+      const aq::MatrixLoadOutcome outcome = load(path, kind, 1 + cases % 3, 1 + cases % 2, option, 2);
+      ASSERT_EQ(buffer.values.size(), before.values.size());
+      if (!outcome.loaded) {
+        EXPECT_FALSE(outcome.message.empty()) << bad;
+        EXPECT_EQ(buffer.values, before.values) << bad;
+      }
+      for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 5; ++c) {
+          ASSERT_EQ(buffer(1, r, c), before(1, r, c)) << bad;
+          ASSERT_TRUE(std::isfinite(buffer(2, r, c)) && std::fabs(buffer(2, r, c)) <= 1E+30f) << bad;
+        }
+      loaded += outcome.loaded;
+      ++cases;
+    }
+    SetUp();
+  }
+  EXPECT_GT(cases, 900);
+  EXPECT_GT(loaded, 100);
 }
 
 TEST_F(MatrixLoad, SurferGridSizesOutsideOneToFiveHundredAreRefused) {

@@ -4,6 +4,7 @@
 
 #include "aquon32/conversion/modflow_arrays.h"
 #include "programs/aquon32/core/temp_dir.h"
+#include "support/damaged_input/damaged_versions.h"
 
 namespace {
 
@@ -180,6 +181,72 @@ TEST_F(ArrayRecords, FaultsAreErrorsNeverZeros) {
     SCOPED_TRACE(text);
     EXPECT_THROW(read(text, 1, 3), ImportError);
   }
+}
+
+// A unit number must fit the integer range: one beyond it is refused with
+// the file and the line, never wrapped into another unit (or into the sign
+// that marks binary arrays).
+TEST_F(ArrayRecords, UnitNumbersBeyondTheIntegerRangeAreRefusedWithFileAndLine) {
+  const char* const records[] = {
+      "9999999999         1              (FREE)",  // fixed columns
+      "9999999999 1 (FREE)",                       // word by word
+      "-9999999999 1 (FREE)",
+      "EXTERNAL 9999999999 1 (FREE) -1",
+      "2147483648 1 (FREE)",
+  };
+  for (const char* record : records) {
+    SCOPED_TRACE(record);
+    PackageFile file(put("RCH.DAT", std::string("heading\n") + record + "\n1 2 3\n"));
+    std::string heading;
+    ASSERT_TRUE(file.next_line(heading));
+    try {
+      aq::Read_Array_Record(file, 1, 3, aq::ArraySources{dir.path(), 11, nullptr}, "recharge");
+      ADD_FAILURE() << "read without a word";
+    } catch (const ImportError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("RCH.DAT, line 2:"), std::string::npos) << message;
+      EXPECT_NE(message.find(record), std::string::npos) << message;
+    }
+  }
+  // The lowest whole number is a binary unit; its message names it positive.
+  try {
+    read("-2147483648 1 (FREE)\n1 2 3\n", 1, 3);
+    ADD_FAILURE() << "a binary array was read";
+  } catch (const ImportError& e) {
+    EXPECT_NE(std::string(e.what()).find("unit 2147483648)"), std::string::npos) << e.what();
+  }
+}
+
+// Array records of every form, cut or with bytes changed: each gives its
+// values or an ImportError, never another fault.
+TEST_F(ArrayRecords, DamagedRecordsGiveValuesOrAnImportError) {
+  put("data.dat", "1 2 3 4\n5 6 7 8\n9 10 11 12\n");
+  put("k1.ref", "  1.0E+00  2.0E+00  3.0E+00  4.0E+00\n5 6 7 8\n9 10 11 12\n");
+  const std::string goods[] = {
+      "INTERNAL 2.0 (FREE) 3\n1 2,3 4\n5 6 7 8\n3*9 10\nNEXT\n",
+      "        11         1              (4I4)         1\n   1   2   3   4\n   5   6   7   8\n   9  10  11  12\n",
+      "        11       1.5          (1X,2F8.2)\nx    1.25     100\nx     1 2     3.5\n",
+      "OPEN/CLOSE k1.ref 1.0 (4F9.2) -1\nNEXT\n",
+      "EXTERNAL 30 10 (FREE) -1\n",
+      "        30         1              (FREE)\n",
+      "CONSTANT 1.5E+02\n",
+  };
+  int cases = 0, read = 0;
+  for (const std::string& good : goods) {
+    for (const std::string& bad : aqtest::damaged_versions(good, 150)) {
+      PackageFile data(dir.path() / "data.dat");
+      try {
+        const std::vector<float> values = this->read(bad, 3, 4, nullptr, &data);
+        EXPECT_EQ(values.size(), 12u);
+        ++read;
+      } catch (const ImportError& e) {
+        EXPECT_NE(std::string(e.what()), "");
+      }
+      ++cases;
+    }
+  }
+  EXPECT_GT(cases, 1000);
+  EXPECT_GT(read, 40);
 }
 
 TEST(ItemLines, FixedFieldsAndWords) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "aquon32/conversion/old_model.h"
 #include "aquon32/core/binary_file.h"
@@ -12,6 +13,7 @@
 #include "platform/profile.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
+#include "support/damaged_input/damaged_versions.h"
 
 namespace {
 
@@ -54,6 +56,15 @@ class OldModel {
     for (std::size_t i = 0; i < index_.size(); ++i) aq::put_i16(&b[2 * i], index_[i]);
     std::ofstream(dir.path() / "old.RCD", std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  // Three active periods; data set 8 holds 11 in period 1 (used again in
+  // period 2) and 33 in period 3: its header lists records 1 and 3.
+  void three_periods_of_data_set_8() {
+    text(".TRN", "3 4\r\n-1 10 1 1 0 50000\r\n-1 20 2 1.5 0 50000\r\n-1 30 1 1 0 50000\r\n");
+    data_set(8, {{1, layer(11)}, {3, layer(33)}});
+    record(8, 1, 1);
+    record(8, 2, 1);
+    record(8, 3, 3);
   }
   std::vector<float> layer(float v) const { return std::vector<float>(static_cast<std::size_t>(ncol_ * nrow_ * nlay_), v); }
 
@@ -98,12 +109,7 @@ void save_column_one_zone(const OldModel& old, int code) {
 
 TEST(OldModelConversion, GridTimeAndTheStoredPeriodsOfADataSet) {
   OldModel old(3, 2, 1);
-  old.text(".TRN", "3 4\r\n-1 10 1 1 0 50000\r\n-1 20 2 1.5 0 50000\r\n-1 30 1 1 0 50000\r\n");
-  // Header 1, 3, 0: periods 1 and 3 have blocks 1 and 2.
-  old.data_set(8, {{1, old.layer(11)}, {3, old.layer(33)}});
-  old.record(8, 1, 1);
-  old.record(8, 2, 1);
-  old.record(8, 3, 3);
+  old.three_periods_of_data_set_8();
   const auto r = old.convert();
   ASSERT_EQ(r.ok, -1) << r.problem;
   EXPECT_EQ(r.model_path, old.target.path() / "old.aq5");
@@ -277,11 +283,106 @@ TEST(OldModelConversion, RefusalsAndFailures) {
   EXPECT_EQ(r.problem, aq::kTooManyCells);
   EXPECT_TRUE(std::filesystem::is_empty(big.target.path()));
 
+  // Counts whose product overflows the integer range are refused, never
+  // wrapped below the limit.
+  for (const char* dims : {"NX=9223372036854775807\r\nNY=2", "NX=2\r\nNY=9223372036854775807",
+                           "NX=-9223372036854775807\r\nNY=-3", "NX=4294967296\r\nNY=4294967296"}) {
+    SCOPED_TRACE(dims);
+    OldModel huge(2, 2, 1);
+    huge.text(".ini", std::string("[DIMENSION]\r\n") + dims + "\r\nNZ=1\r\n");
+    r = huge.convert();
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.problem, aq::kTooManyCells);
+    EXPECT_TRUE(std::filesystem::is_empty(huge.target.path()));
+  }
+
   OldModel no_index(2, 2, 1);
   std::filesystem::remove(no_index.dir.path() / "old.RCD");
   r = no_index.convert();
   EXPECT_EQ(r.ok, 0);
   EXPECT_EQ(r.problem, "Could not convert the model. Error code = 3");
+}
+
+// A record index cut short: a data set whose entries lie past the cut is
+// not converted as zeros; the conversion stops and says which data set.
+TEST(OldModelConversion, ACutRecordIndexStopsTheConversionNamingTheDataSet) {
+  const struct {
+    std::uintmax_t bytes;
+    std::int16_t ok;
+    int code, period;  // the entry the conversion cannot read
+  } cuts[] = {
+      {2 * 7010, -1, 0, 0},     // past every entry used
+      {2 * 7002 + 1, 0, 8, 3},  // period 3 of data set 8 is gone
+      {2 * 7000, 0, 8, 1},      // all of data set 8
+      {2 * 1000, 0, 2, 1},      // the row widths
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.bytes);
+    OldModel old(3, 2, 1);
+    old.three_periods_of_data_set_8();
+    std::filesystem::resize_file(old.dir.path() / "old.RCD", cut.bytes);
+    const auto r = old.convert();
+    EXPECT_EQ(r.ok, cut.ok) << r.problem;
+    if (cut.ok) continue;
+    EXPECT_EQ(r.problem.rfind("Could not convert the model. Error code =", 0), 0u) << r.problem;
+    EXPECT_NE(r.problem.find("old.RCD ends before the entry of data set " + std::to_string(cut.code) + " (" +
+                             aq::DataTypeExt(cut.code) + "), stress period " + std::to_string(cut.period) + ":"),
+              std::string::npos)
+        << r.problem;
+  }
+}
+
+// Every file of an older-release model, damaged in turn while the others
+// stay good: the conversion converts or stops with its message, never
+// crashes, never reads outside a table.
+TEST(OldModelConversion, DamagedFilesConvertOrStopWithAMessage) {
+  OldModel old(3, 2, 2);
+  old.text(".ini", "[DIMENSION]\r\nNX=3\r\nNY=2\r\nNZ=2\r\n[MTRCT2]\r\nISOTHERM=1\r\nREACTION=0\r\n");
+  old.text(".TRN", "2 4\r\n-1 10 1 1 0 50000\r\n-1 20 2 1.5 0 50000\r\n");
+  old.data_set(8, {{1, old.layer(11)}, {2, old.layer(22)}});
+  old.record(8, 1, 1);
+  old.record(8, 2, 2);
+  old.data_set(41, {{1, old.layer(2.5f)}});
+  old.record(41, 1, 1);
+  aq::ReactionFile che;
+  che.RHOB[1] = 1.5f;
+  old.text(".CHE", aq::Reaction_File_Text(che, 2));
+  old.text(".PPL", aq::Pest_List_Bytes(aq::PestParameters{}));
+  aq::ZoneTable zones;
+  zones.ZoneCount = 1;
+  aq::ZoneRecord& z = zones.Zones[1];
+  z.NodeCount = 3;
+  z.Value = 7;
+  z.X[1] = 0, z.Y[1] = 0, z.X[2] = 20, z.Y[2] = 0, z.X[3] = 0, z.Y[3] = -10;
+  aq::Close_Zone(z);
+  aq::FileContext zones_ctx = old.ctx();
+  zones_ctx.model_base = old.dir.path() / "old";
+  ASSERT_TRUE(aq::Save_Zones(zones_ctx, zones, 1, 1, 8, aq::Report::Quiet).ok);
+  ASSERT_EQ(old.convert().ok, -1);
+
+  int cases = 0, converted = 0;
+  for (const std::string& ext : {std::string(".ini"), std::string(".TRN"), std::string(".RCD"), aq::DataTypeExt(1),
+                                 aq::DataTypeExt(2), aq::DataTypeExt(8), aq::DataTypeExt(41), aq::DataTypeExt(108),
+                                 std::string(".CHE"), std::string(".PPL")}) {
+    const auto file = old.dir.path() / ("old" + ext);
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A conversion costs far more than one reader: every other damaged copy.
+    const std::vector<std::string> versions = aqtest::damaged_versions(good, 12);
+    for (std::size_t v = cases % 2; v < versions.size(); v += 2) {
+      const std::string& bad = versions[v];
+      SCOPED_TRACE(ext + " of " + std::to_string(bad.size()) + " bytes");
+      old.text(ext, bad);
+      const auto r = old.convert();
+      EXPECT_TRUE(r.ok == -1 || !r.problem.empty());
+      converted += r.ok == -1;
+      ++cases;
+    }
+    old.text(ext, good);
+  }
+  EXPECT_GT(cases, 180);
+  EXPECT_GT(converted, 50);
 }
 
 }  // namespace

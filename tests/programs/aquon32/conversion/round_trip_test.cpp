@@ -13,6 +13,7 @@
 #include "programs/aquon32/flow_writer/flow_model.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 #include "programs/aquon32/conversion/import_fixture.h"
+#include "support/damaged_input/damaged_versions.h"
 
 namespace {
 
@@ -161,16 +162,23 @@ void Build_Source(FlowModel& f) {
   ASSERT_EQ(aq::Write_Stream_Table(streams, 1, f.dir.path() / "model.STH"), "");
 }
 
+// The source model's time file, package files and name file "model.nam".
+void Write_Source(FlowModel& source, bool free) {
+  ASSERT_NO_FATAL_FAILURE(Build_Source(source));
+  ASSERT_EQ(aq::Write_Time_File(source.times, source.dir.path() / "model.TRN"), "");
+  ASSERT_NO_FATAL_FAILURE(Write_All(source.input(free)));
+  ASSERT_TRUE(aq::Write_Text_File(source.dir.path() / "model.nam",
+                                  aq::Name_File_Text(source.input(free), aq::NameDialect::Keyword, false))
+                  .ok);
+}
+
 class ImportRoundTrip : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ImportRoundTrip, ImportedModelWritesTheSamePackageFiles) {
   const bool free = GetParam();
   FlowModel source(4, 3, 2);
-  ASSERT_NO_FATAL_FAILURE(Build_Source(source));
-  ASSERT_EQ(aq::Write_Time_File(source.times, source.dir.path() / "model.TRN"), "");
-  ASSERT_NO_FATAL_FAILURE(Write_All(source.input(free)));
+  ASSERT_NO_FATAL_FAILURE(Write_Source(source, free));
   const auto name_file = source.dir.path() / "model.nam";
-  ASSERT_TRUE(aq::Write_Text_File(name_file, aq::Name_File_Text(source.input(free), aq::NameDialect::Keyword, false)).ok);
 
   aq::PackageFileTable table;
   ASSERT_EQ(aq::Read_Modflow_Name_File(name_file, table), -1);
@@ -203,6 +211,45 @@ TEST_P(ImportRoundTrip, ImportedModelWritesTheSamePackageFiles) {
     EXPECT_FALSE(original.empty());
     EXPECT_EQ(Values_Only(aq_test::File_Text(target.path() / name)), Values_Only(original));
   }
+}
+
+// Each package file and the name file of the same model, damaged in turn
+// while the others stay good: the import reads it or reports the package as
+// failed, never crashes, never reads outside a table.
+TEST_P(ImportRoundTrip, DamagedPackageFilesAreImportedOrReported) {
+  const bool free = GetParam();
+  FlowModel source(4, 3, 2);
+  ASSERT_NO_FATAL_FAILURE(Write_Source(source, free));
+  const auto name_file = source.dir.path() / "model.nam";
+  aq_test::TempDir target;
+  int cases = 0, imported = 0;
+  std::vector<std::string> names(std::begin(kPackageFiles), std::end(kPackageFiles));
+  names.push_back("model.nam");
+  // A whole import costs far more than one reader: each file meets every
+  // tenth of its damaged copies, a different share for each file.
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    const std::string& name = names[n];
+    const std::string good = source.file(name);
+    ASSERT_FALSE(good.empty()) << name;
+    const std::vector<std::string> versions = aqtest::damaged_versions(good, 20);
+    for (std::size_t v = n % 10; v < versions.size(); v += 10) {
+      const std::string& bad = versions[v];
+      SCOPED_TRACE(name + " of " + std::to_string(bad.size()) + " bytes");
+      ASSERT_TRUE(aq::Write_Text_File(source.dir.path() / name, bad).ok);
+      aq::PackageFileTable table;
+      aq::Read_Modflow_Name_File(name_file, table);
+      const aq::ImportResult result = aq::Import_Modflow_Model(name_file, table, target.path());
+      if (result.ok == -1) {
+        aq::ModelSettings model = aq::Model_File_Defaults();
+        EXPECT_TRUE(aq::Read_Model_File(model, result.model_path, false).ok);
+        ++imported;
+      }
+      ++cases;
+    }
+    ASSERT_TRUE(aq::Write_Text_File(source.dir.path() / name, good).ok);
+  }
+  EXPECT_GT(cases, 70);
+  EXPECT_GT(imported, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedAndFree, ImportRoundTrip, ::testing::Bool());

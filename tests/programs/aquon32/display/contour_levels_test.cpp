@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include "aquon32/core/binary_file.h"
+#include "programs/aquon32/core/model_folder.h"
+#include "support/damaged_input/damaged_versions.h"
 
 namespace aq {
 namespace {
@@ -267,6 +269,86 @@ TEST(ContourFile, AFileThatCannotBeWrittenIsReported) {
   const std::string problem = Write_Contour_File(f / "no-such-folder" / "a.ctf", sample_table());
   EXPECT_NE(problem.find("a.ctf"), std::string::npos);
   EXPECT_NE(Write_Contour_Level_File(f / "no-such-folder" / "a.ctr", sample_table()), "");
+}
+
+// Contour files and contour level files (both record sizes) cut or with
+// bytes changed: a read either replaces the table with as many levels as
+// the file counts or refuses with a message and keeps the table.
+TEST(ContourFile, DamagedFilesAreReadWholeOrRefusedKeepingTheTable) {
+  Folder f;
+  const ContourLevels kept = Even_Contour_Levels(0, 1, 2, 10);
+  int cases = 0, read = 0;
+  for (const std::string& bad : aqtest::damaged_versions(Contour_File_Text(sample_table()), 400)) {
+    write_bytes(f / "d.ctf", bad);
+    ContourLevels table = kept;
+    const ContourTextResult r = Read_Contour_File(f / "d.ctf", table);
+    if (r.status == ContourFileStatus::Read) {
+      EXPECT_GE(table.size(), 1u);
+      EXPECT_LE(table.size(), bad.size());
+      ++read;
+    } else {
+      EXPECT_FALSE(r.problem.empty()) << bad;
+      EXPECT_EQ(table, kept) << bad;
+    }
+    ++cases;
+  }
+  for (const int record_bytes : {kContourRecordBytes, kPathlineContourRecordBytes}) {
+    ASSERT_EQ(Write_Contour_Level_File(f / "good.ctr", sample_table(), record_bytes), "");
+    for (const std::string& bad : aqtest::damaged_versions(read_bytes(f / "good.ctr"), 300)) {
+      write_bytes(f / "d.ctr", bad);
+      ContourLevels table = kept;
+      const ContourFileResult r = Read_Contour_Level_File(f / "d.ctr", table, record_bytes);
+      if (r.ok) {
+        EXPECT_LE(2 + table.size() * std::size_t(record_bytes), bad.size());
+        ++read;
+      } else {
+        EXPECT_FALSE(r.problem.empty()) << bad.size();
+        EXPECT_EQ(table, kept) << bad.size();
+      }
+      ++cases;
+    }
+  }
+  EXPECT_GT(cases, 1000);
+  EXPECT_GT(read, 300);
+}
+
+// A save that fails part-way (here a file size limit, as a full disk)
+// keeps the file as it was: the contour file is written beside it and put
+// in place only when whole; the level table is written in place and taken
+// back. A new file that could not be written is not left behind half made.
+TEST(ContourFile, ASaveThatFailsPartWayKeepsTheOldFile) {
+  Folder f;
+  const ContourLevels old_table = sample_table();
+  const ContourLevels larger = Even_Contour_Levels(0, 1, 400, 1000);
+  ASSERT_EQ(Write_Contour_File(f / "a.ctf", old_table), "");
+  ASSERT_EQ(Write_Contour_Level_File(f / "a.ctr", old_table), "");
+  const std::string old_ctf = read_bytes(f / "a.ctf");
+  const std::string old_ctr = read_bytes(f / "a.ctr");
+  const std::uint64_t limit = old_ctf.size() + 600;
+  const auto problems = test::with_file_size_limit(limit, [&] {
+    return std::vector<std::string>{Write_Contour_File(f / "a.ctf", larger), Write_Contour_Level_File(f / "a.ctr", larger),
+                                    Write_Contour_File(f / "new.ctf", larger),
+                                    Write_Contour_Level_File(f / "new.ctr", larger)};
+  });
+  EXPECT_NE(problems[0].find("The contour file " + (f / "a.ctf").string() + " cannot be written."), std::string::npos);
+  EXPECT_NE(problems[1].find("The contour level file " + (f / "a.ctr").string() + " cannot be written"),
+            std::string::npos);
+  EXPECT_NE(problems[2], "");
+  EXPECT_NE(problems[3], "");
+  EXPECT_EQ(read_bytes(f / "a.ctf"), old_ctf);
+  EXPECT_EQ(read_bytes(f / "a.ctr"), old_ctr);
+  ContourLevels back;
+  ASSERT_EQ(Read_Contour_File(f / "a.ctf", back).status, ContourFileStatus::Read);
+  EXPECT_EQ(back.size(), old_table.size());
+  ASSERT_TRUE(Read_Contour_Level_File(f / "a.ctr", back).ok);
+  EXPECT_EQ(back, old_table);
+  EXPECT_FALSE(fs::exists(f / "new.ctf"));
+  EXPECT_FALSE(fs::exists(f / "new.ctr"));
+  // With room again both are saved.
+  EXPECT_EQ(Write_Contour_File(f / "a.ctf", larger), "");
+  EXPECT_EQ(Write_Contour_Level_File(f / "a.ctr", larger), "");
+  ASSERT_TRUE(Read_Contour_Level_File(f / "a.ctr", back).ok);
+  EXPECT_EQ(back, larger);
 }
 
 }  // namespace

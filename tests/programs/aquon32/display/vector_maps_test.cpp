@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/damaged_input/damaged_versions.h"
 
 namespace aq {
 namespace {
@@ -228,6 +232,50 @@ TEST(LineMaps, EscStopsTheFile) {
   std::istringstream in("1\n0,0\n1\n1,1\n");
   Read_Line_Map(in, 14, place, 7, sink, [](int) { return true; });
   EXPECT_EQ(sink.calls.size(), 1u);
+}
+
+// DXF drawings and line maps cut or with bytes changed are read without a
+// crash: the progress stays within 0..100 and nothing is drawn that the
+// file's text cannot hold.
+TEST(DamagedMaps, DxfAndLineMapsAreReadWithoutCrashing) {
+  DxfPalette palette;
+  Init_DXF_Palette(palette);
+  MapPlacement place;
+  int cases = 0;
+  // Reads bad with read (given a sink and a progress) and checks the outcome.
+  auto check = [&](const std::string& bad, const auto& read) {
+    RecordingSink sink;
+    int lowest = 100, highest = 0;
+    std::istringstream in(bad);
+    read(in, sink, [&](int percent) {
+      lowest = std::min(lowest, percent);
+      highest = std::max(highest, percent);
+      return false;
+    });
+    EXPECT_GE(lowest, 0);
+    EXPECT_LE(highest, 100);
+    EXPECT_LE(sink.calls.size(), bad.size()) << bad;
+    ++cases;
+  };
+  for (const char* name : {"entities.dxf", "polylines.dxf", "solid.dxf", "vertex_runs.dxf", "after_eof.dxf"}) {
+    std::ifstream file(std::string(AQ_MAP_FIXTURES) + "/" + name, std::ios::binary);
+    ASSERT_TRUE(file) << name;
+    const std::string good((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const std::string& bad : aqtest::damaged_versions(good, 120))
+      for (const bool stop_at_eof : {true, false})
+        check(bad, [&](std::istream& in, MapSink& sink, const MapProgress& progress) {
+          Read_DXF_Map(in, static_cast<std::int64_t>(bad.size()), place, kSlot, palette, sink, progress,
+                       DxfReadOptions{stop_at_eof});
+        });
+  }
+  const std::string line_map = "1\n5, 6\n0\n3\n0, 0\n1, 0\n1, 1\n-2\n4 extra words\n10,10\n11,10\n11,11\n12,12\n";
+  for (const std::string& bad : aqtest::damaged_versions(line_map, 200))
+    for (const bool count_line : {false, true})
+      check(bad, [&](std::istream& in, MapSink& sink, const MapProgress& progress) {
+        Read_Line_Map(in, static_cast<std::int64_t>(bad.size()), place, 7, sink, progress,
+                      LineMapReadOptions{count_line});
+      });
+  EXPECT_GT(cases, 1000);
 }
 
 }  // namespace
