@@ -297,9 +297,11 @@ TEST(ContourFile, DamagedFilesAreReadWholeOrRefusedKeepingTheTable) {
     for (const std::string& bad : aqtest::damaged_versions(read_bytes(f / "good.ctr"), 300)) {
       write_bytes(f / "d.ctr", bad);
       ContourLevels table = kept;
-      const ContourFileResult r = Read_Contour_Level_File(f / "d.ctr", table, record_bytes);
+      // The reader tells the record size from the length and the count: a
+      // damaged file may read as either size, but never past its end.
+      const ContourFileResult r = Read_Contour_Level_File(f / "d.ctr", table);
       if (r.ok) {
-        EXPECT_LE(2 + table.size() * std::size_t(record_bytes), bad.size());
+        EXPECT_LE(2 + table.size() * std::size_t(kContourRecordBytes), bad.size());
         ++read;
       } else {
         EXPECT_FALSE(r.problem.empty()) << bad.size();
