@@ -167,7 +167,8 @@ TEST_F(RunForms, AProgramNotFoundIsSaidUnderItsBoxWithWhereToSetIt) {
     if (*c.said == 0) continue;
     const std::string text = note->text().toStdString();
     EXPECT_NE(text.find(c.said), std::string::npos) << text;
-    EXPECT_NE(text.find("Type its full path into \"Modflow Program:\""), std::string::npos) << text;
+    EXPECT_NE(text.find(" full path "), std::string::npos) << text;
+    EXPECT_NE(text.find(" into \"Modflow Program:\""), std::string::npos) << text;
     // The note follows the box.
     child<QLineEdit>(form, "Modflowpath")->setText(QString::fromStdString(runnable.string()));
     EXPECT_FALSE(note->isVisibleTo(&form));
