@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/shell.h"
 
 extern char** environ;
@@ -124,10 +125,7 @@ Command split_command(std::string_view line) {
   return cmd;
 }
 
-bool is_executable_file(const fs::path& p) {
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
-}
+bool is_executable_file(const fs::path& p) { return program_file_state(p) == ProgramFile::Runnable; }
 
 bool is_batch_name(const fs::path& p) {
   std::string n = p.filename().string();
@@ -135,8 +133,10 @@ bool is_batch_name(const fs::path& p) {
 }
 
 // Looks for a program called `name` in `folder`: the name as it stands, then
-// without regard to case, with or without ".exe".
-std::optional<fs::path> find_program_in(const fs::path& folder, const std::string& name) {
+// without regard to case, with or without ".exe"; one in the state wanted
+// (a program that can be started, or one that is there but cannot be).
+std::optional<fs::path> find_program_in(const fs::path& folder, const std::string& name,
+                                        ProgramFile want = ProgramFile::Runnable) {
   std::vector<std::string> wanted{name};
   if (ends_with_no_case(name, ".exe")) wanted.push_back(name.substr(0, name.size() - 4));
   else if (!ends_with_no_case(name, ".bat") && !ends_with_no_case(name, ".cmd")) {
@@ -145,8 +145,7 @@ std::optional<fs::path> find_program_in(const fs::path& folder, const std::strin
   }
   for (const auto& w : wanted) {
     fs::path exact = folder / w;
-    if (is_executable_file(exact) || (is_batch_name(exact) && fs::is_regular_file(exact)))
-      return exact;
+    if (program_file_state(exact) == want) return exact;
   }
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
@@ -155,9 +154,7 @@ std::optional<fs::path> find_program_in(const fs::path& folder, const std::strin
     std::string entry_name = entry.path().filename().string();
     for (const auto& w : wanted) {
       if (!iequals(entry_name, w)) continue;
-      if (is_executable_file(entry.path()) ||
-          (is_batch_name(entry.path()) && entry.is_regular_file()))
-        return entry.path();
+      if (program_file_state(entry.path()) == want) return entry.path();
     }
   }
   return std::nullopt;
@@ -399,7 +396,7 @@ class Interpreter {
     fs::path p = options_.folder / name;
     std::string leaf = p.filename().string();
     if (leaf.find_first_of("*?") != std::string::npos) return !matches(p).empty();
-    return fs::exists(Find_File_No_Case(p));
+    return fs::exists(Find_File_No_Case(p)) || Stand_In_Program(name, options_).has_value();
   }
 
   void do_goto(std::string label) {
@@ -543,9 +540,14 @@ class Interpreter {
   void run_program(const Command& cmd, bool call) {
     std::optional<fs::path> program = Resolve_Batch_Program(cmd.words[0], options_);
     if (!program) {
+      errorlevel_ = 9009;
+      if (auto blocked = Unexecutable_Batch_Program(cmd.words[0], options_)) {
+        console("Access is denied.\n");
+        program_failed("The program " + blocked->string() + " cannot be executed.");
+        return;
+      }
       console("'" + cmd.words[0] + "' is not recognized as an internal or external command,\n"
               "operable program or batch file.\n");
-      errorlevel_ = 9009;
       program_failed("The program " + cmd.words[0] + " was not found.");
       return;
     }
@@ -681,26 +683,49 @@ fs::path Find_File_No_Case(const fs::path& path) {
   return path;
 }
 
-std::optional<fs::path> Resolve_Batch_Program(const std::string& name, const BatchRunOptions& options) {
-  const std::string& n = name;
-  if (n.empty()) return std::nullopt;
+namespace {
+
+std::optional<fs::path> find_batch_program(const std::string& n, const BatchRunOptions& options,
+                                           ProgramFile want = ProgramFile::Runnable) {
   if (n.find('/') != std::string::npos) {
     fs::path p = n;
     if (p.is_relative()) p = options.folder / p;
-    return find_program_in(p.parent_path(), p.filename().string());
+    return find_program_in(p.parent_path(), p.filename().string(), want);
   }
-  if (auto p = find_program_in(options.folder, n)) return p;
+  if (auto p = find_program_in(options.folder, n, want)) return p;
   for (const auto& folder : options.program_folders)
-    if (auto p = find_program_in(folder, n)) return p;
+    if (auto p = find_program_in(folder, n, want)) return p;
   if (const char* path = std::getenv("PATH")) {
     std::stringstream dirs(path);
     std::string dir;
     while (std::getline(dirs, dir, ':')) {
       if (dir.empty()) continue;
-      if (auto p = find_program_in(dir, n)) return p;
+      if (auto p = find_program_in(dir, n, want)) return p;
     }
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> Stand_In_Program(const std::string& name, const BatchRunOptions& options) {
+  // A batch file written on Windows names it after a "\" folder.
+  std::string leaf = name.substr(name.find_last_of("/\\") + 1);
+  if (ends_with_no_case(leaf, ".exe")) leaf.resize(leaf.size() - 4);
+  for (const auto& [called, program] : options.stand_ins)
+    if (iequals(leaf, called) && is_executable_file(program)) return program;
+  return std::nullopt;
+}
+
+std::optional<fs::path> Resolve_Batch_Program(const std::string& name, const BatchRunOptions& options) {
+  if (name.empty()) return std::nullopt;
+  if (auto p = find_batch_program(name, options)) return p;
+  return Stand_In_Program(name, options);
+}
+
+std::optional<fs::path> Unexecutable_Batch_Program(const std::string& name, const BatchRunOptions& options) {
+  if (name.empty()) return std::nullopt;
+  return find_batch_program(name, options, ProgramFile::NotExecutable);
 }
 
 int Run_Batch_File(const fs::path& batchFile, const BatchRunOptions& options,

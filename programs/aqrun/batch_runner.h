@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -31,6 +32,12 @@ struct BatchRunOptions {
   // Folders searched, in order, for programs named without a folder
   // (before PATH): the program folder, engine folders from the settings.
   std::vector<std::filesystem::path> program_folders;
+  // Programs that batch files call by a name the system's own program
+  // answers to: the name without folder and ".EXE" in upper case, and the
+  // program that runs in its place when none of that name is found where
+  // the batch file looks ("MODBORE" -> the borehole utility of the program
+  // folder). "IF EXIST" finds such a program there too.
+  std::vector<std::pair<std::string, std::filesystem::path>> stand_ins;
   // Opens a text file for the user to read (NOTEPAD). When empty, the file's
   // text is copied to the console output.
   std::function<void(const std::filesystem::path&)> open_text_viewer;
@@ -51,9 +58,19 @@ int Run_Batch_File(const std::filesystem::path& batchFile, const BatchRunOptions
 // this system "\" is an ordinary character of a file name, never a folder
 // separator), a relative path is taken from the batch folder, the last name
 // is matched without regard to case and with or without ".exe". Empty when
-// nothing fits: the caller then reports the program as not found.
+// nothing fits and no stand-in answers to the name: the caller then reports
+// the program as not found.
 std::optional<std::filesystem::path> Resolve_Batch_Program(const std::string& name,
                                                            const BatchRunOptions& options);
+
+// A program of that name where Resolve_Batch_Program looks that is there
+// but cannot be executed (no execute permission): said so, not "not found".
+std::optional<std::filesystem::path> Unexecutable_Batch_Program(const std::string& name,
+                                                                const BatchRunOptions& options);
+
+// The stand-in of options.stand_ins that answers to a program name (any
+// folder, with or without ".exe", any case), when it can be executed.
+std::optional<std::filesystem::path> Stand_In_Program(const std::string& name, const BatchRunOptions& options);
 
 // Whether a word of a command line is one of the command's switches: "/",
 // an optional "-", one of letters (upper case) and for an attribute

@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     options.program_folders.push_back(self.parent_path());
+    // The model batch files of PEST and UCODE call the borehole utility as
+    // MODBORE.EXE in the estimation program's folder; without one there,
+    // ours beside the runner answers.
+    options.stand_ins.emplace_back("MODBORE", self.parent_path() / "aqbore");
     // Programs started from a batch file (PEST) start the runner by name.
     ::setenv("PATH", platform::Search_Path_With(self.parent_path(), std::getenv("PATH")).c_str(), 1);
   }

@@ -36,12 +36,19 @@ bool file_exists(const fs::path& path) {
   return static_cast<bool>(in);
 }
 
+ProgramFile program_file_state(const fs::path& path) {
+  std::error_code ec;
+  if (path.empty() || !fs::exists(path, ec)) return ProgramFile::Missing;
+  if (!fs::is_regular_file(path, ec)) return ProgramFile::NotExecutable;
+  const std::string name = path.filename().string();
+  const bool batch = name.size() > 4 && (equal_ignoring_case(name.substr(name.size() - 4), ".bat") ||
+                                         equal_ignoring_case(name.substr(name.size() - 4), ".cmd"));
+  return ::access(path.c_str(), batch ? R_OK : X_OK) == 0 ? ProgramFile::Runnable : ProgramFile::NotExecutable;
+}
+
 fs::path find_program(const std::string& name, const std::vector<fs::path>& firstFolders) {
   if (name.empty()) return {};
-  auto runnable = [](const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
-  };
+  auto runnable = [](const fs::path& p) { return program_file_state(p) == ProgramFile::Runnable; };
   for (const fs::path& folder : firstFolders)
     if (!folder.empty() && runnable(folder / name)) return folder / name;
   const char* path = std::getenv("PATH");

@@ -20,6 +20,13 @@ std::filesystem::path find_ignoring_case(const std::filesystem::path& path);
 // and a folder are false.
 bool file_exists(const std::filesystem::path& path);
 
+// Whether a program file can be started: there is no such file, it is
+// there but may not be run (no execute permission, or a folder), or it can
+// be started. A batch file (".bat", ".cmd") needs only to be readable: the
+// batch runner reads it.
+enum class ProgramFile { Missing, NotExecutable, Runnable };
+ProgramFile program_file_state(const std::filesystem::path& path);
+
 // The executable file called name in the first of firstFolders that holds
 // one, else in the first folder of PATH that does; empty when none does.
 std::filesystem::path find_program(const std::string& name,

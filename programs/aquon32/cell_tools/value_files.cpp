@@ -182,10 +182,9 @@ LoadGridOutcome Load_Grid_File(std::string_view text, const std::string& shown, 
   grid.DELR = std::move(data.DELR);
   grid.DELC = std::move(data.DELC);
   GridPositionSettings& p = model.GRIDPOSITION;
-  p.LEFT = spec.LEFT;
-  p.TOP = spec.TOP;
-  p.ANGLE = spec.ANGLE;
-  p.RAD = static_cast<float>(spec.ANGLE * 3.14159265358979323846 / 180.0);
+  const std::int16_t moved = p.MOVED;
+  p = Grid_Position_Of(spec);
+  p.MOVED = moved;
   model.Record.SHEET_X1 = spec.SHEET_X1;
   model.Record.SHEET_Y1 = spec.SHEET_Y1;
   model.Record.SHEET_X2 = spec.SHEET_X2;

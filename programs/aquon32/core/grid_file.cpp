@@ -96,24 +96,43 @@ std::string Grid_Summary_Text(const GridGeometry& grid, const GridSummary& spec)
   return s;
 }
 
-bool Parse_Grid_Summary(std::string_view text, GridFileData& grid, GridSummary& spec) {
+bool Parse_Grid_Summary(std::string_view text, GridFileData& grid, GridSummary& spec, GridSummaryStop* stop) {
+  ListInput in(text);
+  const auto stopped = [&](const char* expected) {
+    if (stop) *stop = {in.line(), expected};
+    return false;
+  };
   // A file that does not begin with a number (a Surfer grid's "DSAA") is
   // not read as zeros.
-  if (!box_has_number(text)) return false;
-  ListInput in(text);
+  if (!box_has_number(text)) {
+    in.next_text();
+    return stopped("the numbers of rows and columns");
+  }
   auto count = [&](int& target) { return read_into(in, target, to_int16); };
   auto single = [&](float& target) { return read_into(in, target, to_single); };
   GridFileData g;
   GridSummary s;
-  if (!count(g.NROW) || !count(g.NCOL) || !single(s.LEFT) || !single(s.TOP) || !single(s.ANGLE)) return false;
-  if (g.NCOL < 0 || g.NROW < 0) return false;
-  if (!read_widths(in, g.DELR, g.NCOL) || !read_widths(in, g.DELC, g.NROW)) return false;
-  if (!single(s.SHEET_X1) || !single(s.SHEET_Y1) || !single(s.SHEET_X2) || !single(s.SHEET_Y2) || !count(s.NLAY))
-    return false;
+  if (!count(g.NROW) || !count(g.NCOL) || g.NCOL < 0 || g.NROW < 0)
+    return stopped("the numbers of rows and columns");
+  if (!single(s.LEFT) || !single(s.TOP) || !single(s.ANGLE)) return stopped("the grid position LEFT, TOP and ANGLE");
+  if (!read_widths(in, g.DELR, g.NCOL)) return stopped("the column widths");
+  if (!read_widths(in, g.DELC, g.NROW)) return stopped("the row widths");
+  if (!single(s.SHEET_X1) || !single(s.SHEET_Y1) || !single(s.SHEET_X2) || !single(s.SHEET_Y2))
+    return stopped("the sheet extent");
+  if (!count(s.NLAY)) return stopped("the number of layers");
   g.NLAY = s.NLAY;
   grid = std::move(g);
   spec = s;
   return true;
+}
+
+GridPositionSettings Grid_Position_Of(const GridSummary& spec) {
+  GridPositionSettings p;
+  p.LEFT = spec.LEFT;
+  p.TOP = spec.TOP;
+  p.ANGLE = spec.ANGLE;
+  p.RAD = static_cast<float>(spec.ANGLE * 3.14159265358979323846 / 180.0);
+  return p;
 }
 
 std::string Grid_Limits_Message(const std::filesystem::path& path, int ncol, int nrow, int nlay) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/model_settings.h"
 #include "platform/ui.h"
 
 namespace aq {
@@ -63,7 +64,17 @@ std::string Grid_Summary_Text(const GridGeometry& grid, const GridSummary& spec)
 // that is not a number, or a count outside the 16-bit range or below 0;
 // grid and spec are then unchanged. The grid limits are checked apart
 // (Grid_Limits_Message).
-bool Parse_Grid_Summary(std::string_view text, GridFileData& grid, GridSummary& spec);
+// stop, when given, says where reading stopped: the line and what was
+// expected there ("the row widths").
+struct GridSummaryStop {
+  int line = 0;
+  std::string expected;
+};
+bool Parse_Grid_Summary(std::string_view text, GridFileData& grid, GridSummary& spec,
+                        GridSummaryStop* stop = nullptr);
+
+// The grid position a grid summary file states, its rotation in radians too.
+GridPositionSettings Grid_Position_Of(const GridSummary& spec);
 
 // The message for a grid of more than 2000 columns or rows, 250000 cells a
 // layer or 80 layers, or of fewer than one of each; empty when it fits.

@@ -14,7 +14,21 @@ bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
 bool ListInput::seek_item() {
   while (pos_ < text_.size() && (is_blank(text_[pos_]) || is_line_end(text_[pos_]))) ++pos_;
-  return pos_ < text_.size();
+  if (pos_ < text_.size()) {
+    item_ = pos_;
+    return true;
+  }
+  item_ = text_.size();
+  while (item_ > 0 && (is_blank(text_[item_ - 1]) || is_line_end(text_[item_ - 1]))) --item_;
+  if (item_ > 0) --item_;
+  return false;
+}
+
+int ListInput::line() const {
+  int n = 1;
+  for (std::size_t i = 0; i < item_ && i < text_.size(); ++i)
+    if (text_[i] == '\n') ++n;
+  return n;
 }
 
 void ListInput::skip_separator() {

@@ -43,6 +43,11 @@ class ListInput {
   // True when only blanks and line ends are left.
   bool at_end() const;
 
+  // The line (from 1) of the item read last, or, when reading ran out of
+  // items, the last line that holds anything: where a reader that stops
+  // tells the user to look.
+  int line() const;
+
  private:
   // Skips to the start of the next item; false when none is left.
   bool seek_item();
@@ -51,6 +56,7 @@ class ListInput {
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t item_ = 0;  // where the item read last begins
 };
 
 }  // namespace aq

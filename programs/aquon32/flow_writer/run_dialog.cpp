@@ -6,6 +6,7 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/user_settings.h"
 #include "aquon32/flow_writer/generation.h"
+#include "platform/files.h"
 
 namespace fs = std::filesystem;
 
@@ -107,9 +108,13 @@ void Cancel_Modflow_Run(FlowRunState& run, ProgramSettings& programs) {
 
 std::string Program_Not_Found_Note(const std::string& programPath, const std::string& what,
                                    const std::string& label) {
-  std::error_code ec;
-  if (fs::is_regular_file(programPath, ec)) return {};
+  const platform::ProgramFile state = platform::program_file_state(programPath);
+  if (state == platform::ProgramFile::Runnable) return {};
   std::string note = "The " + what + " program ";
+  if (state == platform::ProgramFile::NotExecutable)
+    return note + programPath + " cannot be executed: it is not marked as a program this user may run. Make it "
+                                "executable (chmod +x), or type the full path of another into \"" + label +
+           "\" or choose it with the button \"...\".";
   if (programPath.empty()) note += "is not set.";
   else if (fs::path(programPath).has_parent_path()) note += programPath + " does not exist.";
   else note += programPath + " was found neither in the folder of this program nor on PATH.";

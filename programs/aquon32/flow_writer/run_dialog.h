@@ -63,9 +63,10 @@ void Cancel_Modflow_Run(FlowRunState& run, ProgramSettings& programs);
 // The versions whose basic package reads "FREE".
 bool Is_Free_Format_Version(const std::string& version);
 
-// The note under a program box whose path names no file: that the program
-// (what: "Modflow") was not found, and where to set it (label: the box's
-// caption). Empty when the file is there.
+// The note under a program box whose path names no program that can be
+// started: that the program (what: "Modflow") was not found, or is there
+// but cannot be executed, and where to set it (label: the box's caption).
+// Empty when the program can be started.
 std::string Program_Not_Found_Note(const std::string& programPath, const std::string& what,
                                    const std::string& label);
 

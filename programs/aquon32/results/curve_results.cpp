@@ -29,16 +29,11 @@ InterbedTerm interbed_term(std::int16_t quantity) {
   }
 }
 
-float border_value(std::int16_t quantity, const OptionsSettings& o) {
-  return Is_Concentration_Quantity(quantity) ? o.CINACT : o.HDRY;
-}
-
 // An active borehole with its place in the grid, found once for the walk.
 struct Probe {
   int number = 0;
   int layer = 0;
-  float x = 0, y = 0;
-  InterpolationCells cells;
+  GridPoint point;
 };
 
 class Walk {
@@ -55,18 +50,14 @@ class Walk {
       Probe probe;
       probe.number = b;
       probe.layer = r.Layer;
-      const float dx = r.X - g.LEFT, dy = r.Y - g.TOP;
-      const GridGeometry& grid = *m.grid;
-      probe.x = grid.COS_ANGLE * dx + grid.SIN_ANGLE * dy;
-      probe.y = grid.SIN_ANGLE * dx - grid.COS_ANGLE * dy;
-      probe.cells = Find_Interpolation_Cells(grid, probe.x, probe.y);
-      if (probe.cells.column == 0 || probe.cells.row == 0) continue;  // outside the grid: no points
+      probe.point = Locate_Grid_Point(*m.grid, g, r.X, r.Y);
+      if (!probe.point.inside()) continue;  // outside the grid: no points
       probes_.push_back(probe);
       layer_used_.resize(std::size_t(m.NLAY) + 1, false);
       layer_used_[std::size_t(r.Layer)] = true;
     }
     layer_used_.resize(std::size_t(m.NLAY) + 1, false);
-    values_.make(m.NCOL, m.NROW, border_value(quantity, m.options));
+    values_.make(m.NCOL, m.NROW, Interpolation_Border(quantity, m.options));
     layer_.assign(std::size_t(m.NCOL) * std::size_t(m.NROW), 0.0f);
   }
 
@@ -79,7 +70,8 @@ class Walk {
     values_.take(layer_);
     for (const Probe& b : probes_) {
       if (b.layer != layer) continue;
-      const float v = Interpolate_Value(quantity_, values_, *m_.grid, m_.options, b.x, b.y, b.cells);
+      const float v =
+          Interpolate_Value(quantity_, values_, *m_.grid, m_.options, b.point.x, b.point.y, b.point.cells);
       if (!Is_Curve_Value(quantity_, v, m_.options)) continue;
       if (s_.CalculatedPointCount >= s_.MaxObservations()) {
         platform::Message warning{Point_Limit_Message(s_.MaxObservations()),
@@ -231,6 +223,19 @@ InterpolationCells Find_Interpolation_Cells(const GridGeometry& g, float x, floa
   return c;
 }
 
+GridPoint Locate_Grid_Point(const GridGeometry& grid, const GridPositionSettings& position, float X, float Y) {
+  GridPoint p;
+  const float dx = X - position.LEFT, dy = Y - position.TOP;
+  p.x = grid.COS_ANGLE * dx + grid.SIN_ANGLE * dy;
+  p.y = grid.SIN_ANGLE * dx - grid.COS_ANGLE * dy;
+  p.cells = Find_Interpolation_Cells(grid, p.x, p.y);
+  return p;
+}
+
+float Interpolation_Border(std::int16_t quantity, const OptionsSettings& o) {
+  return Is_Concentration_Quantity(quantity) ? o.CINACT : o.HDRY;
+}
+
 void InterpolationGrid::make(int ncol, int nrow, float border) {
   NCOL = ncol;
   NROW = nrow;
@@ -244,7 +249,7 @@ void InterpolationGrid::take(const std::vector<float>& layer) {
 
 float Interpolate_Value(std::int16_t quantity, const InterpolationGrid& v, const GridGeometry& g,
                         const OptionsSettings& o, float x, float y, const InterpolationCells& c) {
-  if (c.column == 0 || c.row == 0) return border_value(quantity, o);
+  if (c.column == 0 || c.row == 0) return Interpolation_Border(quantity, o);
   const float own = v.at(c.column, c.row);
   if (!Is_Concentration_Quantity(quantity) && !Is_Curve_Value(quantity, own, o)) return o.HDRY;
   const int L = c.left, T = c.top;

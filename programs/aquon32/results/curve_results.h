@@ -82,6 +82,19 @@ struct InterpolationCells {
 };
 InterpolationCells Find_Interpolation_Cells(const GridGeometry& grid, float x, float y);
 
+// A real-world point (X, Y) in grid coordinates with its cells, found once
+// for every layer and time it is interpolated at.
+struct GridPoint {
+  float x = 0, y = 0;
+  InterpolationCells cells;
+  bool inside() const { return cells.column != 0 && cells.row != 0; }
+};
+GridPoint Locate_Grid_Point(const GridGeometry& grid, const GridPositionSettings& position, float X, float Y);
+
+// The value the border ring holds for the quantity: CINACT for
+// concentrations, HDRY for the others.
+float Interpolation_Border(std::int16_t quantity, const OptionsSettings& options);
+
 // One layer with its border ring: (NCOL + 2) x (NROW + 2) values, column 0
 // and NCOL + 1, row 0 and NROW + 1 the ring.
 struct InterpolationGrid {

@@ -51,13 +51,17 @@ class BatchRunner : public ::testing::Test {
     options.folder = folder_;
     options.out_fd = fd;
     options.program_folders = {root_ / "bin"};
-    int rc = platform::Run_Batch_File(bat, options);
+    options.stand_ins = stand_ins_;
+    failures_.clear();
+    int rc = platform::Run_Batch_File(bat, options, &failures_);
     ::close(fd);
     if (level) *level = rc;
     return read(console);
   }
 
   fs::path root_, folder_;
+  std::vector<std::pair<std::string, fs::path>> stand_ins_;
+  std::vector<std::string> failures_;
 };
 
 TEST_F(BatchRunner, ProgramGetsItsStandardInputAndRunsInTheModelFolder) {
@@ -288,6 +292,52 @@ TEST_F(BatchRunner, OutputRedirectionWritesAFileAndEchoOnShowsCommands) {
   EXPECT_EQ(read(folder_ / "run.log"), "engine output\n");
   EXPECT_NE(out.find(">prog <NUL >run.log"), std::string::npos);
   EXPECT_EQ(out.find("Press any key"), std::string::npos);
+}
+
+// A program that is there but may not be run is said to be so: the user
+// looks for the wrong fault when told it was not found.
+TEST_F(BatchRunner, AProgramThatCannotBeExecutedIsSaidSoNotNotFound) {
+  fs::create_directories(root_ / "bin");
+  write(root_ / "bin" / "mf96", "#!/bin/sh\nexit 0\n");
+  for (const std::string& name : {std::string("mf96"), std::string("MF96.EXE"), (root_ / "bin" / "mf96").string()}) {
+    int level = 0;
+    const std::string out = run("@" + name + " <NUL\n", &level);
+    EXPECT_EQ(level, 9009) << name;
+    EXPECT_EQ(out.find("is not recognized"), std::string::npos) << out;
+    EXPECT_EQ(failures_, std::vector<std::string>{"The program " + (root_ / "bin" / "mf96").string() +
+                                                  " cannot be executed."})
+        << name;
+  }
+  run("@nosuchprog <NUL\n");
+  EXPECT_EQ(failures_, std::vector<std::string>{"The program nosuchprog was not found."});
+}
+
+// The model batch files of PEST and UCODE run MODBORE.EXE from the
+// estimation program's folder and test that it exists: without one there
+// the system's borehole utility stands in; one that is there runs itself.
+TEST_F(BatchRunner, ModboreIsTheStandInWhereNoneIsWhereTheBatchFileLooks) {
+  fs::create_directories(root_ / "bin");
+  stand_ins_ = {{"MODBORE", stand_in(root_ / "bin", "aqbore", 0)}};
+  write(folder_ / "modbore.dat", "answers\n");
+  const std::string pest = (root_ / "pest").string() + "/";
+  const std::string text = "@ECHO OFF\n" + pest + "MODBORE.EXE < modbore.dat >NUL\nif exist " + pest +
+                           "MODBORE.EXE goto Check2\nECHO not located\ngoto end\n:Check2\nECHO ran\n:end\n";
+  EXPECT_EQ(run(text), "ran\n");
+  EXPECT_EQ(read(folder_ / "got.txt"), "answers\n");
+
+  fs::create_directories(root_ / "pest");
+  write(root_ / "pest" / "MODBORE.EXE", "#!/bin/sh\necho own > own.txt\n");
+  ::chmod((root_ / "pest" / "MODBORE.EXE").c_str(), 0755);
+  fs::remove(folder_ / "got.txt");
+  EXPECT_EQ(run(text), "ran\n");
+  EXPECT_TRUE(fs::exists(folder_ / "own.txt"));
+  EXPECT_FALSE(fs::exists(folder_ / "got.txt"));
+
+  fs::remove_all(root_ / "pest");
+  stand_ins_.clear();
+  const std::string out = run(text);
+  EXPECT_NE(out.find("not located\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ran\n"), std::string::npos) << out;
 }
 
 TEST_F(BatchRunner, MissingInputFileIsReportedAndNothingRuns) {

@@ -210,7 +210,7 @@ PestControlOutcome Write_Pest_Control_File(const fs::path& folder, const PestCon
   line(platform::batch_run_command("MODELRUN.BAT"));
   line("* model input/output");
   for (const auto& [tpl, file] : in.templates) line(tpl + " " + file);
-  line("INSTRUCT.DAT MODELOUT.DAT");
+  line(std::string("INSTRUCT.DAT ") + kModelOutputFile);
   line("* prior information");
   for (int i : priors) {
     std::string eq = trimmed(list.Priors[static_cast<std::size_t>(i)].equation);
@@ -274,7 +274,7 @@ WriteResult Write_Borehole_Files(const FlowInput& in, const BoreholeTable& table
   bore(signed_integer_text(HeadArrayCount));
   bore(signed_text(in.model.OPTIONS.HNOFLO));
   bore(signed_text(in.model.OPTIONS.HDRY));
-  bore("MODELOUT.DAT");
+  bore(kModelOutputFile);
   for (const auto& [file, text] : {std::pair<const char*, const Lines*>{"BORELIST.DAT", &list},
                                    {"BORECOOR.DAT", &coords}, {"modbore.dat", &bore}}) {
     WriteResult r = Write_Text_File(in.folder / file, text->text());

@@ -50,6 +50,11 @@ WriteResult Write_Pest_Instruction_File(const std::filesystem::path& folder, con
                                         const std::vector<TakingPart>& boreholes, int nlay,
                                         InstructionCounts& counts);
 
+// The file the borehole utility writes the simulated values into; the PEST
+// control file and the UCODE extract file read it by this very name (file
+// names are case-sensitive on Linux).
+inline constexpr const char* kModelOutputFile = "MODELOUT.DAT";
+
 // The control file. The PEST programs are given its base name "PESTCTL"
 // and add ".pst" in lower case; the run record is "PESTCTL.rec".
 inline constexpr const char* kPestControlFile = "PESTCTL.pst";

@@ -1,7 +1,9 @@
 #include "aquon32/calibration/estimation/pest_run.h"
 
 #include "aquon32/core/program_identity.h"
+#include "aquon32/calibration/estimation/pest_files.h"
 #include "aquon32/flow_writer/run_dialog.h"
+#include "platform/files.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +80,27 @@ std::optional<PestRunRefusal> Accept_Pest_Run(FlowRunState& run, EstimationRunSt
                                {&FlowRunState::StartPEST, &ProgramSettings::PestProgram,
                                 &EstimationRunState::SavedPestProgram,
                                 "The user specified Pest program does not exist!"});
+}
+
+std::string Pestchek_Note(const std::string& pestProgram, const fs::path& programFolder, bool pestchek) {
+  if (!pestchek) return {};
+  const fs::path folder = Pest_Folder(pestProgram, programFolder);
+  // The batch runner finds it as "PESTCHEK" in any case, with or without ".exe".
+  fs::path found;
+  auto state = platform::ProgramFile::Missing;
+  for (const char* name : {"PESTCHEK", "PESTCHEK.EXE"}) {
+    const fs::path p = platform::find_ignoring_case(folder, name);
+    const auto s = platform::program_file_state(p);
+    if (s == platform::ProgramFile::Runnable) return {};
+    if (s == platform::ProgramFile::NotExecutable) found = p, state = s;
+  }
+  const std::string box = "\"Perform PESTCHEK prior to running PEST\"";
+  if (state == platform::ProgramFile::NotExecutable)
+    return "The PESTCHEK program " + found.string() +
+           " cannot be executed: it is not marked as a program this user may run. Make it executable (chmod +x), "
+           "or clear " + box + ".";
+  return "The PESTCHEK program was not found in the folder of the PEST program, " + folder.parent_path().string() +
+         ". Copy PESTCHEK there, or clear " + box + ".";
 }
 
 std::optional<PestRunRefusal> Accept_Ucode_Run(FlowRunState& run, EstimationRunState& estimation,

@@ -58,6 +58,14 @@ struct PestRunRefusal {
 std::optional<PestRunRefusal> Accept_Pest_Run(FlowRunState& run, EstimationRunState& estimation,
                                               ProgramSettings& programs, const PestRunChoices& choices);
 
+// The Run PEST dialog's note on the checker: with "Perform PESTCHEK prior to
+// running PEST" ticked, that the PESTCHEK which "PEST.BAT" calls from the
+// PEST program's folder (programFolder when the path names no folder) was
+// not found there, or cannot be executed. Empty when it can be started or
+// the box is clear.
+std::string Pestchek_Note(const std::string& pestProgram, const std::filesystem::path& programFolder,
+                          bool pestchek);
+
 // The same for the UCODE run dialog: StartUCODE, the inverse code
 // ("The user specified inverse code does not exist!"), no PESTCHEK.
 std::optional<PestRunRefusal> Accept_Ucode_Run(FlowRunState& run, EstimationRunState& estimation,

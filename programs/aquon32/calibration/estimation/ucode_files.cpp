@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "aquon32/calibration/estimation/pest_files.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/flow_writer/writer_helpers.h"
 #include "platform/batch_names.h"
@@ -124,7 +125,7 @@ std::vector<SimulationStep> Simulation_Steps(const TimeTable& time) {
 std::string Ucode_Extract_Text(const std::vector<SimulationStep>& steps, const OutputControlSettings& oc, int nlay,
                                const std::vector<UcodeBorehole>& boreholes, std::int16_t& headArrayCount) {
   std::string out;
-  line(out, "<modelout.dat # Open the file modelout.dat (it is written by MODBORE)");
+  line(out, std::string("<") + kModelOutputFile + " # Open the file " + kModelOutputFile + " (it is written by MODBORE)");
   headArrayCount = 0;
   const int nper = steps.empty() ? 0 : steps.back().period;
   int n = 0;

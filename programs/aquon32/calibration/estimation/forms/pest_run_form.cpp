@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -32,6 +35,20 @@ AboutRunningPEST::AboutRunningPEST(QWidget* parent) : FlowRunForm("Run PEST", 73
   regenerate_ = add_option("Check", "Regenerate all input files for MODFLOW and PEST");
   do_not_start_ = add_option("DoNotStart", "Generate input files only, don't start PEST");
   pestchek_ = add_option("perform_pestchek", "Perform PESTCHEK prior to running PEST");
+  // The checker is a program of its own: missing, it is noted under its box
+  // as the programs are under theirs.
+  auto* pestchek_note = new QLabel(options_);
+  pestchek_note->setObjectName("PestchekNotFound");
+  pestchek_note->setWordWrap(true);
+  options_->layout()->addWidget(pestchek_note);
+  const auto update_note = [this, pestchek_note] {
+    const std::string text =
+        Pestchek_Note(from_q(pest_path_->text()), ProgramContext.programFolder, pestchek_->isChecked());
+    pestchek_note->setText(to_q(text));
+    pestchek_note->setVisible(!text.empty());
+  };
+  connect(pestchek_, &QCheckBox::toggled, pestchek_note, update_note);
+  connect(pest_path_, &QLineEdit::textChanged, pestchek_note, update_note);
   check_model_ = add_option("check_model", "Check the model data");
 
   // Load: every option unticked, whatever the last run chose.
@@ -39,6 +56,7 @@ AboutRunningPEST::AboutRunningPEST(QWidget* parent) : FlowRunForm("Run PEST", 73
                       Model.OPTIONS.SIMULATION_MODE, CurrentModel.ModelFolder);
   pest_path_->setText(to_q(Programs.PestProgram));
   show_loaded();
+  update_note();
   connect(browse, &QToolButton::clicked, this, &AboutRunningPEST::choose_pest);
 }
 

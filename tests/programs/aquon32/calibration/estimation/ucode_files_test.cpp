@@ -78,7 +78,7 @@ TEST(UcodeFiles, ExtractFileReadsEachBoreholeAtTheOutputTimes) {
     const auto lines = lines_of(aq::Ucode_Extract_Text(steps, oc, 3, holes, arrays));
     EXPECT_EQ(arrays, 3 * c.times) << c.iperiod << c.istep;
     ASSERT_EQ(lines.size(), 1u + 7u * static_cast<std::size_t>(c.times)) << c.iperiod << c.istep;
-    EXPECT_EQ(lines[0], "<modelout.dat # Open the file modelout.dat (it is written by MODBORE)");
+    EXPECT_EQ(lines[0], "<MODELOUT.DAT # Open the file MODELOUT.DAT (it is written by MODBORE)");
     const std::vector<std::string> last(lines.end() - 7, lines.end());
     const int n = 2 * c.times;
     EXPECT_EQ(last, (std::vector<std::string>{"/SIMULATION/", "/W1!/", "o " + std::to_string(n - 1), "c48_65",

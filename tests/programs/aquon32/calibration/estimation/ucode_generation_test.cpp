@@ -66,4 +66,16 @@ TEST_F(UcodeRun, FilesListTheMarkedTemplateAndTheObservedBoreholesOnly) {
     EXPECT_TRUE(std::filesystem::exists(f.dir.path() / file)) << file;
 }
 
+// The extract file opens the very file the borehole utility writes: file
+// names are case-sensitive here.
+TEST_F(UcodeRun, TheExtractFileOpensTheFileTheBoreholeUtilityWrites) {
+  ASSERT_TRUE(generate().failures.empty());
+  const auto ext = f.lines("ucode.ext");
+  const auto answers = f.lines("modbore.dat");
+  ASSERT_FALSE(ext.empty());
+  ASSERT_GE(answers.size(), 8u);
+  ASSERT_EQ(ext[0].rfind('<', 0), 0u);
+  EXPECT_EQ(ext[0].substr(1, ext[0].find(' ') - 1), answers[7]);
+}
+
 }  // namespace

@@ -145,6 +145,9 @@ TEST_F(RunForms, OkRefusesAMissingProgramAndKeepsTheDialogCancelled) {
 }
 
 TEST_F(RunForms, AProgramNotFoundIsSaidUnderItsBoxWithWhereToSetIt) {
+  const fs::path runnable = f.dir.path() / "mf96";
+  std::ofstream(runnable) << "#!/bin/sh\n";
+  fs::permissions(runnable, fs::perms::owner_all);
   struct Case {
     std::string path;
     const char* said;  // empty: no note
@@ -152,7 +155,8 @@ TEST_F(RunForms, AProgramNotFoundIsSaidUnderItsBoxWithWhereToSetIt) {
       {"modflow2", "The Modflow program modflow2 was found neither in the folder of this program nor on PATH."},
       {(f.dir.path() / "gone" / "mf").string(), "does not exist."},
       {"", "The Modflow program is not set."},
-      {(f.dir.path() / "model.aq5").string(), ""},
+      {(f.dir.path() / "model.aq5").string(), "model.aq5 cannot be executed: it is not marked as a program"},
+      {runnable.string(), ""},
   };
   for (const Case& c : cases) {
     aq::Programs.ModflowProgram = c.path;
@@ -163,9 +167,10 @@ TEST_F(RunForms, AProgramNotFoundIsSaidUnderItsBoxWithWhereToSetIt) {
     if (*c.said == 0) continue;
     const std::string text = note->text().toStdString();
     EXPECT_NE(text.find(c.said), std::string::npos) << text;
-    EXPECT_NE(text.find("Type its full path into \"Modflow Program:\""), std::string::npos) << text;
+    EXPECT_NE(text.find(" full path "), std::string::npos) << text;
+    EXPECT_NE(text.find(" into \"Modflow Program:\""), std::string::npos) << text;
     // The note follows the box.
-    child<QLineEdit>(form, "Modflowpath")->setText(QString::fromStdString((f.dir.path() / "model.aq5").string()));
+    child<QLineEdit>(form, "Modflowpath")->setText(QString::fromStdString(runnable.string()));
     EXPECT_FALSE(note->isVisibleTo(&form));
   }
 }

@@ -105,6 +105,7 @@ TEST_F(TransportRunForm, TheProgramBoxSaysWhenItsProgramIsMissingAndWhereToSetIt
                                               " Program:\" or choose it with the button \"...\"; it is kept for "
                                               "the next runs.");
     std::ofstream(dir / "engine") << "x";
+    std::filesystem::permissions(dir / "engine", std::filesystem::perms::owner_all);
     aq_test::set(*form, (engine + "Path").c_str(), QString::fromStdString((dir / "engine").string()));
     EXPECT_FALSE(note->isVisibleTo(form)) << engine;
   }

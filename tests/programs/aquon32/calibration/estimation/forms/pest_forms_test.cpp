@@ -67,7 +67,11 @@ class PestForms : public ::testing::Test {
   }
   std::vector<platform::UiRecord> messages() const { return ui.logged(platform::UiRecord::Kind::Message); }
   fs::path work() const { return f.dir.path() / "model.{P}"; }
-  void touch(const char* name) { std::ofstream(f.dir.path() / name) << "x"; }
+  // A program file that may be run: the run dialogs note one that may not.
+  void touch(const char* name) {
+    std::ofstream(f.dir.path() / name) << "x";
+    std::filesystem::permissions(f.dir.path() / name, std::filesystem::perms::owner_all);
+  }
 
   platform::ScriptedUi ui;
   aq::test::FlowModel f{3, 2, 1};
@@ -241,6 +245,37 @@ TEST_F(PestForms, RunProgramBoxesSayWhenTheirProgramIsMissing) {
     child<QLineEdit>(form, box)->setText(QString::fromStdString((f.dir.path() / "here").string()));
     EXPECT_FALSE(note->isVisibleTo(&form)) << box;
   }
+}
+
+// With "Perform PESTCHEK" ticked, the checker that PEST.BAT calls from the
+// PEST program's folder is noted as the programs are: not found, or there
+// but not executable.
+TEST_F(PestForms, ThePestchekBoxSaysWhenTheCheckerIsMissingOrCannotBeExecuted) {
+  touch("pest");
+  aq::forms::AboutRunningPEST form;
+  auto* note = child<QLabel>(form, "PestchekNotFound");
+  ASSERT_NE(note, nullptr);
+  auto* box = child<QCheckBox>(form, "perform_pestchek");
+  const auto ticked = [&] {
+    box->setChecked(false);
+    box->setChecked(true);
+    return note->isVisibleTo(&form) ? note->text().toStdString() : std::string();
+  };
+  EXPECT_FALSE(note->isVisibleTo(&form)) << "the box starts clear";
+  const std::string clear = "clear \"Perform PESTCHEK prior to running PEST\".";
+  EXPECT_EQ(ticked(), "The PESTCHEK program was not found in the folder of the PEST program, " +
+                          f.dir.path().string() + ". Copy PESTCHEK there, or " + clear);
+  std::ofstream(f.dir.path() / "pestchek.exe") << "x";
+  EXPECT_EQ(ticked(), "The PESTCHEK program " + (f.dir.path() / "pestchek.exe").string() +
+                          " cannot be executed: it is not marked as a program this user may run. Make it executable "
+                          "(chmod +x), or " + clear);
+  touch("pestchek.exe");
+  EXPECT_EQ(ticked(), "");
+  // The note follows the PEST program's box.
+  child<QLineEdit>(form, "PESTPath")->setText(QString::fromStdString((f.dir.path() / "elsewhere" / "pest").string()));
+  EXPECT_TRUE(note->isVisibleTo(&form));
+  box->setChecked(false);
+  EXPECT_FALSE(note->isVisibleTo(&form));
 }
 
 TEST_F(PestForms, RunOkChecksProgramsOnlyWhenPestStartsAndOptionsStartUnticked) {

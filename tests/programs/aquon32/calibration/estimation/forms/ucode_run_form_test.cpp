@@ -52,7 +52,11 @@ class UcodeRunForm : public ::testing::Test {
     platform::set_ui(nullptr);
   }
   std::vector<platform::UiRecord> messages() const { return ui.logged(platform::UiRecord::Kind::Message); }
-  void touch(const char* name) { std::ofstream(f.dir.path() / name) << "x"; }
+  // A program file that may be run: the run dialogs note one that may not.
+  void touch(const char* name) {
+    std::ofstream(f.dir.path() / name) << "x";
+    std::filesystem::permissions(f.dir.path() / name, std::filesystem::perms::owner_all);
+  }
 
   platform::ScriptedUi ui;
   aq::test::FlowModel f{3, 2, 1};

@@ -1,0 +1,399 @@
+#include "borehole_values/borehole_values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include "aquon32/core/engine_fields.h"
+#include "aquon32/core/grid_file.h"
+#include "aquon32/core/list_input.h"
+#include "aquon32/core/number_forms.h"
+#include "aquon32/core/side_file_io.h"
+#include "aquon32/core/side_files.h"
+#include "aquon32/results/curve_results.h"
+#include "aquon32/results/result_file.h"
+#include "platform/files.h"
+
+namespace aqbore {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A run that cannot go on: its exit code and what the user is told.
+struct Stop {
+  int code;
+  std::string message;
+};
+
+[[noreturn]] void fail(int code, std::string message) { throw Stop{code, std::move(message)}; }
+
+constexpr const char* kAnswers = "modbore.dat (standard input)";
+
+std::string trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+// The lines of a text, line ends (LF or CR LF) removed; a last line end
+// opens no further line.
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view l = text.substr(start, end - start);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    lines.emplace_back(l);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string line_of(const std::string& file, std::size_t line) { return file + " line " + std::to_string(line); }
+
+std::string number_text(double v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+// What "modbore.dat" states, line by line.
+struct Answers {
+  std::string grid, list, coords, results, output;
+  std::int32_t arrays = 0;
+  aq::OptionsSettings options;  // HNOFLO and HDRY
+};
+
+Answers read_answers(std::string_view text) {
+  static const char* const kWhat[] = {"the grid file",
+                                      "the borehole list file",
+                                      "the borehole coordinate file",
+                                      "the head or drawdown file",
+                                      "the number of layer arrays the result file holds",
+                                      "the head of no-flow cells (HNOFLO)",
+                                      "the head of dry cells (HDRY)",
+                                      "the output file"};
+  const std::vector<std::string> lines = lines_of(text);
+  std::string item[8];
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (i < lines.size()) item[i] = trim(lines[i]);
+    if (item[i].empty())
+      fail(kBadInput, line_of(kAnswers, i + 1) + " should give " + kWhat[i] + ", but " +
+                          (i < lines.size() ? "it is empty." : "the file ends before it."));
+  }
+  const auto number = [&](std::size_t i) {
+    aq::ListInput in(item[i]);
+    const auto v = in.next_number();
+    if (!aq::box_has_number(item[i]) || !v || !in.at_end()) fail(kBadInput, line_of(kAnswers, i + 1) + " should give " + kWhat[i] + " as a number, not \"" + item[i] + "\".");
+    return *v;
+  };
+  Answers a;
+  a.grid = item[0];
+  a.list = item[1];
+  a.coords = item[2];
+  a.results = item[3];
+  const double arrays = number(4);
+  if (!(arrays >= 1 && arrays <= 2147483647.0) || arrays != static_cast<double>(static_cast<std::int64_t>(arrays)))
+    fail(kBadInput, line_of(kAnswers, 5) + " should give " + kWhat[4] + " as a whole number of 1 or more, not " +
+                        item[4] + ".");
+  a.arrays = static_cast<std::int32_t>(arrays);
+  const auto single = [&](std::size_t i) {
+    const auto v = aq::to_single(number(i));
+    if (!v) fail(kBadInput, line_of(kAnswers, i + 1) + ": " + item[i] + " lies beyond the single-precision range.");
+    return *v;
+  };
+  a.options.HNOFLO = single(5);
+  a.options.HDRY = single(6);
+  a.output = item[7];
+  return a;
+}
+
+std::string read_named_file(const fs::path& folder, const std::string& name, const char* what, int answer_line) {
+  auto text = aq::Read_Whole_Text(folder / name);
+  if (!text)
+    fail(kBadInput, "The " + std::string(what) + " " + name + " named in " + line_of(kAnswers, std::size_t(answer_line)) +
+                        " cannot be read: there is no such file in " + folder.string() + ".");
+  return std::move(*text);
+}
+
+// The grid of the grid summary file and its place in the world.
+struct Grid {
+  aq::GridGeometry geometry;
+  aq::GridPositionSettings position;
+  int NCOL = 0, NROW = 0, NLAY = 0;
+};
+
+Grid read_grid(const fs::path& folder, const std::string& name) {
+  const std::string text = read_named_file(folder, name, "grid file", 1);
+  aq::GridFileData data;
+  aq::GridSummary spec;
+  aq::GridSummaryStop stop;
+  if (!aq::Parse_Grid_Summary(text, data, spec, &stop))
+    fail(kBadInput, "The grid file " + name + " cannot be read at line " + std::to_string(stop.line) +
+                        ": it should hold " + stop.expected + " there.");
+  if (data.NCOL < 1 || data.NROW < 1 || data.NLAY < 1 || data.NCOL > aq::kMaxGridLines ||
+      data.NROW > aq::kMaxGridLines || data.NLAY > aq::kMaxLayers ||
+      static_cast<long>(data.NCOL) * data.NROW > aq::kMaxLayerCells)
+    fail(kBadInput, "The grid file " + name + " states " + std::to_string(data.NCOL) + " columns, " +
+                        std::to_string(data.NROW) + " rows and " + std::to_string(data.NLAY) +
+                        " layers, which is not a possible model grid.");
+  Grid g;
+  g.NCOL = data.NCOL;
+  g.NROW = data.NROW;
+  g.NLAY = data.NLAY;
+  aq::Dimension_Grid(g.geometry, g.NCOL, g.NROW);
+  g.geometry.DELR = std::move(data.DELR);
+  g.geometry.DELC = std::move(data.DELC);
+  g.position = aq::Grid_Position_Of(spec);
+  aq::Compute_Grid_Coordinates(g.geometry, g.position);
+  return g;
+}
+
+struct Borehole {
+  std::string name;
+  int layer = 0;
+  aq::GridPoint point;
+  int dry_times = 0;  // saved times at which its cell is inactive or dry
+};
+
+// The boreholes of the list in its order, each placed by its line of the
+// coordinate file (the same boreholes in the same order).
+std::vector<Borehole> read_boreholes(const fs::path& folder, const Answers& a, const Grid& grid) {
+  std::vector<std::string> names = lines_of(read_named_file(folder, a.list, "borehole list file", 2));
+  std::vector<std::string> coords = lines_of(read_named_file(folder, a.coords, "borehole coordinate file", 3));
+  // Blank lines after the last borehole are no boreholes.
+  for (auto* l : {&names, &coords})
+    while (!l->empty() && trim(l->back()).empty()) l->pop_back();
+  if (names.size() != coords.size())
+    fail(kBadInput, "The borehole list file " + a.list + " names " + std::to_string(names.size()) +
+                        " boreholes, the coordinate file " + a.coords + " places " + std::to_string(coords.size()) +
+                        ": both must list the same boreholes in the same order.");
+  std::vector<Borehole> boreholes;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Borehole b;
+    b.name = trim(names[i]);
+    if (b.name.empty()) fail(kBadInput, line_of(a.list, i + 1) + " is empty: each line names one borehole.");
+    if (b.name.size() > kLongestName)
+      fail(kBadInput, line_of(a.list, i + 1) + ": the borehole name " + b.name + " is longer than " +
+                          std::to_string(kLongestName) + " characters.");
+    // The name may hold blanks: X, Y and the layer are the last three items.
+    std::string line = trim(coords[i]);
+    double v[3] = {};
+    bool read = true;
+    for (int k = 2; k >= 0 && read; --k) {
+      const std::size_t blank = line.find_last_of(" \t");
+      const std::string item = blank == std::string::npos ? line : line.substr(blank + 1);
+      aq::ListInput in(item);
+      const auto n = in.next_number();
+      read = aq::box_has_number(item) && n.has_value() && in.at_end() && blank != std::string::npos;
+      if (read) v[k] = *n;
+      line = trim(line.substr(0, blank == std::string::npos ? 0 : blank));
+    }
+    if (!read)
+      fail(kBadInput, line_of(a.coords, i + 1) + " should give the borehole's name, X, Y and layer, not \"" +
+                          trim(coords[i]) + "\".");
+    if (line != b.name)
+      fail(kBadInput, line_of(a.coords, i + 1) + " places the borehole " + line + ", but " + line_of(a.list, i + 1) +
+                          " names " + b.name + ": both files must list the same boreholes in the same order.");
+    const auto X = aq::to_single(v[0]), Y = aq::to_single(v[1]);
+    if (!X || !Y) fail(kBadInput, line_of(a.coords, i + 1) + ": a coordinate lies beyond the single-precision range.");
+    if (!(v[2] >= 1 && v[2] <= grid.NLAY) || v[2] != std::floor(v[2]))
+      fail(kBadInput, "The borehole " + b.name + " (" + line_of(a.coords, i + 1) + ") lies in layer " +
+                          number_text(v[2]) + ", but the grid file " + a.grid + " has layers 1 to " +
+                          std::to_string(grid.NLAY) + ".");
+    b.layer = static_cast<int>(v[2]);
+    b.point = aq::Locate_Grid_Point(grid.geometry, grid.position, *X, *Y);
+    if (!b.point.inside())
+      fail(kBadInput, "The borehole " + b.name + " (" + line_of(a.coords, i + 1) + ") at X " + number_text(*X) +
+                          ", Y " + number_text(*Y) + " lies outside the grid of " + a.grid + ".");
+    boreholes.push_back(std::move(b));
+  }
+  return boreholes;
+}
+
+// A saved time of the result file: its step, period, elapsed time and the
+// record of each layer (-1: none).
+struct SavedTime {
+  int kstp = 0, kper = 0;
+  float totim = 0;
+  std::vector<int> record;
+};
+
+std::string time_words(const SavedTime& t) {
+  return "time step " + std::to_string(t.kstp) + " of stress period " + std::to_string(t.kper);
+}
+
+std::string cut_message(const std::string& name, const aq::ResultHeader& h) {
+  return "The result file " + name + " is cut short: it ends inside its array of layer " + std::to_string(h.ILAY) +
+         " of time step " + std::to_string(h.KSTP) + " of stress period " + std::to_string(h.KPER) +
+         ". The flow run was stopped while writing it, or the disk is full.";
+}
+
+std::vector<SavedTime> index_times(const aq::ResultFile& file, const std::string& name, const Answers& a,
+                                   const Grid& grid) {
+  std::vector<SavedTime> times;
+  const auto& records = file.records();
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    const aq::ResultRecord& rec = records[r];
+    const aq::ResultHeader& h = rec.header;
+    if (!rec.dimensions_match)
+      fail(kBadInput, "The result file " + name + " holds arrays of " + std::to_string(h.NCOL) + " columns and " +
+                          std::to_string(h.NROW) + " rows, but the grid file " + a.grid + " has " +
+                          std::to_string(grid.NCOL) + " columns and " + std::to_string(grid.NROW) +
+                          " rows: the grid file does not belong to these results.");
+    if (!rec.header_trailer_ok || rec.data_end > file.size()) fail(kOutputMissing, cut_message(name, h));
+    if (h.ILAY < 1 || h.ILAY > grid.NLAY)
+      fail(kBadInput, "The result file " + name + " holds an array of layer " + std::to_string(h.ILAY) +
+                          ", but the grid file " + a.grid + " has layers 1 to " + std::to_string(grid.NLAY) +
+                          ": the grid file does not belong to these results.");
+    if (times.empty() || times.back().kstp != h.KSTP || times.back().kper != h.KPER) {
+      SavedTime t;
+      t.kstp = h.KSTP;
+      t.kper = h.KPER;
+      t.totim = h.TOTIM;
+      t.record.assign(std::size_t(grid.NLAY) + 1, -1);
+      times.push_back(std::move(t));
+    }
+    times.back().record[std::size_t(h.ILAY)] = static_cast<int>(r);
+  }
+  // Bytes after the last whole record: the header of one more was cut.
+  const std::int64_t end = records.empty() ? 0 : records.back().data_end;
+  if (end < file.size() && !records.empty()) {
+    fail(kOutputMissing, "The result file " + name + " is cut short: it ends inside the header of the array after layer " +
+                             std::to_string(records.back().header.ILAY) + " of " +
+                             time_words(times.back()) + ". The flow run was stopped while writing it, or the disk is full.");
+  }
+  const std::int32_t stated = a.arrays / grid.NLAY;
+  if (static_cast<std::int32_t>(times.size()) < stated)
+    fail(kOutputMissing, "The result file " + name + " holds " + std::to_string(times.size()) +
+                             " saved times, fewer than the " + std::to_string(stated) + " that " +
+                             line_of(kAnswers, 5) + " states (" + std::to_string(a.arrays) +
+                             " layer arrays): the flow run ended early, or its output control saves fewer times.");
+  return times;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+std::string Borehole_Line(std::string_view name, int layer, int column, int row, float value) {
+  const auto right = [](std::string s, std::size_t width) {
+    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+  };
+  std::string line = " " + std::string(name);
+  line.resize(1 + kLongestName + 1, ' ');
+  line += right(std::to_string(layer), 6) + right(std::to_string(column), 6) + right(std::to_string(row), 6);
+  line.resize(kValueFirstColumn - 1, ' ');
+  // Nine significant digits read back to the same single-precision value.
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 8);
+  line += right(upper(std::string(buffer, r.ptr)), kValueLastColumn - kValueFirstColumn + 1);
+  return line;
+}
+
+int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, std::ostream& out,
+                        std::ostream& notes) {
+  try {
+    // The values of an earlier run must never be read as this run's: its
+    // output goes first, whatever else of the answers is wrong.
+    if (const std::vector<std::string> l = lines_of(answer_text); l.size() >= 8 && !trim(l[7]).empty()) {
+      std::error_code ec;
+      const fs::path output = platform::find_ignoring_case(folder / trim(l[7]));
+      fs::remove(output, ec);
+      if (ec) fail(kBadInput, "The output file " + output.string() + " of an earlier run cannot be removed: " + ec.message());
+    }
+    const Answers a = read_answers(answer_text);
+
+    const Grid grid = read_grid(folder, a.grid);
+    std::vector<Borehole> boreholes = read_boreholes(folder, a, grid);
+    if (a.arrays % grid.NLAY != 0)
+      fail(kBadInput, line_of(kAnswers, 5) + " states " + std::to_string(a.arrays) +
+                          " layer arrays, which is not a whole number of saved times of the " +
+                          std::to_string(grid.NLAY) + " layers of " + a.grid + ".");
+
+    std::string lower_name = a.results;
+    std::transform(lower_name.begin(), lower_name.end(), lower_name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool drawdown = lower_name == "ddown.dat";
+    const std::int16_t quantity = drawdown ? aq::kCurveDrawdown : aq::kCurveHead;
+    const fs::path results = platform::find_ignoring_case(folder / a.results);
+    aq::ResultFile file;
+    switch (file.open(results, drawdown ? aq::ResultKind::Drawdown : aq::ResultKind::Head, grid.NCOL, grid.NROW,
+                      grid.NLAY, false)) {
+      case aq::ResultFile::OpenStatus::Missing:
+        fail(kOutputMissing, "The result file " + a.results + " named in " + line_of(kAnswers, 4) +
+                                 " was not found in " + folder.string() +
+                                 ": the flow run wrote no results. Its listing file says why.");
+      case aq::ResultFile::OpenStatus::Unsupported:
+        fail(kOutputMissing, "The result file " + a.results + " is empty or not an unformatted head or drawdown "
+                                 "file of the flow program: the flow run did not finish it.");
+      case aq::ResultFile::OpenStatus::Opened: break;
+    }
+    const std::vector<SavedTime> times = index_times(file, a.results, a, grid);
+
+    std::vector<bool> layer_used(std::size_t(grid.NLAY) + 1, false);
+    for (const Borehole& b : boreholes) layer_used[std::size_t(b.layer)] = true;
+    aq::InterpolationGrid values;
+    values.make(grid.NCOL, grid.NROW, aq::Interpolation_Border(quantity, a.options));
+    std::vector<float> layer(std::size_t(grid.NCOL) * std::size_t(grid.NROW));
+    std::vector<float> value(boreholes.size());
+    std::string text;
+    for (const SavedTime& t : times) {
+      for (int k = 1; k <= grid.NLAY; ++k) {
+        if (!layer_used[std::size_t(k)]) continue;
+        const int r = t.record[std::size_t(k)];
+        if (r < 0) {
+          const auto b = std::find_if(boreholes.begin(), boreholes.end(), [k](const Borehole& x) { return x.layer == k; });
+          fail(kOutputMissing, "The result file " + a.results + " holds no array of layer " + std::to_string(k) +
+                                   " at " + time_words(t) + ", where the borehole " + b->name +
+                                   " lies: the output control saves that layer at fewer times.");
+        }
+        const aq::ResultRecord& rec = file.records()[std::size_t(r)];
+        const aq::LayerRead read = file.read_layer(rec, k, std::span<float>(layer), false);
+        if (!read.copied || !read.ok) fail(kOutputMissing, cut_message(a.results, rec.header));
+        values.take(layer);
+        for (std::size_t i = 0; i < boreholes.size(); ++i) {
+          Borehole& b = boreholes[i];
+          if (b.layer != k) continue;
+          value[i] = aq::Interpolate_Value(quantity, values, grid.geometry, a.options, b.point.x, b.point.y,
+                                           b.point.cells);
+          if (!aq::Is_Curve_Value(quantity, value[i], a.options)) ++b.dry_times;
+        }
+      }
+      text += " SIMULATION " + time_words(t) + ", elapsed time " + number_text(t.totim) + aq::kLineEnd;
+      for (std::size_t i = 0; i < boreholes.size(); ++i) {
+        const Borehole& b = boreholes[i];
+        text += Borehole_Line(upper(b.name), b.layer, b.point.cells.column, b.point.cells.row, value[i]) + aq::kLineEnd;
+      }
+    }
+    if (const std::string problem = aq::Replace_File(folder / a.output, text); !problem.empty())
+      fail(kBadInput, problem);
+
+    for (const Borehole& b : boreholes)
+      if (b.dry_times > 0)
+        notes << "The borehole " << b.name << " (layer " << b.layer << ", column " << b.point.cells.column << ", row "
+              << b.point.cells.row << ") lies in an inactive or dry cell at " << b.dry_times << " of " << times.size()
+              << " saved times; " << a.output << " gives it the dry-cell value HDRY (" << number_text(a.options.HDRY)
+              << ") there, and its graph shows no point at those times.\n";
+    out << a.output << ": " << boreholes.size() << " boreholes at " << times.size() << " saved times.\n";
+    return kDone;
+  } catch (const Stop& stop) {
+    notes << stop.message << "\n";
+    return stop.code;
+  }
+}
+
+}  // namespace aqbore

@@ -1,0 +1,336 @@
+// The borehole utility: its values are the borehole graphs' values for the
+// same result file, its output has the columns the estimation programs
+// read, and every kind of bad input stops it with a message naming the file
+// and line and an exit code of 100 or more, leaving no output behind.
+#include "borehole_values/borehole_values.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <tuple>
+
+#include "aquon32/core/grid_file.h"
+#include "aquon32/core/side_files.h"
+#include "aquon32/core/time_table.h"
+#include "aquon32/results/curve_results.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/core/temp_dir.h"
+#include "support/result_files/result_file_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCols = 3, kRows = 2;
+constexpr float kHdry = -999, kHnoflo = -888;
+
+struct Hole {
+  const char* name;
+  float x, y;  // grid coordinates: x right from the left edge, y down from the top edge
+};
+
+std::string file_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
+// A model folder of 3 x 2 cells of 10 x 10 with its upper-left corner at
+// (100, 200), turned by `angle` degrees, one layer, heads saved at two steps
+// of period 1: cell (c, r) holds 10 c + r + step unless a test changes it.
+class BoreholeUtility : public ::testing::Test {
+ public:
+  void place(double angle) {
+    spec.LEFT = 100;
+    spec.TOP = 200;
+    spec.ANGLE = static_cast<float>(angle);
+    spec.NLAY = 1;
+    aq::Dimension_Grid(grid, kCols, kRows);
+    for (int c = 1; c <= kCols; ++c) grid.DELR[std::size_t(c)] = 10;
+    for (int r = 1; r <= kRows; ++r) grid.DELC[std::size_t(r)] = 10;
+    position = aq::Grid_Position_Of(spec);
+    aq::Compute_Grid_Coordinates(grid, position);
+    write("model.grd", aq::Grid_Summary_Text(grid, spec));
+  }
+  void SetUp() override { place(0); }
+
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  }
+  // World coordinates of a point given in grid coordinates.
+  std::pair<float, float> world(float x, float y) const {
+    return {position.LEFT + grid.COS_ANGLE * x + grid.SIN_ANGLE * y,
+            position.TOP + grid.SIN_ANGLE * x - grid.COS_ANGLE * y};
+  }
+  void boreholes(const std::vector<Hole>& holes, int layer = 1) {
+    std::string list, coords;
+    for (const Hole& h : holes) {
+      const auto [X, Y] = world(h.x, h.y);
+      list += std::string(h.name) + "\r\n";
+      std::ostringstream c;
+      c.precision(9);
+      c << h.name << " " << X << " " << Y << " " << layer << "\r\n";
+      coords += c.str();
+    }
+    write("BORELIST.DAT", list);
+    write("BORECOOR.DAT", coords);
+    holes_ = holes;
+  }
+  void heads(const std::function<float(int c, int r, int step)>& value, int steps = 2) {
+    std::vector<std::pair<int, int>> saved;
+    for (int s = 1; s <= steps; ++s) saved.push_back({s, 1});
+    aqtest::Write_Head_File(dir / "heads.dat", 1, {kCols, kRows, 1}, saved,
+                            [&](int j, int i, int, int kstp, int) { return value(j, i, kstp); });
+  }
+  static float plain(int c, int r, int step) { return float(10 * c + r + step); }
+
+  std::string answers(int arrays = 2, const std::string& grid_file = "model.grd") const {
+    return grid_file + "\r\nBORELIST.DAT\r\nBORECOOR.DAT\r\nheads.dat\r\n " + std::to_string(arrays) +
+           "\r\n-888\r\n-999\r\nMODELOUT.DAT\r\n";
+  }
+  int run(const std::string& answer_text) {
+    out.str({});
+    notes.str({});
+    return aqbore::Run_Borehole_Values(answer_text, dir.path(), out, notes);
+  }
+  // Value k of borehole b at each saved time, read from columns 48..65.
+  std::vector<std::vector<float>> values() const {
+    std::vector<std::vector<float>> v(holes_.size());
+    std::size_t b = holes_.size();
+    for (const std::string& l : lines(file_text(dir / "MODELOUT.DAT"))) {
+      if (l.find("SIMULATION") != std::string::npos) {
+        b = 0;
+        continue;
+      }
+      v.at(b++).push_back(std::stof(l.substr(47, 18)));
+    }
+    return v;
+  }
+  // The graphs' table for the same folder: the boreholes as the model's
+  // borehole list holds them, the two steps of one period.
+  aq::CurveState graphs() {
+    aq::TimeTable times;
+    aq::Reset_Time_Table(times);
+    times.PERLEN[1] = 2;
+    times.NSTP[1] = 2;
+    times.TSMULT[1] = 1;
+    table = std::make_unique<aq::BoreholeTable>(100);
+    for (std::size_t b = 0; b < holes_.size(); ++b) {
+      aq::BoreholeRecord& r = table->Boreholes[b + 1];
+      r.Active = -1;
+      std::tie(r.X, r.Y) = world(holes_[b].x, holes_[b].y);
+      r.Layer = 1;
+    }
+    aq::CurveModel m;
+    m.folder = dir.path();
+    m.NCOL = kCols;
+    m.NROW = kRows;
+    m.NLAY = 1;
+    m.grid = &grid;
+    m.position = position;
+    m.options.HDRY = kHdry;
+    m.options.HNOFLO = kHnoflo;
+    m.times = &times;
+    m.boreholes = table.get();
+    aq::CurveState state(100);
+    platform::ScriptedUi ui;
+    platform::set_ui(&ui);
+    aq::Read_Curve_Results(aq::kCurveHead, m, state);
+    platform::set_ui(nullptr);
+    return state;
+  }
+
+  aq_test::TempDir dir;
+  aq::GridGeometry grid;
+  aq::GridSummary spec;
+  aq::GridPositionSettings position;
+  std::vector<Hole> holes_;
+  std::unique_ptr<aq::BoreholeTable> table;
+  std::ostringstream out, notes;
+};
+
+TEST_F(BoreholeUtility, ValuesAtTheBoreholesAreTheGraphsValues) {
+  const std::vector<Hole> holes{
+      {"CENTRE", 15, 5},     // centre of cell (2, 1)
+      {"CORNER", 10, 10},    // corner of four cells
+      {"BETWEEN", 12, 7},    // between four centres
+      {"EDGE", 0.5f, 10},    // on the left edge: the border ring does not count
+      {"TOPEDGE", 20, 0},    // on the top edge, at a cell boundary
+      {"INACTNB", 25, 13},   // its neighbour (2, 2) is inactive
+      {"DRYNB", 7, 8},       // its neighbours (1, 2) dry at step 2 and (2, 2) inactive
+  };
+  const auto value = [](int c, int r, int step) {
+    if (c == 2 && r == 2) return kHnoflo;
+    if (c == 1 && r == 2 && step == 2) return kHdry;
+    return plain(c, r, step);
+  };
+  for (double angle : {0.0, 30.0}) {
+    SCOPED_TRACE(angle);
+    place(angle);
+    boreholes(holes);
+    heads(value);
+    ASSERT_EQ(run(answers()), aqbore::kDone) << notes.str();
+    const aq::CurveState graph = graphs();
+    const auto utility = values();
+    ASSERT_EQ(graph.CalculatedPointCount, int(2 * holes.size()));
+    for (std::size_t b = 0; b < holes.size(); ++b) {
+      SCOPED_TRACE(holes[b].name);
+      ASSERT_EQ(utility[b].size(), 2u);
+      for (int step = 0; step < 2; ++step) {
+        const aq::CalculatedPoint& p = graph.CalculatedPoints[std::size_t(2 * b + step + 1)];
+        EXPECT_EQ(p.BoreholeNumber, int(b + 1));
+        EXPECT_EQ(utility[b][std::size_t(step)], p.Value) << "step " << step + 1;
+      }
+    }
+    EXPECT_EQ(notes.str(), "") << "no borehole lies in an inactive or dry cell";
+  }
+}
+
+TEST_F(BoreholeUtility, ABoreholeInAnInactiveOrDryCellGetsTheDryValueAndIsNamed) {
+  boreholes({{"WET", 5, 5}, {"NOFLOW", 25, 15}, {"DRIES", 15, 5}});
+  heads([](int c, int r, int step) {
+    if (c == 3 && r == 2) return kHnoflo;
+    if (c == 2 && r == 1 && step == 2) return kHdry;
+    return plain(c, r, step);
+  });
+  ASSERT_EQ(run(answers()), aqbore::kDone) << notes.str();
+  const auto v = values();
+  EXPECT_EQ(v[1], (std::vector<float>{kHdry, kHdry}));
+  EXPECT_EQ(v[2][1], kHdry);
+  EXPECT_NE(v[2][0], kHdry);
+  // The graphs give these times no point.
+  const aq::CurveState graph = graphs();
+  EXPECT_EQ(graph.CalculatedPointCount, 3);
+  const std::string said = notes.str();
+  EXPECT_NE(said.find("NOFLOW (layer 1, column 3, row 2) lies in an inactive or dry cell at 2 of 2 saved times"),
+            std::string::npos) << said;
+  EXPECT_NE(said.find("DRIES (layer 1, column 2, row 1) lies in an inactive or dry cell at 1 of 2"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("WET"), std::string::npos) << said;
+}
+
+TEST_F(BoreholeUtility, EachSavedTimeIsAMarkerLineAndOneLinePerBoreholeInListOrder) {
+  boreholes({{"w2!", 15, 5}, {"B 1!", 5, 15}});
+  heads(plain);
+  ASSERT_EQ(run(answers()), aqbore::kDone);
+  const std::vector<std::string> l = lines(file_text(dir / "MODELOUT.DAT"));
+  const auto line = [](const char* name, const char* place, const char* value) {
+    std::string l = name;
+    l.resize(14, ' ');
+    return l + place + std::string(15, ' ') + value;
+  };
+  const std::vector<std::string> expected{
+      " SIMULATION time step 1 of stress period 1, elapsed time 1",
+      line(" W2!", "     1     2     1", "    2.20000000E+01"),
+      line(" B 1!", "     1     1     2", "    1.30000000E+01"),
+      " SIMULATION time step 2 of stress period 1, elapsed time 1",
+      line(" W2!", "     1     2     1", "    2.30000000E+01"),
+      line(" B 1!", "     1     1     2", "    1.40000000E+01"),
+  };
+  EXPECT_EQ(l, expected);
+  EXPECT_EQ(out.str(), "MODELOUT.DAT: 2 boreholes at 2 saved times.\n");
+}
+
+TEST_F(BoreholeUtility, TheValueFillsColumns48To65AndReadsBackToTheSameSingle) {
+  for (float v : {0.0f, -1.0f, 1e30f, -999.0f, 123.456789f, -1.17549435e-38f, 3.40282347e+38f}) {
+    const std::string l = aqbore::Borehole_Line("ABCDEFGHIJKL", 80, 2000, 125, v);
+    ASSERT_EQ(l.size(), 65u) << v;
+    EXPECT_EQ(l[46], ' ') << "the value stands apart from the cell: " << v;
+    EXPECT_NE(l[64], ' ') << "the value ends in column 65: " << v;
+    EXPECT_EQ(std::stof(l.substr(47, 18)), v);
+  }
+  EXPECT_EQ(aqbore::Borehole_Line("W1", 1, 1, 1, 5).substr(47), "    5.00000000E+00");
+}
+
+// Each bad input: the exit code, what the message must name, and no output
+// file afterwards (a stale one from an earlier run is removed).
+TEST_F(BoreholeUtility, BadInputStopsWithAMessageNamingFileAndLine) {
+  struct Case {
+    const char* what;
+    std::function<void(BoreholeUtility&)> spoil;
+    std::string answers;  // empty: the good answers
+    int code;
+    std::vector<std::string> named;
+  };
+  const auto cut = [](int bytes) {
+    return [bytes](BoreholeUtility& t) {
+      const fs::path p = t.dir / "heads.dat";
+      fs::resize_file(p, fs::file_size(p) - std::uintmax_t(bytes));
+    };
+  };
+  const std::vector<Case> cases{
+      {"missing result file", [](BoreholeUtility& t) { fs::remove(t.dir / "heads.dat"); }, "", 100,
+       {"heads.dat", "modbore.dat (standard input) line 4", "was not found"}},
+      {"result file cut in an array", cut(12), "", 100,
+       {"heads.dat is cut short", "layer 1 of time step 2 of stress period 1"}},
+      {"result file cut in a header", cut(3 * 4 * 2 + 8 + 20), "", 100, {"heads.dat is cut short", "header"}},
+      {"empty result file", [](BoreholeUtility& t) { fs::resize_file(t.dir / "heads.dat", 0); }, "", 100,
+       {"heads.dat is empty"}},
+      {"fewer saved times than stated", nullptr, "", 100,
+       {"holds 2 saved times, fewer than the 3", "modbore.dat (standard input) line 5"}},
+      {"borehole outside the grid",
+       [](BoreholeUtility& t) { t.boreholes({{"IN", 5, 5}, {"FARAWAY", 35, 5}}); }, "", 101,
+       {"FARAWAY", "BORECOOR.DAT line 2", "outside the grid of model.grd"}},
+      {"borehole below the last layer", [](BoreholeUtility& t) { t.boreholes({{"DEEP", 5, 5}}, 2); }, "", 101,
+       {"DEEP", "BORECOOR.DAT line 1", "layer 2"}},
+      {"grid file of another size",
+       [](BoreholeUtility& t) {
+         aq::GridGeometry wider;
+         aq::Dimension_Grid(wider, kCols + 1, kRows);
+         for (int c = 1; c <= kCols + 1; ++c) wider.DELR[std::size_t(c)] = 10;
+         for (int r = 1; r <= kRows; ++r) wider.DELC[std::size_t(r)] = 10;
+         t.write("model.grd", aq::Grid_Summary_Text(wider, t.spec));
+       },
+       "", 101, {"heads.dat holds arrays of 3 columns and 2 rows", "model.grd has 4 columns"}},
+      {"grid file cut in its widths", [](BoreholeUtility& t) { t.write("model.grd", " 2  3\r\n 100 200 0\r\n 10 10\r\n"); },
+       "", 101, {"grid file model.grd", "line 3", "column widths"}},
+      {"missing grid file", nullptr, "", 101, {"other.grd", "modbore.dat (standard input) line 1"}},
+      {"answers cut short", nullptr, "model.grd\r\nBORELIST.DAT\r\nBORECOOR.DAT\r\nheads.dat\r\n 2\r\n-888\r\n-999\r\n",
+       101, {"modbore.dat (standard input) line 8", "output file"}},
+      {"array count not a number", nullptr, "model.grd\r\nBORELIST.DAT\r\nBORECOOR.DAT\r\nheads.dat\r\nten\r\n-888\r\n-999\r\nMODELOUT.DAT\r\n",
+       101, {"modbore.dat (standard input) line 5", "\"ten\""}},
+      {"lists that disagree",
+       [](BoreholeUtility& t) {
+         t.boreholes({{"A", 5, 5}, {"B", 15, 5}});
+         t.write("BORELIST.DAT", "A\r\nC\r\n");
+       },
+       "", 101, {"BORECOOR.DAT line 2", "BORELIST.DAT line 2", "C"}},
+      {"coordinate line without a layer", [](BoreholeUtility& t) { t.write("BORECOOR.DAT", "A 105 195\r\n"); t.write("BORELIST.DAT", "A\r\n"); },
+       "", 101, {"BORECOOR.DAT line 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    place(0);
+    boreholes({{"A", 5, 5}});
+    heads(plain);
+    if (c.spoil) c.spoil(*this);
+    std::string a = c.answers.empty() ? answers() : c.answers;
+    if (std::string(c.what) == "fewer saved times than stated") a = answers(3);
+    if (std::string(c.what) == "missing grid file") a = answers(2, "other.grd");
+    write("MODELOUT.DAT", "values of an earlier run\r\n");
+    EXPECT_EQ(run(a), c.code);
+    for (const std::string& n : c.named) EXPECT_NE(notes.str().find(n), std::string::npos) << n << "\n" << notes.str();
+    if (c.what != std::string("answers cut short")) {
+      EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT")) << "no output of an earlier run is left to be read";
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The PEST model run on this system: the files of a PEST run written by the
+// system's own writers, MODELRUN.BAT run by the batch runner with a flow
+// program that leaves its head file, and the built borehole utility found
+// for MODBORE.EXE. PEST's instructions then read the graphs' values.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "aquon32/calibration/estimation/pest_generation.h"
+#include "aquon32/calibration/estimation/pest_run.h"
+#include "aquon32/core/side_files.h"
+#include "aquon32/results/curve_results.h"
+#include "platform/scripted_ui.h"
+#include "programs/aquon32/calibration/estimation/estimation_model.h"
+#include "programs/aquon32/flow_writer/flow_model.h"
+#include "support/result_files/result_file_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The estimation model (3 x 2 cells of 100 x 50, two periods of 3 and 2
+// steps, heads saved at every step; B1 and B3 observed, B2 not, B4 in layer
+// 0) with B1..B3 at a cell centre, a cell corner and between centres.
+class PestModelRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::set_ui(&ui);
+    aq::test::Estimation_Model(f, boreholes, run, programs);
+    list.Parameters[4].Active = -1;
+    list.Parameters[4].PARVAL1 = 4;
+    // No MODBORE.EXE in the PEST program's folder.
+    programs.PestProgram = (f.dir.path() / "pest" / "pestpp-glm").string();
+    std::ofstream(programs.ModflowProgram, std::ios::binary) << "#!/bin/sh\nexit 0\n";
+    ::chmod(programs.ModflowProgram.c_str(), 0755);
+    const fs::path base = f.dir.path() / "model";
+    ASSERT_TRUE(aq::Write_Grid_File(base, f.model, f.grid, aq::Report::Quiet).message.empty());
+    ASSERT_TRUE(aq::Read_Grid_File(base, f.model, f.grid, aq::Report::Quiet).message.empty());
+    ASSERT_TRUE(fs::exists(f.dir.path() / "model.grd"));
+    const aq::GridPositionSettings& p = f.model.GRIDPOSITION;
+    const float at[][2] = {{0, 0}, {50, 25}, {100, 50}, {170, 60}};
+    for (int b = 1; b <= 3; ++b) {
+      boreholes.Boreholes[std::size_t(b)].X = p.LEFT + at[b][0];
+      boreholes.Boreholes[std::size_t(b)].Y = p.TOP - at[b][1];
+    }
+    ASSERT_TRUE(aq::Generate_Pest_Files(f.input(), run, flags, estimation, programs, f.dir.path(), list, boreholes)
+                    .failures.empty());
+    aqtest::Write_Head_File(f.dir.path() / "heads.dat", 1, {3, 2, 1}, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}},
+                            [](int j, int i, int, int kstp, int kper) { return float(10 * j + i) + 0.25f * kstp + kper; });
+  }
+  void TearDown() override { platform::set_ui(nullptr); }
+
+  // Runs a command line in the model folder with no console input; the
+  // exit status.
+  int shell(const std::string& command, const std::string& input = "/dev/null") {
+    const std::string line = "cd '" + f.dir.path().string() + "' && XDG_CONFIG_HOME='" +
+                             (f.dir.path() / "config").string() + "' " + command + " <" + input + " >run.log 2>&1";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string log() const { return f.file("run.log"); }
+
+  // What PEST reads from MODELOUT.DAT through INSTRUCT.DAT: observation k
+  // by its number.
+  std::map<int, float> instructed() const {
+    const std::vector<std::string> out = f.lines("MODELOUT.DAT");
+    std::map<int, float> read;
+    std::size_t at = 0;
+    bool started = false;
+    for (const std::string& i : f.lines("INSTRUCT.DAT")) {
+      if (i == "pif #") continue;
+      if (i == "#SIMULATION#") {
+        if (started) ++at;
+        while (at < out.size() && out[at].find("SIMULATION") == std::string::npos) ++at;
+        EXPECT_LT(at, out.size()) << "a marker PEST does not find";
+        started = true;
+        continue;
+      }
+      int advance = 0, k = 0;
+      EXPECT_EQ(std::sscanf(i.c_str(), "l%d [%d]48:65", &advance, &k), 2) << i;
+      at += std::size_t(advance);
+      if (at >= out.size()) {
+        ADD_FAILURE() << "instruction past the end: " << i;
+        break;
+      }
+      read[k] = std::stof(out[at].substr(47, 18));
+    }
+    return read;
+  }
+
+  aq::test::FlowModel f{3, 2, 1};
+  aq::BoreholeTable boreholes{20};
+  platform::ScriptedUi ui;
+  aq::FlowRunState run;
+  aq::AsciiFileFlags flags;
+  aq::EstimationRunState estimation;
+  aq::ProgramSettings programs;
+  aq::PestParameters list;
+};
+
+TEST_F(PestModelRun, TheBatchRunnerRunsOurUtilityForModboreAndPestReadsTheGraphsValues) {
+  ASSERT_EQ(shell(std::string("'") + AQ_BIN_DIR + "/aqrun' MODELRUN.BAT"), 0) << log();
+  EXPECT_EQ(log().find("MODBORE.EXE is not located"), std::string::npos) << log();
+  ASSERT_TRUE(fs::exists(f.dir.path() / "MODELOUT.DAT")) << log();
+
+  aq::CurveModel m;
+  m.folder = f.dir.path();
+  m.NCOL = 3;
+  m.NROW = 2;
+  m.NLAY = 1;
+  m.grid = &f.grid;
+  m.position = f.model.GRIDPOSITION;
+  m.options = f.model.OPTIONS;
+  m.times = &f.times;
+  m.boreholes = &boreholes;
+  aq::CurveState graphs(100);
+  aq::Read_Curve_Results(aq::kCurveHead, m, graphs);
+  // B1..B3 at 5 times each; the observations are B1 and B3 at each time.
+  ASSERT_EQ(graphs.CalculatedPointCount, 15);
+  std::map<int, float> expected;
+  for (int t = 0; t < 5; ++t) {
+    expected[2 * t + 1] = graphs.CalculatedPoints[std::size_t(1 + t)].Value;
+    expected[2 * t + 2] = graphs.CalculatedPoints[std::size_t(11 + t)].Value;
+  }
+  EXPECT_EQ(instructed(), expected);
+}
+
+TEST_F(PestModelRun, TheBuiltUtilityEndsWith100WhenTheHeadsAreMissing) {
+  const std::string utility = std::string("'") + AQ_BIN_DIR + "/aqbore'";
+  ASSERT_EQ(shell(utility, "modbore.dat"), 0) << log();
+  EXPECT_EQ(f.lines("MODELOUT.DAT").size(), 5u * 4u) << "a marker and three boreholes at each of 5 times";
+
+  fs::remove(f.dir.path() / "heads.dat");
+  EXPECT_EQ(shell(utility, "modbore.dat"), 100);
+  EXPECT_NE(log().find("heads.dat"), std::string::npos) << log();
+  EXPECT_FALSE(fs::exists(f.dir.path() / "MODELOUT.DAT"));
+  // The model batch file takes that as the sign of missing model output.
+  shell(std::string("'") + AQ_BIN_DIR + "/aqrun' MODELRUN.BAT");
+  EXPECT_NE(log().find("Error condition prevents continued PEST execution"), std::string::npos) << log();
+}
+
+}  // namespace
