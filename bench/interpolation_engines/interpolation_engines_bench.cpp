@@ -6,7 +6,10 @@
 // points of all 2000 points are timed by the partial selection beside the
 // full index sort of every point. A node-only benchmark compares the buckets,
 // the partial selection over every point and the full index sort of every
-// point at every node on one band of rows.
+// point at every node on one band of rows. idwint and kriging are also run
+// on points crowded into a corner and strung along a line, beside the same
+// number of scattered points: a node's neighbour search should cost about
+// as much wherever the points lie.
 #include <benchmark/benchmark.h>
 
 #include "../support/engine_bench_files.h"
@@ -33,9 +36,11 @@ namespace fs = std::filesystem;
 
 using bench_support::kPoints;
 using bench_support::kSide;
+using bench_support::Layout;
 
 struct Files : bench_support::EngineBenchFiles {
-  explicit Files(int points = kPoints) : EngineBenchFiles("interpolation_engines_bench", points) {}
+  explicit Files(int points = kPoints, Layout layout = Layout::scattered)
+      : EngineBenchFiles("interpolation_engines_bench", points, layout) {}
   std::string answers(int per_sector, int method) const {
     return path_answers() +
            std::to_string(per_sector) + "\r\n" + std::to_string(method) + "\r\n 2\r\n 0\r\n 2\r\n 1\r\n 1\r\n 300\r\n" +
@@ -75,29 +80,40 @@ void BM_SurfintWholeRun(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfintWholeRun)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Whole runs on 500 points and on 2000 points (the grid as above), timed
-// alternately; the counter time_2000_over_500 is the ratio of the medians.
-void points_ratio(benchmark::State& state, const char* program, engine::AnswerSet set,
-                  const engine::ComputeFn& compute) {
-  Files few(500), many(2000);
+// Whole runs on each set of files in turn, three rounds; the median time
+// of each set in seconds.
+std::vector<double> alternate_runs(benchmark::State& state, const char* program, engine::AnswerSet set,
+                                   const engine::ComputeFn& compute, const std::vector<const Files*>& files) {
   const int method = static_cast<int>(state.range(0));
   std::ofstream console("/dev/null");
   std::ostringstream errors;
-  std::vector<double> times[2];
+  std::vector<std::vector<double>> times(files.size());
   for (auto _ : state) {
     for (int round = 0; round < 3; ++round)
-      for (int k = 0; k < 2; ++k) {
-        std::istringstream answers((k == 0 ? few : many).answers(per_sector(method), method));
+      for (std::size_t k = 0; k < files.size(); ++k) {
+        std::istringstream answers(files[k]->answers(per_sector(method), method));
         const auto start = std::chrono::steady_clock::now();
         if (engine::run_engine(program, set, answers, console, errors, compute) != 0) state.SkipWithError("the run failed");
         times[k].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       }
   }
-  for (auto& t : times) std::sort(t.begin(), t.end());
-  const double median_few = times[0][times[0].size() / 2], median_many = times[1][times[1].size() / 2];
-  state.counters["ms_500"] = median_few * 1e3;
-  state.counters["ms_2000"] = median_many * 1e3;
-  state.counters["time_2000_over_500"] = median_many / median_few;
+  std::vector<double> medians;
+  for (auto& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
+  }
+  return medians;
+}
+
+// Whole runs on 500 points and on 2000 points (the grid as above), timed
+// alternately; the counter time_2000_over_500 is the ratio of the medians.
+void points_ratio(benchmark::State& state, const char* program, engine::AnswerSet set,
+                  const engine::ComputeFn& compute) {
+  const Files few(500), many(2000);
+  const std::vector<double> median = alternate_runs(state, program, set, compute, {&few, &many});
+  state.counters["ms_500"] = median[0] * 1e3;
+  state.counters["ms_2000"] = median[1] * 1e3;
+  state.counters["time_2000_over_500"] = median[1] / median[0];
 }
 
 void BM_IdwintPointsRatio(benchmark::State& state) {
@@ -109,6 +125,31 @@ void BM_KrigingPointsRatio(benchmark::State& state) {
   points_ratio(state, "kriging", engine::AnswerSet::kriging, kriging::compute_kriging);
 }
 BENCHMARK(BM_KrigingPointsRatio)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Whole runs on 2000 scattered points, on 2000 points in one corner and on
+// 2000 points along one line (the grid as above), timed in turn; the
+// counters give the medians and the ratios of the other layouts' times to
+// the scattered points' time.
+void layout_ratio(benchmark::State& state, const char* program, engine::AnswerSet set,
+                  const engine::ComputeFn& compute) {
+  const Files scattered(kPoints, Layout::scattered), corner(kPoints, Layout::corner), line(kPoints, Layout::line);
+  const std::vector<double> median = alternate_runs(state, program, set, compute, {&scattered, &corner, &line});
+  state.counters["ms_scattered"] = median[0] * 1e3;
+  state.counters["ms_corner"] = median[1] * 1e3;
+  state.counters["ms_line"] = median[2] * 1e3;
+  state.counters["corner_over_scattered"] = median[1] / median[0];
+  state.counters["line_over_scattered"] = median[2] / median[0];
+}
+
+void BM_IdwintLayoutRatio(benchmark::State& state) {
+  layout_ratio(state, "idwint", engine::AnswerSet::sector_search, idwint::compute_idwint);
+}
+BENCHMARK(BM_IdwintLayoutRatio)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_KrigingLayoutRatio(benchmark::State& state) {
+  layout_ratio(state, "kriging", engine::AnswerSet::kriging, kriging::compute_kriging);
+}
+BENCHMARK(BM_KrigingLayoutRatio)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // idwint nodes of 10 grid rows (5000 nodes), octant search, with the buckets
 // (arg 0), the partial selection over every point (1) or the full sort at

@@ -134,6 +134,7 @@ std::vector<std::string> Split_Fields(std::string_view text, std::string_view se
 std::string TextReader::item() {
   while (pos_ < text_.size() && (is_blank(text_[pos_]) || is_line_end(text_[pos_]))) ++pos_;
   if (pos_ >= text_.size()) throw ReadError{"the file ends early"};
+  item_start_ = pos_;
   std::string out;
   if (text_[pos_] == ',') {
     ++pos_;
@@ -154,6 +155,13 @@ std::string TextReader::item() {
 }
 
 double TextReader::number() { return number_or_throw(item()); }
+
+int TextReader::line_number() const {
+  int line = 1;
+  for (std::size_t k = 0; k < item_start_ && k < text_.size(); ++k)
+    if (text_[k] == '\n' || (text_[k] == '\r' && (k + 1 >= text_.size() || text_[k + 1] != '\n'))) ++line;
+  return line;
+}
 
 std::string TextReader::line() {
   if (pos_ >= text_.size()) throw ReadError{"the file ends early"};

@@ -33,10 +33,14 @@ class TextReader {
   // The rest of the current line, without its line end.
   std::string line();
   bool at_end() const { return pos_ >= text_.size(); }
+  // The line (from 1) where the last item began: line ends passed before
+  // it, plus one.
+  int line_number() const;
 
  private:
   std::string text_;
   std::size_t pos_ = 0;
+  std::size_t item_start_ = 0;
 };
 
 // A 2-D array indexed (column 0..C, row 0..R).

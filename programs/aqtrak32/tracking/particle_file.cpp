@@ -98,9 +98,18 @@ ParticleLoad Load_Particles(const TrackModel& m, ParticleSet& set, const std::fi
         return load;
       }
       ParticleRecord p;
-      p.X = float(in.number());
-      p.Y = float(in.number());
-      p.Z = float(in.number());
+      // A number beyond single precision would turn into an infinity.
+      const auto single = [&](const char* what) {
+        const double v = in.number();
+        const std::optional<float> f = aq::to_single(v);
+        if (!f)
+          throw ReadError{"the " + std::string(what) + " of particle " + std::to_string(c + 1) + ", " +
+                          aq::number_text(v) + ", lies beyond the single-precision range"};
+        return *f;
+      };
+      p.X = single("x position");
+      p.Y = single("y position");
+      p.Z = single("z position");
       const auto int16_item = [&] {
         const std::optional<std::int16_t> v = aq::to_int16(in.number());
         if (!v) throw ReadError{"a cell index is out of range"};
@@ -109,11 +118,11 @@ ParticleLoad Load_Particles(const TrackModel& m, ParticleSet& set, const std::fi
       p.J = int16_item();
       p.I = int16_item();
       p.K = int16_item();
-      p.START_ELEV = float(in.number());
+      p.START_ELEV = single("start elevation");
       const std::optional<std::int32_t> colour = aq::to_int32(in.number());
       if (!colour) throw ReadError{"a colour is out of range"};
       p.COLOR = *colour;
-      p.RETARDATION = float(in.number());
+      p.RETARDATION = single("retardation factor");
       if (p.J < 1 || p.J > m.NCOL() || p.I < 1 || p.I > m.NROW() || p.K < 1 || p.K > m.NLAY())
         throw ReadError{"particle " + std::to_string(c + 1) + " lies in cell (" + std::to_string(p.J) + ", " +
                         std::to_string(p.I) + ", " + std::to_string(p.K) + "), outside the model's grid"};
@@ -127,7 +136,8 @@ ParticleLoad Load_Particles(const TrackModel& m, ParticleSet& set, const std::fi
       ++load.added;
     }
   } catch (const ReadError& e) {
-    load.message = "The particle file " + path.string() + " could not be read: " + e.what + ".";
+    load.message = "The particle file " + path.string() + " could not be read at line " +
+                   std::to_string(in.line_number()) + ": " + e.what + ".";
     return load;
   }
   load.ok = true;

@@ -158,9 +158,17 @@ PlacementEntry Read_Placement_Boxes(const std::array<std::string, 18>& boxes, co
     e.title = "Error";
     return e;
   }
+  // The particles keep the factor in single precision.
+  if (!aq::to_single(e.retardation)) {
+    e.field = 18;
+    e.message = "The retardation factor is too large; it must be below 3.4E+38";
+    e.title = "Error";
+    return e;
+  }
   const double circle_points = box_number(boxes[15]);
   if (circle_points > 0) {
-    if (box_number(boxes[16]) < 0) {
+    const double radius = box_number(boxes[16]);
+    if (radius < 0 || !aq::to_single(radius)) {
       e.field = 16;
       e.message = "Please enter a correct value for the radius.";
       return e;

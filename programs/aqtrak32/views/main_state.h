@@ -36,8 +36,9 @@ struct MainWindowState {
   // -1 while the Environment Options dialog is open and after its Cancel,
   // 0 after its OK.
   std::int16_t EnvironmentCancelled = 0;
-  // The DXF maps whose entity types that are not drawn were named to the
-  // user, so that each is named once.
+  // The maps named to the user in a notice (entity types that are not
+  // drawn, a line map stopped at a number out of range), so that each is
+  // named once.
   std::set<std::string> MapEntitiesTold;
 
   float VerticalExtent() const { return VerticalMax - VerticalMin; }

@@ -1,5 +1,6 @@
 // The basic and block-centred flow packages: the frame of the imported model.
 #include <numeric>
+#include <utility>
 
 #include "aquon32/conversion/modflow_import.h"
 #include "aquon32/core/data_type_codes.h"
@@ -62,7 +63,11 @@ void Import_BAS(ModflowImport& im) {
   im.times.ITMUNI = dims.int16(5);
   if (nlay < 1 || nlay > kMaxLayers)
     throw ImportError("The model has " + std::to_string(nlay) + " layers; a model holds 1 to 80 layers.");
-  if (nrow < 1 || ncol < 1 || nrow > 2000 || ncol > 2000 || long(nrow) * ncol > kMaxLayerCells)
+  for (const auto& [count, what] : {std::pair{ncol, "columns"}, std::pair{nrow, "rows"}})
+    if (count < 1)
+      throw ImportError("The model has " + std::to_string(count) + " " + what + "; the number of " + what +
+                        " must be positive.");
+  if (nrow > 2000 || ncol > 2000 || long(nrow) * ncol > kMaxLayerCells)
     throw ImportError("The grid of " + std::to_string(ncol) + " columns and " + std::to_string(nrow) +
                       " rows is larger than a model can hold (2000 columns, 2000 rows, 250000 cells a layer).");
   if (nper < 1 || nper > TimeTable::kPeriods)

@@ -98,7 +98,11 @@ void Draw_Line_Maps(WorksheetScene& s) {
   WorksheetMapSink sink(s.d, s.text);
   draw_slots(s, 6, 8, "Drawing Line-Map #", 5,
              [&](std::istream& in, std::int64_t size, const MapPlacement& place, const MapSlot& slot,
-                 const MapProgress& progress) { Read_Line_Map(in, size, place, slot.COLOR, sink, progress); });
+                 const MapProgress& progress) {
+               const LineMapReadResult read = Read_Line_Map(in, size, place, slot.COLOR, sink, progress);
+               if (const auto notice = Refused_Line_Map_Notice(s.sheet.MapEntitiesTold, slot.FILE, read, kProgramTitle))
+                 platform::ui().message_box(*notice);
+             });
 }
 
 void Draw_Raster_Map(WorksheetScene& s) {

@@ -307,33 +307,55 @@ std::optional<platform::Message> Undrawn_Entities_Notice(std::set<std::string>& 
   return m;
 }
 
-void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t colour,
-                   MapSink& sink, const MapProgress& progress, const LineMapReadOptions& options) {
+LineMapReadResult Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place,
+                                std::int32_t colour, MapSink& sink, const MapProgress& progress,
+                                const LineMapReadOptions& options) {
+  LineMapReadResult result;
   std::int64_t consumed = 0;
-  // The next number of the file; empty at its end.
-  auto next_number = [&]() -> std::optional<double> {
-    std::string item;
+  std::int64_t line = 1, item_line = 1;  // the line being read, and that of the last item
+  std::string item;
+  // The next item of the file; false at its end.
+  auto next_item = [&]() -> bool {
+    item.clear();
     int c;
     while ((c = in.get()) != EOF) {
       ++consumed;
       if (c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        if (c == '\n') ++line;
         if (!item.empty()) break;
         continue;
       }
+      if (item.empty()) item_line = line;
       item += static_cast<char>(c);
     }
-    if (item.empty()) return std::nullopt;
+    return !item.empty();
+  };
+  auto next_number = [&]() -> std::optional<double> {
+    if (!next_item()) return std::nullopt;
     return leading_number(item).value_or(0.0);
+  };
+  // A coordinate; empty at the end of the file, or (with the result set)
+  // for a number that a single cannot hold.
+  auto next_coordinate = [&]() -> std::optional<float> {
+    if (!next_item()) return std::nullopt;
+    const std::optional<double> v = leading_number(item);
+    const std::optional<float> f = v ? to_single(*v) : std::nullopt;
+    if (!f) {
+      result.refused_line = item_line;
+      result.refused_number = item;
+    }
+    return f;
   };
   // The first field of the next whole line; empty at the end of the file.
   auto count_line = [&]() -> std::optional<double> {
-    std::string line;
-    if (!std::getline(in, line)) return std::nullopt;
-    consumed += line_bytes(in, line);
-    const auto first = line.find_first_not_of(" ,\t\r");
+    std::string text;
+    if (!std::getline(in, text)) return std::nullopt;
+    consumed += line_bytes(in, text);
+    ++line;
+    const auto first = text.find_first_not_of(" ,\t\r");
     if (first == std::string::npos) return 0.0;
-    const auto end = line.find_first_of(" ,\t\r", first);
-    return leading_number(line.substr(first, end - first)).value_or(0.0);
+    const auto end = text.find_first_of(" ,\t\r", first);
+    return leading_number(text.substr(first, end - first)).value_or(0.0);
   };
   while (true) {
     const auto count = options.count_line ? count_line() : next_number();
@@ -342,14 +364,14 @@ void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacemen
     bool cut = false;
     float px = 0, py = 0;
     for (double i = 0; i < k; ++i) {
-      const auto x = next_number();
-      const auto y = x ? next_number() : std::nullopt;
+      const auto x = next_coordinate();
+      const auto y = x ? next_coordinate() : std::nullopt;
       if (!y) {
         cut = true;
         break;
       }
       float X, Y;
-      place.place(static_cast<float>(*x), static_cast<float>(*y), X, Y);
+      place.place(*x, *y, X, Y);
       if (k == 1) sink.point(X, Y, colour);
       else if (i > 0) sink.line(px, py, X, Y, colour);
       px = X;
@@ -357,6 +379,19 @@ void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacemen
     }
     if (cut || (progress && progress(percent_of(consumed, total_bytes)))) break;
   }
+  return result;
+}
+
+std::optional<platform::Message> Refused_Line_Map_Notice(std::set<std::string>& told, const std::filesystem::path& file,
+                                                         const LineMapReadResult& read, const std::string& title) {
+  if (read.refused_line == 0 || !told.insert(file.string()).second) return std::nullopt;
+  platform::Message m;
+  m.text = "The line map " + file.string() + " was drawn only up to line " + std::to_string(read.refused_line) +
+           ": the coordinate " + read.refused_number + " there lies beyond the single-precision range.";
+  m.title = title;
+  m.icon = platform::Icon::Exclamation;
+  m.buttons = platform::Buttons::Ok;
+  return m;
 }
 
 }  // namespace aq

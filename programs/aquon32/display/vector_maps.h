@@ -87,10 +87,25 @@ struct LineMapReadOptions {
   bool count_line = false;
 };
 
+struct LineMapReadResult {
+  // The first coordinate beyond single precision, where the reading
+  // stopped: its line (from 1) and its text; line 0 when there was none.
+  std::int64_t refused_line = 0;
+  std::string refused_number;
+};
+
 // Reads a line map: records of a count k and k points x, y (numbers ended
 // by commas, blanks or line breaks); k = 1 a point, k >= 2 an open line,
-// k <= 0 nothing. A record cut short by the end of the file ends there.
-void Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t colour,
-                   MapSink& sink, const MapProgress& progress = {}, const LineMapReadOptions& options = {});
+// k <= 0 nothing. A record cut short by the end of the file ends there; a
+// coordinate beyond single precision ends the file before its point.
+LineMapReadResult Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place,
+                                std::int32_t colour, MapSink& sink, const MapProgress& progress = {},
+                                const LineMapReadOptions& options = {});
+
+// The message that a line map was refused at a coordinate beyond single
+// precision: once for each file (told: the files named so far), none when
+// the whole map was read.
+std::optional<platform::Message> Refused_Line_Map_Notice(std::set<std::string>& told, const std::filesystem::path& file,
+                                                         const LineMapReadResult& read, const std::string& title);
 
 }  // namespace aq

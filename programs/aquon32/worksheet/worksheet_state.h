@@ -40,8 +40,9 @@ struct WorksheetState {
   float CellCopyWidth = 0, CellCopyHeight = 0;
   // The base maps were changed: redraw the worksheet after the maps dialog.
   std::int16_t MapsChanged = 0;
-  // The DXF maps whose entity types that are not drawn were named to the
-  // user, so that each is named once.
+  // The maps named to the user in a notice (entity types that are not
+  // drawn, a line map stopped at a number out of range), so that each is
+  // named once.
   std::set<std::string> MapEntitiesTold;
   // "Ignore Inactive Cells" of the search-and-modify tool.
   std::int16_t SearchIgnoreInactive = -1;

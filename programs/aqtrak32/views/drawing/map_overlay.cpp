@@ -132,7 +132,10 @@ void Overlay_Line_Maps(PathlineDrawing& d, const MapOverlayView& view) {
                if (slot.FACTOR == 0) return;
                PlanMapSink sink(d, output);
                // Single points stay on the screen: Draw_Plan_Point is never exported.
-               aq::Read_Line_Map(in, size, place, slot.COLOR, sink, progress, options);
+               const aq::LineMapReadResult read = aq::Read_Line_Map(in, size, place, slot.COLOR, sink, progress, options);
+               if (!view.entities_told) return;
+               if (const auto notice = aq::Refused_Line_Map_Notice(*view.entities_told, slot.FILE, read, "AQTRAK"))
+                 platform::ui().message_box(*notice);
              });
   if (view.end) view.end();
 }

@@ -18,8 +18,8 @@ struct MapOverlayView {
   // The share of the current file read, in steps of 5 percent; true when
   // Esc was pressed (that file ends, the next slot is read).
   std::function<bool(int percent)> progress;
-  // The maps whose entity types that are not drawn were named already; none:
-  // nothing is said.
+  // The maps named already in a notice (entity types that are not drawn, a
+  // line map stopped at a number out of range); none: nothing is said.
   std::set<std::string>* entities_told = nullptr;
 };
 

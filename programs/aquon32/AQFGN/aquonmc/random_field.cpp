@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <thread>
 
@@ -27,6 +29,24 @@ FieldParameters read_parameters(engine::ListReader& answers) {
   return p;
 }
 
+namespace {
+
+// The values a file can hold: positive normal 32-bit floats.
+const double kLowestLog = std::log10(static_cast<double>(std::numeric_limits<float>::min()));
+const double kHighestLog = std::log10(static_cast<double>(std::numeric_limits<float>::max()));
+// Room for the rounding of the bounds: a request refused up front must
+// fail in every realization.
+constexpr double kLogSlack = 1e-9;
+constexpr const char* kSingleRange = "the 32-bit numbers the files hold (1.2E-38 to 3.4E+38)";
+
+std::string short_number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", v);
+  return text;
+}
+
+}  // namespace
+
 std::optional<std::string> refusal(const FieldParameters& p) {
   if (p.N < 1 || p.N > MAX_REALIZATIONS)
     return "the number of realizations is " + std::to_string(p.N) + "; it must be 1 to 999";
@@ -37,6 +57,17 @@ std::optional<std::string> refusal(const FieldParameters& p) {
   if (p.NCOL == 1 && p.NROW == 1) return "a field of one cell has no standard deviation";
   if (p.correlated() && (p.NCOL == 1 || p.NROW == 1))
     return "a correlated field needs at least two columns and two rows";
+  // Every file value is 10 to a field value, written as a 32-bit float.
+  // The field values have the requested mean and sample standard deviation,
+  // so some lie at or above the mean, some at or below it, and they spread
+  // over at least 2 sd sqrt((n - 1) / n) (n cells): past these bounds no
+  // realization can be written.
+  const double n = static_cast<double>(p.NCOL) * static_cast<double>(p.NROW);
+  const double spread = 2.0 * std::fabs(p.sd) * std::sqrt((n - 1.0) / n);
+  if (!std::isfinite(p.mean) || !std::isfinite(p.sd) || p.mean > kHighestLog + kLogSlack ||
+      p.mean < kLowestLog - kLogSlack || spread > kHighestLog - kLowestLog + kLogSlack)
+    return "a mean of " + short_number(p.mean) + " and a standard deviation of " + short_number(p.sd) +
+           " give values beyond " + std::string(kSingleRange);
   if (p.base_name.empty()) return "the base name of the output files is empty";
   // The name is one line of the answer file.
   if (p.base_name.find_first_of("\r\n") != std::string::npos)
@@ -254,6 +285,15 @@ Field realization(const FieldParameters& p, int k, int threads, ModeSum form) {
   return field;
 }
 
+bool representable(const Field& field, int32_t NCOL, int32_t NROW) {
+  for (int j = 1; j <= NROW; ++j)
+    for (int i = 1; i <= NCOL; ++i) {
+      const float v = static_cast<float>(field.at(i, j));
+      if (!(v >= std::numeric_limits<float>::min() && v <= std::numeric_limits<float>::max())) return false;
+    }
+  return true;
+}
+
 std::string realization_file_name(const std::string& base, int k) { return base + "." + std::to_string(k); }
 
 std::string field_file_text(const Field& field, int32_t NCOL, int32_t NROW) {
@@ -286,14 +326,20 @@ int run_aquonmc(std::istream& answers, std::ostream& console, std::ostream& erro
   console << "Please Wait..." << '\n';
   for (int k = 1; k <= p.N; ++k) {
     const std::string name = realization_file_name(p.base_name, k);
+    console << "+Generating the Realization Number: " << engine::format_int(k, 3) << '\n';
+    console.flush();
+    const Field field = realization(p, k);
+    if (!representable(field, p.NCOL, p.NROW)) {
+      errors << "aquonmc stopped: realization " << k << " has values beyond " << kSingleRange << "; \""
+             << name << "\" was not written.\n";
+      return 1;
+    }
     std::ofstream file(name, std::ios::binary | std::ios::trunc);
     if (!file) {
       errors << "aquonmc stopped: cannot create the file \"" << name << "\".\n";
       return 1;
     }
-    console << "+Generating the Realization Number: " << engine::format_int(k, 3) << '\n';
-    console.flush();
-    file << field_file_text(realization(p, k), p.NCOL, p.NROW);
+    file << field_file_text(field, p.NCOL, p.NROW);
     file.close();
     if (!file) {
       errors << "aquonmc stopped: cannot write the file \"" << name << "\".\n";

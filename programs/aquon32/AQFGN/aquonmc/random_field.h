@@ -75,6 +75,10 @@ void correct(Field& field, int32_t NCOL, int32_t NROW, double sd, double mean);
 // for coeft.
 Field realization(const FieldParameters& p, int k, int threads = 0, ModeSum form = ModeSum::split);
 
+// Whether every value of a realization is a positive normal 32-bit float
+// (a file holding infinities or zeros would not be the requested field).
+bool representable(const Field& field, int32_t NCOL, int32_t NROW);
+
 // "<base>.<k>", whatever the base name holds.
 std::string realization_file_name(const std::string& base, int k);
 // The file: NCOL and NROW in 4 characters each, then each row as 32-bit

@@ -80,9 +80,12 @@ GridNodes read_grid_nodes(const std::string& path) {
   GridNodes g;
   std::int32_t counts[2];
   r.read_ints(counts, "numbers of columns and rows");
-  if (counts[0] < 0 || counts[1] < 0)
-    throw InputError("the grid file \"" + path + "\" gives " + std::to_string(counts[0]) +
-                     " columns and " + std::to_string(counts[1]) + " rows");
+  // A grid without columns or rows has no node to compute: the run could
+  // only write an empty grid and call it done.
+  if (counts[0] < 1 || counts[1] < 1)
+    throw InputError(r.source() + ", line " + std::to_string(r.line_number()) + ": it gives " +
+                     std::to_string(counts[0]) + " columns and " + std::to_string(counts[1]) +
+                     " rows; a grid has at least 1 of each");
   check_capacity("the number of grid columns", counts[0], kMaxColumns);
   check_capacity("the number of grid rows", counts[1], kMaxRows);
   check_capacity("the number of grid nodes", std::int64_t{counts[0]} * counts[1], kMaxNodes);

@@ -106,6 +106,7 @@ EngineSettings read_engine_settings(ListReader& answers, AnswerSet set);
 // refused.
 DataPoints read_data_points(const std::string& path);
 // The grid node file: NX and NY by one read, then one read per x and per y.
+// Counts below 1 are refused.
 GridNodes read_grid_nodes(const std::string& path);
 
 // Text of the interpolated grid file: NX and NY, then each row, 500 values

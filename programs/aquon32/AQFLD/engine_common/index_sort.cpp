@@ -4,8 +4,15 @@
 
 namespace engine {
 
-void qsort(std::int32_t n, const float* x, std::int32_t* ind) {
+void qsort(std::int32_t n, const float* x, std::int32_t* ind) { qsort_prefix(n, x, ind, n); }
+
+void qsort_prefix(std::int32_t n, const float* x, std::int32_t* ind, std::int32_t upto) {
   if (n <= 0) return;
+  // A segment that starts past position upto is left as the partitioning
+  // left it. Segments are sorted independently of each other; the pivot
+  // fraction r, the one state they share, changes only while the segment
+  // at position 1 is worked on, so leaving out segments further right
+  // changes nothing in the ones that are sorted.
   // Positions count from 1 as in the algorithm's published form; IND(k) is
   // ind[k - 1] and holds a 0-based point number.
   auto IND = [ind](std::int32_t k) -> std::int32_t& { return ind[k - 1]; };
@@ -60,17 +67,21 @@ void qsort(std::int32_t n, const float* x, std::int32_t* ind) {
           IND(l) = IND(k);
           IND(k) = itt;
         }
+        // The larger part waits on the stack; the smaller is sorted next.
+        std::int32_t wait_i = i, wait_j = l;
         if (l - i > j - k) {
-          il[m - 1] = i;
-          iu[m - 1] = l;
           i = k;
         } else {
-          il[m - 1] = k;
-          iu[m - 1] = j;
+          wait_i = k;
+          wait_j = j;
           j = l;
         }
-        ++m;
-        step = s11;
+        if (wait_i <= upto) {
+          il[m - 1] = wait_i;
+          iu[m - 1] = wait_j;
+          ++m;
+        }
+        step = i <= upto ? s11 : s10;
         break;
       }
       case s10:

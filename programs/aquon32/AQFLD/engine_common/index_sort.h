@@ -13,6 +13,11 @@ namespace engine {
 // is. n <= 0 leaves ind unchanged. Works for any n below 2^21.
 void qsort(std::int32_t n, const float* x, std::int32_t* ind);
 
+// The same, with only positions 0..upto-1 of ind sure to be what qsort
+// gives (the rest hold the other points, none nearer than position
+// upto-1): about n + upto log upto steps instead of n log n.
+void qsort_prefix(std::int32_t n, const float* x, std::int32_t* ind, std::int32_t upto);
+
 // Quadrant of point (px, py) seen from the node (xn, yn): 1 north-east,
 // 2 north-west, 3 south-west, 4 south-east. A point on the vertical line
 // through the node counts as west of it, one on the horizontal line as south.

@@ -83,78 +83,52 @@ NeighbourIndex::NeighbourIndex(std::int32_t n, const float* x, const float* y) :
   if (n <= 0) return;
   for (std::int32_t k = 0; k < n; ++k)
     if (!std::isfinite(x[k]) || !std::isfinite(y[k])) return;
-  min_x_ = *std::min_element(x, x + n);
-  max_x_ = *std::max_element(x, x + n);
-  min_y_ = *std::min_element(y, y + n);
-  max_y_ = *std::max_element(y, y + n);
-  const double wx = static_cast<double>(max_x_) - min_x_, wy = static_cast<double>(max_y_) - min_y_;
-  // About two points a bucket.
-  const double buckets = std::max(1.0, n / 2.0);
-  if (wx > 0 && wy > 0) {
-    nx_ = static_cast<std::int32_t>(std::clamp(std::round(std::sqrt(buckets * wx / wy)), 1.0, buckets));
-    ny_ = static_cast<std::int32_t>(std::clamp(std::round(buckets / nx_), 1.0, buckets));
-  } else if (wx > 0) {
-    nx_ = static_cast<std::int32_t>(buckets);
-  } else if (wy > 0) {
-    ny_ = static_cast<std::int32_t>(buckets);
-  }
-  ox_ = min_x_;
-  oy_ = min_y_;
-  scale_x_ = wx > 0 ? nx_ / wx : 0;
-  scale_y_ = wy > 0 ? ny_ / wy : 0;
-
-  const auto cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_);
-  std::vector<std::int32_t> bucket(static_cast<std::size_t>(n));
-  start_.assign(cells + 1, 0);
-  for (std::int32_t k = 0; k < n; ++k) {
-    const std::int32_t b = row_of(y[k]) * nx_ + column_of(x[k]);
-    bucket[static_cast<std::size_t>(k)] = b;
-    ++start_[static_cast<std::size_t>(b) + 1];
-  }
-  for (std::size_t b = 0; b < cells; ++b) start_[b + 1] += start_[b];
-  std::vector<std::int32_t> next(start_.begin(), start_.end() - 1);
+  std::vector<std::int32_t> order(static_cast<std::size_t>(n));
+  for (std::int32_t k = 0; k < n; ++k) order[static_cast<std::size_t>(k)] = k;
+  boxes_.reserve(static_cast<std::size_t>(n / kLeafSize + 1) * 4);
+  build(order, x, y, 0, n);
   x_.resize(static_cast<std::size_t>(n));
   y_.resize(static_cast<std::size_t>(n));
   id_.resize(static_cast<std::size_t>(n));
-  x_max_upto_.assign(static_cast<std::size_t>(nx_), -kInf);
-  x_min_from_.assign(static_cast<std::size_t>(nx_), kInf);
-  y_max_upto_.assign(static_cast<std::size_t>(ny_), -kInf);
-  y_min_from_.assign(static_cast<std::size_t>(ny_), kInf);
   for (std::int32_t k = 0; k < n; ++k) {
-    const std::int32_t b = bucket[static_cast<std::size_t>(k)];
-    const auto at = static_cast<std::size_t>(next[static_cast<std::size_t>(b)]++);
-    x_[at] = x[k];
-    y_[at] = y[k];
-    id_[at] = k;
-    const auto c = static_cast<std::size_t>(b % nx_), r = static_cast<std::size_t>(b / nx_);
-    x_max_upto_[c] = std::max(x_max_upto_[c], x[k]);
-    x_min_from_[c] = std::min(x_min_from_[c], x[k]);
-    y_max_upto_[r] = std::max(y_max_upto_[r], y[k]);
-    y_min_from_[r] = std::min(y_min_from_[r], y[k]);
+    const std::int32_t p = order[static_cast<std::size_t>(k)];
+    x_[static_cast<std::size_t>(k)] = x[p];
+    y_[static_cast<std::size_t>(k)] = y[p];
+    id_[static_cast<std::size_t>(k)] = p;
   }
-  for (std::size_t c = 1; c < x_max_upto_.size(); ++c) x_max_upto_[c] = std::max(x_max_upto_[c], x_max_upto_[c - 1]);
-  for (std::size_t c = x_min_from_.size() - 1; c > 0; --c) x_min_from_[c - 1] = std::min(x_min_from_[c - 1], x_min_from_[c]);
-  for (std::size_t r = 1; r < y_max_upto_.size(); ++r) y_max_upto_[r] = std::max(y_max_upto_[r], y_max_upto_[r - 1]);
-  for (std::size_t r = y_min_from_.size() - 1; r > 0; --r) y_min_from_[r - 1] = std::min(y_min_from_[r - 1], y_min_from_[r]);
   d_.resize(static_cast<std::size_t>(n));
   usable_ = true;
 }
 
-// Buckets follow the coordinate through a non-decreasing map, so a point in
-// a lower column never has a larger x than one in a higher column: the
-// bounds below rest on that.
-std::int32_t NeighbourIndex::column_of(double x) const {
-  const double c = std::floor((x - ox_) * scale_x_);
-  if (!(c > 0)) return 0;
-  if (c >= nx_ - 1) return nx_ - 1;
-  return static_cast<std::int32_t>(c);
-}
-
-std::int32_t NeighbourIndex::row_of(double y) const {
-  const double r = std::floor((y - oy_) * scale_y_);
-  if (!(r > 0)) return 0;
-  if (r >= ny_ - 1) return ny_ - 1;
-  return static_cast<std::int32_t>(r);
+// Box of the points order[first..last), split at the median of its wider
+// side until a box holds a few points: halves of equal count, so the depth
+// stays near log2(n) however the points crowd together.
+std::int32_t NeighbourIndex::build(std::vector<std::int32_t>& order, const float* x, const float* y,
+                                   std::int32_t first, std::int32_t last) {
+  Box b;
+  b.first = first;
+  b.last = last;
+  b.x0 = b.y0 = kInf;
+  b.x1 = b.y1 = -kInf;
+  for (std::int32_t k = first; k < last; ++k) {
+    const std::int32_t p = order[static_cast<std::size_t>(k)];
+    b.x0 = std::min(b.x0, x[p]);
+    b.x1 = std::max(b.x1, x[p]);
+    b.y0 = std::min(b.y0, y[p]);
+    b.y1 = std::max(b.y1, y[p]);
+  }
+  const auto at = static_cast<std::int32_t>(boxes_.size());
+  boxes_.push_back(b);
+  if (last - first <= kLeafSize) return at;
+  const float* key = static_cast<double>(b.x1) - b.x0 >= static_cast<double>(b.y1) - b.y0 ? x : y;
+  const std::int32_t mid = first + (last - first) / 2;
+  std::nth_element(order.begin() + first, order.begin() + mid, order.begin() + last,
+                   [key](std::int32_t u, std::int32_t v) { return key[u] < key[v] || (key[u] == key[v] && u < v); });
+  const std::int32_t left = build(order, x, y, first, mid);
+  const std::int32_t right = build(order, x, y, mid, last);
+  boxes_[static_cast<std::size_t>(at)].left = left;
+  boxes_[static_cast<std::size_t>(at)].right = right;
+  return at;
 }
 
 void NeighbourIndex::examine(std::int32_t first, std::int32_t last) {
@@ -178,45 +152,46 @@ void NeighbourIndex::examine(std::int32_t first, std::int32_t last) {
   }
 }
 
-float NeighbourIndex::outside_bound(std::int32_t c0, std::int32_t c1, std::int32_t r0, std::int32_t r1) const {
-  // A point beyond the searched columns is at least as far along x as the
-  // nearest x there; its distance, rounded as node_distance rounds, is no
-  // smaller than that offset's alone (each rounding step is monotone).
-  float bound = kInf;
-  const auto offset = [&bound](double g) { bound = std::min(bound, static_cast<float>(std::sqrt(g * g))); };
-  if (c0 > 0) {
-    const float x = x_max_upto_[static_cast<std::size_t>(c0 - 1)];
-    if (x != -kInf) offset(std::min(static_cast<double>(x) - xn_, 0.0));
-  }
-  if (c1 < nx_ - 1) {
-    const float x = x_min_from_[static_cast<std::size_t>(c1 + 1)];
-    if (x != kInf) offset(std::max(static_cast<double>(x) - xn_, 0.0));
-  }
-  if (r0 > 0) {
-    const float y = y_max_upto_[static_cast<std::size_t>(r0 - 1)];
-    if (y != -kInf) offset(std::min(static_cast<double>(y) - yn_, 0.0));
-  }
-  if (r1 < ny_ - 1) {
-    const float y = y_min_from_[static_cast<std::size_t>(r1 + 1)];
-    if (y != kInf) offset(std::max(static_cast<double>(y) - yn_, 0.0));
-  }
-  return bound;
+float NeighbourIndex::lower_bound(const Box& b) const {
+  // The offsets of a point of the box are at least those of the box's
+  // nearest edge; node_distance rounds each step monotonically, so the same
+  // steps on the edge offsets give no more than any point's distance.
+  const double gx = b.x0 > xn_ ? static_cast<double>(b.x0) - xn_ : b.x1 < xn_ ? static_cast<double>(b.x1) - xn_ : 0.0;
+  const double gy = b.y0 > yn_ ? static_cast<double>(b.y0) - yn_ : b.y1 < yn_ ? static_cast<double>(b.y1) - yn_ : 0.0;
+  return static_cast<float>(std::sqrt(gx * gx + gy * gy));
 }
 
-unsigned NeighbourIndex::open_sectors(std::int32_t c0, std::int32_t c1, std::int32_t r0, std::int32_t r1) const {
-  // Boxes holding every point outside the block: the columns west and east
-  // of it at full height, the rows south and north of it within its columns.
-  unsigned mask = 0;
-  const auto box = [&](float x0, float x1, float y0, float y1) {
-    if (x0 <= x1 && y0 <= y1) mask |= box_sectors(kind_, x0, x1, y0, y1, xn_, yn_);
-  };
-  if (c0 > 0) box(min_x_, x_max_upto_[static_cast<std::size_t>(c0 - 1)], min_y_, max_y_);
-  if (c1 < nx_ - 1) box(x_min_from_[static_cast<std::size_t>(c1 + 1)], max_x_, min_y_, max_y_);
-  const float bx0 = x_min_from_[static_cast<std::size_t>(std::max(c0, 0))];
-  const float bx1 = x_max_upto_[static_cast<std::size_t>(std::min(c1, nx_ - 1))];
-  if (r0 > 0) box(bx0, bx1, min_y_, y_max_upto_[static_cast<std::size_t>(r0 - 1)]);
-  if (r1 < ny_ - 1) box(bx0, bx1, y_min_from_[static_cast<std::size_t>(r1 + 1)], max_y_);
-  return mask;
+unsigned NeighbourIndex::closed_sectors(float bound) const {
+  unsigned closed = 0;
+  for (int s = 0; s < 8; ++s) {
+    const SearchEntry* list = kept_.data() + s * keep_;
+    if (counts_[s] == keep_ && list[per_ - 1].d < bound) closed |= 1u << s;
+  }
+  return closed;
+}
+
+bool NeighbourIndex::fill_settled(float bound) const {
+  if (!fill_) return true;
+  std::int32_t got = 0;
+  for (int s = 0; s < 8; ++s) got += std::min(counts_[s], per_);
+  if (got >= fill_to_) return true;
+  return keep_all_ > fill_to_ && count_all_ == keep_all_ && kept_all_[static_cast<std::size_t>(fill_to_ - 1)].d < bound;
+}
+
+NeighbourIndex::Verdict NeighbourIndex::judge(const Box& b, float bound) const {
+  // No point of the box, at `bound` or farther, can change the lists once
+  // the lists it could join hold their last entries nearer than that.
+  if (!by_sector_)
+    return keep_ > m_ && counts_[0] == keep_ && kept_[static_cast<std::size_t>(m_ - 1)].d < bound ? Verdict::all_done
+                                                                                                 : Verdict::search;
+  if (!fill_settled(bound)) return Verdict::search;
+  const unsigned closed = closed_sectors(bound);
+  if ((closed & sectors_) == sectors_) return Verdict::all_done;
+  if (closed == 0) return Verdict::search;
+  // Some lists still take points: the box matters only if it reaches into
+  // one of their sectors.
+  return (box_sectors(kind_, b.x0, b.x1, b.y0, b.y1, xn_, yn_) & sectors_ & ~closed) != 0 ? Verdict::search
+                                                                                         : Verdict::pass_over;
 }
 
 bool NeighbourIndex::select(float xn, float yn, SectorKind kind, const SearchRequest& request,
@@ -231,19 +206,22 @@ bool NeighbourIndex::select(float xn, float yn, SectorKind kind, const SearchReq
   yn_ = yn;
   kind_ = kind;
   by_sector_ = request.by_sector;
-  const std::int32_t m = std::min(per, n_);
+  per_ = per;
+  sectors_ = kind == SectorKind::quadrants ? 0x0Fu : 0xFFu;
+  m_ = std::min(per, n_);
   std::int32_t t = 0;
   std::fill(std::begin(counts_), std::end(counts_), 0);
   count_all_ = 0;
   fill_ = false;
   if (!by_sector_) {
-    keep_ = m < n_ ? m + 1 : m;
+    keep_ = m_ < n_ ? m_ + 1 : m_;
     kept_.resize(static_cast<std::size_t>(keep_));
   } else {
     keep_ = per + 1;
     kept_.resize(8 * static_cast<std::size_t>(keep_));
     t = request.fill_to > 0 ? std::min(request.fill_to, n_) : 0;
     fill_ = t > 0;
+    fill_to_ = t;
     if (fill_) {
       keep_all_ = t < n_ ? t + 1 : t;
       if (keep_all_ > kMaxKept) return false;
@@ -251,42 +229,34 @@ bool NeighbourIndex::select(float xn, float yn, SectorKind kind, const SearchReq
     }
   }
 
-  // Whether the lists can no longer change: every point outside the block
-  // is at least `bound` away, or lies in no sector whose list is still open.
-  const auto settled = [&](float bound, std::int32_t c0, std::int32_t c1, std::int32_t r0, std::int32_t r1) {
-    if (!by_sector_) return keep_ > m && counts_[0] == keep_ && kept_[static_cast<std::size_t>(m - 1)].d < bound;
-    unsigned open = 0;
-    std::int32_t got = 0;
-    for (int s = 0; s < 8; ++s) {
-      const SearchEntry* list = kept_.data() + s * keep_;
-      if (!(counts_[s] == keep_ && list[per - 1].d < bound)) open |= 1u << s;
-      got += std::min(counts_[s], per);
+  // Boxes nearest first. Every point left unseen lies in a box passed over,
+  // at least that box's bound away, in sectors whose lists were complete
+  // nearer than that: it could have changed no list.
+  const auto farther = [](const Pending& u, const Pending& v) { return u.bound > v.bound; };
+  pending_.clear();
+  pending_.push_back({lower_bound(boxes_[0]), 0});
+  while (!pending_.empty()) {
+    std::pop_heap(pending_.begin(), pending_.end(), farther);
+    const Pending next = pending_.back();
+    pending_.pop_back();
+    const Box& b = boxes_[static_cast<std::size_t>(next.box)];
+    const Verdict v = judge(b, next.bound);
+    if (v == Verdict::all_done) break;  // every box left is at least as far
+    if (v == Verdict::pass_over) continue;
+    if (b.left < 0) {
+      examine(b.first, b.last);
+      continue;
     }
-    if (open != 0 && (open & open_sectors(c0, c1, r0, r1)) != 0) return false;
-    if (got >= t) return true;
-    return keep_all_ > t && count_all_ == keep_all_ && kept_all_[static_cast<std::size_t>(t - 1)].d < bound;
-  };
-
-  // Rings of buckets around the node's bucket, outward.
-  const std::int32_t ci = column_of(xn), cj = row_of(yn);
-  const auto bucket = [this](std::int32_t r, std::int32_t c) { return static_cast<std::size_t>(r) * nx_ + c; };
-  for (std::int32_t r = 0;; ++r) {
-    const std::int32_t c0 = ci - r, c1 = ci + r, r0 = cj - r, r1 = cj + r;
-    const std::int32_t a = std::max(c0, 0), b = std::min(c1, nx_ - 1);
-    if (r == 0) {
-      examine(start_[bucket(cj, ci)], start_[bucket(cj, ci) + 1]);
-    } else {
-      if (r0 >= 0) examine(start_[bucket(r0, a)], start_[bucket(r0, b) + 1]);
-      if (r1 < ny_) examine(start_[bucket(r1, a)], start_[bucket(r1, b) + 1]);
-      for (std::int32_t row = std::max(r0 + 1, 0); row <= std::min(r1 - 1, ny_ - 1); ++row) {
-        if (c0 >= 0) examine(start_[bucket(row, c0)], start_[bucket(row, c0) + 1]);
-        if (c1 < nx_) examine(start_[bucket(row, c1)], start_[bucket(row, c1) + 1]);
-      }
+    for (const std::int32_t child : {b.left, b.right}) {
+      const Box& c = boxes_[static_cast<std::size_t>(child)];
+      const float bound = lower_bound(c);
+      if (judge(c, bound) != Verdict::search) continue;
+      pending_.push_back({bound, child});
+      std::push_heap(pending_.begin(), pending_.end(), farther);
     }
-    if (c0 <= 0 && r0 <= 0 && c1 >= nx_ - 1 && r1 >= ny_ - 1) break;  // every point seen
-    if (settled(outside_bound(c0, c1, r0, r1), c0, c1, r0, r1)) break;
   }
 
+  const std::int32_t m = m_;
   if (!by_sector_) {
     if (!strictly_increasing(kept_.data(), counts_[0])) return false;
     for (std::int32_t k = 0; k < m; ++k) {
@@ -330,12 +300,20 @@ std::int32_t NeighbourIndex::first_within(float xn, float yn, double tolerance) 
   // xn + tolerance); the margin covers the rounding of those bounds.
   const double mx = (std::fabs(static_cast<double>(xn)) + tolerance) * 1e-9;
   const double my = (std::fabs(static_cast<double>(yn)) + tolerance) * 1e-9;
-  const std::int32_t c0 = column_of(xn - tolerance - mx), c1 = column_of(xn + tolerance + mx);
-  const std::int32_t r0 = row_of(yn - tolerance - my), r1 = row_of(yn + tolerance + my);
+  const double x0 = xn - tolerance - mx, x1 = xn + tolerance + mx;
+  const double y0 = yn - tolerance - my, y1 = yn + tolerance + my;
   std::int32_t first = -1;
-  for (std::int32_t r = r0; r <= r1; ++r) {
-    const auto row = static_cast<std::size_t>(r) * nx_;
-    for (auto k = static_cast<std::size_t>(start_[row + c0]); k < static_cast<std::size_t>(start_[row + c1 + 1]); ++k)
+  std::vector<std::int32_t> stack{0};
+  while (!stack.empty()) {
+    const Box& b = boxes_[static_cast<std::size_t>(stack.back())];
+    stack.pop_back();
+    if (b.x1 < x0 || b.x0 > x1 || b.y1 < y0 || b.y0 > y1) continue;
+    if (b.left >= 0) {
+      stack.push_back(b.left);
+      stack.push_back(b.right);
+      continue;
+    }
+    for (auto k = static_cast<std::size_t>(b.first); k < static_cast<std::size_t>(b.last); ++k)
       if (std::fabs(static_cast<double>(xn) - x_[k]) < tolerance && std::fabs(static_cast<double>(yn) - y_[k]) < tolerance &&
           (first < 0 || id_[k] < first))
         first = id_[k];

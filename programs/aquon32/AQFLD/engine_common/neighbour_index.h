@@ -1,12 +1,15 @@
-// Buckets over the data points, so that the neighbour choice at a grid node
-// looks at the points near the node instead of every point.
+// A tree of boxes over the data points, so that the neighbour choice at a
+// grid node looks at the points near the node instead of every point.
 //
 // The neighbours it gives are exactly those NeighbourSearch::select_by_full_sort
-// takes over all points, in the same order: rings of buckets are searched
-// outward until every point outside them is provably farther than the
-// points that decide the choice (or can lie in no sector still open). Where
-// a tie could make the outcome depend on the order the index sort gives
-// equal distances, it gives up and the caller decides by the full path.
+// takes over all points, in the same order. Boxes are opened nearest first;
+// a box is passed over once every list its points could join (its sectors'
+// lists, the fill-up list) holds its last entries nearer than the box.
+// Halves of equal count keep the tree shallow however the points crowd, and
+// a sector that the points never reach is closed by the boxes' own extent,
+// so a node's cost hardly depends on where the points lie. Where a tie could
+// make the outcome depend on the order the index sort gives equal
+// distances, it gives up and the caller decides by the full path.
 #pragma once
 
 #include <cmath>
@@ -51,8 +54,8 @@ class NeighbourIndex {
               std::vector<float>& taken_d);
 
   // The smallest distance among the points the last select looked at. A
-  // point at distance 0 lies on the node and so in the node's own bucket,
-  // which every select looks at: 0 here exactly when some point has it.
+  // point at distance 0 lies in a box at bound 0, which no select passes
+  // over: 0 here exactly when some point has it.
   float nearest() const { return nearest_; }
 
   // The first point in file order with |xn - x| and |yn - y| (in double
@@ -63,36 +66,51 @@ class NeighbourIndex {
   std::int64_t points_examined() const { return examined_; }
 
  private:
-  std::int32_t column_of(double x) const;
-  std::int32_t row_of(double y) const;
+  // Points first..last-1 (in tree order) lie in [x0, x1] x [y0, y1];
+  // left and right are the two halves, -1 for a leaf.
+  struct Box {
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    std::int32_t first = 0, last = 0;
+    std::int32_t left = -1, right = -1;
+  };
+  struct Pending {
+    float bound;
+    std::int32_t box;
+  };
+  enum class Verdict { search, pass_over, all_done };
+  static constexpr std::int32_t kLeafSize = 4;
+
+  std::int32_t build(std::vector<std::int32_t>& order, const float* x, const float* y, std::int32_t first,
+                     std::int32_t last);
   void examine(std::int32_t first, std::int32_t last);
-  // The sectors that points outside the searched block of buckets may lie in.
-  unsigned open_sectors(std::int32_t c0, std::int32_t c1, std::int32_t r0, std::int32_t r1) const;
-  // A bound below the distance of every point outside the searched block.
-  float outside_bound(std::int32_t c0, std::int32_t c1, std::int32_t r0, std::int32_t r1) const;
+  // A bound no larger than the distance of any point of the box.
+  float lower_bound(const Box& b) const;
+  // Sectors (bit s-1 for sector s) whose lists are complete nearer than bound.
+  unsigned closed_sectors(float bound) const;
+  // Whether the fill-up list can no longer change for points this far.
+  bool fill_settled(float bound) const;
+  // What to do with a box whose points are at least bound away.
+  Verdict judge(const Box& b, float bound) const;
 
   bool usable_ = false;
   std::int32_t n_ = 0;
-  std::int32_t nx_ = 1, ny_ = 1;
-  double ox_ = 0, oy_ = 0, scale_x_ = 0, scale_y_ = 0;
-  float min_x_ = 0, max_x_ = 0, min_y_ = 0, max_y_ = 0;
-  std::vector<std::int32_t> start_;  // bucket b holds sorted entries start_[b] .. start_[b + 1] - 1
-  std::vector<float> x_, y_;         // coordinates in bucket order
-  std::vector<std::int32_t> id_;     // point numbers in bucket order
-  // Largest x of the points in columns 0..c, smallest x in columns c..nx-1;
-  // the same for y over rows. Infinite where there is no point.
-  std::vector<float> x_max_upto_, x_min_from_, y_max_upto_, y_min_from_;
+  std::vector<Box> boxes_;           // boxes_[0] holds every point
+  std::vector<float> x_, y_;         // coordinates in tree order
+  std::vector<std::int32_t> id_;     // point numbers in tree order
 
   // One search.
   float xn_ = 0, yn_ = 0;
   SectorKind kind_ = SectorKind::none;
   bool by_sector_ = false, fill_ = false;
+  unsigned sectors_ = 0;  // the sectors of the kind
+  std::int32_t per_ = 0, m_ = 0, fill_to_ = 0;
   std::int32_t keep_ = 0, keep_all_ = 0;
   std::int32_t counts_[8] = {};
   std::int32_t count_all_ = 0;
   std::vector<SearchEntry> kept_;      // simple search, or 8 sector lists of keep_ entries
   std::vector<SearchEntry> kept_all_;  // nearest overall, for a sector search's fill-up
   std::vector<SearchEntry> merged_;
+  std::vector<Pending> pending_;       // boxes still to open, a heap by bound
   std::vector<float> d_;
   float nearest_ = 0;
   std::int64_t examined_ = 0;

@@ -17,8 +17,63 @@ constexpr std::int32_t kMaxKept = 64;
 void NeighbourSearch::select(std::int32_t n, const float* distances, const std::int8_t* sectors,
                              const SearchRequest& request, std::vector<std::int32_t>& taken) {
   if (fast_select(n, distances, sectors, request, taken)) return;
+  select_by_sort(n, distances, sectors, request, taken);
+}
+
+void NeighbourSearch::select_by_sort(std::int32_t n, const float* distances, const std::int8_t* sectors,
+                                     const SearchRequest& request, std::vector<std::int32_t>& taken) {
   ++full_sorts_;
-  select_by_full_sort(n, distances, sectors, request, taken);
+  // Only the front of the order is walked: sort as much of it as the walk
+  // reaches, a larger front each time it runs past the sorted one.
+  const std::int32_t per = std::max(request.per_sector, 0);
+  std::int32_t upto = request.by_sector ? 64 + 16 * per + 2 * std::max(request.fill_to, 0) : std::max(per, 1);
+  upto = std::min(n, upto);
+  while (!walk_sorted_front(n, distances, sectors, request, upto, taken)) upto = std::min(n, 4 * upto);
+}
+
+bool NeighbourSearch::walk_sorted_front(std::int32_t n, const float* distances, const std::int8_t* sectors,
+                                        const SearchRequest& request, std::int32_t upto,
+                                        std::vector<std::int32_t>& taken) {
+  taken.clear();
+  if (n <= 0) return true;
+  order_.resize(static_cast<std::size_t>(n));
+  qsort_prefix(n, distances, order_.data(), upto);
+  const bool whole = upto >= n;
+  if (!request.by_sector) {
+    std::int32_t m = std::min(request.per_sector, n);
+    if (m > upto) return false;
+    for (std::int32_t k = 0; k < m; ++k) taken.push_back(order_[static_cast<std::size_t>(k)]);
+    return true;
+  }
+  // The walk of select_by_full_sort, stopped where nothing more can be
+  // taken: every sector holds what it can, or the fill-up count is reached.
+  std::int32_t in_sector[9] = {}, counts[9] = {};
+  for (std::int32_t p = 0; p < n; ++p)
+    if (sectors[p] >= 1 && sectors[p] <= 8) ++in_sector[sectors[p]];
+  std::int32_t open = 0;
+  for (int s = 1; s <= 8; ++s) open += std::min(in_sector[s], std::max(request.per_sector, 0));
+  chosen_.assign(static_cast<std::size_t>(n), 0);
+  for (std::int32_t k = 0; open > 0; ++k) {
+    if (request.fill_to > 0 && static_cast<std::int32_t>(taken.size()) >= request.fill_to) break;
+    if (k >= upto) {
+      if (!whole) return false;
+      break;
+    }
+    std::int32_t p = order_[static_cast<std::size_t>(k)];
+    int s = sectors[p];
+    if (s >= 1 && s <= 8 && counts[s] < request.per_sector) {
+      ++counts[s];
+      --open;
+      taken.push_back(p);
+      chosen_[static_cast<std::size_t>(p)] = 1;
+    }
+  }
+  for (std::int32_t k = 0; k < n && static_cast<std::int32_t>(taken.size()) < request.fill_to; ++k) {
+    if (k >= upto) return whole;
+    std::int32_t p = order_[static_cast<std::size_t>(k)];
+    if (!chosen_[static_cast<std::size_t>(p)]) taken.push_back(p);
+  }
+  return true;
 }
 
 void NeighbourSearch::select_by_full_sort(std::int32_t n, const float* distances,

@@ -8,7 +8,8 @@
 // the outcome cannot depend on how qsort orders equal distances (no tie
 // among the points taken, nor at the edge of any count), the same points in
 // the same order follow from a partial selection of the nearest few per
-// sector; only nodes with such ties pay for the full sort.
+// sector; only nodes with such ties pay for the index sort, and then only
+// for as much of its front as the walk reaches.
 #pragma once
 
 #include <cstdint>
@@ -64,17 +65,27 @@ class NeighbourSearch {
   void select(std::int32_t n, const float* distances, const std::int8_t* sectors,
               const SearchRequest& request, std::vector<std::int32_t>& taken);
 
+  // The same by the index sort, without trying the partial selection first:
+  // for nodes whose ties are known already.
+  void select_by_sort(std::int32_t n, const float* distances, const std::int8_t* sectors,
+                      const SearchRequest& request, std::vector<std::int32_t>& taken);
+
   // The same by the full sort, always: the definition the fast path keeps.
   void select_by_full_sort(std::int32_t n, const float* distances, const std::int8_t* sectors,
                            const SearchRequest& request, std::vector<std::int32_t>& taken);
 
-  // Nodes that needed the full sort since construction (for the benchmark).
+  // Nodes that needed the index sort since construction (for the benchmark).
   std::int64_t full_sorts() const { return full_sorts_; }
 
  private:
   // The partial selection; false when ties (or sizes) call for the full sort.
   bool fast_select(std::int32_t n, const float* distances, const std::int8_t* sectors,
                    const SearchRequest& request, std::vector<std::int32_t>& taken);
+
+  // The walk over the first upto entries of the index sort; false when it
+  // needs entries beyond them.
+  bool walk_sorted_front(std::int32_t n, const float* distances, const std::int8_t* sectors,
+                         const SearchRequest& request, std::int32_t upto, std::vector<std::int32_t>& taken);
 
   std::vector<std::int32_t> order_;
   std::vector<char> chosen_;

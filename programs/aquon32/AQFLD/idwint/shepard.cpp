@@ -69,10 +69,10 @@ bool shpard(std::int32_t ns, const engine::DataPoints& pts, float xn, float yn, 
   const engine::SectorKind kind =
       method == 2 ? engine::SectorKind::quadrants : method == 3 ? engine::SectorKind::octants : engine::SectorKind::none;
 
-  // The buckets decide unless a tie, or a point on the node in an octant
+  // The index decides unless a tie, or a point on the node in an octant
   // search (which has its own test), needs the walk over every point.
-  bool selected = w.index && w.index->usable() && !w.use_full_sort &&
-                  w.index->select(xn, yn, kind, request, w.taken, w.taken_d) &&
+  const bool indexed = w.index && w.index->usable() && !w.use_full_sort;
+  bool selected = indexed && w.index->select(xn, yn, kind, request, w.taken, w.taken_d) &&
                   !(method == 3 && w.index->nearest() == 0);
   if (!selected) {
     engine::node_distances(n, pts.x.data(), pts.y.data(), xn, yn, w.d.data());
@@ -91,6 +91,9 @@ bool shpard(std::int32_t ns, const engine::DataPoints& pts, float xn, float yn, 
       }
     } else if (w.use_full_sort) {
       w.search.select_by_full_sort(n, w.d.data(), w.sector.data(), request, w.taken);
+    } else if (indexed) {
+      // The index met a tie that the partial selection would meet too.
+      w.search.select_by_sort(n, w.d.data(), w.sector.data(), request, w.taken);
     } else {
       w.search.select(n, w.d.data(), w.sector.data(), request, w.taken);
     }

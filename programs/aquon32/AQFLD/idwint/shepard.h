@@ -18,7 +18,7 @@ namespace idwint {
 float distance_power(float d, float e);
 
 // Work lists of shpard, sized once for the run. Made from the points, it
-// also holds their buckets, so that each node looks at the points near it;
+// also holds their index, so that each node looks at the points near it;
 // made from a count alone, every node looks at every point.
 struct ShepardWork {
   explicit ShepardWork(std::int32_t n);

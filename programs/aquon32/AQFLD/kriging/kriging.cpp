@@ -179,8 +179,8 @@ NodeResult krige_node(const KrigingPlan& plan, const engine::DataPoints& pts, fl
                       KrigingWork& w) {
   const std::int32_t n = pts.n;
   const double tolerance = 0.00001f;
-  const bool by_buckets = w.index && w.index->usable() && !w.use_full_sort;
-  if (by_buckets) {
+  const bool by_index = w.index && w.index->usable() && !w.use_full_sort;
+  if (by_index) {
     const std::int32_t hit = w.index->first_within(xn, yn, tolerance);
     if (hit >= 0) {
       value = pts.z[static_cast<std::size_t>(hit)];
@@ -206,7 +206,7 @@ NodeResult krige_node(const KrigingPlan& plan, const engine::DataPoints& pts, fl
     request.fill_to = plan.m;
     kind = plan.method == 2 ? engine::SectorKind::quadrants : engine::SectorKind::octants;
   }
-  if (!by_buckets || !w.index->select(xn, yn, kind, request, w.taken, w.taken_d)) {
+  if (!by_index || !w.index->select(xn, yn, kind, request, w.taken, w.taken_d)) {
     engine::node_distances(n, pts.x.data(), pts.y.data(), xn, yn, w.d.data());
     if (kind != engine::SectorKind::none)
       for (std::int32_t i = 0; i < n; ++i)
@@ -214,6 +214,8 @@ NodeResult krige_node(const KrigingPlan& plan, const engine::DataPoints& pts, fl
             kind, pts.x[static_cast<std::size_t>(i)], pts.y[static_cast<std::size_t>(i)], xn, yn));
     if (w.use_full_sort)
       w.search.select_by_full_sort(n, w.d.data(), w.sector.data(), request, w.taken);
+    else if (by_index)  // the index met a tie that the partial selection would meet too
+      w.search.select_by_sort(n, w.d.data(), w.sector.data(), request, w.taken);
     else
       w.search.select(n, w.d.data(), w.sector.data(), request, w.taken);
   }

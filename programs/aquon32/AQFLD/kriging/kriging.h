@@ -67,7 +67,7 @@ void fill_system(const Variogram& v, std::int32_t m, const float* x, const float
 bool gausey(KrigingSystem& s);
 
 // Work lists of one run. Made from the points, it also holds their
-// buckets, so that each node looks at the points near it; made from a count
+// index, so that each node looks at the points near it; made from a count
 // alone, every node looks at every point.
 struct KrigingWork {
   explicit KrigingWork(std::int32_t n);

@@ -1,15 +1,24 @@
 #include "aquon32/AQFLD/surfint/bivariate.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "aquon32/AQFLD/engine_common/fortran_format.h"
 
 namespace surfint {
 
 std::int32_t closest_point_count(std::int32_t per_sector, std::int32_t method) {
-  if (method == 2) return 4 * per_sector;
-  if (method == 3) return 8 * per_sector;
-  return per_sector;
+  const std::int32_t sectors = method == 2 ? 4 : method == 3 ? 8 : 1;
+  // The count is a 32-bit number in every table and report: an answer
+  // whose count wraps round would pass for a small or negative one.
+  constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+  if (per_sector > highest / sectors || per_sector < lowest / sectors)
+    throw engine::InputError("data per sector is " + std::to_string(per_sector) + "; with search method " +
+                             std::to_string(method) + " the engine takes " + std::to_string(lowest / sectors) +
+                             " to " + std::to_string(highest / sectors));
+  return sectors * per_sector;
 }
 
 void Bivariate::report(std::int32_t md, std::int32_t ncp, std::int32_t ndp, std::int32_t nip) {

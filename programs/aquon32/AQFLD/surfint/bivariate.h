@@ -19,6 +19,7 @@ namespace surfint {
 
 // Number of closest points from the answers: 4 per sector for the quadrant
 // search (2), 8 for the octant search (3), data per sector otherwise.
+// Throws InputError when that count does not fit a 32-bit integer.
 std::int32_t closest_point_count(std::int32_t per_sector, std::int32_t method);
 
 // The interpolation routine and the tables it keeps from call to call.

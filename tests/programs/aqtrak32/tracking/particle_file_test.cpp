@@ -121,6 +121,32 @@ TEST_F(ParticleFileTest, FilesThatAreNotParticleFilesOrBrokenAreRefused) {
   EXPECT_EQ(Tracked.ParticleCount(), 1);
 }
 
+// A number beyond single precision would become an infinity in the
+// particle: the file is refused at that number's line.
+TEST_F(ParticleFileTest, NumbersBeyondSinglePrecisionAreRefusedWithTheirLine) {
+  const struct {
+    std::string second;  // the second particle's line
+    std::string message;
+  } cases[] = {
+      {" .5 .5 .5 1 1 1 15 255 1E39", "at line 4: the retardation factor of particle 2, 1E+39, lies beyond"},
+      {" .5 .5 .5 1 1 1 15 255 -1E39", "at line 4: the retardation factor of particle 2, -1E+39, lies beyond"},
+      {" .5 .5 .5 1 1 1 3.5E38 255 1", "at line 4: the start elevation of particle 2, 3.5E+38, lies beyond"},
+      {" 1E40 .5 .5 1 1 1 15 255 1", "at line 4: the x position of particle 2"},
+      {" .5 .5 .5 1 1 1 15 255 nan", "at line 4: \"nan\" is not a number"},
+      {" .5 .5 inf 1 1 1 15 255 1", "at line 4: \"inf\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    Tracked.Particles.clear();
+    write_text(dir() / "p.txt", "AQTRAK_V100_PARTICLES\r\n 2 \r\n .5 .5 .5 1 1 1 15 255 1\r\n" + c.second + "\r\n");
+    const ParticleLoad load = Load_Particles(Track, Tracked, dir() / "p.txt");
+    EXPECT_FALSE(load.ok) << c.second;
+    EXPECT_EQ(load.message.rfind("The particle file " + (dir() / "p.txt").string() + " could not be read at line 4", 0), 0u)
+        << load.message;
+    EXPECT_NE(load.message.find(c.message), std::string::npos) << load.message;
+    EXPECT_EQ(load.added, 1) << c.second;
+  }
+}
+
 // Start and end position files cut or with bytes changed: each load adds
 // only particles inside the grid with local coordinates in 0..1, or stops
 // with its message; it never crashes.
@@ -255,6 +281,8 @@ TEST_F(ParticleFileTest, PlacementBoxesAreCheckedBeforeTheyAreStored) {
     std::string message;
   } refusals[] = {
       {0, "2", "0", 18, "The retardation factor is negative or zero"},
+      {0, "2", "1E39", 18, "The retardation factor is too large; it must be below 3.4E+38"},
+      {16, "3.5E38", "1", 16, "Please enter a correct value for the radius."},
       {16, "-1", "1", 16, "Please enter a correct value for the radius."},
       {17, "101", "1", 17, "Valid range is 0  to 100."},
       {3, "40000", "1", 3, "Please enter a number of particles from 0 to 32767."},

@@ -373,6 +373,28 @@ TEST(FreeModel, OptionsWithoutFreeKeepFixedFieldsAndMissingFramePackagesFail) {
 
 // ------------------------------------------------------------ what the model cannot hold
 
+// A count of 0 or below is no grid at all: the message says so rather than
+// calling the grid too large.
+TEST(Omissions, GridCountsThatAreNotPositiveAreNamed) {
+  const struct {
+    const char* dims;
+    const char* message;
+  } cases[] = {
+      {"1 0 15 1 1", "The model has 0 rows; the number of rows must be positive."},
+      {"1 -1 15 1 1", "The model has -1 rows; the number of rows must be positive."},
+      {"1 3 0 1 1", "The model has 0 columns; the number of columns must be positive."},
+  };
+  for (const auto& c : cases) {
+    ImportFolders f;
+    f.put("model.nam", "BAS 1 bas.dat\n");
+    f.put("bas.dat", std::string("h\nh\n") + c.dims + "\n");
+    EXPECT_EQ(f.run().ok, 0);
+    ASSERT_FALSE(f.result.problems.empty()) << c.dims;
+    EXPECT_NE(f.result.problems.front().find(c.message), std::string::npos) << f.result.problems.front();
+    EXPECT_EQ(f.result.problems.front().find("larger"), std::string::npos) << f.result.problems.front();
+  }
+}
+
 TEST(Omissions, NameFileEntriesNoReaderTakesGetTheirOwnProtocolLines) {
   ImportFolders f;
   Put_Free_Frame(f,

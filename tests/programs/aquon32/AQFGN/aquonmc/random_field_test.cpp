@@ -199,6 +199,32 @@ TEST_F(AquonmcTest, DegenerateRequestsAreRefusedBeforeAnyFile) {
   EXPECT_EQ(run(answers("row", 1, 0.0, 1.0, 0.0, 0.1, 8, 1)), 0);
 }
 
+// A field that 32-bit floats cannot hold would be written as infinities
+// and zeros: requests that cannot fit are refused before any file, and a
+// realization that does not fit stops the run before its file.
+TEST_F(AquonmcTest, FieldsBeyondSinglePrecisionAreRefused) {
+  struct Case {
+    double mean, sd;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {0.0, 1000.0, "a mean of 0 and a standard deviation of 1000 give values beyond the 32-bit numbers"},
+      {0.0, -1000.0, "a mean of 0 and a standard deviation of -1000 give values beyond"},
+      {39.0, 0.0, "a mean of 39 and a standard deviation of 0 give values beyond"},
+      {-38.0, 0.0, "a mean of -38 and a standard deviation of 0 give values beyond"},
+      {38.3, 1.0, "realization 1 has values beyond the 32-bit numbers the files hold"},
+      {-37.7, 1.0, "realization 1 has values beyond"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(answers("far", 2, c.mean, c.sd, 0.0, 0.0, 8, 8)), 1) << c.mean << " " << c.sd;
+    EXPECT_NE(errors_.str().find(c.reason), std::string::npos) << errors_.str();
+    EXPECT_FALSE(fs::exists("far.1"));
+  }
+  // Just inside the range.
+  ASSERT_EQ(run(answers("near", 1, 38.0, 0.0, 0.0, 0.0, 3, 2)), 0) << errors_.str();
+  for (float v : load("near.1").values) EXPECT_EQ(v, 1e38f);
+}
+
 // The file text with every value replaced by one letter: the header, the
 // line breaks and the number of values a line.
 std::string layout(const std::string& text) {

@@ -62,16 +62,17 @@ class DamagedEngineInput : public engine_test::EngineFolder {
   std::filesystem::path previous_;
 };
 
+const Engine kEngines[] = {
+    {"idwint", engine::AnswerSet::sector_search, idwint::compute_idwint, " 2\r\n 1\r\n 2\r\n"},
+    {"surfint", engine::AnswerSet::sector_search, surfint::compute_surfint, " 2\r\n 2\r\n 2\r\n"},
+    {"kriging", engine::AnswerSet::kriging, kriging::compute_kriging,
+     " 3\r\n 1\r\n 2\r\n 0\r\n 2\r\n 1\r\n 1\r\n 30\r\n 0\r\n"},
+    {"tinterp", engine::AnswerSet::paths_only, tinterp::compute_grid, ""},
+};
+
 TEST_F(DamagedEngineInput, EveryEngineStopsWithAMessageOrWritesItsGrid) {
-  const Engine engines[] = {
-      {"idwint", engine::AnswerSet::sector_search, idwint::compute_idwint, " 2\r\n 1\r\n 2\r\n"},
-      {"surfint", engine::AnswerSet::sector_search, surfint::compute_surfint, " 2\r\n 2\r\n 2\r\n"},
-      {"kriging", engine::AnswerSet::kriging, kriging::compute_kriging,
-       " 3\r\n 1\r\n 2\r\n 0\r\n 2\r\n 1\r\n 1\r\n 30\r\n 0\r\n"},
-      {"tinterp", engine::AnswerSet::paths_only, tinterp::compute_grid, ""},
-  };
   int cases = 0;
-  for (const Engine& e : engines) {
+  for (const Engine& e : kEngines) {
     write("aqfld_in.{1}", good_points);
     write("aqfld_in.{2}", good_grid);
     const std::string good_answers = relative_answers(e.numbers);
@@ -94,6 +95,23 @@ TEST_F(DamagedEngineInput, EveryEngineStopsWithAMessageOrWritesItsGrid) {
     }
   }
   EXPECT_GT(cases, 1000);
+}
+
+// A grid without columns or rows has no node: an empty grid file with a
+// status of success would pass for a finished interpolation.
+TEST_F(DamagedEngineInput, EveryEngineRefusesAGridWithoutNodes) {
+  write("aqfld_in.{1}", good_points);
+  for (const Engine& e : kEngines) {
+    for (const char* counts : {" 0 4\r\n", " 4 0\r\n", " 0 0\r\n"}) {
+      write("aqfld_in.{2}", counts);
+      std::filesystem::remove(path("out.grd"));
+      std::istringstream in(relative_answers(e.numbers));
+      std::ostringstream console, errors;
+      EXPECT_EQ(engine::run_engine(e.name, e.set, in, console, errors, e.compute), 1) << e.name << counts;
+      EXPECT_NE(errors.str().find("the grid file \"aqfld_in.{2}\", line 1:"), std::string::npos) << errors.str();
+      EXPECT_FALSE(std::filesystem::exists(path("out.grd"))) << e.name << counts;
+    }
+  }
 }
 
 }  // namespace

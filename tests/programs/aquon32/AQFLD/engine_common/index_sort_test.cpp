@@ -54,6 +54,35 @@ TEST(IndexSort, GivesAnOrderedPermutationForAnySizeAndTies) {
   }
 }
 
+// The front of the order sorted alone is the front of the whole sort, equal
+// keys included, and the rest of the points follow it.
+TEST(IndexSort, TheSortedFrontIsTheFrontOfTheWholeSort) {
+  std::mt19937 gen(9);
+  for (int n : {1, 5, 12, 13, 40, 300, 2000}) {
+    for (int distinct : {1, 3, 40, 1000000}) {
+      std::uniform_int_distribution<int> d(0, distinct - 1);
+      std::vector<float> keys(static_cast<std::size_t>(n));
+      for (float& k : keys) k = static_cast<float>(d(gen)) * 0.5f;
+      const std::vector<std::int32_t> whole = sorted_index(keys);
+      for (int upto : {1, 2, 9, 11, 12, 30, 100, 1999, 2000}) {
+        if (upto > n) continue;
+        std::vector<std::int32_t> front(static_cast<std::size_t>(n), -1);
+        qsort_prefix(n, keys.data(), front.data(), upto);
+        ASSERT_TRUE(std::equal(front.begin(), front.begin() + upto, whole.begin()))
+            << "n=" << n << " distinct=" << distinct << " upto=" << upto;
+        std::vector<std::int32_t> perm = front;
+        std::sort(perm.begin(), perm.end());
+        std::vector<std::int32_t> all(static_cast<std::size_t>(n));
+        std::iota(all.begin(), all.end(), 0);
+        ASSERT_EQ(perm, all);
+        for (int k = upto; k < n; ++k)
+          ASSERT_LE(keys[static_cast<std::size_t>(front[static_cast<std::size_t>(upto - 1)])],
+                    keys[static_cast<std::size_t>(front[static_cast<std::size_t>(k)])]);
+      }
+    }
+  }
+}
+
 // Callers taking the first few nearest points depend on the order of equal
 // keys; pin it so that a change of algorithm shows up here.
 TEST(IndexSort, OrderOfEqualKeysIsThatOfTheAlgorithm) {

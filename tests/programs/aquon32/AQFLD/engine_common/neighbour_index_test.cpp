@@ -167,6 +167,83 @@ TEST(NeighbourIndex, ANodeLooksAtAFewBucketsOnly) {
   EXPECT_LT(index.points_examined(), std::int64_t{nodes} * 3 * 200);
 }
 
+// Points crowded into a corner of the grid, or strung along a line across
+// it (slanted, on a diagonal, on a row): most nodes see the points in a few
+// sectors only, and many see a sector that the points barely reach.
+Cloud crowded(const std::string& shape, int n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<float> u(0.0f, 1000.0f);
+  Cloud c{shape, {}, {}};
+  for (int k = 0; k < n; ++k) {
+    const float a = u(gen), b = u(gen);
+    if (shape == "corner") {
+      c.x.push_back(a * 0.05f);
+      c.y.push_back(-b * 0.05f);
+    } else if (shape == "slanted line") {
+      c.x.push_back(a);
+      c.y.push_back(-300.0f - 0.4f * a);
+    } else if (shape == "diagonal") {
+      c.x.push_back(a);
+      c.y.push_back(-a);
+    } else {
+      c.x.push_back(a);
+      c.y.push_back(-501.0f);  // on a row of the nodes below
+    }
+  }
+  return c;
+}
+
+// On crowded points the index gives what a scan of every point gives, for
+// every search, and a node looks at about as many points as on scattered
+// points: a node that sees the points in a few sectors only must not scan
+// them all.
+TEST(NeighbourIndex, CrowdedPointsGiveTheFullSortsChoiceAtTheCostOfScatteredOnes) {
+  const std::vector<Cloud> clouds = {scattered(2000, 11), crowded("corner", 2000, 12), crowded("slanted line", 2000, 13),
+                                     crowded("diagonal", 2000, 14), crowded("row", 2000, 15)};
+  const SearchRequest requests[] = {{false, 8, 0}, {true, 2, 0}, {true, 2, 8}, {true, 1, 0}, {true, 1, 8}, {true, 3, 24}};
+  NeighbourSearch full;
+  std::vector<std::int32_t> a, b;
+  std::vector<float> a_d, d(2000);
+  std::vector<std::int8_t> sectors(2000);
+  double per_node[5] = {};
+  for (std::size_t ci = 0; ci < clouds.size(); ++ci) {
+    const Cloud& c = clouds[ci];
+    NeighbourIndex index(2000, c.x.data(), c.y.data());
+    std::int64_t asked = 0, answered = 0;
+    // Nodes of a 1000 x 1000 grid at a spacing of 2, every 23rd column and
+    // 19th row, and a few nodes on the points.
+    std::vector<Node> nodes;
+    for (int i = 0; i < 500; i += 23)
+      for (int j = 0; j < 500; j += 19) nodes.push_back({(static_cast<float>(i) + 0.5f) * 2, -(static_cast<float>(j) + 0.5f) * 2});
+    for (int k = 0; k < 2000; k += 97) nodes.push_back({c.x[static_cast<std::size_t>(k)], c.y[static_cast<std::size_t>(k)]});
+    const std::int64_t examined_before = index.points_examined();
+    for (const Node& node : nodes)
+      for (const SearchRequest& r : requests)
+        for (SectorKind kind : {SectorKind::quadrants, SectorKind::octants}) {
+          if (!r.by_sector && kind == SectorKind::octants) continue;
+          const SectorKind used = r.by_sector ? kind : SectorKind::none;
+          for (std::int32_t p = 0; p < 2000; ++p) {
+            d[static_cast<std::size_t>(p)] = node_distance(c.x[static_cast<std::size_t>(p)], c.y[static_cast<std::size_t>(p)], node.x, node.y);
+            sectors[static_cast<std::size_t>(p)] =
+                static_cast<std::int8_t>(sector_of(kind, c.x[static_cast<std::size_t>(p)], c.y[static_cast<std::size_t>(p)], node.x, node.y));
+          }
+          full.select_by_full_sort(2000, d.data(), sectors.data(), r, b);
+          ++asked;
+          if (!index.select(node.x, node.y, used, r, a, a_d)) continue;
+          ++answered;
+          ASSERT_EQ(a, b) << c.name << ": node " << node.x << "," << node.y << " per sector " << r.per_sector << " fill "
+                          << r.fill_to << (r.by_sector ? kind == SectorKind::octants ? " octants" : " quadrants" : "");
+        }
+    // Along a line far nodes see many distances that round alike, real
+    // ties that only the full path can order.
+    EXPECT_GT(answered, asked * (c.name == "scattered 2000" || c.name == "corner" ? 9 : 8) / 10) << c.name;
+    per_node[ci] = static_cast<double>(index.points_examined() - examined_before) / static_cast<double>(asked);
+  }
+  for (std::size_t ci = 1; ci < clouds.size(); ++ci)
+    EXPECT_LT(per_node[ci], 3 * per_node[0] + 50) << clouds[ci].name << ": " << per_node[ci] << " points a search, "
+                                                  << per_node[0] << " on scattered points";
+}
+
 TEST(NeighbourIndex, ANonFiniteCoordinateOrNodeLeavesTheDecisionToTheFullPath) {
   std::vector<std::int32_t> taken;
   std::vector<float> taken_d;

@@ -77,4 +77,32 @@ TEST_F(SurfintRun, AFailedFirstCallIsReportedOnceAndLeavesZeros) {
   }
 }
 
+// A data per sector whose number of closest points wraps round a 32-bit
+// count is refused before anything is computed; the largest that fits goes
+// on to the interpolation routine, which reports it like any count at or
+// above the number of points.
+TEST_F(SurfintRun, DataPerSectorBeyondA32BitCountIsRefused) {
+  struct Case {
+    const char* search;
+    int status;
+    const char* message;
+  } cases[] = {
+      {" 2147483647\r\n 2", 1, "data per sector is 2147483647; with search method 2 the engine takes -536870912 to 536870911"},
+      {" 536870912\r\n 2", 1, "data per sector is 536870912; with search method 2"},
+      {" 268435456\r\n 3", 1, "data per sector is 268435456; with search method 3 the engine takes -268435456 to 268435455"},
+      {" -536870913\r\n 2", 1, "data per sector is -536870913; with search method 2"},
+      {" 536870911\r\n 2", 2, "20 of 20 grid nodes could not be computed"},
+  };
+  write_inputs(40, 5, 4);
+  for (const Case& c : cases) {
+    std::filesystem::remove(path("out.grd"));
+    write("inter.dat", answers(std::string(c.search) + "\r\n 2\r\n"));
+    EXPECT_EQ(run("surfint", "inter.dat"), c.status) << c.search;
+    EXPECT_NE(read("errors.txt").find(c.message), std::string::npos) << read("errors.txt");
+    EXPECT_EQ(std::filesystem::exists(path("out.grd")), c.status == 2) << c.search;
+    const std::string console = read("console.txt");
+    EXPECT_EQ(console.find("IDBVIP") != std::string::npos, c.status == 2) << console;
+  }
+}
+
 }  // namespace
