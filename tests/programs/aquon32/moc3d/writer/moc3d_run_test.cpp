@@ -245,6 +245,19 @@ TEST_F(Moc3dRun, NoEffectivePorosityRefusesTheRun) {
   EXPECT_FALSE(shown);
 }
 
+// MOC3D divides by the thickness of every cell: a layer whose top is not
+// above its bottom is named before anything is written or run.
+TEST_F(Moc3dRun, LayersWithoutThicknessRefuseTheRun) {
+  bool shown = false;
+  aq::Moc3dRuns.Show_Moc3d_Run_Dialog = [&] { return shown = true; };
+  f.set_cell(3, 1, 1, 2, 1, -1);
+  aq::run_moc3d();
+  EXPECT_NE(ui.logged(platform::UiRecord::Kind::Message).back().text.find(
+                "\r\n- Layer 1: the top is not above the bottom in 1 active cell (first at column 2, row 1)"),
+            std::string::npos);
+  EXPECT_FALSE(shown);
+}
+
 // An engine that fails is a failed run: the log says so below the batch
 // file's own lines.
 TEST_F(Moc3dRun, AFailedEngineRunSaysSoInItsLog) {
