@@ -252,10 +252,12 @@ TEST_F(Moc3dRun, LayersWithoutThicknessRefuseTheRun) {
   aq::Moc3dRuns.Show_Moc3d_Run_Dialog = [&] { return shown = true; };
   f.set_cell(3, 1, 1, 2, 1, -1);
   aq::run_moc3d();
-  EXPECT_NE(ui.logged(platform::UiRecord::Kind::Message).back().text.find(
+  EXPECT_FALSE(shown);
+  const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().text.find(
                 "\r\n- Layer 1: the top is not above the bottom in 1 active cell (first at column 2, row 1)"),
             std::string::npos);
-  EXPECT_FALSE(shown);
 }
 
 // An engine that fails is a failed run: the log says so below the batch
