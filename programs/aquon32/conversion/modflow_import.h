@@ -183,8 +183,9 @@ void Import_DE4(ModflowImport& im);
 void Import_RES(ModflowImport& im);
 void Import_IBS(ModflowImport& im);
 void Import_STR(ModflowImport& im);
-// The output control, when the model's own can save at the same time steps:
-// true with the settings stored, false (nothing changed) otherwise.
+// The output control, when the model's own can save at the same time steps
+// what the source prints or saves (heads, drawdowns) and the budget terms it
+// saves: true with the settings stored, false (nothing changed) otherwise.
 bool Import_OC(ModflowImport& im);
 
 }  // namespace aq

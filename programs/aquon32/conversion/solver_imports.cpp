@@ -85,7 +85,7 @@ namespace aq {
 
 namespace {
 
-// What one time step of a MODFLOW output control saves.
+// What one time step of a MODFLOW output control puts out.
 struct SavedTerms {
   bool heads = false, drawdowns = false, budget = false;
 };
@@ -120,17 +120,16 @@ bool Import_OC(ModflowImport& im) {
         }
         if (INCODE == 0)
           for (auto& layer : flags) layer = flags.front();
-        // The model saves every layer or none.
-        auto all_or_none = [&](std::size_t m, bool& saved) {
+        // The model prints no arrays: what its source prints or saves, it
+        // saves, in every layer or in none.
+        auto all_or_none = [&](std::size_t print, bool unit, bool& saved) {
           std::size_t on = 0;
-          for (const auto& layer : flags) on += layer[m] != 0;
-          saved = on == flags.size();
-          return on == 0 || saved;
+          for (const auto& layer : flags) on += layer[print] != 0 || (unit && layer[print + 2] != 0);
+          saved = IHDDFL != 0 && on == flags.size();
+          return IHDDFL == 0 || on == 0 || on == flags.size();
         };
         SavedTerms t;
-        if (!all_or_none(2, t.heads) || !all_or_none(3, t.drawdowns)) return false;
-        t.heads = t.heads && IHDDFL != 0 && head_unit;
-        t.drawdowns = t.drawdowns && IHDDFL != 0 && drawdown_unit;
+        if (!all_or_none(0, head_unit, t.heads) || !all_or_none(1, drawdown_unit, t.drawdowns)) return false;
         t.budget = ICBCFL != 0;
         steps.push_back(t);
         when.emplace_back(p, s);

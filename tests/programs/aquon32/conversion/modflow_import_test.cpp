@@ -174,12 +174,20 @@ TEST_F(FixedModel, OutputControlComesInWhereTheModelsOwnCanHoldIt) {
     const char* what;
     std::string oc;
     bool imported;
+    std::int16_t budget = 0;
   } cases[] = {
       {"heads and budget at the end of every period",
        "         0         0        30         0\n         0         1         0         1\n"
        "         0         0         1         0\n" +
            reuse_none + reuse_save + reuse_none + reuse_none + reuse_save,
-       true},
+       true, -1},
+      // Printed heads are saved: the model prints no arrays.
+      {"heads printed at the end of every period",
+       "         4         4         0         0\n         0         1         1         0\n"
+       "         1         0         0         0\n" +
+           reuse_none + "        -1         1         1         0\n" + reuse_none + reuse_none +
+           "        -1         1         1         0\n",
+       true, 0},
       {"heads alone in period 1, budget alone in period 3",
        "         0         0        30         0\n         0         1         0         0\n"
        "         0         0         1         0\n" +
@@ -202,7 +210,7 @@ TEST_F(FixedModel, OutputControlComesInWhereTheModelsOwnCanHoldIt) {
       EXPECT_EQ(f.protocol().back(), "Output Control--- OK");
       EXPECT_EQ(oc.IHDSV, -1);
       EXPECT_EQ(oc.IDDSV, 0);
-      EXPECT_EQ(oc.ICBCFL, -1);
+      EXPECT_EQ(oc.ICBCFL, c.budget);
       EXPECT_EQ(oc.IPERIOD, 1);
       EXPECT_EQ(oc.ISTEP, 0);
     } else {
