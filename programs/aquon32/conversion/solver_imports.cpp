@@ -166,12 +166,26 @@ bool Import_OC(ModflowImport& im) {
   };
   // Saving nothing needs no interval.
   const bool none = !any_heads && !any_drawdowns && !any_budget;
-  for (int period = 0; period <= std::min(nper, 32767) && !none; ++period)
+  // A period saves at some step exactly when the period interval picks it
+  // (step 1 or the last step is always picked): most intervals fail here.
+  std::vector<char> period_saves(static_cast<std::size_t>(std::max(nper, 0)) + 1);
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    if (saved[i]) period_saves[static_cast<std::size_t>(when[i].first)] = 1;
+  auto period_fits = [&](int period) {
+    oc.IPERIOD = static_cast<std::int16_t>(period);
+    oc.ISTEP = 1;
+    for (int a = 1; a <= nper; ++a)
+      if (Is_Output_Time(oc, a, nper, 1, false) != (period_saves[static_cast<std::size_t>(a)] != 0)) return false;
+    return true;
+  };
+  for (int period = 0; period <= std::min(nper, 32767) && !none; ++period) {
+    if (!period_fits(period)) continue;
     for (int step = 0; step <= std::min(widest, 32767); ++step)
       if (fits(period, step)) {
         im.model.OutputControl = oc;
         return true;
       }
+  }
   if (!none) return false;
   im.model.OutputControl.IHDSV = im.model.OutputControl.IDDSV = im.model.OutputControl.ICBCFL = 0;
   return true;
