@@ -67,7 +67,23 @@ std::string Name_File_Text(const std::string& dest, const PackageFileTable& tabl
   t += "A conversion protocol will be saved in " + dest + "protocol.cvt" + kEnd + kEnd;
   t += std::string("AQ will load the converted model if the conversion is successful.") + kEnd + kEnd;
   t += std::string("The following packages will be loaded and converted:") + kEnd;
-  return t + package_table(table);
+  t += package_table(table);
+  // The package table ends its lines but the last package's.
+  auto end_line = [&] {
+    if (!t.ends_with(kEnd)) t += kEnd;
+  };
+  // Converted where the model's own output control can hold it; the
+  // protocol says whether it could.
+  if (!table.output_control.empty()) {
+    end_line();
+    t += "Output Control: " + table.output_control_file.filename().string();
+  }
+  const std::vector<std::string> left = Unconverted_Entries(table);
+  if (left.empty()) return t;
+  end_line();
+  t += std::string(kEnd) + "The following entries of the Name File will not be converted:";
+  for (const std::string& entry : left) t += kEnd + entry;
+  return t;
 }
 
 }  // namespace aq

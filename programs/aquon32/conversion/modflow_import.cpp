@@ -55,13 +55,16 @@ std::int16_t Read_Modflow_Name_File(const fs::path& nameFilePath, PackageFileTab
       }
       const auto* found = std::find(std::begin(kKeywords), std::end(kKeywords), keyword);
       if (found == std::end(kKeywords)) {
-        // The listing, output control and data files hold nothing of the
-        // model itself; every other entry is a part the import leaves out.
-        if (!Is_Side_Entry(keyword) && tokens[1].front() != '#') {
-          std::string entry = keyword;
-          for (int i = 2; i <= std::min<int>(count, 3); ++i) entry += " " + tokens[static_cast<std::size_t>(i)];
+        std::string entry = keyword;
+        for (int i = 2; i <= std::min<int>(count, 3); ++i) entry += " " + tokens[static_cast<std::size_t>(i)];
+        // The listing and data files hold nothing of the model itself; the
+        // output control and every other entry are parts the import leaves
+        // out.
+        if (keyword == "OC") {
+          table.output_control = entry;
+          if (count >= 3) table.output_control_file = Find_Input_File(table.folder, tokens[3]);
+        } else if (!Is_Side_Entry(keyword) && tokens[1].front() != '#')
           table.not_read.push_back(entry);
-        }
         continue;
       }
       const auto k = static_cast<std::size_t>(found - std::begin(kKeywords));
@@ -89,6 +92,8 @@ std::int16_t Read_Modflow_Name_File(const fs::path& nameFilePath, PackageFileTab
     if (!table.entries[k].empty() && table.files[k].empty()) allFound = 0;
   return allFound;
 }
+
+std::vector<std::string> Unconverted_Entries(const PackageFileTable& table) { return table.not_read; }
 
 // ------------------------------------------------------------ the import's model
 
@@ -269,7 +274,16 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
       if (!status) result.ok = 0;
     }
   }
-  for (const std::string& entry : table.not_read) {
+  if (!table.output_control.empty()) {
+    if (Import_OC(im)) {
+      protocol += Protocol_Line("Output Control", PackageOutcome::Ok) + kLineEnd;
+    } else {
+      const std::string title = "Name file entry " + table.output_control;
+      protocol += Protocol_Line(title, PackageOutcome::NotImported) + kOutputControlLeft + kLineEnd;
+      result.omissions.push_back(title + " was not imported" + kOutputControlLeft + ".");
+    }
+  }
+  for (const std::string& entry : Unconverted_Entries(table)) {
     const std::string title = "Name file entry " + entry;
     protocol += Protocol_Line(title, PackageOutcome::NotImported);
     protocol += kLineEnd;

@@ -48,12 +48,24 @@ struct PackageFileTable {
   // as keyword, unit and file name; the listing, output control and data
   // files are not among them.
   std::vector<std::string> not_read;
+  // The output control entry in the same form, empty when there is none, and
+  // the file it names.
+  std::string output_control;
+  std::filesystem::path output_control_file;
 
   const std::string& entry(ImportPackage p) const { return entries[static_cast<std::size_t>(p)]; }
 };
 
 inline constexpr const char* kSpecifyFileName = "Please specify the file name";
 inline constexpr const char* kCouldNotFind = "Could not find the file: ";
+
+// The name-file entries a conversion leaves out, as keyword, unit and file
+// name: the entries no reader takes.
+std::vector<std::string> Unconverted_Entries(const PackageFileTable& table);
+
+// What the protocol says after the output control entry's status.
+inline constexpr const char* kOutputControlLeft =
+    ": the model uses its default output control; set it in Models > MODFLOW > Output Control";
 
 // Reads the name file into table; -1 when every listed package file exists,
 // 0 otherwise (a missing name file leaves the table as it was and gives -1,
@@ -171,5 +183,9 @@ void Import_DE4(ModflowImport& im);
 void Import_RES(ModflowImport& im);
 void Import_IBS(ModflowImport& im);
 void Import_STR(ModflowImport& im);
+// The output control, when the model's own can save at the same time steps
+// what the source prints or saves (heads, drawdowns) and the budget terms it
+// saves: true with the settings stored, false (nothing changed) otherwise.
+bool Import_OC(ModflowImport& im);
 
 }  // namespace aq

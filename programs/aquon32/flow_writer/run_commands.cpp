@@ -1,5 +1,7 @@
 #include "aquon32/flow_writer/run_commands.h"
 
+#include <algorithm>
+
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/menu_state.h"
 #include "aquon32/core/model_file.h"
@@ -149,6 +151,80 @@ std::int16_t Check_Flow_Model(const ModelSettings& model, const LayerOptions& la
   return complete;
 }
 
+std::string Layer_Elevation_Problems(const FileContext& ctx) {
+  const std::size_t cells = static_cast<std::size_t>(std::max(ctx.NCOL, 0)) * static_cast<std::size_t>(std::max(ctx.NROW, 0));
+  const auto ncol = static_cast<std::size_t>(std::max(ctx.NCOL, 1));
+  std::vector<float> ib(cells), top(cells), bot(cells), ib_below(cells), top_below(cells);
+  auto place = [&](std::size_t i) {
+    return "column " + std::to_string(i % ncol + 1) + ", row " + std::to_string(i / ncol + 1);
+  };
+  // How many active cells offend, and the first of them.
+  auto finding = [&](auto offends, const std::string& what) -> std::string {
+    std::size_t count = 0, first = 0;
+    for (std::size_t i = 0; i < cells; ++i)
+      if (offends(i) && count++ == 0) first = i;
+    if (count == 0) return {};
+    return what + " in " + std::to_string(count) + (count == 1 ? " active cell" : " active cells") + " (first at " +
+           place(first) + ")";
+  };
+  std::string list;
+  auto read = [&](int code, int k, std::vector<float>& v) { Read_Layer_Data(ctx, code, 1, k, v, 0.0f, Report::Quiet); };
+  if (ctx.NLAY >= 1) {
+    read(5, 1, ib_below);
+    read(3, 1, top_below);
+  }
+  for (int k = 1; k <= ctx.NLAY; ++k) {
+    ib.swap(ib_below);
+    top.swap(top_below);
+    read(4, k, bot);
+    const bool last = k == ctx.NLAY;
+    if (!last) {
+      read(5, k + 1, ib_below);
+      read(3, k + 1, top_below);
+    }
+    const std::string layer = "- Layer " + std::to_string(k) + ": ";
+    auto active = [&](std::size_t i) { return ib[i] != 0; };
+    const bool any_active = std::any_of(ib.begin(), ib.end(), [](float v) { return v != 0; });
+    if (!any_active) continue;
+    bool unset = true;
+    for (std::size_t i = 0; i < cells && unset; ++i) unset = !active(i) || (top[i] == 0 && bot[i] == 0);
+    if (unset) {
+      list += layer + "no top and no bottom (both 0 in every active cell)" + kLineBreak;
+      continue;
+    }
+    if (std::string f = finding([&](std::size_t i) { return active(i) && top[i] <= bot[i]; },
+                                "the top is not above the bottom");
+        !f.empty())
+      list += layer + f + kLineBreak;
+    if (last) continue;
+    // The top of a layer that has none is not a neighbour to compare with.
+    bool below_unset = true;
+    for (std::size_t i = 0; i < cells && below_unset; ++i) below_unset = ib_below[i] == 0 || top_below[i] == 0;
+    if (below_unset) continue;
+    if (std::string f = finding([&](std::size_t i) { return active(i) && ib_below[i] != 0 && bot[i] < top_below[i]; },
+                                "the bottom lies below the top of layer " + std::to_string(k + 1));
+        !f.empty())
+      list += layer + f + kLineBreak;
+  }
+  return list;
+}
+
+std::int16_t Check_Layer_Elevations(const FileContext& ctx) {
+  const std::string list = Layer_Elevation_Problems(ctx);
+  if (list.empty()) return -1;
+  warn("Prior to running the particle tracking models AQTRAK or MODPATH or the solute transport models, you must "
+       "correct the elevations of the following layers (Grid > Top of Layers, Grid > Bottom of layers):" +
+           std::string(kLineBreak) + list,
+       kProgramTitle);
+  return 0;
+}
+
+std::int16_t Check_Open_Model_Elevations() {
+  fs::path base = CurrentModel.ModelIniPath;
+  base.replace_extension();
+  return Check_Layer_Elevations(File_Context(base, Model.Record));
+}
+
 void Delete_Flow_Results(const fs::path& modelFolder) {
   for (const char* name : {"budget.dat", "heads.dat", "ddown.dat", "mt3d.flo", "interbed.dat"}) {
     std::error_code ec;
@@ -179,6 +255,9 @@ void run_modflow() {
 }
 
 void run_AQTRAK() {
+  // The pathline program stops at the first cell without thickness; the
+  // whole list is shown here before it starts.
+  if (CurrentModel.open() && Check_Open_Model_Elevations() != -1) return;
   std::error_code ec;
   if (!fs::is_regular_file(Programs.AqtrakProgram, ec)) {
     if (!RunCommands.Show_Aqtrak_Dialog || !RunCommands.Show_Aqtrak_Dialog()) return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "aquon32/core/data_type_file.h"
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/model_settings.h"
 
@@ -44,6 +45,19 @@ std::int16_t Check_Run_Model_Open();
 // options require, else 0; shows what is missing, and what the particle
 // tracking and transport models would still need.
 std::int16_t Check_Flow_Model(const ModelSettings& model, const LayerOptions& layers);
+
+// The layers whose elevations leave an active cell without thickness, one
+// line each ("- Layer 2: ..."): a layer without top and bottom, a top not
+// above the bottom, a bottom below the top of the active cell beneath.
+// Particle tracking and the transport models divide by the thickness, MODFLOW
+// does not need it for confined layers. Empty when every layer has room.
+std::string Layer_Elevation_Problems(const FileContext& ctx);
+
+// -1 when the layer elevations of the open model allow particle tracking and
+// transport, else 0 after a warning that lists the layers.
+std::int16_t Check_Layer_Elevations(const FileContext& ctx);
+// The same for the model open in the program.
+std::int16_t Check_Open_Model_Elevations();
 
 // Deletes the result files of an earlier flow run; files that cannot be
 // deleted stay.

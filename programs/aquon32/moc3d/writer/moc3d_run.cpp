@@ -174,6 +174,7 @@ void run_moc3d() {
   if (Check_Model_Running(folder) == -1) return;
   Editor.ZonesAllowed = 0;
   if (Check_Flow_Model(Model, Layers) != -1) return;
+  if (Check_Open_Model_Elevations() != -1) return;
   const MenuState& m = Model.Record.MenuState;
   if (const std::string missing = Moc3d_Missing_Data(m); !missing.empty()) {
     platform::ui().beep();

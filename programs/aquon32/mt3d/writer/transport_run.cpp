@@ -76,6 +76,7 @@ void run_transport(const TransportCommand& command) {
   if (Check_Model_Running(folder) == -1) return;
   Editor.ZonesAllowed = 0;
   if (Check_Flow_Model(Model, Layers) != -1) return;
+  if (Check_Open_Model_Elevations() != -1) return;
   std::error_code ec;
   std::string shown = folder.string();
   if (!shown.empty() && shown.back() != '/') shown += '/';

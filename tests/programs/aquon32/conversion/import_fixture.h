@@ -8,7 +8,12 @@
 
 #include "aquon32/conversion/modflow_import.h"
 #include "aquon32/core/data_type_file.h"
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/layer_options.h"
 #include "aquon32/core/model_file.h"
+#include "aquon32/core/side_files.h"
+#include "aquon32/core/time_table.h"
+#include "aquon32/flow_writer/flow_input.h"
 #include "programs/aquon32/core/temp_dir.h"
 
 namespace aq_test {
@@ -69,6 +74,29 @@ class ImportFolders {
   aq::PackageFileTable table;
   aq::ImportResult result;
   aq::ModelSettings settings;
+};
+
+// An imported model as a run reads it from its folder.
+struct ImportedModel {
+  explicit ImportedModel(const std::filesystem::path& folder, const std::string& name = "model")
+      : folder(folder), base(folder / name) {
+    EXPECT_TRUE(aq::Read_Model_File(model, base.string() + ".aq5", false).ok);
+    EXPECT_EQ(aq::Read_Layer_Options(layers, base.string() + ".l"), "");
+    EXPECT_EQ(aq::Read_Time_File(times, base.string() + ".TRN"), "");
+    model.Record.NPER = times.NPER;
+    EXPECT_TRUE(aq::Read_Grid_File(base, model, grid, aq::Report::Quiet).ok);
+  }
+  aq::FlowInput input(bool free) const {
+    return {model, layers, times, grid, iunit, aq::File_Context(base, model.Record), folder, base.string() + ".aq5",
+            free};
+  }
+
+  std::filesystem::path folder, base;
+  aq::ModelSettings model = aq::Model_File_Defaults();
+  aq::LayerOptions layers;
+  aq::TimeTable times;
+  aq::GridGeometry grid;
+  aq::IunitSlots iunit;
 };
 
 }  // namespace aq_test

@@ -8,6 +8,9 @@
 #include "aquon32/core/reservoir_file.h"
 #include "aquon32/core/time_table.h"
 #include "aquon32/core/transport_side_files.h"
+#include "aquon32/flow_writer/package_writers.h"
+#include "aquon32/flow_writer/run_state.h"
+#include "platform/scripted_ui.h"
 #include "programs/aquon32/conversion/import_fixture.h"
 #include "programs/aquon32/flow_writer/isolated_settings.h"
 
@@ -47,6 +50,7 @@ TEST(NameFile, KeywordsUnitsAndMissingFiles) {
   // Entries no reader takes, as MODFLOW would name them; the listing, output
   // control, data files and comments are not among them.
   EXPECT_EQ(t.not_read, (std::vector<std::string>{"PCG2 21 pcg2.dat", "DE45 22 de45.dat", "WEL\t12\tWEL.DAT"}));
+  EXPECT_EQ(t.output_control, "OC 22 oc.dat");
 
   f.put("model.nam", "BAS 1 basic.dat\nPCG 19 solver.pcg\n");
   EXPECT_EQ(aq::Read_Modflow_Name_File(f.name_file(), t), -1);
@@ -152,11 +156,70 @@ TEST_F(FixedModel, ProtocolListsEveryListedPackageAndMarksTheFailedOne) {
                 "Horizontal-Flow-Barrier Package           --- NOT FULLY IMPORTED",
                 "    The barrier between row 5, column 5 and row 6, column 5 of layer 1 was not imported: both cells "
                 "hold a barrier already.",
+                "Name file entry OC 22 oc.dat--- NOT IMPORTED: the model uses its default output control; set it in "
+                "Models > MODFLOW > Output Control",
             }));
   ASSERT_EQ(result.problems.size(), 1u);
   EXPECT_NE(result.problems[0].find("(A10)"), std::string::npos) << result.problems[0];
   EXPECT_EQ(last_done, 20);
   EXPECT_EQ(total, 21);
+}
+
+// Periods of 1, 2 and 3 time steps. The model saves heads, drawdowns and
+// budget terms together, at steps chosen by a period and a step interval.
+TEST_F(FixedModel, OutputControlComesInWhereTheModelsOwnCanHoldIt) {
+  const std::string reuse_none = "        -1         0         0         0\n";
+  const std::string reuse_save = "        -1         1         0         1\n";
+  const struct {
+    const char* what;
+    std::string oc;
+    bool imported;
+    std::int16_t budget = 0;
+  } cases[] = {
+      {"heads and budget at the end of every period",
+       "         0         0        30         0\n         0         1         0         1\n"
+       "         0         0         1         0\n" +
+           reuse_none + reuse_save + reuse_none + reuse_none + reuse_save,
+       true, -1},
+      // Printed heads are saved: the model prints no arrays.
+      {"heads printed at the end of every period",
+       "         4         4         0         0\n         0         1         1         0\n"
+       "         1         0         0         0\n" +
+           reuse_none + "        -1         1         1         0\n" + reuse_none + reuse_none +
+           "        -1         1         1         0\n",
+       true, 0},
+      {"heads alone in period 1, budget alone in period 3",
+       "         0         0        30         0\n         0         1         0         0\n"
+       "         0         0         1         0\n" +
+           reuse_none + reuse_none + reuse_none + reuse_none + "        -1         0         0         1\n",
+       false},
+      {"heads of layer 1 only",
+       "         0         0        30         0\n         1         1         0         0\n"
+       "         0         0         1         0\n         0         0         0         0\n" +
+           reuse_none + reuse_none + reuse_none + reuse_none + reuse_none,
+       false},
+      {"the words form", "HEAD SAVE UNIT 30\nPERIOD 1 STEP 1\n     SAVE HEAD\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.put("oc.dat", c.oc);
+    std::filesystem::remove(f.target.path() / "model.aq5");  // its settings would come in again
+    f.run();
+    const aq::OutputControlSettings& oc = f.settings.OutputControl;
+    if (c.imported) {
+      EXPECT_EQ(f.protocol().back(), "Output Control--- OK");
+      EXPECT_EQ(oc.IHDSV, -1);
+      EXPECT_EQ(oc.IDDSV, 0);
+      EXPECT_EQ(oc.ICBCFL, c.budget);
+      EXPECT_EQ(oc.IPERIOD, 1);
+      EXPECT_EQ(oc.ISTEP, 0);
+    } else {
+      EXPECT_EQ(f.protocol().back(),
+                "Name file entry OC 22 oc.dat--- NOT IMPORTED: the model uses its default output control; set it in "
+                "Models > MODFLOW > Output Control");
+      EXPECT_EQ(oc, aq::Model_File_Defaults().OutputControl);
+    }
+  }
 }
 
 TEST_F(FixedModel, BasicAndFlowPackagesBuildTheFrame) {
@@ -405,12 +468,16 @@ TEST(Omissions, NameFileEntriesNoReaderTakesGetTheirOwnProtocolLines) {
   EXPECT_EQ(f.protocol(), (std::vector<std::string>{
                               "BASIC Package --- OK",
                               "BCF Package   --- OK",
+                              "Name file entry OC 22 oc.dat--- NOT IMPORTED: the model uses its default output "
+                              "control; set it in Models > MODFLOW > Output Control",
                               "Name file entry FHB 31 fhb.fhb            --- NOT IMPORTED",
                               "Name file entry TLK 9 Tlkp1.tlk           --- NOT IMPORTED",
                               "Name file entry GFD 8 gfd.dat             --- NOT IMPORTED",
                               "Name file entry PCG2 21 pcg2.dat          --- NOT IMPORTED",
                           }));
   EXPECT_EQ(result.omissions, (std::vector<std::string>{
+                                  "Name file entry OC 22 oc.dat was not imported: the model uses its default output "
+                                  "control; set it in Models > MODFLOW > Output Control.",
                                   "Name file entry FHB 31 fhb.fhb was not imported.",
                                   "Name file entry TLK 9 Tlkp1.tlk was not imported.",
                                   "Name file entry GFD 8 gfd.dat was not imported.",
@@ -448,13 +515,97 @@ TEST(Omissions, ReachesThatShareACellAreNamedOneByOne) {
                               "with reach 2 of segment 2 and was not imported.",
                               "    Reach 2 of segment 3 (layer 2, row 2, column 3) in stress period 1 lies outside the "
                               "model's layers and was not imported.",
+                              "    Reach 2 of segment 2 in stress period 1 is numbered 1 in the model; its first reach "
+                              "takes the segment's inflow of 1.5.",
+                              "    Segment 3 has no reach in the model and was dropped.",
                           }));
-  EXPECT_EQ(result.omissions.size(), 4u);
+  EXPECT_EQ(result.omissions.size(), 6u);
   // A shared cell keeps its first reach, with that reach's channel data.
   EXPECT_EQ(f.layer(25, 1, 1), (std::vector<float>{1, 1, 0, 0, 2, 0}));
-  EXPECT_EQ(f.layer(26, 1, 1), (std::vector<float>{1, 2, 0, 0, 2, 0}));
+  EXPECT_EQ(f.layer(26, 1, 1), (std::vector<float>{1, 2, 0, 0, 1, 0}));
+  EXPECT_EQ(f.layer(27, 1, 1), (std::vector<float>{4.5f, 0, 0, 0, 1.5f, 0}));
   EXPECT_EQ(f.layer(28, 1, 1), (std::vector<float>{495, 490, 0, 0, 486, 0}));
   EXPECT_EQ(f.layer(33, 1, 1), (std::vector<float>{0.007f, 0.007f, 0, 0, 0.002f, 0}));
+}
+
+// A network of six segments on 5 x 2 cells, one of them inactive: reach 1 of
+// segment 2 shares a cell, reach 3 of segment 2 lies in the inactive cell,
+// segment 3 loses its only reach; segment 3 gathered segments 1 and 2 for
+// segment 5 and gave segment 6 its diversion.
+TEST(StreamNetwork, ReachesAndSegmentsCloseUpSoTheModelRuns) {
+  ImportFolders f;
+  f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\nSTR 28 str.dat\n");
+  f.put("bas.dat", "h\nh\n1 2 5 1 1\nFREE\n0 1\nINTERNAL 1 (FREE) 0\n1 1 1 1 1\n1 1 1 1 0\n-999\nCONSTANT 5\n1 1 1\n");
+  f.put("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
+  f.put("str.dat",
+        "11 6 2 1 0 1.0 50 50\n"
+        "11 0 0\n"
+        "1 1 1 1 1 10 11 1 5 6\n"
+        "1 1 2 1 2 0 12 1 5 6\n"
+        "1 1 2 2 1 3 13 1 5 6\n"
+        "1 2 2 2 2 0 14 1 5 6\n"
+        "1 2 5 2 3 0 15 1 5 6\n"
+        "1 2 1 2 4 0 16 1 5 6\n"
+        "1 2 2 3 1 -1 17 1 5 6\n"
+        "1 1 3 4 1 2 18 1 5 6\n"
+        "1 1 4 5 1 -1 19 1 5 6\n"
+        "1 2 4 5 2 0 20 1 5 6\n"
+        "1 1 5 6 1 0.5 21 1 5 6\n"
+        "0 0\n0 0\n1 2\n0 0\n3 4\n0 0\n"
+        "0\n0\n0\n0\n0\n3\n");
+  const auto result = f.run_clean();
+  EXPECT_EQ(f.protocol(), (std::vector<std::string>{
+                              "BASIC Package --- OK",
+                              "BCF Package   --- OK",
+                              "Streamflow Routing Package  --- NOT FULLY IMPORTED",
+                              "    Reach 1 of segment 2 (layer 1, row 1, column 2) in stress period 1 shares its cell "
+                              "with reach 2 of segment 1 and was not imported.",
+                              "    Reach 3 of segment 2 (layer 1, row 2, column 5) in stress period 1 lies in an "
+                              "inactive cell and was not imported.",
+                              "    Reach 1 of segment 3 (layer 1, row 2, column 2) in stress period 1 shares its cell "
+                              "with reach 2 of segment 2 and was not imported.",
+                              "    Reaches 2, 4 of segment 2 in stress period 1 are numbered 1, 2 in the model; its "
+                              "first reach takes the segment's inflow of 3.",
+                              "    Segment 3 has no reach in the model and was dropped; its tributaries 1, 2 flow "
+                              "into segment 5.",
+                              "    Segment 6 took its water from the dropped segment 3 and now gets its inflow as "
+                              "given, without a diversion.",
+                              "    Segments 4 to 6 are numbered 3 to 5 in the model.",
+                          }));
+
+  // The stream file of a run, and its reach check.
+  const aq_test::ImportedModel model(f.target.path());
+  platform::ScriptedUi ui;
+  platform::set_ui(&ui);
+  aq::FlowRunState run;
+  run.StartModflow = -1;
+  aq::AsciiFileFlags flags;
+  const aq::WriteResult written = aq::Write_STR_File(model.input(true), 1, 1, run, flags);
+  platform::set_ui(nullptr);
+  ASSERT_TRUE(written.ok) << written.message;
+  EXPECT_EQ(run.StartModflow, -1);
+  EXPECT_EQ(aq_test::File_Text(f.target.path() / "CHECK.LIS").find("missing"), std::string::npos);
+  EXPECT_EQ(aq_test::File_Text(f.target.path() / "str1.dat"),
+            "         8         5         3         1         0         1        50        50\r\n"
+            "         8         1        -1\r\n"
+            "    1    1    1    1    1             10        11         1         5         6\r\n"
+            "    1    1    2    1    2              0        12         1         5         6\r\n"
+            "    1    2    2    2    1              3        14         1         5         6\r\n"
+            "    1    2    1    2    2              0        16         1         5         6\r\n"
+            "    1    1    3    3    1              2        18         1         5         6\r\n"
+            "    1    1    4    4    1             -1        19         1         5         6\r\n"
+            "    1    2    4    4    2              0        20         1         5         6\r\n"
+            "    1    1    5    5    1             .5        21         1         5         6\r\n"
+            "    0    0    0\r\n"
+            "    0    0    0\r\n"
+            "    0    0    0\r\n"
+            "    1    2    3\r\n"
+            "    0    0    0\r\n"
+            "         0\r\n"
+            "         0\r\n"
+            "         0\r\n"
+            "         0\r\n"
+            "         0\r\n");
 }
 
 TEST(Omissions, ConstOfOneOrWithoutComputedStagesIsNoLoss) {

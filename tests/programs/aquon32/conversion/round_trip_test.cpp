@@ -21,7 +21,8 @@ using aq::test::FlowModel;
 
 const char* const kPackageFiles[] = {"bas.dat", "bcf.dat",  "wel.dat",  "drn.dat",  "riv.dat",
                                      "ghb.dat", "chd1.dat", "evt.dat",  "rch.dat",  "hfb1.dat",
-                                     "res1.dat", "ibs1.dat", "sip.dat", "pcg2.dat", "str1.dat"};
+                                     "res1.dat", "ibs1.dat", "sip.dat", "pcg2.dat", "str1.dat",
+                                     "oc.dat"};
 
 // The values of a package file: the labels after array control records
 // (columns 51 on) say how a value was obtained, which the import cannot know.
@@ -55,6 +56,7 @@ void Write_All(const aq::FlowInput& in) {
   ASSERT_TRUE(aq::Write_RES_File(in, 1).ok);
   ASSERT_TRUE(aq::Write_IBS_File(in, 1).ok);
   ASSERT_TRUE(aq::Write_Solver_Files(in).ok);
+  ASSERT_TRUE(aq::Write_OC_File(in).ok);
   aq::FlowRunState run;
   aq::AsciiFileFlags flags;
   const aq::WriteResult str = aq::Write_STR_File(in, 1, 1, run, flags);
@@ -73,6 +75,10 @@ void Build_Source(FlowModel& f) {
   f.model.OPTIONS.HDRY = -1E30f;
   f.model.Record.RECHARGE = 2;
   f.model.Record.EVAPOTRANSPIRATION = 2;
+  // Heads and budget terms at the last step of the last period only.
+  f.model.OutputControl.IPERIOD = 0;
+  f.model.OutputControl.ISTEP = 0;
+  f.model.OutputControl.IDDSV = 0;
   f.model.RES1.OPTION = 1;
   f.model.RES1.NPTS = 5;
   f.model.SIP1 = {50, 5, 1, 0.01f, 1, 0.001f, 2};
@@ -190,20 +196,9 @@ TEST_P(ImportRoundTrip, ImportedModelWritesTheSamePackageFiles) {
   for (const auto& what : result.omissions) ADD_FAILURE() << what;
 
   // The imported model as a run sees it.
-  const auto base = target.path() / "model";
-  aq::ModelSettings model = aq::Model_File_Defaults();
-  ASSERT_TRUE(aq::Read_Model_File(model, base.string() + ".aq5", false).ok);
-  aq::LayerOptions layers;
-  ASSERT_EQ(aq::Read_Layer_Options(layers, base.string() + ".l"), "");
-  aq::TimeTable times;
-  ASSERT_EQ(aq::Read_Time_File(times, base.string() + ".TRN"), "");
-  model.Record.NPER = times.NPER;
-  aq::GridGeometry grid;
-  ASSERT_TRUE(aq::Read_Grid_File(base, model, grid, aq::Report::Quiet).ok);
-  aq::IunitSlots iunit;
-  const aq::FlowInput imported{model,  layers, times, grid, iunit, aq::File_Context(base, model.Record),
-                               target.path(), base.string() + ".aq5", free};
-  ASSERT_NO_FATAL_FAILURE(Write_All(imported));
+  const aq_test::ImportedModel model(target.path());
+  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(Write_All(model.input(free)));
 
   for (const char* name : kPackageFiles) {
     SCOPED_TRACE(name);

@@ -627,6 +627,85 @@ TEST_F(RunCommand, CompanionProgramsGetTheModelPathAsOneArgument) {
   EXPECT_EQ(asked, 1);
 }
 
+// ------------------------------------------------------- layer elevations
+
+// Three layers of 3 x 2 cells, all active: layer 1 from 100 down to 50, the
+// confined layers 2 and 3 without top and bottom, as MODFLOW leaves them.
+void Confined_Layers_Without_Elevations(FlowModel& f) {
+  for (int k = 1; k <= 3; ++k) {
+    f.fill(5, k, 1);
+    f.fill(3, k, k == 1 ? 100 : 0);
+    f.fill(4, k, k == 1 ? 50 : 0);
+  }
+}
+
+// Tops and bottoms for the confined layers: 40 to 20 and 20 to 0.
+void Confined_Layer_Elevations(FlowModel& f) {
+  f.fill(3, 2, 40);
+  f.fill(4, 2, 20);
+  f.fill(3, 3, 20);
+  f.fill(4, 3, 0);
+}
+
+TEST(LayerElevations, EveryLayerThatLeavesACellWithoutThicknessIsNamed) {
+  FlowModel f(3, 2, 3);
+  Confined_Layers_Without_Elevations(f);
+  const std::string none = "no top and no bottom (both 0 in every active cell)\r\n";
+  EXPECT_EQ(aq::Layer_Elevation_Problems(f.input().data), "- Layer 2: " + none + "- Layer 3: " + none);
+
+  Confined_Layer_Elevations(f);
+  EXPECT_EQ(aq::Layer_Elevation_Problems(f.input().data), "");
+
+  const struct {
+    int code, layer, column, row;
+    float value;
+    const char* finding;
+  } cases[] = {
+      {3, 2, 2, 1, 15, "- Layer 2: the top is not above the bottom in 1 active cell (first at column 2, row 1)\r\n"},
+      {4, 1, 3, 2, 35, "- Layer 1: the bottom lies below the top of layer 2 in 1 active cell (first at column 3, "
+                       "row 2)\r\n"},
+      {3, 3, 1, 2, 25, "- Layer 2: the bottom lies below the top of layer 3 in 1 active cell (first at column 1, "
+                       "row 2)\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.finding);
+    FlowModel g(3, 2, 3);
+    Confined_Layers_Without_Elevations(g);
+    Confined_Layer_Elevations(g);
+    g.set_cell(c.code, 1, c.layer, c.column, c.row, c.value);
+    EXPECT_EQ(aq::Layer_Elevation_Problems(g.input().data), c.finding);
+    // An inactive cell needs no thickness.
+    g.set_cell(5, 1, c.layer, c.column, c.row, 0);
+    EXPECT_EQ(aq::Layer_Elevation_Problems(g.input().data), "");
+  }
+}
+
+TEST_F(RunCommand, PathlineProgramIsNotStartedOnLayersWithoutThickness) {
+  FlowModel twri(3, 2, 3);
+  Confined_Layers_Without_Elevations(twri);
+  aq::test::Open_As_Session_Model(twri);
+  fs::path program = bin.path() / "aqtrak";
+  std::ofstream(program, std::ios::binary) << "#!/bin/sh\necho started > \"" +
+                                                   (twri.dir.path() / "started.txt").string() + "\"\n";
+  ::chmod(program.c_str(), 0755);
+  aq::Programs.AqtrakProgram = program.string();
+  aq::run_AQTRAK();
+  auto m = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].text,
+            "Prior to running the particle tracking models AQTRAK or MODPATH or the solute transport models, you "
+            "must correct the elevations of the following layers (Grid > Top of Layers, Grid > Bottom of layers):\r\n"
+            "- Layer 2: no top and no bottom (both 0 in every active cell)\r\n"
+            "- Layer 3: no top and no bottom (both 0 in every active cell)\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(twri.dir.path() / "started.txt"));
+
+  Confined_Layer_Elevations(twri);
+  aq::run_AQTRAK();
+  EXPECT_TRUE(wait_for(twri.dir.path() / "started.txt"));
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message).size(), 1u);
+}
+
 // ------------------------------------------------------- water budget
 
 TEST(WaterBudget, PeriodAndStepEntries) {

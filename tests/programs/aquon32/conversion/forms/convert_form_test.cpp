@@ -132,12 +132,20 @@ TEST_F(ConvertForm, ImportIntoTheNextFreeFolderOpensTheNewModel) {
 }
 
 TEST_F(ConvertForm, ImportThatLeavesPackagesOutWarnsAndOpensTheModel) {
-  put("model.nam", "LIST 6 out.lst\nBAS 1 bas.dat\nBCF 11 bcf.dat\nFHB 31 fhb.fhb\nTLK 9 tlk.dat\n");
+  put("model.nam", "LIST 6 out.lst\nBAS 1 bas.dat\nBCF 11 bcf.dat\nFHB 31 fhb.fhb\nOC 22 oc.dat\nTLK 9 tlk.dat\n");
   put("bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 1 1\n");
   put("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
   aq::forms::convert form;
   choose(form, 1, dir.path() / "model.nam");
   ASSERT_TRUE(child<QPushButton>(form, "Command2")->isEnabled());
+  // The summary names, below what it converts, what it will not.
+  const std::string label = child<QPlainTextEdit>(form, "MODFLOW88_Label")->toPlainText().toStdString();
+  const std::string converted = "The following packages will be loaded and converted:\n";
+  ASSERT_NE(label.find(converted), std::string::npos) << label;
+  EXPECT_EQ(label.substr(label.find(converted) + converted.size()),
+            "Basic Package: bas.dat\nBCF Package: bcf.dat\nOutput Control: oc.dat\n\n"
+            "The following entries of the Name File will not be converted:\n"
+            "FHB 31 fhb.fhb\nTLK 9 tlk.dat");
   form.convert_clicked();
   ASSERT_EQ(messages().size(), 1u);
   const platform::UiRecord warning = messages()[0];
@@ -145,6 +153,8 @@ TEST_F(ConvertForm, ImportThatLeavesPackagesOutWarnsAndOpensTheModel) {
   const std::string protocol = (dir.path() / "aq5_1" / "protocol.cvt").string();
   EXPECT_EQ(warning.text, "The new model does not hold the whole MODFLOW model: the conversion protocol " + protocol +
                               " names what was not imported.\r\n"
+                              "Name file entry OC 22 oc.dat was not imported: the model uses its default output "
+                              "control; set it in Models > MODFLOW > Output Control.\r\n"
                               "Name file entry FHB 31 fhb.fhb was not imported.\r\n"
                               "Name file entry TLK 9 tlk.dat was not imported.");
   EXPECT_EQ(aq::CurrentModel.ModelPath, dir.path() / "aq5_1" / "model.aq5");

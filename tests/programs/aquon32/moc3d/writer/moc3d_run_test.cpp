@@ -245,6 +245,21 @@ TEST_F(Moc3dRun, NoEffectivePorosityRefusesTheRun) {
   EXPECT_FALSE(shown);
 }
 
+// MOC3D divides by the thickness of every cell: a layer whose top is not
+// above its bottom is named before anything is written or run.
+TEST_F(Moc3dRun, LayersWithoutThicknessRefuseTheRun) {
+  bool shown = false;
+  aq::Moc3dRuns.Show_Moc3d_Run_Dialog = [&] { return shown = true; };
+  f.set_cell(3, 1, 1, 2, 1, -1);
+  aq::run_moc3d();
+  EXPECT_FALSE(shown);
+  const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().text.find(
+                "\r\n- Layer 1: the top is not above the bottom in 1 active cell (first at column 2, row 1)"),
+            std::string::npos);
+}
+
 // An engine that fails is a failed run: the log says so below the batch
 // file's own lines.
 TEST_F(Moc3dRun, AFailedEngineRunSaysSoInItsLog) {

@@ -233,6 +233,22 @@ TEST_F(TransportRun, NoEffectivePorosityRefusesTheTransportRun) {
   EXPECT_FALSE(shown);
 }
 
+// The engines divide by the thickness of every cell: a layer without top
+// and bottom is named before anything is written or run.
+TEST_F(TransportRun, LayersWithoutThicknessRefuseTheTransportRun) {
+  bool shown = false;
+  aq::TransportRuns.Show_Mt3d_Run_Dialog = [&] { return shown = true; };
+  aq::TransportRuns.Show_Mt3dms_Run_Dialog = [&] { return shown = true; };
+  f.fill(3, 1, 0);
+  for (auto run : {&aq::run_mt3d, &aq::run_mt3dms}) {
+    run();
+    const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().text.find("\r\n- Layer 1: no top and no bottom"), std::string::npos) << boxes.back().text;
+  }
+  EXPECT_FALSE(shown);
+}
+
 // An engine that fails, or stops without its listing, is a failed run: its
 // log says so below the batch file's own message, and where to look.
 TEST_F(TransportRun, AFailedEngineRunSaysSoInItsLog) {
