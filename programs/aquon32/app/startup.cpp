@@ -231,6 +231,7 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   Connect_Data_Editor(*window);
   // The presentation layer of the editor offers File > Animation.
   window->hooks.current_data_type = [] { return int(Editor.CurrentDataType); };
+  window->hooks.hide_contours = [] { Contours.ContourVisible = 0; };
   window->connect_command("file_animation", [w = window.get()] { File_Animation(*w); });
   window->connect_command("file_print_plot", [w = window.get()] {
     forms::Run_Print_Plot(w, w->worksheet()->canvas().persistent_image());

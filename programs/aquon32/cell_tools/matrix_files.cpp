@@ -136,6 +136,49 @@ MatrixLoadOutcome refused(std::string message, platform::Icon icon = platform::I
   return {false, std::move(message), icon};
 }
 
+// The model cell of value k of a Surfer grid of NX x NY: its rows run from
+// the bottom (smallest y) up, so its first row lands on the last model row
+// of the block.
+std::pair<int, int> surfer_cell(const MatrixLoadRequest& rq, int NX, int NY, long long k) {
+  return {rq.start_column + int(k % NX), rq.start_row + (NY - 1 - int(k / NX))};
+}
+
+std::string invalid_surfer_size(const MatrixLoadRequest& rq) {
+  return "The file " + rq.shown_path + " contains invalid number of columns or rows." + std::string(kLineEnd) +
+         "Valid range of the number of rows/column is 1 to 500.";
+}
+
+bool valid_surfer_size(int NX, int NY) { return NX > 0 && NY > 0 && NX <= kMaxSurferSide && NY <= kMaxSurferSide; }
+
+constexpr std::string_view kSurferBinaryMark = "DSBB";
+// "DSBB", NX and NY as int16, then xlo, xhi, ylo, yhi, zlo, zhi as doubles.
+constexpr std::size_t kSurferBinaryHeader = 4 + 2 + 2 + 6 * 8;
+
+bool surfer_binary(std::string_view bytes) { return bytes.substr(0, kSurferBinaryMark.size()) == kSurferBinaryMark; }
+// Surfer 7 grids begin with the tag of their header section.
+bool surfer7(std::string_view bytes) { return bytes.substr(0, 4) == "DSRB"; }
+
+// A binary Surfer 6 grid: the header, then NX * NY little-endian floats,
+// row by row from the bottom; Surfer's blanking value 1.70141E+38 arrives as
+// 1E+30 like every value beyond that.
+std::string read_surfer_binary(std::string_view bytes, const MatrixLoadRequest& rq, Scratch& scratch) {
+  if (bytes.size() < kSurferBinaryHeader)
+    return "The file " + rq.shown_path + " ends inside its header." + std::string(kLineEnd) + "Nothing was loaded.";
+  ByteReader in(bytes, kSurferBinaryMark.size());
+  const int NX = in.i16(), NY = in.i16();
+  if (!valid_surfer_size(NX, NY)) return invalid_surfer_size(rq);
+  in.skip(6 * 8);
+  const long long count = (long long)NX * NY;
+  for (long long k = 0; k < count; ++k) {
+    if (!in.has(4)) return ended_early(rq, k, count);
+    const float v = in.f32();
+    if (!std::isfinite(v)) return unreadable_value(rq, k + 1);
+    const auto [column, row] = surfer_cell(rq, NX, NY, k);
+    scratch.apply(rq.option, column, row, Matrix_File_Value(v));
+  }
+  return {};
+}
+
 std::string_view next_line(std::string_view text, std::size_t& pos) {
   const std::size_t end = std::min(text.find('\n', pos), text.size());
   std::string_view line = text.substr(pos, end - pos);
@@ -198,7 +241,8 @@ std::int16_t Matrix_File_Kind(const std::filesystem::path& path, std::optional<s
   std::string first;
   if (in && std::getline(in, first)) {
     std::size_t pos = 0;
-    if (platform::equal_ignoring_case(Trim_Blanks(next_line(first, pos)), "DSAA")) return kSurferGridFile;
+    if (surfer_binary(first) || surfer7(first) || platform::equal_ignoring_case(Trim_Blanks(next_line(first, pos)), "DSAA"))
+      return kSurferGridFile;
   }
   return filter_kind.value_or(kAsciiMatrixFile);
 }
@@ -212,18 +256,27 @@ MatrixLoadOutcome Load_Matrix_File(const MatrixLoadRequest& rq, LayerValueSets& 
 
   if (rq.kind == kAsciiMatrixFile) {
     ListInput in(text);
+    // Its first two items must be the whole numbers of columns and rows:
+    // other text, which reads as 0 by the leading-number rule, is no matrix.
     const auto nx = in.next_number(), ny = in.next_number();
-    if (!nx || !ny)
-      return refused("The file " + rq.shown_path + " does not begin with its numbers of columns and rows.");
+    if (!nx || !ny || !(*nx >= 1) || !(*ny >= 1) || *nx != std::floor(*nx) || *ny != std::floor(*ny))
+      return refused("The file " + rq.shown_path + " does not begin with its numbers of columns and rows." +
+                     std::string(kLineEnd) + "It is not an ASCII matrix file: nothing was loaded.");
     const int NX = whole(*nx), NY = whole(*ny);
     if (double(NX) * double(NY) > kMaxCells)
       return refused("The file " + rq.shown_path + " contains more than 250000 cell values." + std::string(kLineEnd) +
                      "The maximum number of cells is 250000.");
-    const long long count = NX > 0 && NY > 0 ? (long long)NX * NY : 0;
+    const long long count = (long long)NX * NY;
     const std::string problem = read_block(in, rq, count, scratch, [&](long long k) {
       return std::pair<int, int>{c0 + int(k % NX), r0 + int(k / NX)};
     });
     if (!problem.empty()) return refused(problem);
+  } else if (rq.kind == kSurferGridFile && surfer_binary(text)) {
+    const std::string problem = read_surfer_binary(text, rq, scratch);
+    if (!problem.empty()) return refused(problem);
+  } else if (rq.kind == kSurferGridFile && surfer7(text)) {
+    return refused("The file " + rq.shown_path + " is a Surfer 7 grid, which cannot be read." +
+                   std::string(kLineEnd) + "Save the grid in Surfer as a Surfer 6 binary or ASCII grid.");
   } else if (rq.kind == kSurferGridFile) {
     std::size_t pos = 0;
     const std::string_view first = Trim_Blanks(next_line(text, pos));
@@ -234,16 +287,12 @@ MatrixLoadOutcome Load_Matrix_File(const MatrixLoadRequest& rq, LayerValueSets& 
     ListInput sizes(next_line(text, pos));
     const int NX = whole(sizes.next_number().value_or(0)), NY = whole(sizes.next_number().value_or(0));
     for (int k = 0; k < 3; ++k) next_line(text, pos);
-    if (NX <= 0 || NY <= 0 || NX > kMaxSurferSide || NY > kMaxSurferSide)
-      return refused("The file " + rq.shown_path + " contains invalid number of columns or rows." +
-                     std::string(kLineEnd) + "Valid range of the number of rows/column is 1 to 500.");
-    // The grid's rows run from the bottom (smallest y) up: its first row
-    // lands on the last model row of the block. Rows are counted by their
-    // values, so the empty line that usually ends a row is not needed.
+    if (!valid_surfer_size(NX, NY)) return refused(invalid_surfer_size(rq));
+    // Rows are counted by their values, so the empty line that usually ends
+    // a row is not needed.
     ListInput in(text.substr(pos));
-    const std::string problem = read_block(in, rq, (long long)NX * NY, scratch, [&](long long k) {
-      return std::pair<int, int>{c0 + int(k % NX), r0 + (NY - 1 - int(k / NX))};
-    });
+    const std::string problem = read_block(in, rq, (long long)NX * NY, scratch,
+                                           [&](long long k) { return surfer_cell(rq, NX, NY, k); });
     if (!problem.empty()) return refused(problem);
   }
   scratch.store(buffer);

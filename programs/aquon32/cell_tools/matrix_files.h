@@ -2,8 +2,8 @@
 // One value set of a layer as a block of numbers: the ASCII matrix file
 // (wrapped at 20 fields or one grid row a line) and the Surfer data file
 // written by the matrix browser and the results extractor, and the loader
-// that brings an ASCII matrix or a Surfer ASCII grid ("DSAA") back into a
-// layer at a start cell.
+// that brings an ASCII matrix or a Surfer 6 grid (ASCII "DSAA" or binary
+// "DSBB") back into a layer at a start cell.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -67,7 +67,8 @@ float Apply_Matrix_Value(MatrixLoadOption option, float w, float z);
 // +-1E+30 (Surfer's blanking value 1.70141E+38 arrives as 1E+30).
 float Matrix_File_Value(double v);
 
-// The kind of file at path: a Surfer grid when its first line is DSAA;
+// The kind of file at path: a Surfer grid when it begins with DSBB or DSRB
+// (binary Surfer 6 and 7) or its first line is DSAA;
 // otherwise the kind the file dialog's filter named for this very file
 // (filter_kind), an ASCII matrix where no filter named it.
 std::int16_t Matrix_File_Kind(const std::filesystem::path& path, std::optional<std::int16_t> filter_kind);

@@ -38,6 +38,12 @@ Check Georeference_Points_Check(double x1, double y1, double x2, double y2, cons
     return critical(
         "The coordinates of the geo-referencing points are incorrect. P1 and P2 must not lie on a vertical or "
         "horizontal line.");
+  // A new picture starts with both points at its corner pixel: nothing was
+  // picked yet, which the line test below would misname.
+  if (P1.PixelX == 0 && P1.PixelY == 0 && P2.PixelX == 0 && P2.PixelY == 0)
+    return critical(
+        "The geo-referencing points are not picked on the picture yet. Press Set beside P1 and click its location "
+        "on the picture, then do the same for P2.");
   if (P1.PixelY == P2.PixelY || P1.PixelX == P2.PixelX)
     return critical(
         "The locations of the geo-referencing points are incorrect. P1 and P2 must not lie on a vertical or "

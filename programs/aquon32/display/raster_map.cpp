@@ -113,6 +113,14 @@ QImage Load_Raster_Picture(const std::filesystem::path& path) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+std::string Raster_Map_Filter() {
+  std::string patterns;
+  for (const QByteArray& format : QImageReader::supportedImageFormats())
+    patterns += (patterns.empty() ? "*." : ";*.") + format.toLower().toStdString();
+  return "Pictures (" + patterns + ")|" + patterns +
+         "|Windows Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|All Files (*.*)|*.*";
+}
+
 std::optional<MapExtent> Shown_Base_Map_Extent(const GeoReferenceSettings& geo) {
   if (geo.basemap_visible == 0 || geo.Basemap.empty() || !File_Exists(geo.Basemap)) return std::nullopt;
   const QSize size = Raster_Picture_Size(geo.Basemap);

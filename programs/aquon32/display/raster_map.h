@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <QImage>
 #include <QSize>
@@ -43,6 +44,10 @@ MapExtent Drawn_World_Area(const WorksheetView& view, const GridFrame& frame);
 QSize Raster_Picture_Size(const std::filesystem::path& path);
 // The picture in 32-bit RGB; null when it cannot be read.
 QImage Load_Raster_Picture(const std::filesystem::path& path);
+
+// The file dialog filter of the raster base map: first every picture type
+// that Load_Raster_Picture reads, then bitmaps, JPEG files and all files.
+std::string Raster_Map_Filter();
 
 // The world extent of the model's raster base map when its file exists, it is
 // switched on and its points georeference it: what the worksheet extent is

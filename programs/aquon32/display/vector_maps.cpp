@@ -152,8 +152,11 @@ DxfReadResult Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const Map
   std::set<std::string> not_drawn;
   // Where the reader stands, for telling which entity types are not drawn:
   // after a group code 0, at the 2 and the name that follow SECTION, in the
-  // ENTITIES section.
-  bool after_zero = false, at_section_code = false, at_section_name = false, in_entities = false;
+  // ENTITIES section. The entities of the BLOCKS section are block
+  // definitions, drawn only where an INSERT places them (which this reader
+  // does not), never at their definition coordinates.
+  bool after_zero = false, at_section_code = false, at_section_name = false, in_entities = false,
+       in_blocks = false;
   std::string line, last;
   while (!(options.stop_at_eof && upper(trimmed(last)) == "EOF")) {
     if (!reader.next(line)) break;
@@ -162,8 +165,11 @@ DxfReadResult Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const Map
     const std::string name = trimmed(line);
     if (name != "VERTEX") polyline_open = false;
     const Entity entity = entity_of(name);
-    if (at_section_name) in_entities = name == "ENTITIES";
-    if (name == "ENDSEC") in_entities = false;
+    if (at_section_name) {
+      in_entities = name == "ENTITIES";
+      in_blocks = name == "BLOCKS";
+    }
+    if (name == "ENDSEC") in_entities = in_blocks = false;
     if (entity == Entity::None && after_zero && in_entities && entity_name(name) && !polyline_part(name))
       not_drawn.insert(name);
     at_section_name = at_section_code && name == "2";
@@ -206,6 +212,7 @@ DxfReadResult Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const Map
       if (entity == Entity::LwPolyline && code == 10) g.vertices.emplace_back(*v, 0.0);
       if (entity == Entity::LwPolyline && code == 20 && !g.vertices.empty()) g.vertices.back().second = *v;
     }
+    if (in_blocks) continue;
     if (g.seen[62]) {
       const int n = static_cast<int>(round_half_even(g.value[62]));
       if (const auto c = DXF_Screen_Color(palette, n)) colour = *c == 0xFFFFFF ? slot_colour : *c;

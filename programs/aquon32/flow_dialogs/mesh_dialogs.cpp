@@ -73,10 +73,12 @@ std::string Apply_Mesh_Size(const MeshSize& s, const std::filesystem::path& mode
   model.GRIDPOSITION.LEFT = 0;
   model.GRIDPOSITION.TOP = static_cast<float>(height);
   model.GRIDPOSITION.ANGLE = 0;
+  // The worksheet shows the whole grid and nothing but it: a sheet twice
+  // its size would put the grid into one corner of the real-world view.
   model.Record.SHEET_X1 = 0;
   model.Record.SHEET_Y1 = 0;
-  model.Record.SHEET_X2 = static_cast<float>(2 * width);
-  model.Record.SHEET_Y2 = static_cast<float>(2 * height);
+  model.Record.SHEET_X2 = static_cast<float>(width);
+  model.Record.SHEET_Y2 = static_cast<float>(height);
   const std::string problem = Read_Layer_Options(layers, With_Suffix(model_base, ".l"));
   if (!problem.empty()) platform::ui().message_box({problem, kProgramTitle, platform::Icon::Exclamation});
   return {};

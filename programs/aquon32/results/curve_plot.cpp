@@ -187,6 +187,32 @@ void Find_Observed_Range(CurveState& s, const CurveSettings& flags, const Boreho
   }
 }
 
+namespace {
+
+// An axis from lo to hi that draws: nothing found (lo above hi) gives
+// 0..empty_span, a single value v gives v -+ a tenth of it (-+1 at 0).
+void give_extent(float& lo, float& hi, float empty_span) {
+  if (lo > hi) {
+    lo = 0;
+    hi = empty_span;
+  } else if (lo == hi) {
+    const float v = lo, d = v != 0 ? std::fabs(v) / 10 : 1.0f;
+    lo = v - d;
+    hi = v + d;
+  }
+}
+
+}  // namespace
+
+void Find_Curve_Limits(CurveState& s, const CurveSettings& flags, const BoreholeTable& t,
+                       const OptionsSettings& options) {
+  Find_Calculated_Range(s, flags, t, options);
+  Find_Observed_Range(s, flags, t);
+  // Ten time units make one decade on the semi-logarithmic axis too.
+  give_extent(s.TimeMin, s.TimeMax, 10);
+  give_extent(s.ValueMin, s.ValueMax, 1);
+}
+
 std::map<std::string, int> First_Borehole_Of_Name(const BoreholeTable& t) {
   std::map<std::string, int> first;
   for (int b = 1; b <= BoreholeTable::kBoreholes; ++b) first.emplace(t.Boreholes[b].name, b);

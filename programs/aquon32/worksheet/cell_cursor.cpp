@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "aquon32/core/number_forms.h"
+#include "aquon32/worksheet/grid_designer.h"
 #include "aquon32/worksheet/layer_drawing.h"
 #include "platform/ui.h"
 
@@ -195,6 +197,15 @@ void Move_Cell_Cursor(WorksheetScene& s, int column, int row) {
   Toggle_Cell_Cursor(s, DrawMode::Invert, 2, false);
   s.sheet.CursorShown = -1;
   c.set_persistent(was);
+  // With the digitizer on the field names the point under the pointer.
+  if (s.edit.EditorMode == 0) s.window.set_status_text(1, Grid_Designer_Cell_Readout(s.edit, false));
+  else if (s.edit.EditorMode == 1 && !s.sheet.DigitizerOn) s.window.set_status_text(1, Cell_Readout(s.edit));
+}
+
+std::string Cell_Readout(const EditSession& e) {
+  if (e.CurrentColumn == 0 || e.CurrentRow == 0) return "---";
+  return format_picture(e.CurrentColumn, "###") + ", " + format_picture(e.CurrentRow, "###") + ", " +
+         format_picture(e.CurrentLayer, "###");
 }
 
 }  // namespace aq

@@ -3,6 +3,8 @@
 // toolbar's "cell copy on/off" button is down, every cell the cursor enters
 // receives the remembered values (data editor) or the remembered column
 // width and row height (grid designer).
+#include <string>
+
 #include "aquon32/worksheet/worksheet_scene.h"
 
 namespace aq {
@@ -16,8 +18,14 @@ namespace aq {
 void Toggle_Cell_Cursor(WorksheetScene& s, DrawMode mode, int width, bool persistent);
 
 // Makes (column, row) the current cell, applies cell copy and draws the
-// cursor there. Only while "set value" is down, and never in zonal input.
+// cursor there, and the status bar's cell field follows it (also when the
+// editor opens, before the pointer has moved). Only while "set value" is
+// down, and never in zonal input.
 void Move_Cell_Cursor(WorksheetScene& s, int column, int row);
+
+// The cell field of the data editor: column, row and layer ("---" without a
+// current cell).
+std::string Cell_Readout(const EditSession& edit);
 
 // Erases the cursor when it is shown (not in zonal input).
 void Hide_Cell_Cursor(WorksheetScene& s);

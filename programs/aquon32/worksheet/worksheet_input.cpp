@@ -55,12 +55,6 @@ const char* kind_note(int kind) {
   }
 }
 
-std::string readout(const EditSession& e) {
-  if (e.CurrentColumn == 0 || e.CurrentRow == 0) return "---";
-  return format_picture(e.CurrentColumn, "###") + ", " + format_picture(e.CurrentRow, "###") + ", " +
-         format_picture(e.CurrentLayer, "###");
-}
-
 }  // namespace
 
 std::string Pointer_Coordinate_Text(float value) {
@@ -165,11 +159,9 @@ void WorksheetInput::Mouse_Down(int button, int shift, float x, float y) {
       if ((e.EditorMode == 0 || e.EditorMode == 1) && shift != kCtrlKey) {
         const int c = s_->sheet.NewColumn, r = s_->sheet.NewRow;
         if (c != 0 && r != 0 && (c != e.CurrentColumn || r != e.CurrentRow)) {
-          Move_Cell_Cursor(*s_, c, r);
           // The column, row and layer field follows the cursor at once, not
           // only at the next move of the pointer.
-          if (e.EditorMode == 0) s_->window.set_status_text(1, Grid_Designer_Cell_Readout(e, false));
-          else cell_readout();
+          Move_Cell_Cursor(*s_, c, r);
         }
       } else if (e.EditorMode == 2) {
         zones_->Left_Press(x, y, shift == kCtrlKey);
@@ -290,7 +282,7 @@ void WorksheetInput::Mouse_Move(int button, int shift, float x, float y) {
   }
   s_->window.set_status_text(0, Pointer_Coordinate_Text(wx) + ", " + Pointer_Coordinate_Text(wy));
   if (e.EditorMode == 0) s_->window.set_status_text(1, Grid_Designer_Cell_Readout(e, drag_step));
-  else if (e.EditorMode == 1 && !s_->sheet.DigitizerOn) s_->window.set_status_text(1, readout(e));
+  else if (e.EditorMode == 1 && !s_->sheet.DigitizerOn) s_->window.set_status_text(1, Cell_Readout(e));
 }
 
 // ------------------------------------------------------------------ MouseUp
@@ -467,7 +459,7 @@ void WorksheetInput::change_layer(int layer) {
   if (services.change_layer) services.change_layer(layer);
 }
 
-void WorksheetInput::cell_readout() { s_->window.set_status_text(1, readout(s_->edit)); }
+void WorksheetInput::cell_readout() { s_->window.set_status_text(1, Cell_Readout(s_->edit)); }
 
 void WorksheetInput::Key_Up(int key, int shift) { Grid_Designer_Key_Up(*s_, RefinementSteps, key, shift); }
 

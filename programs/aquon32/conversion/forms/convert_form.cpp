@@ -137,6 +137,12 @@ convert::convert(QWidget* parent) : QDialog(parent) {
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(help, &QPushButton::clicked, this, [] { platform::show_help_context(ProgramFiles.HelpFilePath, kHelpContext); });
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) { tab_changed(t); });
+}
+
+void convert::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (centred_) return;
+  centred_ = true;
   platform::Center_Window(this);
 }
 

@@ -30,6 +30,10 @@ class convert : public QDialog {
   void convert_clicked();
   void open_clicked(int tab);
 
+ protected:
+  // Centred on the main window once its layout has given it its size.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void tab_changed(int tab);
   void progress(int tab, int done, int total);
@@ -50,6 +54,7 @@ class convert : public QDialog {
   std::array<std::filesystem::path, 3> destination_;
   std::string SourceFileTitle;
   PackageFileTable table_;
+  bool centred_ = false;
 };
 
 // File > Convert Model...: shows the form modally.

@@ -320,7 +320,7 @@ void maps::choose_colour(int i) {
 void maps::choose_raster() {
   platform::FileDialogRequest r;
   r.title = "Raster Graphics";
-  r.filter = "Windows Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|All Files (*.*)|*.*";
+  r.filter = Raster_Map_Filter();
   r.fileMustExist = true;
   r.pathMustExist = true;
   const auto choice = platform::ui().open_file_dialog(r);

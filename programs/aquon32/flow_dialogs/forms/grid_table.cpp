@@ -128,6 +128,10 @@ void GridTable::redisplay() {
     for (int c = 0; c < columnCount(); ++c) fill_cell(r, c);
   setUpdatesEnabled(true);
   filling_ = false;
+  // A text typed or loaded longer than its column widens the column, so it
+  // is read whole instead of ending in "..." beside free room.
+  for (int c = 0; c < columnCount(); ++c)
+    if (const int needed = sizeHintForColumn(c); columnWidth(c) < needed) setColumnWidth(c, needed);
 }
 
 void GridTable::commit_pending() {

@@ -52,7 +52,8 @@ class GridTable : public QTableWidget {
   void set_rows_in_view(int rows) { rows_in_view_ = rows; updateGeometry(); }
   // Wide enough for every column whole.
   QSize sizeHint() const override;
-  // Fills every cell again from the dialog's data.
+  // Fills every cell again from the dialog's data and widens each column
+  // that its texts have outgrown (never narrows one).
   void redisplay();
   // Commits an edit that is still open (before OK reads the data).
   void commit_pending();

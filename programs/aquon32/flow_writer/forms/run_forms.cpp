@@ -232,8 +232,11 @@ void FlowRunForm::fill_grid() {
       grid_->setItem(i - 1, c, item);
     }
   }
-  // Every description and file name is seen whole.
-  grid_->resizeColumnsToContents();
+  // Every tick and description is seen whole; the file names take the rest
+  // of the table's width (the last column stretches), also when the table
+  // is filled again after the dialog has been shown.
+  grid_->resizeColumnToContents(0);
+  grid_->resizeColumnToContents(1);
   filling_ = false;
 }
 

@@ -60,10 +60,13 @@ std::string packages_needed(const char* engine) {
          "- Chemical Reaction Package (Models>" + e + ">Chemical Reaction)";
 }
 
+// The link file is named as the flow run writes it and the engines read
+// it: the name files give it in lower case, and on this file system
+// MT3D.FLO would be another file.
 std::string link_message(const char* engine, const std::string& model_folder, const char* later,
                          const char* manual) {
   return std::string("The interface file to ") + engine + " " + model_folder +
-         "MT3D.FLO is not available. \r\n   \r\nTo create the MT3D.FLO file, do the following steps\r\n"
+         "mt3d.flo is not available. \r\n   \r\nTo create the mt3d.flo file, do the following steps\r\n"
          "1. Choose Modflow->Output Control from the Models menu.\r\n"
          "2. In the Modflow Output Control dialog box, check the output term Interface File to MT3D\r\n"
          "3. Run the flow simulation by using a MODFLOW version containing the interface to MT3D 1.XX (or " +
@@ -114,7 +117,7 @@ bool Link_File_Holds_Header(const fs::path& linkFile) {
 
 std::string Link_File_Not_Written_Message(const std::string& engine, const std::string& model_folder) {
   return "The interface file to " + engine + " " + model_folder +
-         "MT3D.FLO is empty or shorter than its header: the Modflow program did not write it.\r\n   \r\n"
+         "mt3d.flo is empty or shorter than its header: the Modflow program did not write it.\r\n   \r\n"
          "MT3D and MT3DMS need a Modflow program built with the link package for MT3D (LMT). Choose such a program "
          "in the box \"Modflow Program:\" of the Run Modflow dialog, check the output term Interface File to MT3D "
          "in the Modflow Output Control dialog box, and run the flow simulation again.";

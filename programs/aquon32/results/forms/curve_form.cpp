@@ -154,8 +154,7 @@ Curve_Form::Curve_Form(CurveContext context, QWidget* parent) : QDialog(parent),
   const int type = flags.GraphType == 1 ? 1 : 0;
   styles_[type]->setChecked(true);
   graph_style(type);
-  Find_Calculated_Range(*c_.state, flags, *c_.boreholes, c_.settings->OPTIONS);
-  Find_Observed_Range(*c_.state, flags, *c_.boreholes);
+  Find_Curve_Limits(*c_.state, flags, *c_.boreholes, c_.settings->OPTIONS);
   loading_ = false;
   redraw();
   show_limits();
@@ -194,8 +193,7 @@ void Curve_Form::redraw() {
 }
 
 void Curve_Form::recompute_limits() {
-  Find_Calculated_Range(*c_.state, c_.settings->Curve, *c_.boreholes, c_.settings->OPTIONS);
-  Find_Observed_Range(*c_.state, c_.settings->Curve, *c_.boreholes);
+  Find_Curve_Limits(*c_.state, c_.settings->Curve, *c_.boreholes, c_.settings->OPTIONS);
   show_limits();
 }
 

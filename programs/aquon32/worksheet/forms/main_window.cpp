@@ -502,6 +502,7 @@ void aquon::Set_Window_Mode(int mode) {
       }
       if (!CurrentModel.ModelIniPath.empty()) {
         Model.GRID_APPEARANCE.CONTOURS = 0;
+        if (hooks.hide_contours) hooks.hide_contours();
         Write_Model_Key(Model, "GRID_APPEARANCE", "CONTOURS", CurrentModel.ModelIniPath);
       }
       worksheet_->setVisible(false);

@@ -40,6 +40,9 @@ struct WorksheetHooks {
   std::function<void(std::int16_t)> redraw_all;      // Redraw_All(resetExtent)
   std::function<void(int, int)> move_cell_cursor;    // Move_Cell_Cursor(column, row)
   std::function<void()> invalidate_raster_rotation;  // the raster map is to be rotated again
+  // The display options' own contours-shown flag is cleared with the grid
+  // appearance's on the return to the model menus.
+  std::function<void()> hide_contours;
   std::function<void()> overlay_restore;             // the overlay may have been lost
   std::function<void()> cursor_remove;               // before the overlay is lost
   std::function<void(int, int)> key_down;            // worksheet key-down (key, shift)

@@ -20,16 +20,13 @@
 
 namespace {
 
-using AnimationRoad = aq_test::DemoWindowTest;
-
-TEST_F(AnimationRoad, FramesAreMadePlayedAndTheWorksheetComesBackAsItWas) {
-  ASSERT_TRUE(window->command("Tools_presentation")->isEnabled());
-  window->command("Tools_presentation")->trigger();
-  ASSERT_EQ(aq::Editor.EditorMode, 1);
-  const int ncol = aq::Model.Record.NCOL, nrow = aq::Model.Record.NROW;
-  // The last time step of each of the first two stress periods.
-  int records = 0;
-  {
+class AnimationRoad : public aq_test::DemoWindowTest {
+ protected:
+  // A head file of the last time step of each of the first two stress
+  // periods; the number of its records.
+  int write_heads() {
+    const int ncol = aq::Model.Record.NCOL, nrow = aq::Model.Record.NROW;
+    int records = 0;
     std::ofstream out(aq::CurrentModel.ModelFolder / "heads.dat", std::ios::binary);
     aqtest::ResultFileWriter w(out, 1);
     for (int k = 1; k <= std::min<int>(aq::Model.Record.NPER, 2); ++k) {
@@ -38,7 +35,15 @@ TEST_F(AnimationRoad, FramesAreMadePlayedAndTheWorksheetComesBackAsItWas) {
       w.layer_record(last, k, 1, float(k), "            HEAD", ncol, nrow, 1, heads);
       ++records;
     }
+    return records;
   }
+};
+
+TEST_F(AnimationRoad, FramesAreMadePlayedAndTheWorksheetComesBackAsItWas) {
+  ASSERT_TRUE(window->command("Tools_presentation")->isEnabled());
+  window->command("Tools_presentation")->trigger();
+  ASSERT_EQ(aq::Editor.EditorMode, 1);
+  const int records = write_heads();
   const auto period = aq::Editor.CurrentPeriod;
   const auto values = aq::Editor.LayerValues.values;
   const std::filesystem::path frames = dir.path() / "frames";
@@ -59,6 +64,42 @@ TEST_F(AnimationRoad, FramesAreMadePlayedAndTheWorksheetComesBackAsItWas) {
   EXPECT_FALSE(window->status_edit(4)->isVisible());
   EXPECT_EQ(aq::Editor.CurrentPeriod, period);
   EXPECT_EQ(aq::Editor.LayerValues.values, values);
+}
+
+// Leaving the editor switches the contours off for the animation's question
+// as it does for Options > Environment: frames that would all look the same
+// are asked about again.
+TEST_F(AnimationRoad, LeavingTheEditorSwitchesTheContoursOffForTheFramesQuestionToo) {
+  window->command("Tools_presentation")->trigger();
+  ASSERT_EQ(aq::Editor.EditorMode, 1);
+  // Contours on, as the environment options leave them.
+  aq::Contours.ContourVisible = -1;
+  aq::Model.GRID_APPEARANCE.CONTOURS = -1;
+  aq::Model.GRID_APPEARANCE.Contour_lines = 1;
+  ASSERT_FALSE(aq::Contours_Off_Question(aq::Contours, aq::Model.GRID_APPEARANCE));
+  ui.queue_answer(platform::Answer::No);
+  window->command("File_Leave_Editor")->trigger();
+  ASSERT_EQ(aq::Editor.EditorMode, -1);
+  EXPECT_EQ(aq::Model.GRID_APPEARANCE.CONTOURS, 0);
+  EXPECT_EQ(aq::Contours.ContourVisible, 0);
+
+  window->command("Tools_presentation")->trigger();
+  write_heads();
+  const std::filesystem::path frames = dir.path() / "frames";
+  std::filesystem::create_directories(frames);
+  QTimer::singleShot(0, [&] {
+    auto* d = dynamic_cast<aq::forms::Animation*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->Label5()->setText(QString::fromStdString((frames / "plume").string()));
+    d->findChild<QPushButton*>("OK")->click();
+    if (d->isVisible()) d->reject();  // the question was answered No
+  });
+  ui.queue_answer(platform::Answer::No);
+  window->command("file_animation")->trigger();
+  const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text.rfind("Contours are switched off", 0), 0u) << boxes.back().text;
+  aq::Contours = aq::ContourState{};
 }
 
 }  // namespace

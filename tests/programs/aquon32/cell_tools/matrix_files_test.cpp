@@ -270,6 +270,11 @@ TEST_F(MatrixLoad, TheCellLimitRefusesSixHundredByFiveHundredAndReadsFiveHundred
   EXPECT_EQ(big(1, 2, 1), float(500 % 997));
 }
 
+std::string bytes_of(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::string dsaa(int nx, int ny, const std::string& first = "DSAA") {
   std::string text = first + "\r\n" + std::to_string(nx) + " " + std::to_string(ny) + "\r\n0 1\r\n0 1\r\n0 9\r\n";
   for (int r = 0; r < ny; ++r) {
@@ -287,13 +292,17 @@ TEST_F(MatrixLoad, DamagedFilesLoadWholeOrChangeNothing) {
       aq::Matrix_File_Text(MatrixLayout::Wrap, 3, 4, row_dot_column(), {}),
       aq::Matrix_File_Text(MatrixLayout::Plain, 4, 5, row_dot_column(), {}),
       dsaa(4, 3),
+      bytes_of(std::filesystem::path(AQ_CELL_TOOLS_DATA) / "gdal_gsbg.grd"),
   };
   int cases = 0, loaded = 0;
   for (std::size_t g = 0; g < std::size(goods); ++g) {
-    const std::int16_t kind = g == 2 ? aq::kSurferGridFile : aq::kAsciiMatrixFile;
+    const std::int16_t kind = g >= 2 ? aq::kSurferGridFile : aq::kAsciiMatrixFile;
     for (const std::string& bad : aqtest::damaged_versions(goods[g], 300)) {
       const auto path = file("bad.dat", bad);
-      const MatrixLoadOption option = cases % 2 ? MatrixLoadOption::Divide : MatrixLoadOption::Replace;
+      // A damaged binary single can be tiny, and a cell divided by it
+      // rightly holds a big value: that grid is loaded with Replace only.
+      const MatrixLoadOption option =
+          cases % 2 && g < 3 ? MatrixLoadOption::Divide : MatrixLoadOption::Replace;
       const LayerValueSets before = buffer;
       const aq::MatrixLoadOutcome outcome = load(path, kind, 1 + cases % 3, 1 + cases % 2, option, 2);
       ASSERT_EQ(buffer.values.size(), before.values.size());
@@ -311,7 +320,7 @@ TEST_F(MatrixLoad, DamagedFilesLoadWholeOrChangeNothing) {
     }
     SetUp();
   }
-  EXPECT_GT(cases, 900);
+  EXPECT_GT(cases, 1200);
   EXPECT_GT(loaded, 100);
 }
 
@@ -356,7 +365,7 @@ TEST_F(MatrixLoad, SurferGridRowsAreCountedByValueWithOrWithoutTheBlankLineAfter
 }
 
 TEST_F(MatrixLoad, AGridWithoutTheDsaaLineIsNotASurferFile) {
-  const auto path = file("x.grd", "DSBB\n1 1\n0 1\n0 1\n0 1\n5\n");
+  const auto path = file("x.grd", "GRID\n1 1\n0 1\n0 1\n0 1\n5\n");
   const auto outcome = aq::Load_Matrix_File({path, " x.grd ", aq::kSurferGridFile, 1, 1}, buffer, 1);
   EXPECT_FALSE(outcome.loaded);
   EXPECT_EQ(outcome.message, "x.grd is not a SURFER .GRD file.");
@@ -397,6 +406,86 @@ TEST_F(MatrixLoad, AGridWrittenByGdalLoadsToItsValues) {
     for (int c = 1; c <= 4; ++c) EXPECT_FLOAT_EQ(buffer(1, r, c), float(r * 10 + c) + 0.5f) << r << "," << c;
   EXPECT_EQ(buffer(1, 1, 5), 115);  // beyond the grid's 4 columns
   EXPECT_EQ(buffer(1, 4, 1), 141);  // below its 3 rows
+}
+
+// The same grid in Surfer 6's binary layout, written by GDAL's GSBG driver:
+//   gdal_translate -of GSBG gdal_source.asc gdal_gsbg.grd
+//   gdal_translate -of GSBG gdal_blank.asc gdal_gsbg_blank.grd
+// (the second a 2 x 2 grid 1 -9999 / 3 4 whose NODATA cell Surfer blanks).
+// It is known by its content whichever filter named it.
+TEST_F(MatrixLoad, ABinarySurferSixGridWrittenByGdalLoadsToItsValues) {
+  const std::filesystem::path data(AQ_CELL_TOOLS_DATA);
+  const auto path = data / "gdal_gsbg.grd";
+  for (const auto filter : {aq::kAsciiMatrixFile, aq::kSurferGridFile})
+    EXPECT_EQ(aq::Matrix_File_Kind(path, filter), aq::kSurferGridFile);
+  ASSERT_TRUE(load(path, aq::kSurferGridFile).loaded) << load(path, aq::kSurferGridFile).message;
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 4; ++c) EXPECT_FLOAT_EQ(buffer(1, r, c), float(r * 10 + c) + 0.5f) << r << "," << c;
+  EXPECT_EQ(buffer(1, 1, 5), 115);
+  EXPECT_EQ(buffer(1, 4, 1), 141);
+
+  SetUp();
+  ASSERT_TRUE(load(data / "gdal_gsbg_blank.grd", aq::kSurferGridFile, 2, 2).loaded);
+  EXPECT_EQ(buffer(1, 2, 2), 1);
+  EXPECT_EQ(buffer(1, 2, 3), 1E+30f) << "the blanked cell";
+  EXPECT_EQ(buffer(1, 3, 2), 3);
+  EXPECT_EQ(buffer(1, 3, 3), 4);
+}
+
+TEST_F(MatrixLoad, ABinaryGridCutShortOrOfAWrongSizeIsRefusedAndChangesNothing) {
+  const std::string good = bytes_of(std::filesystem::path(AQ_CELL_TOOLS_DATA) / "gdal_gsbg.grd");
+  auto sized = [&](std::int16_t nx, std::int16_t ny) {
+    std::string b = good;
+    b[4] = char(nx & 0xFF), b[5] = char(nx >> 8), b[6] = char(ny & 0xFF), b[7] = char(ny >> 8);
+    return b;
+  };
+  const std::string invalid =
+      "The file g.grd contains invalid number of columns or rows.\r\nValid range of the number of rows/column is 1 to 500.";
+  struct Case {
+    std::string bytes, message;
+  } cases[] = {
+      {good.substr(0, good.size() - 6), "The file g.grd ends after 10 of its 12 values.\r\nNothing was loaded."},
+      {good.substr(0, 30), "The file g.grd ends inside its header.\r\nNothing was loaded."},
+      {sized(0, 3), invalid},
+      {sized(501, 3), invalid},
+      {sized(4, -3), invalid},
+  };
+  const LayerValueSets before = buffer;
+  for (const Case& c : cases) {
+    const auto outcome = aq::Load_Matrix_File({file("g.grd", c.bytes), "g.grd", aq::kSurferGridFile, 1, 1}, buffer, 1);
+    EXPECT_FALSE(outcome.loaded);
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(buffer.values, before.values);
+  }
+}
+
+// A file that is not a matrix says why instead of loading nothing in
+// silence: text whose first items are not whole numbers of columns and rows,
+// and the Surfer 7 grids that only Surfer's own layout can read.
+TEST_F(MatrixLoad, AFileThatIsNoMatrixIsRefusedWithItsReason) {
+  const LayerValueSets before = buffer;
+  const std::string not_matrix = " does not begin with its numbers of columns and rows.\r\n"
+                                 "It is not an ASCII matrix file: nothing was loaded.";
+  struct Case {
+    std::string text, message;
+  } cases[] = {
+      {"Observation wells of the valley\r\nW1 12.5\r\n", not_matrix},
+      {"[VERSION]\r\nNUMBER=5\r\n", not_matrix},
+      {"0 0\r\n", not_matrix},
+      {"3 -2\r\n1 2 3\r\n", not_matrix},
+      {"2.5 2\r\n1 2 3 4 5\r\n", not_matrix},
+      {"", not_matrix},
+      {std::string("DSRB\x04\0\0\0\x01\0\0\0", 12),
+       " is a Surfer 7 grid, which cannot be read.\r\nSave the grid in Surfer as a Surfer 6 binary or ASCII grid."},
+  };
+  for (const Case& c : cases) {
+    const auto path = file("x.txt", c.text);
+    // Under the first filter, as a user would pick it.
+    const auto outcome = load(path, aq::Matrix_File_Kind(path, aq::kAsciiMatrixFile));
+    EXPECT_FALSE(outcome.loaded) << c.text;
+    EXPECT_EQ(outcome.message, "The file " + path.string() + c.message) << c.text;
+    EXPECT_EQ(buffer.values, before.values);
+  }
 }
 
 }  // namespace

@@ -140,6 +140,28 @@ TEST_F(MapTest, LightWeightPolylinesAreDrawnAsPolylinesAndClosedByTheirFlag) {
   EXPECT_EQ(read.not_drawn, (std::vector<std::string>{"HATCH", "INSERT"}));
 }
 
+// A block definition holds entities at the block's own coordinates: they
+// appear only where an INSERT places them, and INSERT is not drawn.
+TEST_F(MapTest, EntitiesOfABlockDefinitionAreNotDrawnAtTheirDefinitionCoordinates) {
+  const std::string map =
+      "  0\nSECTION\n  2\nBLOCKS\n"
+      "  0\nBLOCK\n  8\n0\n  2\nTREE\n 70\n0\n 10\n0.0\n 20\n0.0\n  3\nTREE\n"
+      "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n1.0\n"
+      "  0\nCIRCLE\n  8\n0\n 10\n0.0\n 20\n0.0\n 40\n2.0\n"
+      "  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 10\n0.0\n 20\n0.0\n 10\n1.0\n 20\n0.0\n"
+      "  0\nPOLYLINE\n  8\n0\n 66\n1\n  0\nVERTEX\n  8\n0\n 10\n0.0\n 20\n1.0\n"
+      "  0\nVERTEX\n  8\n0\n 10\n1.0\n 20\n1.0\n  0\nSEQEND\n  8\n0\n"
+      "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nINSERT\n  8\n0\n  2\nTREE\n 10\n5.0\n 20\n5.0\n"
+      "  0\nLINE\n  8\n0\n 10\n3.0\n 20\n3.0\n 11\n4.0\n 21\n4.0\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  std::istringstream in(map);
+  const DxfReadResult read = Read_DXF_Map(in, 0, place, kSlot, palette, sink);
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"line 3 3 4 4 1193046"});
+  EXPECT_EQ(read.not_drawn, std::vector<std::string>{"INSERT"});
+}
+
 TEST(UndrawnEntities, EachMapIsNamedOnceAndOnlyWhenSomethingIsLeftOut) {
   std::set<std::string> told;
   const auto first = Undrawn_Entities_Notice(told, "/maps/site.dxf", {"HATCH", "INSERT"}, "T");

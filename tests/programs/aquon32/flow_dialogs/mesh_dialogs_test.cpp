@@ -129,8 +129,9 @@ TEST_F(MeshDialogTest, OkSetsDimensionsWidthsGridFilePositionAndSheet) {
   EXPECT_EQ(Model.GRIDPOSITION.RAD, 0.5f);  // not touched
   EXPECT_EQ(Model.Record.SHEET_X1, 0);
   EXPECT_EQ(Model.Record.SHEET_Y1, 0);
-  EXPECT_EQ(Model.Record.SHEET_X2, 6000);
-  EXPECT_EQ(Model.Record.SHEET_Y2, 2000);
+  // The sheet is the grid's own rectangle (LEFT, TOP - height)..(LEFT + width, TOP).
+  EXPECT_EQ(Model.Record.SHEET_X2, 3000);
+  EXPECT_EQ(Model.Record.SHEET_Y2, 1000);
   ASSERT_EQ(Grid.columns(), 30);
   ASSERT_EQ(Grid.rows(), 20);
   for (int i = 1; i <= 30; ++i) EXPECT_EQ(Grid.DELR[i], 100);

@@ -246,4 +246,70 @@ TEST(CurvePlot, ACurveOfOneValueIsDrawnAsADotWhereItLies) {
   EXPECT_FALSE(tinted(0.5f, 0.6f, [](const QColor& c) { return c != QColor(Qt::white); })) << "between the two";
 }
 
+// Automatic limits always leave axes to draw on: data without extent get
+// one around them, and no data at all give a plain empty graph.
+TEST(CurvePlot, AxesWithoutExtentGetOneAroundTheirDataAndAnEmptyGraphASaneOne) {
+  struct Case {
+    std::vector<std::pair<float, float>> observations;  // (time, head) of borehole ONE
+    float time_min, time_max, value_min, value_max;
+  };
+  const Case cases[] = {
+      {{}, 0, 10, 0, 1},
+      {{{1, 5}}, 0.9f, 1.1f, 4.5f, 5.5f},
+      {{{0, 0}}, -1, 1, -1, 1},
+      {{{1, -20}, {3, -20}}, 1, 3, -22, -18},
+      {{{2, 1}, {4, 3}}, 2, 4, 1, 3},
+  };
+  for (const Case& c : cases) {
+    auto t = std::make_unique<aq::BoreholeTable>(10);
+    aq::CurveState s(10);
+    aq::CurveSettings flags;
+    flags.Plot_Calculated = -1;  // on, but no run has given points yet
+    flags.Plot_Observed = -1;
+    aq::BoreholeRecord& b = t->Boreholes[1];
+    b.name = "ONE     ";
+    b.Active = b.CurveFlag = -1;
+    for (std::size_t i = 0; i < c.observations.size(); ++i) {
+      t->Observations[int(i) + 1].name = "ONE     ";
+      t->Observations[int(i) + 1].Time = c.observations[i].first;
+      t->Observations[int(i) + 1].Head = c.observations[i].second;
+    }
+    aq::Find_Curve_Limits(s, flags, *t, aq::OptionsSettings{});
+    SCOPED_TRACE(c.observations.size());
+    EXPECT_FLOAT_EQ(s.TimeMin, c.time_min);
+    EXPECT_FLOAT_EQ(s.TimeMax, c.time_max);
+    EXPECT_FLOAT_EQ(s.ValueMin, c.value_min);
+    EXPECT_FLOAT_EQ(s.ValueMax, c.value_max);
+  }
+}
+
+// The borehole of one observation, drawn with the automatic limits, is a dot
+// in the middle of the plot.
+TEST(CurvePlot, ABoreholeOfOneObservationIsDrawnInTheMiddleWithAutomaticLimits) {
+  qt_app<QGuiApplication>();
+  auto t = std::make_unique<aq::BoreholeTable>(10);
+  aq::CurveState s(10);
+  aq::CurveSettings flags;
+  flags.Plot_Calculated = -1;
+  flags.Plot_Observed = -1;
+  aq::BoreholeRecord& b = t->Boreholes[1];
+  b.name = "ONE     ";
+  b.Active = b.CurveFlag = -1;
+  b.Colour = 255;  // red
+  t->Observations[1].name = "ONE     ";
+  t->Observations[1].Time = 1;
+  t->Observations[1].Head = 5;
+  aq::OptionsSettings options;
+  aq::Find_Curve_Limits(s, flags, *t, options);
+  QImage picture(800, 600, QImage::Format_RGB32);
+  QPainter painter(&picture);
+  aq::Draw_Curve_Plot(painter, picture.width(), picture.height(), s, flags, *t, options);
+  painter.end();
+  const float width = aq::Plot_Width(picture.width(), picture.height());
+  const aq::PlotPixel at = aq::Plot_Point_Pixel((width - 350) / 2, (aq::kPlotHeight - 200) / 2, picture.width(),
+                                                picture.height());
+  const QColor c = picture.pixelColor(int(at.x), int(at.y));
+  EXPECT_TRUE(c.red() > 200 && c.green() < 80 && c.blue() < 80) << c.name().toStdString();
+}
+
 }  // namespace

@@ -302,4 +302,33 @@ TEST_F(MatrixLoader, ATypedPathOrAFileUnderTheOpenFilterIsKnownByItsContent) {
   EXPECT_TRUE(ui.logged(platform::UiRecord::Kind::Message).empty());
 }
 
+// Whichever filter named it, a binary Surfer 6 grid loads, and a text that
+// is no matrix keeps the dialog open with the reason instead of closing it
+// with nothing loaded.
+TEST_F(MatrixLoader, ABinaryGridLoadsUnderEitherFilterAndATextThatIsNoMatrixSaysWhy) {
+  const std::filesystem::path grid = std::filesystem::path(AQ_CELL_TOOLS_DATA) / "gdal_gsbg_blank.grd";
+  for (int filter : {1, 2}) {
+    auto d = loader();
+    ui.queue_file(platform::FileChoice{grid, filter});
+    click(*d, "LoadMatrixOpenFile");
+    click(*d, "OK");
+    EXPECT_EQ(d->result(), QDialog::Accepted) << filter << ": " << last_message();
+    EXPECT_EQ(state.MatrixBuffer(2, 1, 1), 1.0f) << filter;
+    EXPECT_EQ(state.MatrixBuffer(2, 2, 2), 4.0f) << filter;
+  }
+  EXPECT_TRUE(ui.logged(platform::UiRecord::Kind::Message).empty());
+
+  auto d = loader();
+  const auto before = state.MatrixBuffer.values;
+  const auto notes = file("notes.txt", "Wells of the valley\r\n");
+  ui.queue_file(platform::FileChoice{notes, 1});
+  click(*d, "LoadMatrixOpenFile");
+  click(*d, "OK");
+  EXPECT_NE(d->result(), QDialog::Accepted);
+  EXPECT_EQ(last_message(), "The file " + notes.string() +
+                                " does not begin with its numbers of columns and rows.\r\n"
+                                "It is not an ASCII matrix file: nothing was loaded.");
+  EXPECT_EQ(state.MatrixBuffer.values, before);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 
 #include "aquon32/conversion/convert_choices.h"
@@ -87,6 +88,20 @@ TEST(ConvertChoices, RefinementFactorsFromOneToTen) {
       {"1", 1}, {"10", 10}, {"2.6", 3}, {"2,6", 3}, {" 4 ", 4}, {"0", std::nullopt},
       {"11", std::nullopt}, {"-1", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}};
   for (auto [text, want] : cases) EXPECT_EQ(aq::Refinement_Factor(text), want) << text;
+}
+
+// Centred on the main window as the other dialogs are, at the size its
+// layout gives it, not at the size it had before it was first shown.
+TEST_F(ConvertForm, OpensCentredOnTheMainWindow) {
+  QWidget main;
+  main.setGeometry(100, 80, 1000, 700);
+  main.show();
+  aq::forms::convert form(&main);
+  form.show();
+  QApplication::processEvents();
+  const QPoint centre = form.frameGeometry().center(), wanted = main.frameGeometry().center();
+  EXPECT_LE(std::abs(centre.x() - wanted.x()), 1) << centre.x() << " " << wanted.x();
+  EXPECT_LE(std::abs(centre.y() - wanted.y()), 1) << centre.y() << " " << wanted.y();
 }
 
 TEST_F(ConvertForm, NameFileWithAMissingPackageLeavesConvertDisabled) {

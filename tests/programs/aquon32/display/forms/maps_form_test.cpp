@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +110,33 @@ TEST_F(MapsFormTest, CancelAfterPicksAndAnotherPictureRestoresTheRasterSettingsF
   aq_test::click(d, "Cancel");
   EXPECT_EQ(MapsDialog.MapsCancelled, -1);
   EXPECT_EQ(Model.GeoReference, stored);
+}
+
+// The picture's file dialog offers every type the base map reads (a PNG
+// among them), and OK before any point was picked says to pick them first.
+TEST_F(MapsFormTest, AnyReadablePictureIsOfferedAndUnpickedPointsAreAskedForWithSet) {
+  maps d;
+  d.show();
+  d.SSTab1()->setCurrentIndex(1);
+  ui.queue_file(platform::FileChoice{picture("site.png"), 1});
+  d.MapsOpenFile()->click();
+  const auto dialogs = ui.logged(platform::UiRecord::Kind::OpenFile);
+  ASSERT_FALSE(dialogs.empty());
+  const std::vector<platform::FileFilter> filters = platform::parse_file_filter(dialogs.back().text);
+  ASSERT_FALSE(filters.empty());
+  for (const char* name : {"site.png", "scan.jpeg", "old.bmp", "map.jpg"})
+    EXPECT_TRUE(platform::matches_file_filter(filters[0], name)) << name << " in " << dialogs.back().text;
+  for (const QByteArray& format : QImageReader::supportedImageFormats())
+    EXPECT_TRUE(platform::matches_file_filter(filters[0], "map." + format.toLower().toStdString()))
+        << format.toStdString() << " in " << dialogs.back().text;
+  EXPECT_EQ(Model.GeoReference.Basemap, (dir / "site.png").string());
+
+  aq_test::click(d, "OK");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back().text,
+            "The geo-referencing points are not picked on the picture yet. Press Set beside P1 and click its "
+            "location on the picture, then do the same for P2.");
+  EXPECT_EQ(MapsDialog.MapsCancelled, -1);
 }
 
 TEST_F(MapsFormTest, ShiftClicksZoomInByHalfTheFittedZoomAndCtrlAltStepBack) {

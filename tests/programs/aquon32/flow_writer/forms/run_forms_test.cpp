@@ -1,6 +1,8 @@
 #include "aquon32/flow_writer/forms/run_forms.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -132,6 +134,23 @@ TEST_F(RunForms, VersionChangeTicksRowsAndClosingTheWindowCancels) {
   EXPECT_EQ(aq::Programs.ModflowVersion, "MODFLOW96");
   EXPECT_EQ(aq::Programs.ModflowProgram, (f.dir.path() / "mf96").string());
   EXPECT_FALSE(fs::exists(f.dir.path() / "bas.dat"));
+}
+
+// The destination files take the table's width as the dialog opens, and
+// keep it when another Modflow version fills the table again.
+TEST_F(RunForms, DestinationFilesKeepTheTablesWidthAfterAVersionChange) {
+  aq::Model.Flags.BAS1 = aq::Model.Flags.BCF = aq::Model.Flags.OC = aq::Model.Flags.SIP1 = -1;
+  aq::forms::AboutRunningModflow form;
+  form.show();
+  QApplication::processEvents();
+  auto* grid = child<QTableWidget>(form, "TDBGrid1");
+  const int opened = grid->columnWidth(2);
+  EXPECT_EQ(grid->horizontalHeader()->length(), grid->viewport()->width());
+  child<QComboBox>(form, "MODFLOW_Version")->setCurrentText("User's own");
+  QApplication::processEvents();
+  EXPECT_EQ(grid->columnWidth(2), opened);
+  EXPECT_EQ(grid->horizontalHeader()->length(), grid->viewport()->width());
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(RunForms, OkRefusesAMissingProgramAndKeepsTheDialogCancelled) {

@@ -182,6 +182,23 @@ TEST_F(TransportRun, MissingLinkFileOrTransportDataStopsBeforeTheDialog) {
   EXPECT_FALSE(shown);
 }
 
+// The engines read the link file under the name the name files give it;
+// one in another letter case is not it, and the message names the file as
+// it must be written.
+TEST_F(TransportRun, TheMissingLinkFileIsNamedAsTheFlowRunWritesIt) {
+  bool shown = false;
+  aq::TransportRuns.Show_Mt3dms_Run_Dialog = [&] { return shown = true; };
+  fs::rename(f.dir.path() / "mt3d.flo", f.dir.path() / "MT3D.FLO");
+  aq::run_mt3dms();
+  const std::string text = ui.logged(platform::UiRecord::Kind::Message).back().text;
+  EXPECT_EQ(text.rfind("The interface file to MT3DMS " + f.dir.path().string() + "/mt3d.flo is not available. ", 0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("To create the mt3d.flo file, do the following steps"), std::string::npos) << text;
+  EXPECT_EQ(text.find("MT3D.FLO"), std::string::npos) << text;
+  EXPECT_FALSE(shown);
+}
+
 // A Modflow program without the link package leaves the link file empty
 // (the name file opened it): the run says so instead of starting an engine
 // that would stop at once.
@@ -198,7 +215,7 @@ TEST_F(TransportRun, AnEmptyOrTruncatedLinkFileIsRefusedAsNotWrittenByModflow) {
       ASSERT_FALSE(boxes.empty());
       const std::string& text = boxes.back().text;
       EXPECT_EQ(text.rfind(std::string("The interface file to ") + engine_name + " " + folder +
-                               "MT3D.FLO is empty or shorter than its header: the Modflow program did not write it.",
+                               "mt3d.flo is empty or shorter than its header: the Modflow program did not write it.",
                            0),
                 0u)
           << text;

@@ -118,6 +118,27 @@ TEST_F(PestForms, TheListOpensWithEveryTabAndColumnWholeAndFifteenRowsInView) {
   }
 }
 
+// A prior information equation typed or loaded is read whole: its column
+// grows to it instead of keeping the width of its caption.
+TEST_F(PestForms, APriorEquationWidensItsColumnToBeReadWhole) {
+  aq::forms::Pest_list form(work());
+  form.show();
+  form.resize(form.sizeHint());
+  auto* tabs = child<QTabWidget>(form, "SSTab1");
+  tabs->setCurrentIndex(2);
+  QApplication::processEvents();
+  aq::forms::GridTable& table = *form.table(2);
+  const QString equation = "1.0 * log(hk_1) + 0.5 * log(hk_2) = 1.25E+00 3.0 regul";
+  ASSERT_TRUE(table.commit_text(0, aq::kPriorEquation, equation));
+  EXPECT_EQ(table.item(0, aq::kPriorEquation)->text(), equation);
+  EXPECT_GE(table.columnWidth(aq::kPriorEquation), table.fontMetrics().horizontalAdvance(equation));
+
+  // The same for a list loaded from a file.
+  aq::PestList.Priors[2].equation = (equation + " + 2.0 * log(hk_3)").toStdString();
+  table.redisplay();
+  EXPECT_GE(table.columnWidth(aq::kPriorEquation), table.fontMetrics().horizontalAdvance(equation + " + 2.0 * log(hk_3)"));
+}
+
 TEST_F(PestForms, OkWritesTheWorkingCopyCancelLeavesItAndTheOptionsGoIn) {
   {
     aq::forms::Pest_list form(work());

@@ -1,0 +1,76 @@
+// Opening the worksheet as a new user meets it: a new model's grid designer
+// and a data set's editor, before the pointer has moved over the worksheet.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "aquon32/core/edit_session.h"
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_settings.h"
+#include "aquon32/core/number_forms.h"
+#include "aquon32/flow_dialogs/forms/mesh_forms.h"
+#include "demo_window.h"
+#include "platform/profile.h"
+
+namespace {
+
+using EditorOpening = aq_test::DemoWindowTest;
+
+TEST_F(EditorOpening, TheStatusBarShowsTheCurrentCellBeforeThePointerMoves) {
+  window->command("Parameters_Starting_heads")->trigger();
+  ASSERT_EQ(aq::Editor.EditorMode, 1);
+  EXPECT_EQ(window->status_edit(1)->text(), "1, 1, 1");
+  ui.queue_answer(platform::Answer::No);
+  window->command("File_Leave_Editor")->trigger();
+
+  window->command("grid_mesh_size")->trigger();
+  ASSERT_EQ(aq::Editor.EditorMode, 0);
+  EXPECT_EQ(window->status_edit(1)->text(), "1, 1");
+}
+
+// File > New Model with the dimension dialog's first values: the grid
+// designer shows the grid filling the worksheet, and the model file keeps
+// that extent.
+TEST_F(EditorOpening, ANewModelsWorksheetIsTheExtentOfItsGrid) {
+  ui.queue_file(platform::FileChoice{dir.path() / "fresh" / "FRESH.aq5", 1});
+  std::filesystem::create_directories(dir.path() / "fresh");
+  window->command("file_new_model")->trigger();
+  ASSERT_EQ(aq::CurrentModel.ModelPath, dir.path() / "fresh" / "FRESH.aq5");
+  bool seen = false;
+  QTimer::singleShot(0, [&seen] {
+    auto* d = dynamic_cast<aq::forms::Grid_Number*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    seen = true;
+    d->findChild<QPushButton*>("OK")->click();
+  });
+  window->command("grid_mesh_size")->trigger();
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(aq::Editor.EditorMode, 0);
+  const int ncol = aq::Model.Record.NCOL, nrow = aq::Model.Record.NROW;
+  const float width = aq::Grid.X_EDGE[std::size_t(ncol)], height = aq::Grid.Y_EDGE[std::size_t(nrow)];
+  EXPECT_EQ(aq::Model.Record.SHEET_X1, 0);
+  EXPECT_EQ(aq::Model.Record.SHEET_Y1, 0);
+  EXPECT_EQ(aq::Model.Record.SHEET_X2, width);
+  EXPECT_EQ(aq::Model.Record.SHEET_Y2, height);
+  // The grid fills the worksheet in one direction at least.
+  const aq::ImageCanvas& canvas = window->worksheet()->canvas();
+  const QPoint origin = canvas.to_pixel(0, 0), corner = canvas.to_pixel(width, height);
+  EXPECT_GT(std::max(double(corner.x() - origin.x()) / canvas.width(), double(origin.y() - corner.y()) / canvas.height()),
+            0.9);
+
+  ui.queue_answer(platform::Answer::Yes);
+  window->command("File_Leave_Editor")->trigger();
+  ASSERT_EQ(aq::Editor.EditorMode, -1);
+  const auto key = [](const char* name) {
+    return platform::Profile_Get_String("DIMENSION", name, "", 40, aq::CurrentModel.ModelIniPath);
+  };
+  EXPECT_EQ(key("SHEET_X2"), aq::number_text(width));
+  EXPECT_EQ(key("SHEET_Y2"), aq::number_text(height));
+}
+
+}  // namespace
