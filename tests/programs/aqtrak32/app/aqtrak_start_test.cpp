@@ -342,6 +342,13 @@ class SavePlotAs : public AqtrakStart {
     };
     window_->command("file_save_plot_as")->trigger();
   }
+  // The two pathline forms, the file each is saved to and its header lines.
+  struct PathlineForm {
+    const char* format;
+    const char* file;
+    std::size_t header_lines;
+  };
+  static constexpr PathlineForm kPathlineForms[] = {{"MODPATH", "pathline", 3}, {"AQTRAK", "pathline.aqt", 1}};
   static std::vector<std::string> lines_of(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::string> out;
@@ -446,11 +453,7 @@ TEST_F(SavePlotAs, SavingTheParticlesKeepsTheirPathsForTheExports) {
   window_->command("file_save_particles_as")->trigger();
   ASSERT_TRUE(std::filesystem::exists(dir() / "ends.par"));
   EXPECT_GT(Tracked.Particles[0].FWD_LIMIT, 0);
-  const struct {
-    const char* format;
-    const char* file;
-    std::size_t header_lines;
-  } cases[] = {{"MODPATH", "pathline", 3}, {"AQTRAK", "pathline.aqt", 1}};
+  const auto& cases = kPathlineForms;
   for (const auto& c : cases) {
     save(c.format, dir() / c.file);
     // A record for the start and one for the end in each direction at least.
@@ -539,11 +542,7 @@ TEST_F(SavePlotAs, ABackwardRunAloneIsWrittenInBothPathlineForms) {
   window_->command("run_backward")->trigger();
   ASSERT_GT(Tracked.Particles[0].BWD_TIME, 0);
   ASSERT_EQ(Tracked.Particles[0].FWD_TIME, 0);
-  const struct {
-    const char* format;
-    const char* file;
-    std::size_t header_lines;
-  } cases[] = {{"MODPATH", "pathline", 3}, {"AQTRAK", "pathline.aqt", 1}};
+  const auto& cases = kPathlineForms;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     save(c.format, dir() / c.file);
