@@ -23,13 +23,25 @@ int Hpgl_Pen_For(std::int32_t colour) {
 }
 
 bool PlotWriter::open(const std::filesystem::path& path) {
-  if (out_.is_open()) close();
+  if (out_.is_open()) {
+    // A file left unfinished is not put in place.
+    out_.close();
+    std::error_code ignored;
+    if (!in_place_) std::filesystem::remove(temp_, ignored);
+  }
   failed_ = false;
   out_.clear();
   path_ = path;
   temp_ = path;
-  temp_ += ".tmp~";
-  Remove_Leftover_Temporaries(path.parent_path());
+  // A device, a pipe or a link is written as it is: a file put in its
+  // place would replace it.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+  in_place_ = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+  if (!in_place_) {
+    temp_ += ".tmp~";
+    Remove_Leftover_Temporaries(path.parent_path());
+  }
   out_.open(temp_, std::ios::binary | std::ios::trunc);
   if (!out_.is_open()) failed_ = true;
   return out_.is_open();
@@ -42,6 +54,7 @@ bool PlotWriter::close() {
     out_.close();
     if (out_.fail()) failed_ = true;
     std::error_code ec;
+    if (in_place_) return !failed_;
     if (!failed_) std::filesystem::rename(temp_, path_, ec);
     if (failed_ || ec) {
       failed_ = true;

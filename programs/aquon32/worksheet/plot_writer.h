@@ -63,6 +63,7 @@ class PlotWriter {
 
   std::ofstream out_;
   std::filesystem::path path_, temp_;
+  bool in_place_ = false;  // not a regular file: written directly
   bool failed_ = false;
 };
 
