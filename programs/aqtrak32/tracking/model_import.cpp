@@ -410,7 +410,12 @@ bool Read_Recharge_Package(const TrackModel& m, const std::string& key, CellArra
     if (first.empty()) throw ReadError{"no recharge option"};
     nrchop = static_cast<int>(aq::round_half_even(number_or_throw(first[0])));
     for (int p = 1; p <= m.KPER; ++p) {
-      const double inrech = in.number(), inirch = in.number();
+      // INIRCH is read only with option 2; MODFLOW files leave it out
+      // otherwise, and the recharge array's control record follows.
+      const std::vector<std::string> flags = Split_Fields(in.line(), " ,\t");
+      if (flags.empty()) throw ReadError{"no recharge flag"};
+      const double inrech = number_or_throw(flags[0]);
+      const double inirch = flags.size() > 1 ? number_or_throw(flags[1]) : -1;
       if (inrech >= 0) {
         Read_Model_Array(in, folder, rate, nc, nr);
         for (int i = 1; i <= nr; ++i)

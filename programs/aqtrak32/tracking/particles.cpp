@@ -221,6 +221,10 @@ class Run {
   bool past_last_step_ = false;
   std::vector<bool> step_reached_;
   std::vector<double> run_limit_;
+  // Replay: whether the direction was tracked at all, and whose start
+  // point is written.
+  bool direction_tracked_ = false;
+  std::vector<bool> start_written_;
 };
 
 bool Run::pending() const {
@@ -308,18 +312,26 @@ Run::Outcome Run::track(std::size_t index) {
   };
   if (stopped_of(p)) return Outcome::Done;
   if (transient && !in_window(p)) return Outcome::Done;
-  // A particle that starts in a sink cell stops there, whatever the step
-  // length (a long step would otherwise carry it out of the cell first).
-  if (t == 0 && m_.StopAtSinks && q.J >= 1 && q.J <= nc && q.I >= 1 && q.I <= nr && q.K >= 1 && q.K <= nl &&
-      m_.SINK_FLAG(q.J, q.I, q.K) == -1) {
+  // Forward, a particle that starts in a sink cell stops there, whatever
+  // the step length (a long step would otherwise carry it out of the cell
+  // first). Backward it is traced back from there: that is how the capture
+  // zone of a well is found.
+  const bool stops_at_start = forward() && t == 0 && m_.StopAtSinks && q.J >= 1 && q.J <= nc && q.I >= 1 &&
+                              q.I <= nr && q.K >= 1 && q.K <= nl && m_.SINK_FLAG(q.J, q.I, q.K) == -1;
+  if (stops_at_start && mode_ == TrackMode::Interactive) {
     stopped_of(p) = true;
     return Outcome::Done;
   }
+  // A replay writes the start of a particle that stopped there as its one
+  // record, so that a reader of the pathline file finds every particle of
+  // a direction that was tracked.
+  const bool start_only = mode_ == TrackMode::Replay && t >= limit_of(p);
+  if (start_only && (t > 0 || !direction_tracked_ || start_written_[index])) return Outcome::Done;
   for (;;) {
     if (mode_ == TrackMode::Interactive) {
       if (view_.stop_requested() || s_.StopTracking) return leave(Outcome::EndRun);
       if (t + elapsed >= run_limit_[index]) return leave(Outcome::Done);
-    } else if (t + elapsed >= limit_of(p)) {
+    } else if (t + elapsed >= limit_of(p) && !start_only) {
       return leave(Outcome::Done);
     }
     const bool valid = m_.IBOUND(q.J, q.I, q.K) != 0 && Head_Is_Valid(m_, q.J, q.I, q.K);
@@ -327,6 +339,7 @@ Run::Outcome Run::track(std::size_t index) {
     const float bottom = m_.BOT(q.J, q.I, q.K);
     double b = double(upper) - double(bottom);
     if (valid && b <= 0) {
+      if (start_only) return Outcome::Done;
       thickness_warning(q, "");
       return leave(Outcome::EndRun);
     }
@@ -339,8 +352,14 @@ Run::Outcome Run::track(std::size_t index) {
     const float delr = m_.DELR[q.J], delc = m_.DELC[q.I];
     const float x = x_low + q.X * delr, y = y_low + q.Y * delc;
     const float z = bottom + q.Z * float(b);
-    if (t == 0 && elapsed == 0 && mode_ == TrackMode::Replay)
+    if (t == 0 && elapsed == 0 && mode_ == TrackMode::Replay && !start_written_[index]) {
       view_.pathline_record(int(index + 1) * d_, x, y, z, q.Z, t, q.J, q.I, q.K, colour);
+      start_written_[index] = true;
+    }
+    if (start_only) {
+      if (stops_at_start) stopped_of(p) = true;
+      return leave(Outcome::Done);
+    }
 
     const FaceVelocities f = Compute_Face_Velocities(m_, q.J, q.I, q.K);
     const float factor = float(d_) / p.RETARDATION;
@@ -449,8 +468,11 @@ Run::Outcome Run::track(std::size_t index) {
     if (transient && (forward() ? run_start_ + elapsed + p.FWD_TIME >= step_end_
                                 : run_start_ - elapsed - p.BWD_TIME <= step_start_))
       return leave(Outcome::Done);
+    // Backward, the sink a particle started in does not hold it; any other
+    // sink it reaches does.
+    const bool in_start_cell = q.J == p.J && q.I == p.I && q.K == p.K;
     if (q.J < 1 || q.J > nc || q.I < 1 || q.I > nr || m_.IBOUND(q.J, q.I, q.K) <= 0 ||
-        (m_.StopAtSinks && m_.SINK_FLAG(q.J, q.I, q.K) == -1)) {
+        (m_.StopAtSinks && m_.SINK_FLAG(q.J, q.I, q.K) == -1 && (forward() || !in_start_cell))) {
       stopped_of(p) = true;
       return leave(Outcome::Done);
     }
@@ -469,6 +491,9 @@ bool Run::run() {
   const std::size_t n = s_.Particles.size();
   step_reached_.assign(n, false);
   run_limit_.assign(n, 0.0);
+  start_written_.assign(n, false);
+  direction_tracked_ =
+      std::any_of(s_.Particles.begin(), s_.Particles.end(), [&](ParticleRecord& p) { return limit_of(p) > 0; });
   for (std::size_t i = 0; i < n; ++i) {
     ParticleRecord& p = s_.Particles[i];
     if (mode_ == TrackMode::Interactive)

@@ -48,10 +48,12 @@ std::string Replace_File(const std::filesystem::path& name, std::string_view byt
   std::filesystem::path temp = path;
   temp += ".tmp~";
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Through BinaryFile, so that the tests' write faults reach it too.
+    BinaryFile out;
+    const bool written = out.open_update(temp, true) && out.truncate(0) &&
+                         out.write_at(0, bytes.data(), bytes.size());
     out.close();
-    if (!out) {
+    if (!written) {
       std::error_code ec;
       std::filesystem::remove(temp, ec);
       return Write_Failed_Message(path);

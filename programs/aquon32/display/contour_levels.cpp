@@ -131,16 +131,16 @@ ContourLevels records_of(const std::vector<std::uint8_t>& bytes, std::size_t cou
   return table;
 }
 
-// Records as the programs make them: a finite level, a label flag of 0 or 1,
-// label sizes that are 0 or ordinary positive numbers. Records read at the
-// wrong size put colours and flags where sizes belong and fail this.
+// Records as the programs make them: a label flag of 0 or 1, label sizes
+// that are 0 or ordinary positive numbers. Records read at the wrong size
+// put colours, flags and parts of levels where sizes belong, and fail
+// this. (The levels themselves are judged once the size is known.)
 bool sound(const ContourLevels& table) {
   const auto size_ok = [](float v) {
     return v == 0 || (std::isfinite(v) && v > 0 && std::fpclassify(v) == FP_NORMAL);
   };
   return std::all_of(table.begin(), table.end(), [&](const ContourLevel& r) {
-    return std::isfinite(r.Level) && (r.Labeled == 0 || r.Labeled == 1) && size_ok(r.LabelHeight) &&
-           size_ok(r.LabelSpacing);
+    return (r.Labeled == 0 || r.Labeled == 1) && size_ok(r.LabelHeight) && size_ok(r.LabelSpacing);
   });
 }
 
@@ -175,10 +175,19 @@ ContourFileResult Read_Contour_Level_File(const fs::path& path, ContourLevels& t
   }
   const auto levels = static_cast<std::size_t>(count + 1);
   ContourLevels fresh = records_of(bytes, levels, kContourRecordBytes);
-  if (may_be_long && size != needed(kContourRecordBytes)) {
+  // The length alone does not tell the size: a file of 34-byte records may
+  // have bytes behind it, and 30-byte records written in place over an
+  // older, longer file by earlier versions kept its tail.
+  if (may_be_long) {
     ContourLevels longer = records_of(bytes, levels, kPathlineContourRecordBytes);
-    if (size == needed(kPathlineContourRecordBytes) || (sound(longer) && !sound(fresh))) fresh = std::move(longer);
+    if (sound(longer) && !sound(fresh)) fresh = std::move(longer);
   }
+  for (std::size_t i = 0; i < fresh.size(); ++i)
+    if (!std::isfinite(fresh[i].Level)) {
+      result.problem = "The contour level file " + path.string() + " is damaged: the level of record " +
+                       std::to_string(i + 1) + " is not a number.";
+      return result;
+    }
   table = std::move(fresh);
   result.ok = true;
   return result;
@@ -189,22 +198,11 @@ std::string Write_Contour_Level_File(const fs::path& path, const ContourLevels& 
   std::vector<std::uint8_t> bytes(2 + table.size() * std::size_t(record_bytes), 0);
   put_i16(bytes.data(), static_cast<std::int16_t>(table.size() - 1));
   for (std::size_t i = 0; i < table.size(); ++i) put_record(bytes.data() + 2 + i * record_bytes, table[i], record_bytes);
-  std::error_code ec;
-  const bool existed = fs::exists(path, ec);
-  BinaryFile f;
-  if (!f.open_update(path, true)) return "The contour level file " + path.string() + " cannot be written: " + f.error();
-  // The records first, the count last: a write that stops part-way (a full
-  // disk) never leaves a count of records that are not there, and it is
-  // taken back, so the file keeps the table it held.
-  UndoableWrites writes(f);
-  if (!writes.ok() || !writes.write(2, bytes.data() + 2, bytes.size() - 2) || !writes.write(0, bytes.data(), 2)) {
-    std::string problem = "The contour level file " + path.string() + " cannot be written: " + f.error();
-    if (const std::string undone = writes.undo(path); !undone.empty()) problem += "\n" + undone;
-    f.close();
-    if (!existed) fs::remove(path, ec);
-    return problem;
-  }
-  f.close();
+  // Written whole beside the old file and put in its place: a save that
+  // fails or is cut short keeps the table the file held, and no tail of a
+  // longer older table stays behind the new one.
+  if (!Replace_File(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())).empty())
+    return "The contour level file " + path.string() + " cannot be written.";
   return {};
 }
 

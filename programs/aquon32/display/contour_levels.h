@@ -78,16 +78,14 @@ struct ContourFileResult {
 };
 
 // Reads the count and records 0..count of either record size; bytes behind
-// them are ignored. The size is the one that the file's length fits
-// exactly; a longer file (a table written over a longer one is not
-// shortened) reads as 30-byte records unless only the 34-byte reading gives
-// sound records. A count that is negative or larger than the records the
-// file holds in either size is refused with a message naming the file, and
-// the table is not touched.
+// them are ignored. The records are read as 30-byte ones unless only the
+// 34-byte reading gives sound records, whatever the file's length. A count
+// that is negative or larger than the records the file holds in either
+// size, or a level that is not a finite number, is refused with a message
+// naming the file, and the table is not touched.
 ContourFileResult Read_Contour_Level_File(const std::filesystem::path& path, ContourLevels& table);
-// Writes the count and the records from the start of the file without
-// shortening a longer file (readers take only the records counted). Empty,
-// or a message when the file cannot be written.
+// Writes the count and the records to a new file that then takes the old
+// one's place. Empty, or a message when the file cannot be written.
 std::string Write_Contour_Level_File(const std::filesystem::path& path, const ContourLevels& table,
                                      int record_bytes = kContourRecordBytes);
 

@@ -6,6 +6,8 @@
 // DXF and in the HPGL header, number_text (no blank) in HPGL commands.
 #include "aquon32/core/number_forms.h"
 
+#include "aquon32/core/binary_file.h"
+
 namespace aq {
 
 float Hpgl_Scale_For(float width, float height) {
@@ -21,10 +23,26 @@ int Hpgl_Pen_For(std::int32_t colour) {
 }
 
 bool PlotWriter::open(const std::filesystem::path& path) {
-  if (out_.is_open()) out_.close();
+  if (out_.is_open()) {
+    // A file left unfinished is not put in place.
+    out_.close();
+    std::error_code ignored;
+    if (!in_place_) std::filesystem::remove(temp_, ignored);
+  }
   failed_ = false;
   out_.clear();
-  out_.open(path, std::ios::binary | std::ios::trunc);
+  path_ = path;
+  temp_ = path;
+  // A device, a pipe or a link is written as it is: a file put in its
+  // place would replace it.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+  in_place_ = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+  if (!in_place_) {
+    temp_ += ".tmp~";
+    Remove_Leftover_Temporaries(path.parent_path());
+  }
+  out_.open(temp_, std::ios::binary | std::ios::trunc);
   if (!out_.is_open()) failed_ = true;
   return out_.is_open();
 }
@@ -35,6 +53,13 @@ bool PlotWriter::close() {
     if (!out_) failed_ = true;
     out_.close();
     if (out_.fail()) failed_ = true;
+    std::error_code ec;
+    if (in_place_) return !failed_;
+    if (!failed_) std::filesystem::rename(temp_, path_, ec);
+    if (failed_ || ec) {
+      failed_ = true;
+      std::filesystem::remove(temp_, ec);
+    }
   }
   return !failed_;
 }

@@ -21,9 +21,11 @@ int Hpgl_Pen_For(std::int32_t colour);
 // skipped; ok() tells the caller whether everything reached the file.
 class PlotWriter {
  public:
-  // Creates (or truncates) the file. False when it cannot be created.
+  // Starts the file: it is written beside the path and takes the place of
+  // an existing file only when closed whole. False when it cannot be created.
   bool open(const std::filesystem::path& path);
-  // Flushes and closes; false when any write failed.
+  // Flushes and closes, and puts the file in place; false when any write
+  // failed (an existing file then stays as it was).
   bool close();
   bool is_open() const { return out_.is_open(); }
   bool ok() const { return !failed_; }
@@ -60,6 +62,8 @@ class PlotWriter {
   void dxf_point(const char* xcode, const char* ycode, float x, float y);
 
   std::ofstream out_;
+  std::filesystem::path path_, temp_;
+  bool in_place_ = false;  // not a regular file: written directly
   bool failed_ = false;
 };
 

@@ -101,9 +101,15 @@ bool SavePlotDialog::eventFilter(QObject* watched, QEvent* event) {
 bool SavePlotDialog::accept_values() {
   const std::string path = file_->text().toLocal8Bit().toStdString();
   {
-    // The test open creates the file, or empties it.
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
+    // The test open neither empties an existing file (an export that is
+    // refused or fails later keeps it) nor leaves a new one behind.
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    const bool writable = out.is_open();
+    out.close();
+    if (!existed) std::filesystem::remove(path, ec);
+    if (!writable) {
       platform::ui().beep();
       platform::ui().message_box({"The file " + path + " cannot be written.", "Save Plot As",
                                   platform::Icon::Exclamation});

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -27,6 +29,7 @@
 #include "aqtrak32/tracking/time_and_sinks.h"
 #include "aqtrak32/views/forms/main_window.h"
 #include "aqtrak32/views/forms/print_plot_dialog.h"
+#include "aqtrak32/views/forms/save_plot_dialog.h"
 #include "aqtrak32/views/main_state.h"
 #include "aquon32/demo/demo_model.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
@@ -339,6 +342,13 @@ class SavePlotAs : public AqtrakStart {
     };
     window_->command("file_save_plot_as")->trigger();
   }
+  // The two pathline forms, the file each is saved to and its header lines.
+  struct PathlineForm {
+    const char* format;
+    const char* file;
+    std::size_t header_lines;
+  };
+  static constexpr PathlineForm kPathlineForms[] = {{"MODPATH", "pathline", 3}, {"AQTRAK", "pathline.aqt", 1}};
   static std::vector<std::string> lines_of(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::string> out;
@@ -443,11 +453,7 @@ TEST_F(SavePlotAs, SavingTheParticlesKeepsTheirPathsForTheExports) {
   window_->command("file_save_particles_as")->trigger();
   ASSERT_TRUE(std::filesystem::exists(dir() / "ends.par"));
   EXPECT_GT(Tracked.Particles[0].FWD_LIMIT, 0);
-  const struct {
-    const char* format;
-    const char* file;
-    std::size_t header_lines;
-  } cases[] = {{"MODPATH", "pathline", 3}, {"AQTRAK", "pathline.aqt", 1}};
+  const auto& cases = kPathlineForms;
   for (const auto& c : cases) {
     save(c.format, dir() / c.file);
     // A record for the start and one for the end in each direction at least.
@@ -472,6 +478,80 @@ TEST_F(SavePlotAs, AnExportWithoutTrackedPathsSaysSo) {
   EXPECT_TRUE(std::filesystem::exists(dir() / "plain.dxf"));
   ASSERT_EQ(messages().size(), 2u);
   EXPECT_NE(messages()[1].find((dir() / "plain.dxf").string() + " holds no pathlines"), std::string::npos);
+}
+
+std::string file_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Through the dialog itself, left by OK with the format and the file set.
+void save_through_dialog(forms::aqtrak& window, const std::string& format, const std::filesystem::path& file) {
+  window.save_plot_dialog = [format, file] {
+    forms::SavePlotDialog dialog(false);
+    dialog.format_list()->setCurrentIndex(dialog.format_list()->findText(QString::fromStdString(format)));
+    dialog.file_box()->setText(QString::fromStdString(file.string()));
+    dialog.findChild<QPushButton*>("OK")->click();
+    return dialog.result() == QDialog::Accepted;
+  };
+  window.command("file_save_plot_as")->trigger();
+}
+
+// An export refused for want of paths, or one that cannot be written
+// whole, leaves a file of that name as it was.
+TEST_F(SavePlotAs, ARefusedOrFailedExportLeavesTheOldFileAsItWas) {
+  open_with_particle();
+  const struct {
+    const char* format;
+    const char* file;
+  } cases[] = {{"MODPATH", "pathline"}, {"AQTRAK", "pathline.aqt"}, {"DXF", "plan.dxf"}, {"HPGL", "plan.pgl"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const auto file = dir() / c.file;
+    save_through_dialog(*window_, c.format, file);
+    const std::string before = file_bytes(file);
+    ASSERT_GT(before.size(), 100u);
+    if (std::string(c.format) == "MODPATH" || std::string(c.format) == "AQTRAK") {
+      window_->command("run_restart")->trigger();
+      save_through_dialog(*window_, c.format, file);
+      EXPECT_NE(messages().back().find("no pathlines to write"), std::string::npos) << messages().back();
+      EXPECT_EQ(file_bytes(file), before);
+      window_->command("run_forward")->trigger();
+      window_->command("run_backward")->trigger();
+    }
+    const std::size_t shown = messages().size();
+    aq::test::with_file_size_limit(before.size() / 2, [&] {
+      save_through_dialog(*window_, c.format, file);
+      return 0;
+    });
+    ASSERT_EQ(messages().size(), shown + 1);
+    EXPECT_NE(messages().back().find("could not be written completely"), std::string::npos) << messages().back();
+    EXPECT_EQ(file_bytes(file), before);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp~"));
+  }
+}
+
+// The pathline forms write what a backward run alone traced: its records
+// and no forward ones.
+TEST_F(SavePlotAs, ABackwardRunAloneIsWrittenInBothPathlineForms) {
+  uniform_model();
+  write_text(dir() / "one.par", "AQTRAK_V100_PARTICLES\r\n 1 \r\n 0.5 0.5 0.5 4 1 1 5 255 1\r\n");
+  start(model_path().string());
+  ui_.queue_file(platform::FileChoice{dir() / "one.par", 1});
+  window_->command("file_load_particles")->trigger();
+  window_->command("run_backward")->trigger();
+  ASSERT_GT(Tracked.Particles[0].BWD_TIME, 0);
+  ASSERT_EQ(Tracked.Particles[0].FWD_TIME, 0);
+  const auto& cases = kPathlineForms;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    save(c.format, dir() / c.file);
+    const auto lines = lines_of(dir() / c.file);
+    ASSERT_GE(lines.size(), c.header_lines + 2);
+    for (std::size_t n = c.header_lines; n < lines.size(); ++n)
+      EXPECT_EQ(lines[n].rfind("-1 ", 0), 0u) << lines[n];
+  }
+  EXPECT_TRUE(messages().empty()) << messages()[0];
 }
 
 TEST_F(SavePlotAs, CancellingTouchesNoFile) {

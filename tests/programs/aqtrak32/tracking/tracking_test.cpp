@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 
 #include <optional>
 #include <sstream>
 
+#include "aqtrak32/tracking/model_import.h"
 #include "aqtrak32/tracking/model_open.h"
 #include "aqtrak32/tracking/particle_file.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
@@ -460,6 +462,118 @@ TEST_F(SinkTrackingTest, AParticleStartingInAWeakSinkStopsAtItsStartWhateverTheS
   RecordingView view;
   ASSERT_TRUE(run(TrackAction::Forward, view));
   EXPECT_EQ(Tracked.Particles[0].FWD_J, 5);
+}
+
+// A pathline file holds every particle of a direction that was tracked:
+// one that stopped at its start has its start as its one record. A
+// direction not tracked at all writes nothing.
+TEST_F(SinkTrackingTest, AParticleStoppedAtItsStartHasItsStartAsItsOneRecord) {
+  open(0.0f);
+  Track.Time.StepLength = 1e10;
+  particle(1, 1, 0.5f, 0.5f);
+  particle(4, 1, 0.25f, 0.5f, 0.75f);  // in the well
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  ASSERT_TRUE(Tracked.Particles[1].FWD_STOPPED);
+  ASSERT_EQ(Tracked.Particles[1].FWD_TIME, 0);
+  for (TrackAction direction : {TrackAction::Forward, TrackAction::Backward}) {
+    Reset_Particle_Positions(Tracked);
+    RecordingView replay;
+    ASSERT_TRUE(run(direction, replay, TrackMode::Replay));
+    std::vector<RecordingView::Record> second;
+    int first = 0;
+    for (const RecordingView::Record& r : replay.records) {
+      if (std::abs(r.number) == 2) second.push_back(r);
+      first += std::abs(r.number) == 1;
+    }
+    if (direction == TrackAction::Backward) {
+      EXPECT_TRUE(replay.records.empty());
+      continue;
+    }
+    EXPECT_GE(first, 2);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].number, 2);
+    EXPECT_EQ((std::array<int, 3>{second[0].j, second[0].i, second[0].k}), (std::array<int, 3>{4, 1, 1}));
+    EXPECT_FLOAT_EQ(second[0].x, 32.5f);
+    EXPECT_FLOAT_EQ(second[0].y, 5);
+    EXPECT_FLOAT_EQ(second[0].local_z, 0.75f);
+    EXPECT_EQ(second[0].time, 0);
+    EXPECT_TRUE(Tracked.Particles[1].FWD_STOPPED);
+  }
+}
+
+// Flow fields of MODFLOW-96 (the three-layer sample problem with 15 wells,
+// nine drains and recharge; a one-layer model with a weak well, a dry
+// drain and a drain taking water) imported by name file, with particles in
+// the well cells tracked backward. The expected end cells and times were
+// computed by MODPATH 3.2 on the same files, once passing through weak
+// sinks and once stopping at them.
+class ModpathBackwardTest : public TrackFixture {
+ protected:
+  struct Expected {
+    int j, i, k;
+    double time;
+  };
+  struct Case {
+    ParticleRecord start;
+    Expected passing, stopping;
+  };
+  std::vector<Case> open(const std::string& folder, const std::string& name) {
+    const std::filesystem::path from = std::filesystem::path(AQ_MODPATH_MODELS) / folder;
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+      std::filesystem::copy_file(entry.path(), dir() / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(Import_Pathline_Model(Track, dir() / (name + ".nam")));
+    EXPECT_TRUE(Track.FlowsLoaded);
+    std::vector<Case> cases;
+    std::ifstream in(dir() / "backward_ends.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream fields(line);
+      Case c;
+      fields >> c.start.J >> c.start.I >> c.start.K >> c.start.X >> c.start.Y >> c.start.Z;
+      fields >> c.passing.j >> c.passing.i >> c.passing.k >> c.passing.time;
+      fields >> c.stopping.j >> c.stopping.i >> c.stopping.k >> c.stopping.time;
+      cases.push_back(c);
+    }
+    return cases;
+  }
+};
+
+TEST_F(ModpathBackwardTest, ParticlesInWellCellsAreTracedBackAsModpathTracesThem) {
+  const struct {
+    const char* folder;
+    const char* name;
+    std::size_t particles;
+  } models[] = {{"twri", "twri", 120}, {"weak_well", "weak", 8}};
+  // One tracking step for the whole way, and steps shorter than the time
+  // to leave the well cell.
+  for (const auto& model : models)
+    for (bool stop_at_sinks : {false, true})
+      for (double step : {1e12, 1e7}) {
+      SCOPED_TRACE(std::string(model.folder) + (stop_at_sinks ? ", stopping at sinks" : ", passing sinks") +
+                   ", step " + std::to_string(step));
+      Track_Reset();
+      const std::vector<Case> cases = open(model.folder, model.name);
+      ASSERT_EQ(cases.size(), model.particles);
+      Track.StopAtSinks = stop_at_sinks;
+      Track.Time.StepLength = step;
+      Track.Time.MaxSteps = 100000;
+      Tracked = ParticleSet{};
+      for (const Case& c : cases) Tracked.Particles.push_back(c.start);
+      Reset_Particle_Positions(Tracked);
+      TrackingView view;
+      ASSERT_TRUE(Track_Particles(Track, Tracked, TrackAction::Backward, TrackMode::Interactive, view));
+      for (std::size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE("particle " + std::to_string(n + 1));
+        const ParticleRecord& p = Tracked.Particles[n];
+        const Expected& e = stop_at_sinks ? cases[n].stopping : cases[n].passing;
+        EXPECT_TRUE(p.BWD_STOPPED);
+        EXPECT_EQ((std::array<int, 3>{p.BWD_J, p.BWD_I, p.BWD_K}), (std::array<int, 3>{e.j, e.i, e.k}));
+        EXPECT_NEAR(p.BWD_TIME, e.time, 1e-4 * e.time);
+      }
+    }
 }
 
 class TransientTrackingTest : public TrackingTest {

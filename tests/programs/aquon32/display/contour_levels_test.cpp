@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <QTemporaryDir>
@@ -115,12 +120,136 @@ TEST(ContourLevelFile, BytesBehindTheCountedRecordsAreIgnoredAndNotCut) {
   ContourLevels back;
   ASSERT_TRUE(Read_Contour_Level_File(f / "m.ctr", back).ok);
   EXPECT_EQ(back, t);
-  // A shorter table written over a longer file leaves the tail as it was.
+  // A shorter table written over a longer file holds only itself.
   ASSERT_EQ(Write_Contour_Level_File(f / "m.ctr", ContourLevels(t.begin(), t.begin() + 2)), "");
   const std::string now = read_bytes(f / "m.ctr");
-  EXPECT_EQ(now.size(), exact.size() + 100);
+  EXPECT_EQ(now.size(), 2u + 2u * 30u);
   ASSERT_TRUE(Read_Contour_Level_File(f / "m.ctr", back).ok);
   EXPECT_EQ(back.size(), 2u);
+}
+
+// Levels 5, 10, 15, ...: labelled with colours of their own, or black
+// and unlabelled (all their other fields 0).
+ContourLevels plain_levels(int levels, bool labelled) {
+  ContourLevels t = Even_Contour_Levels(5, 5, levels - 1, 100);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (labelled) {
+      t[i].LineColor = static_cast<std::int32_t>(255 * i);
+      t[i].FillColor = static_cast<std::int32_t>(65280 + i);
+    } else {
+      t[i].Labeled = 0;
+      t[i].LabelHeight = 0;
+      t[i].LabelSpacing = 0;
+    }
+  }
+  return t;
+}
+
+std::string level_file_bytes(const fs::path& path, const ContourLevels& t, int record_bytes) {
+  EXPECT_EQ(Write_Contour_Level_File(path, t, record_bytes), "");
+  return read_bytes(path);
+}
+
+// Files of older versions: 34-byte records, with bytes behind them, and
+// 30-byte records that earlier versions wrote in place over a longer file,
+// its tail left behind. Whatever the length, a file reads as the table it
+// holds, and saving it again keeps that table.
+TEST(ContourLevelFile, OlderFilesReadAsTheTableTheyHoldAndSaveAgainUnchanged) {
+  Folder f;
+  const ContourLevels four = plain_levels(5, true), four_unlabelled = plain_levels(5, false);
+  const ContourLevels eleven = plain_levels(11, true);
+  const std::string old4 = level_file_bytes(f / "x.ctr", four, kPathlineContourRecordBytes);
+  ASSERT_EQ(old4.size(), 172u);
+  const std::string old11 = level_file_bytes(f / "x.ctr", eleven, kPathlineContourRecordBytes);
+  const std::string new_unlabelled = level_file_bytes(f / "x.ctr", four_unlabelled, kContourRecordBytes);
+  const std::string old_unlabelled =
+      level_file_bytes(f / "x.ctr", four_unlabelled, kPathlineContourRecordBytes);
+  const struct {
+    const char* name;
+    std::string bytes;
+    ContourLevels table;
+  } cases[] = {
+      {"34-byte records of 4 levels", old4, four},
+      {"30-byte unlabelled records over 34-byte ones of the same count", new_unlabelled + old4.substr(152), four_unlabelled},
+      {"30-byte unlabelled records over a longer 34-byte table", new_unlabelled + old11.substr(152), four_unlabelled},
+      {"34-byte unlabelled records with bytes behind them", old_unlabelled + std::string(7, '\0'), four_unlabelled},
+      {"34-byte unlabelled records with a longer table behind them", old_unlabelled + old11.substr(172), four_unlabelled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_bytes(f / "m.ctr", c.bytes);
+    ContourLevels back;
+    ASSERT_TRUE(Read_Contour_Level_File(f / "m.ctr", back).ok);
+    EXPECT_EQ(back, c.table);
+    // Opened and saved without a change (30-byte records now).
+    ASSERT_EQ(Write_Contour_Level_File(f / "m.ctr", back), "");
+    EXPECT_EQ(read_bytes(f / "m.ctr").size(), 2u + 30u * back.size());
+    ContourLevels again;
+    ASSERT_TRUE(Read_Contour_Level_File(f / "m.ctr", again).ok);
+    EXPECT_EQ(again, c.table);
+  }
+}
+
+TEST(ContourLevelFile, ALevelThatIsNoFiniteNumberIsRefusedNamingFileAndRecord) {
+  Folder f;
+  const ContourLevels t = plain_levels(5, true);
+  for (const int record_bytes : {kContourRecordBytes, kPathlineContourRecordBytes})
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+      SCOPED_TRACE(std::to_string(record_bytes) + " " + std::to_string(bad));
+      ContourLevels damaged = t;
+      damaged[2].Level = bad;
+      ASSERT_EQ(Write_Contour_Level_File(f / "n.ctr", damaged, record_bytes), "");
+      ContourLevels table = Default_Contour_Levels(0, 1, 1);
+      const ContourLevels before = table;
+      const ContourFileResult r = Read_Contour_Level_File(f / "n.ctr", table);
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.problem, "The contour level file " + (f / "n.ctr").string() +
+                               " is damaged: the level of record 3 is not a number.");
+      EXPECT_EQ(table, before);
+    }
+}
+
+// A save that fails at any of its writes, or a program killed at any of
+// them, leaves the file with the table it held before.
+TEST(ContourLevelFile, ASaveFailedOrKilledAtAnyWriteKeepsTheOldTable) {
+  Folder f;
+  const ContourLevels old_table = plain_levels(11, true), new_table = plain_levels(4, false);
+  const std::string old_bytes = level_file_bytes(f / "k.ctr", old_table, kContourRecordBytes);
+  int writes = 0;
+  BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++writes, 0; });
+  ASSERT_EQ(Write_Contour_Level_File(f / "k.ctr", new_table), "");
+  BinaryFile::set_write_fault({});
+  const int all = writes;
+  ASSERT_GE(all, 1);
+  for (int at = 1; at <= all; ++at) {
+    SCOPED_TRACE(at);
+    write_bytes(f / "k.ctr", old_bytes);
+    writes = 0;
+    BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++writes == at ? ENOSPC : 0; });
+    EXPECT_EQ(Write_Contour_Level_File(f / "k.ctr", new_table),
+              "The contour level file " + (f / "k.ctr").string() + " cannot be written.");
+    BinaryFile::set_write_fault({});
+    EXPECT_EQ(read_bytes(f / "k.ctr"), old_bytes);
+    EXPECT_FALSE(fs::exists(f / "k.ctr.tmp~"));
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+      writes = 0;
+      BinaryFile::set_write_fault([&](std::int64_t, std::size_t) {
+        if (++writes == at) ::_exit(0);
+        return 0;
+      });
+      Write_Contour_Level_File(f / "k.ctr", new_table);
+      ::_exit(1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "killed at the write";
+    ContourLevels back;
+    ASSERT_TRUE(Read_Contour_Level_File(f / "k.ctr", back).ok);
+    EXPECT_EQ(back, old_table);
+  }
 }
 
 TEST(ContourLevelFile, RecordsOf34BytesAreToldApartByTheLengthAndRead) {
