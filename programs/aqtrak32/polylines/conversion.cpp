@@ -228,10 +228,11 @@ ConvertedCells Convert_Stream_Polylines_To_Cells(const TrackModel& m, const CPol
 void Install_Polyline_Sinks() {
   Set_Polyline_Sink_Cells([](const TrackModel& model, int code, int period) {
     PolylineReadOn = true;
-    Read_Polylines(model, code);
+    PolylineSinks sinks;
+    sinks.problem = Read_Polylines(model, code);
     PolylineReadOn = false;
     const PolylineKind kind = code == 14 ? PolylineKind::River : code == 25 ? PolylineKind::Stream : PolylineKind::Drain;
-    std::vector<PolylineCell> cells;
+    std::vector<PolylineCell>& cells = sinks.cells;
     for (const auto& line : PolylineCollection.NewEnum()) {
       if (line->Count() == 0) continue;
       const ConvertedCells c = Convert_Polyline(model, *line, period, kind);
@@ -240,7 +241,7 @@ void Install_Polyline_Sinks() {
         cells.push_back({c.Column[n], c.Row[n], c.Layer[n], c.W[n]});
       }
     }
-    return cells;
+    return sinks;
   });
 }
 

@@ -4,6 +4,7 @@
 // numbers separated by commas, blanks or line ends. Prepared outside the
 // system; the pathline program only reads it.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "aqtrak32/polylines/polyline_model.h"
@@ -30,11 +31,20 @@ std::filesystem::path Polyline_File_Path(const std::filesystem::path& model_path
 //   announced polyline from the numbers that follow.
 // A file that ends inside a polyline's header keeps the polylines before
 // it; one that ends inside a node's numbers keeps that polyline with the
-// nodes before the node.
-PolylineList Parse_Polyline_File(std::string_view text);
+// nodes before the node. A real number that a single cannot hold (nan,
+// inf, 1e39) ends the file where it stands, in the same way, and is
+// described in refused when it is given.
+struct PolylineRefusal {
+  int line = 0;         // from 1; 0 when nothing was refused
+  std::string number;   // the field as written
+  std::string what;     // "the x coordinate of node 2 of polyline 1"
+};
+PolylineList Parse_Polyline_File(std::string_view text, PolylineRefusal* refused = nullptr);
 
 // With the gate open: PolylineCollection = the polylines of the code's file
 // of the open model (empty when it is missing or not a polyline file).
-void Read_Polylines(const TrackModel& model, int code);
+// Returns the message for a file whose reading stopped at a number it
+// refused; empty otherwise.
+std::string Read_Polylines(const TrackModel& model, int code);
 
 }  // namespace aqtrak

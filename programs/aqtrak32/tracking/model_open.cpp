@@ -186,7 +186,7 @@ bool Open_Pathline_Model(TrackModel& m, const std::filesystem::path& path, const
                                 "AQTRAK", platform::Icon::Exclamation});
   load(6, 0.1f, [&](int j, int i, int k, float v) { m.POROSITY(j, i, k) = v == 0 ? 0.1f : v; });
   progress(6);
-  Mark_Sink_Cells(m);
+  Show_Sink_Problems(Mark_Sink_Cells(m));
   Load_Heads(m, true);
   progress(7);
   if (m.HeadsLoaded) {

@@ -137,7 +137,8 @@ bool Advance_Time_Step(TrackModel& m, int direction) {
 
 bool Load_Flow_Field(TrackModel& m, bool show) {
   m.FlowsLoaded = false;
-  Mark_Sink_Cells(m);
+  const std::vector<std::string> problems = Mark_Sink_Cells(m);
+  if (show) Show_Sink_Problems(problems);
   Load_Heads(m, show);
   if (m.HeadsLoaded) {
     Load_Cell_Flows(m, show);

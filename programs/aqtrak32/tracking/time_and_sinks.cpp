@@ -12,6 +12,7 @@
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/time_table.h"
 #include "platform/files.h"
+#include "platform/ui.h"
 
 namespace aqtrak {
 
@@ -118,12 +119,13 @@ void Load_Time_Discretization(TrackModel& model) {
 
 void Set_Polyline_Sink_Cells(PolylineSinkCells cells) { polyline_cells() = std::move(cells); }
 
-void Mark_Sink_Cells(TrackModel& model) {
+std::vector<std::string> Mark_Sink_Cells(TrackModel& model) {
   const int nc = model.NCOL(), nr = model.NROW(), nl = model.NLAY();
   model.SINK_FLAG.resize(nc, nr, nl);
+  std::vector<std::string> problems;
   if (model.ImportedModel) {
     Mark_Imported_Sink_Cells(model);
-    return;
+    return problems;
   }
   std::vector<float> layer(std::size_t(nc) * std::size_t(nr));
   for (const SinkPackage& p : kSinkPackages) {
@@ -137,13 +139,21 @@ void Mark_Sink_Cells(TrackModel& model) {
         }
     }
     if (p.polyline_code == 0 || !polyline_cells()) continue;
-    for (const PolylineCell& c : polyline_cells()(model, p.polyline_code, model.KPER)) {
+    const PolylineSinks sinks = polyline_cells()(model, p.polyline_code, model.KPER);
+    if (!sinks.problem.empty()) problems.push_back(sinks.problem);
+    for (const PolylineCell& c : sinks.cells) {
       if (c.column < 1 || c.column > nc || c.row < 1 || c.row > nr || c.layer < 1 || c.layer > nl) continue;
       if (!(c.value > 0)) continue;
       if (Get_Cell_Value(model, 5, 1, c.column, c.row, c.layer, 0.0f).value == 0) continue;
       model.SINK_FLAG(c.column, c.row, c.layer) = -1;
     }
   }
+  return problems;
+}
+
+void Show_Sink_Problems(const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems)
+    platform::ui().message_box({problem, "AQTRAK", platform::Icon::Exclamation});
 }
 
 void Keep_Discharging_Sinks(TrackModel& model) {

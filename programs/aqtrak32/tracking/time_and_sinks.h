@@ -3,6 +3,7 @@
 // and the map of cells with an internal sink (SINK_FLAG) of the current
 // stress period.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "aqtrak32/tracking/track_model.h"
@@ -22,15 +23,23 @@ struct PolylineCell {
 };
 
 // The cells that the polylines of a data type code (12 drains, 14 rivers,
-// 25 streams, 21 general-head boundaries) cross in a stress period. The
-// polyline library installs it; without it no polyline marks a sink.
-using PolylineSinkCells = std::function<std::vector<PolylineCell>(const TrackModel& model, int code, int period)>;
+// 25 streams, 21 general-head boundaries) cross in a stress period, and the
+// message for a polyline file read only in part (empty when read whole).
+// The polyline library installs it; without it no polyline marks a sink.
+struct PolylineSinks {
+  std::vector<PolylineCell> cells;
+  std::string problem;
+};
+using PolylineSinkCells = std::function<PolylineSinks(const TrackModel& model, int code, int period)>;
 void Set_Polyline_Sink_Cells(PolylineSinkCells cells);
 
 // Rebuilds SINK_FLAG for stress period KPER: from the package files of an
 // imported model, otherwise from the data type files and polylines of the
-// packages whose MenuState cell is 2.
-void Mark_Sink_Cells(TrackModel& model);
+// packages whose MenuState cell is 2. Returns the messages of polyline files
+// read only in part, for the command that loaded the period to show.
+std::vector<std::string> Mark_Sink_Cells(TrackModel& model);
+// Each of those messages in a box of its own.
+void Show_Sink_Problems(const std::vector<std::string>& problems);
 
 // Keeps as sinks only the marked cells from which the budget of the time
 // step (KSTP, KPER) shows water leaving through a sink package: a drain

@@ -130,10 +130,12 @@ namespace aqtrak {
 
 bool Load_Chosen_Time_Step(TrackModel& m, std::int16_t previous_kper, std::int16_t previous_kstp) {
   if (m.KPER == previous_kper && m.KSTP == previous_kstp) return false;
+  // The period kept is the one whose polyline files are named.
+  std::vector<std::string> problems;
   const auto load_heads = [&] {
     m.IBOUND = m.IBOUND_SAVED;
     m.FlowsLoaded = false;
-    Mark_Sink_Cells(m);
+    problems = Mark_Sink_Cells(m);
     Load_Heads(m, true);
   };
   load_heads();
@@ -142,6 +144,7 @@ bool Load_Chosen_Time_Step(TrackModel& m, std::int16_t previous_kper, std::int16
     m.KSTP = previous_kstp;
     load_heads();
   }
+  Show_Sink_Problems(problems);
   if (m.HeadsLoaded) {
     Load_Cell_Flows(m, true);
     m.FlowsReady = m.FlowsLoaded;

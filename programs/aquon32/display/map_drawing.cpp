@@ -87,8 +87,7 @@ void Draw_DXF_Maps(WorksheetScene& s) {
              [&](std::istream& in, std::int64_t size, const MapPlacement& place, const MapSlot& slot,
                  const MapProgress& progress) {
                const DxfReadResult read = Read_DXF_Map(in, size, place, slot.COLOR, s.d.palette, sink, progress);
-               if (const auto notice = Undrawn_Entities_Notice(s.sheet.MapEntitiesTold, slot.FILE, read.not_drawn,
-                                                               kProgramTitle))
+               if (const auto notice = Dxf_Map_Notice(s.sheet.MapEntitiesTold, slot.FILE, read, kProgramTitle))
                  platform::ui().message_box(*notice);
              });
   Draw_Line_Maps(s);

@@ -84,15 +84,19 @@ class LineReader {
   bool next(std::string& line) {
     if (!std::getline(in_, line)) return false;
     consumed_ += line_bytes(in_, line);
+    ++lines_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
   int percent() const { return percent_of(consumed_, total_); }
+  // The line (from 1) taken last.
+  std::int64_t line_number() const { return lines_; }
 
  private:
   std::istream& in_;
   std::int64_t total_;
   std::int64_t consumed_ = 0;
+  std::int64_t lines_ = 0;
 };
 
 // The values of one entity by group code, and which were read.
@@ -146,6 +150,7 @@ bool polyline_part(const std::string& name) { return name == "VERTEX" || name ==
 DxfReadResult Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place, std::int32_t slot_colour,
                   const DxfPalette& palette, MapSink& sink, const MapProgress& progress,
                   const DxfReadOptions& options) {
+  DxfReadResult result;
   LineReader reader(in, total_bytes);
   std::int32_t colour = slot_colour;
   bool polyline_open = false;
@@ -203,7 +208,14 @@ DxfReadResult Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const Map
       }
       const std::string value_text = trimmed(value_line);
       const auto v = value_text.empty() ? std::nullopt : leading_number(value_text);
-      if (!v) {
+      // Every value drawn is a single (or a small whole number): one beyond
+      // its range would draw, and export, an infinity.
+      const bool refused = v && !to_single(*v);
+      if (refused && result.refused_line == 0) {
+        result.refused_line = reader.line_number();
+        result.refused_number = value_text;
+      }
+      if (!v || refused) {
         polyline_open = false;
         continue;
       }
@@ -296,7 +308,8 @@ DxfReadResult Read_DXF_Map(std::istream& in, std::int64_t total_bytes, const Map
       default: break;
     }
   }
-  return {std::vector<std::string>(not_drawn.begin(), not_drawn.end())};
+  result.not_drawn.assign(not_drawn.begin(), not_drawn.end());
+  return result;
 }
 
 std::optional<platform::Message> Undrawn_Entities_Notice(std::set<std::string>& told,
@@ -311,6 +324,23 @@ std::optional<platform::Message> Undrawn_Entities_Notice(std::set<std::string>& 
   m.title = title;
   m.icon = platform::Icon::Information;
   m.buttons = platform::Buttons::Ok;
+  return m;
+}
+
+std::optional<platform::Message> Dxf_Map_Notice(std::set<std::string>& told, const std::filesystem::path& file,
+                                                const DxfReadResult& read, const std::string& title) {
+  std::optional<platform::Message> m = Undrawn_Entities_Notice(told, file, read.not_drawn, title);
+  if (read.refused_line == 0) return m;
+  const std::string refusal = "The value " + read.refused_number + " at line " + std::to_string(read.refused_line) +
+                              " lies beyond the single-precision range; its entity is not drawn.";
+  if (m) {
+    m->text += " " + refusal;
+  } else {
+    if (!told.insert(file.string()).second) return std::nullopt;
+    m = platform::Message{"The map " + file.string() + " was not drawn whole. " + refusal, title};
+    m->buttons = platform::Buttons::Ok;
+  }
+  m->icon = platform::Icon::Exclamation;
   return m;
 }
 

@@ -61,6 +61,11 @@ struct DxfReadResult {
   // The entity types of the ENTITIES section that were passed over, in
   // alphabetical order.
   std::vector<std::string> not_drawn;
+  // The first group value beyond single precision, passed over as one that
+  // cannot be read: its line (from 1) and its text; line 0 when there was
+  // none.
+  std::int64_t refused_line = 0;
+  std::string refused_number;
 };
 
 // Reads a DXF drawing: POINT, LINE, CIRCLE, ARC, TEXT, POLYLINE, VERTEX,
@@ -80,6 +85,10 @@ std::optional<platform::Message> Undrawn_Entities_Notice(std::set<std::string>& 
                                                          const std::filesystem::path& file,
                                                          const std::vector<std::string>& types,
                                                          const std::string& title);
+// The same note for a DXF map's reading, which also names a group value
+// beyond single precision that left its entity undrawn; once for each file.
+std::optional<platform::Message> Dxf_Map_Notice(std::set<std::string>& told, const std::filesystem::path& file,
+                                                const DxfReadResult& read, const std::string& title);
 
 struct LineMapReadOptions {
   // The count is the first field of a whole line, the rest of that line

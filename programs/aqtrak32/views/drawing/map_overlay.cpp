@@ -111,8 +111,7 @@ void Overlay_DXF_Maps(PathlineDrawing& d, const MapOverlayView& view) {
                const aq::DxfReadResult read =
                    aq::Read_DXF_Map(in, size, place, slot.COLOR, DxfPalette, sink, progress, options);
                if (!view.entities_told) return;
-               if (const auto notice = aq::Undrawn_Entities_Notice(*view.entities_told, slot.FILE, read.not_drawn,
-                                                                   "AQTRAK"))
+               if (const auto notice = aq::Dxf_Map_Notice(*view.entities_told, slot.FILE, read, "AQTRAK"))
                  platform::ui().message_box(*notice);
              });
   if (view.end) view.end();

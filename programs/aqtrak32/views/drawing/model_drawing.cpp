@@ -104,6 +104,8 @@ template <class Visit>
 void polyline_cells(const TrackModel& m, const Kind& k, Visit&& visit) {
   if (!k.polyline_type || m.ImportedModel) return;
   PolylineReadOn = true;
+  // A file read only in part was named when its period was loaded; each
+  // redraw shows what was read.
   Read_Polylines(m, k.polyline_type);
   PolylineReadOn = false;
   const PolylineKind kind = k.polyline_type == 14   ? PolylineKind::River

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "aqtrak32/polylines/conversion.h"
 #include "aqtrak32/polylines/crossing.h"
@@ -8,6 +9,7 @@
 #include "aqtrak32/tracking/grid_helpers.h"
 #include "aqtrak32/tracking/model_open.h"
 #include "aqtrak32/tracking/time_and_sinks.h"
+#include "platform/scripted_ui.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
 #include "support/damaged_input/damaged_versions.h"
 
@@ -131,6 +133,91 @@ TEST_F(PolylineTest, AFileThatEndsEarlyKeepsWhatItCompleted) {
   const PolylineList huge = Parse_Polyline_File("AQUON7000_POLYLINE\n1\n0 0 0 0 0\n0 0 0 0 0\n30000 0 0 0\n0 0 0 0 0 0\n");
   ASSERT_EQ(huge.Count(), 1);
   EXPECT_EQ(huge.Item(1)->Count(), 0);
+}
+
+// A real number that a single cannot hold ends the file where it stands,
+// as a cut there would, and is named with its line; what came before stays.
+TEST_F(PolylineTest, ANumberASingleCannotHoldEndsTheFileAtItsLine) {
+  // Lines 5-6: polyline 1's header; 7-21: its three nodes of five lines
+  // (node 2's values on line 15); 22: polyline 2's header.
+  const std::string good = polyline_text({{{5, 95, true, {1}}, {25, 85, true, {7.5f}}, {45, 75, true, {1}}},
+                                          {{15, 5, true, {1}}}});
+  const struct {
+    const char* written;  // in the good file
+    const char* field;
+    int line, polylines, nodes;
+    const char* what;
+  } cases[] = {
+      {"25.000000", "nan", 12, 1, 1, "the x coordinate of node 2 of polyline 1"},
+      {"25.000000", "inf", 12, 1, 1, "the x coordinate of node 2 of polyline 1"},
+      {"25.000000", "-inf", 12, 1, 1, "the x coordinate of node 2 of polyline 1"},
+      {"25.000000", "1e39", 12, 1, 1, "the x coordinate of node 2 of polyline 1"},
+      {"25.000000", "1e400", 12, 1, 1, "the x coordinate of node 2 of polyline 1"},
+      {"85.000000", "-3.5e38", 12, 1, 1, "the y coordinate of node 2 of polyline 1"},
+      {"7.500000", "NaN", 15, 1, 1, "a parameter value of node 2 of polyline 1"},
+      {"\n1 0 0 0\n", "\n1 0 inf 0\n", 22, 1, 3, "the segment inflow of polyline 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " for " + c.written);
+    std::string text = good;
+    const std::size_t at = text.find(c.written);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen(c.written), c.field);
+    PolylineRefusal refused;
+    const PolylineList list = Parse_Polyline_File(text, &refused);
+    ASSERT_EQ(list.Count(), c.polylines);
+    EXPECT_EQ(list.Item(1)->Count(), c.nodes);
+    EXPECT_EQ(refused.line, c.line);
+    EXPECT_EQ(refused.what, c.what);
+    for (const auto& node : list.Item(1)->NewEnum()) {
+      EXPECT_TRUE(std::isfinite(node->x) && std::isfinite(node->y));
+      for (const auto& r : node->PeriodDataCollection->NewEnum())
+        for (const auto& v : r->v()->NewEnum()) EXPECT_TRUE(std::isfinite(v->v()));
+    }
+  }
+  PolylineRefusal none;
+  const PolylineList whole = Parse_Polyline_File(good, &none);
+  EXPECT_EQ(whole.Count(), 2);
+  EXPECT_EQ(whole.Item(1)->Count(), 3);
+  EXPECT_EQ(none.line, 0);
+}
+
+// Opening the model names a polyline file read only in part, with its line,
+// and marks the sinks of what was read; a redraw's reading says nothing.
+TEST_F(PolylineTest, OpeningTheModelNamesAPolylineFileReadInPart) {
+  make_model(std::vector<float>(10, 10), std::vector<float>(10, 10), 1);
+  for (int code : {5, 3, 4, 6}) data_all_layers(code, code == 3 ? 10.0f : code == 4 ? 0.0f : 1.0f);
+  key("GRIDPOSITION", "TOP", "100");
+  key("MENUSTATE", "MENU_4_4", "2");
+  std::string text = polyline_text({{{5, 95, true, {1, 0, 1}}, {25, 95, true, {1, 0, 1}}, {45, 95, true, {1, 0, 1}}}});
+  text.replace(text.find("45.000000"), 9, "nan");
+  const std::filesystem::path file = dir() / "Model1.DRC_polyline";
+  write_text(file, text);
+  Install_Polyline_Sinks();
+  platform::ScriptedUi ui;
+  platform::set_ui(&ui);
+  const bool opened = Open_Pathline_Model(Track, model_path());
+  // The model has no results: the missing head file is named as well.
+  std::vector<platform::UiRecord> told;
+  for (const platform::UiRecord& r : ui.logged(platform::UiRecord::Kind::Message))
+    if (r.text.find("polyline") != std::string::npos) told.push_back(r);
+  ui.clear_log();
+  PolylineReadOn = true;
+  const std::string again = Read_Polylines(Track, 12);
+  PolylineReadOn = false;
+  platform::set_ui(nullptr);
+  Set_Polyline_Sink_Cells({});
+  ASSERT_TRUE(opened);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].text, "The polyline file " + file.string() +
+                              " was read only up to line 17: the x coordinate of node 3 of polyline 1, nan, "
+                              "lies beyond the single-precision range.");
+  EXPECT_EQ(told[0].title, "AQTRAK");
+  EXPECT_EQ(again, told[0].text);
+  EXPECT_TRUE(ui.log().empty());
+  // The first two nodes still drain the cells from x 5 to 25 of row 1.
+  for (int j = 1; j <= 10; ++j) EXPECT_EQ(Track.SINK_FLAG(j, 1, 1), j <= 3 ? -1 : 0) << j;
+  PolylineCollection = PolylineList{};
 }
 
 // Polyline files cut or with bytes changed are read without a crash, and

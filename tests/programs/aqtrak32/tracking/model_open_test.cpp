@@ -187,9 +187,9 @@ TEST_F(ModelOpenTest, SinkCellsFollowThePackagesThatAreActive) {
   Set_Polyline_Sink_Cells([&](const TrackModel&, int code, int period) {
     codes.push_back(code);
     EXPECT_EQ(period, 1);
-    if (code != 25) return std::vector<PolylineCell>{};
+    if (code != 25) return PolylineSinks{};
     // A stream crossing an inactive cell, a cell with value 0 and a good one.
-    return std::vector<PolylineCell>{{3, 1, 1, 2.0f}, {2, 2, 1, 0.0f}, {3, 2, 2, 1.0f}};
+    return PolylineSinks{{{3, 1, 1, 2.0f}, {2, 2, 1, 0.0f}, {3, 2, 2, 1.0f}}, {}};
   });
   ASSERT_TRUE(Open_Pathline_Model(Track, model_path()));
   EXPECT_EQ(codes, (std::vector<int>{12, 25}));

@@ -174,6 +174,37 @@ TEST(UndrawnEntities, EachMapIsNamedOnceAndOnlyWhenSomethingIsLeftOut) {
   EXPECT_TRUE(Undrawn_Entities_Notice(told, "/maps/roads.dxf", {"MTEXT"}, "T")) << "another map";
 }
 
+// A group value beyond single precision is passed over like one that cannot
+// be read: its entity is not drawn (nor exported as an infinity), and the
+// first such value is named with its line.
+TEST_F(MapTest, AValueASingleCannotHoldLeavesItsEntityUndrawnAndIsNamed) {
+  const std::string text =
+      "  0\nPOLYLINE\n  0\nVERTEX\n 10\n0.0\n 20\n0.0\n"
+      "  0\nVERTEX\n 10\n1e39\n 20\n5.0\n"  // 1e39 on line 12
+      "  0\nVERTEX\n 10\n10.0\n 20\n10.0\n"
+      "  0\nLINE\n 10\n0\n 20\n-3.5E38\n 11\n1\n 21\n1\n"
+      "  0\nCIRCLE\n 62\n1e300\n 10\n1\n 20\n1\n 40\n2\n  0\nEOF\n";
+  std::istringstream in(text);
+  const DxfReadResult read = Read_DXF_Map(in, 0, place, kSlot, palette, sink);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"point 0 0 1193046", "point 10 10 1193046", "circle 1 1 2 1193046"}));
+  EXPECT_EQ(read.refused_line, 12);
+  EXPECT_EQ(read.refused_number, "1e39");
+  std::set<std::string> told;
+  const auto notice = Dxf_Map_Notice(told, "/maps/site.dxf", read, "T");
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->text, "The map /maps/site.dxf was not drawn whole. The value 1e39 at line 12 lies beyond the "
+                          "single-precision range; its entity is not drawn.");
+  EXPECT_EQ(notice->icon, platform::Icon::Exclamation);
+  EXPECT_FALSE(Dxf_Map_Notice(told, "/maps/site.dxf", read, "T")) << "told before";
+  DxfReadResult both = read;
+  both.not_drawn = {"HATCH"};
+  const auto joined = Dxf_Map_Notice(told, "/maps/roads.dxf", both, "T");
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->text, "The map /maps/roads.dxf holds entities of types that are not drawn: HATCH. The value 1e39 "
+                          "at line 12 lies beyond the single-precision range; its entity is not drawn.");
+  EXPECT_FALSE(Dxf_Map_Notice(told, "/maps/other.dxf", DxfReadResult{}, "T")) << "read whole";
+}
+
 TEST_F(MapTest, VertexRunsSeparatedByALineAreTwoPolylines) {
   read_fixture("vertex_runs.dxf");
   EXPECT_EQ(sink.calls, (std::vector<std::string>{"point 0 0 1193046", "vertex 1 0 1193046", "line 9 9 9.5 9.5 1193046",
