@@ -1160,6 +1160,13 @@ bool aqtrak::layer_key(int key) {
   else if (key == Qt::Key_PageDown) k = LayerKey::PageDown;
   else return false;
   if (Track.OpenModelPath.empty()) return true;
+  // A run or a drawing lets events through to take the Stop button; a new
+  // layer then would clear the picture under the path being drawn and
+  // redraw it piece by piece while the run goes on drawing.
+  if (Tracked.TrackingRunning || MainState.DrawingRunning) {
+    beep();
+    return true;
+  }
   const auto layer = Layer_Box_Key(layer_box_->text().toStdString(), k, Track.PlanLayer, Track.NLAY());
   if (!layer) {
     beep();

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -742,6 +743,70 @@ TEST_F(AqtrakStart, TheDemoModelWithAStandInRunTracksTenParticlesForwardIntoTheP
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) path_pixels += picture.pixel(x, y) == qRgb(255, 0, 0);
   EXPECT_GT(path_pixels, 10 * 50);
+}
+
+// A run lets events through so that Stop can be pressed. Every frame shown
+// while it runs is the picture drawn so far: the grid stays and no piece
+// of path drawn goes again, even when a layer key reaches the plan view.
+TEST_F(AqtrakStart, EachFrameOfARunShowsTheGridAndEveryPathPieceDrawnSoFar) {
+  const auto demo = dir() / "demo";
+  ASSERT_EQ(aq::Write_Demo_Model(demo), "");
+  ASSERT_EQ(aqtest::Write_Demo_Run(demo / aq::kDemoModelName), "");
+  start((demo / aq::kDemoModelName).string());
+  ASSERT_TRUE(Track.FlowsLoaded);
+  ASSERT_GE(Track.NLAY(), 2);
+  for (int row = 1; row <= 10; ++row) window_->plan_mouse_down(Qt::RightButton, Qt::NoModifier, 750, 100.0f * row - 50);
+  ASSERT_EQ(Tracked.ParticleCount(), 10);
+  aq::WorksheetPicture* plan = window_->plan_view();
+  const QRgb red = aq::To_QColor(Track.Settings.NewParticleColor).rgb();
+  const QRgb back = aq::To_QColor(MainState.PlanBackColor).rgb();
+  const QRgb mesh = aq::To_QColor(Track.Settings.COLOR.MESH).rgb();
+  ASSERT_NE(mesh, back);
+  std::vector<QPoint> grid;
+  {
+    const QImage before = plan->canvas().screen().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x)
+        if (before.pixel(x, y) == mesh) grid.emplace_back(x, y);
+  }
+  ASSERT_GT(grid.size(), 100u);
+  const auto count = [](const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+    return n;
+  };
+
+  // A key meant for the layer box arrives while the particles move.
+  QCoreApplication::postEvent(plan, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+  int frames = 0, most_path = 0, grid_lost = 0, path_lost = 0, unlike_buffer = 0;
+  QTimer frame;
+  frame.setInterval(0);
+  QObject::connect(&frame, &QTimer::timeout, [&] {
+    if (!Tracked.TrackingRunning) return;
+    ++frames;
+    const QImage shown = plan->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown != plan->canvas().screen().convertToFormat(QImage::Format_RGB32)) ++unlike_buffer;
+    for (const QPoint& p : grid) grid_lost += shown.pixel(p) == back;
+    const int path = count(shown, red);
+    if (path < most_path) ++path_lost;
+    most_path = std::max(most_path, path);
+  });
+  frame.start();
+  window_->command("run_forward")->trigger();
+  frame.stop();
+
+  EXPECT_GT(frames, 2);
+  EXPECT_EQ(unlike_buffer, 0);
+  EXPECT_EQ(grid_lost, 0);
+  EXPECT_EQ(path_lost, 0);
+  EXPECT_EQ(Track.PlanLayer, 1);
+  for (const ParticleRecord& p : Tracked.Particles) EXPECT_GT(p.FWD_TIME, 0);
+  // The finished picture holds the whole run.
+  const QImage last = plan->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_GE(count(last, red), most_path);
+  EXPECT_GT(count(last, red), 10 * 50);
+  for (const QPoint& p : grid) ASSERT_NE(last.pixel(p), back) << p.x() << "," << p.y();
 }
 
 }  // namespace
