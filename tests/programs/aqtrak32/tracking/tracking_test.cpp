@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 
@@ -510,6 +512,29 @@ TEST_F(SinkTrackingTest, AParticleStoppedAtItsStartHasItsStartAsItsOneRecord) {
 // sinks and once stopping at them.
 class ModpathBackwardTest : public TrackFixture {
  protected:
+  // The sample problem's wells, drains and recharge, in the fixed columns
+  // MODFLOW-96 reads; its heads and budget file were computed from them.
+  void write_sample_problem_packages() {
+    const auto row = [](std::initializer_list<const char*> fields) {
+      std::string line;
+      for (const char* f : fields) line += std::string(10 - std::min<std::size_t>(10, std::strlen(f)), ' ') + f;
+      return line + "\n";
+    };
+    std::ofstream wel(dir() / "twri.wel", std::ios::binary);
+    wel << row({"15", "50"}) << row({"15"});
+    const char* wells[][3] = {{"3", "5", "11"}, {"2", "4", "6"},  {"2", "6", "12"},  {"1", "9", "8"},
+                              {"1", "9", "10"}, {"1", "9", "12"}, {"1", "9", "14"},  {"1", "11", "8"},
+                              {"1", "11", "10"}, {"1", "11", "12"}, {"1", "11", "14"}, {"1", "13", "8"},
+                              {"1", "13", "10"}, {"1", "13", "12"}, {"1", "13", "14"}};
+    for (const auto& w : wells) wel << row({w[0], w[1], w[2], "-5."});
+    std::ofstream drn(dir() / "twri.drn", std::ios::binary);
+    drn << row({"9", "50"}) << row({"9"});
+    const char* drains[][2] = {{"2", "0."},  {"3", "0."},  {"4", "10."}, {"5", "20."}, {"6", "30."},
+                               {"7", "50."}, {"8", "70."}, {"9", "90."}, {"10", "100."}};
+    for (const auto& d : drains) drn << row({"1", "8", d[0], d[1], "1.E00"});
+    std::ofstream rch(dir() / "twri.rch", std::ios::binary);
+    rch << row({"1", "50", "1"}) << row({"1"}) << row({"0", "3.E-8"});
+  }
   struct Expected {
     int j, i, k;
     double time;
@@ -523,6 +548,7 @@ class ModpathBackwardTest : public TrackFixture {
     for (const auto& entry : std::filesystem::directory_iterator(from))
       std::filesystem::copy_file(entry.path(), dir() / entry.path().filename(),
                                  std::filesystem::copy_options::overwrite_existing);
+    if (folder == "twri") write_sample_problem_packages();
     EXPECT_TRUE(Import_Pathline_Model(Track, dir() / (name + ".nam")));
     EXPECT_TRUE(Track.FlowsLoaded);
     std::vector<Case> cases;
