@@ -1,12 +1,14 @@
 #include "aquon32/core/binary_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -122,6 +124,8 @@ bool BinaryFile::truncate(std::int64_t size) {
   return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 || fail();
 }
 
+bool BinaryFile::sync() { return ::fdatasync(fd_) == 0 || fail(); }
+
 std::int64_t BinaryFile::read_floats_at(std::int64_t offset, std::span<float> values) {
   const std::int64_t got = read_at(offset, values.data(), values.size_bytes());
   if (got < 0) return -1;
@@ -140,7 +144,10 @@ bool BinaryFile::write_floats_at(std::int64_t offset, std::span<const float> val
   }
 }
 
-UndoableWrites::UndoableWrites(BinaryFile& file) : file_(file), original_size_(file.size()) {}
+UndoableWrites::UndoableWrites(BinaryFile& file, std::filesystem::path journal)
+    : file_(file), original_size_(file.size()), journal_path_(std::move(journal)) {}
+
+UndoableWrites::~UndoableWrites() { end_journal(false); }
 
 bool UndoableWrites::keep(std::int64_t offset, std::size_t n) {
   const std::int64_t end = std::min(offset + std::int64_t(n), original_size_);
@@ -150,7 +157,114 @@ bool UndoableWrites::keep(std::int64_t offset, std::size_t n) {
   auto old = std::make_unique_for_overwrite<std::uint8_t[]>(n_old);
   const std::int64_t got = file_.read_at(offset, old.get(), n_old);
   if (got < 0) return false;
+  if (!journal(offset, old.get(), std::size_t(got))) return false;
   kept_.push_back({offset, std::move(old), std::size_t(got)});
+  return true;
+}
+
+namespace {
+
+// The journal: a header (magic, the file's size before the writes), then one
+// record per kept region (offset, size, the bytes, a checksum over all
+// three). A record that does not check out was cut short by the end of the
+// program, before the write it precedes had begun.
+constexpr char kJournalMagic[8] = {'A', 'Q', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr std::size_t kJournalHeaderBytes = 16;
+constexpr std::size_t kRecordHeadBytes = 12;
+
+std::uint32_t checksum(const std::uint8_t* bytes, std::size_t n, std::uint32_t sum = 2166136261u) {
+  for (std::size_t i = 0; i < n; ++i) sum = (sum ^ bytes[i]) * 16777619u;
+  return sum;
+}
+
+void put_u64(std::uint8_t* p, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+std::uint64_t get_u64(const std::uint8_t* p) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+void put_u32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+std::uint32_t get_u32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
+}
+
+bool write_all(int fd, const std::uint8_t* bytes, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, bytes, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    bytes += w;
+    n -= std::size_t(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool UndoableWrites::journal(std::int64_t offset, const std::uint8_t* bytes, std::size_t n) {
+  if (journal_path_.empty()) return true;
+  const auto failed = [this](const std::string& what) {
+    journal_error_ = what + " (" + errno_text(errno) + ")";
+    return false;
+  };
+  if (journal_fd_ < 0) {
+    // The journal appears under its name whole and locked, so that no other
+    // program takes a journal being begun for one left by a crash.
+    std::filesystem::path temp = journal_path_;
+    temp += "." + std::to_string(::getpid()) + ".tmp~";
+    journal_fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (journal_fd_ < 0) return failed("its journal " + journal_path_.string() + " could not be made");
+    std::uint8_t header[kJournalHeaderBytes];
+    std::memcpy(header, kJournalMagic, 8);
+    put_u64(header + 8, std::uint64_t(original_size_));
+    const bool begun = ::flock(journal_fd_, LOCK_EX) == 0 && write_all(journal_fd_, header, sizeof header) &&
+                       ::link(temp.c_str(), journal_path_.c_str()) == 0;
+    const int err = errno;
+    ::unlink(temp.c_str());
+    if (!begun) {
+      ::close(journal_fd_);
+      journal_fd_ = -1;
+      errno = err;
+      if (err == EEXIST) return failed("another write of the file has not ended: its journal " +
+                                       journal_path_.string() + " is there");
+      return failed("its journal " + journal_path_.string() + " could not be written");
+    }
+  }
+  std::vector<std::uint8_t> record(kRecordHeadBytes + n + 4);
+  put_u64(record.data(), std::uint64_t(offset));
+  put_u32(record.data() + 8, std::uint32_t(n));
+  std::memcpy(record.data() + kRecordHeadBytes, bytes, n);
+  put_u32(record.data() + kRecordHeadBytes + n, checksum(record.data(), kRecordHeadBytes + n));
+  // Complete before the write it precedes begins. Not forced onto the disk:
+  // that guards against the program's end, not the machine's, and a forced
+  // write per layer would make large imports many times slower.
+  if (!write_all(journal_fd_, record.data(), record.size()))
+    return failed("its journal " + journal_path_.string() + " could not be written");
+  return true;
+}
+
+void UndoableWrites::end_journal(bool remove) {
+  if (journal_fd_ < 0) return;
+  // Removed while still locked: no other program finds it unlocked between.
+  if (remove) ::unlink(journal_path_.c_str());
+  ::close(journal_fd_);
+  journal_fd_ = -1;
+}
+
+bool UndoableWrites::commit() {
+  if (journal_fd_ < 0) return true;
+  // A journal that cannot be removed is emptied: an empty one puts nothing back.
+  if (::unlink(journal_path_.c_str()) != 0 && ::ftruncate(journal_fd_, 0) != 0) {
+    journal_error_ = "its journal " + journal_path_.string() + " could not be removed (" + errno_text(errno) + ")";
+    return false;
+  }
+  end_journal(false);
+  kept_.clear();
   return true;
 }
 
@@ -171,6 +285,8 @@ bool UndoableWrites::rollback() {
   if (undone) kept_.clear();
   const std::int64_t size = file_.size();
   if (original_size_ >= 0 && (size < 0 || size > original_size_)) undone = file_.truncate(original_size_) && undone;
+  // The journal stays when the undo failed: it still holds the old bytes.
+  if (undone) end_journal(true);
   return undone;
 }
 
@@ -198,6 +314,83 @@ std::filesystem::path Undo_Copy_Path(const std::filesystem::path& path) {
   std::filesystem::path copy = path;
   copy += ".undo";
   return copy;
+}
+
+std::filesystem::path Journal_Path(const std::filesystem::path& path) {
+  std::filesystem::path journal = path;
+  journal += ".jnl";
+  return journal;
+}
+
+std::string Restore_Interrupted_Write(const std::filesystem::path& path) {
+  const std::filesystem::path journal_path = Journal_Path(path);
+  const int fd = ::open(journal_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  // Locked: the writing program runs and may still complete its writes.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return {};
+  // Completed and removed while this call waited for the lock.
+  struct stat opened {}, named {};
+  if (::fstat(fd, &opened) != 0 || ::stat(journal_path.c_str(), &named) != 0 || opened.st_ino != named.st_ino ||
+      opened.st_dev != named.st_dev)
+    return {};
+  std::vector<std::uint8_t> bytes(std::size_t(std::max<off_t>(opened.st_size, 0)));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += std::size_t(r);
+  }
+  bytes.resize(got);
+  if (bytes.empty()) {
+    ::unlink(journal_path.c_str());
+    return {};
+  }
+  const std::string file_text = "The file " + path.string() + " was being written when the program ended";
+  if (bytes.size() < kJournalHeaderBytes || std::memcmp(bytes.data(), kJournalMagic, 8) != 0) {
+    ::unlink(journal_path.c_str());
+    return file_text + ", and the record of its earlier content is damaged: it may hold part of that write.";
+  }
+  const std::int64_t original_size = std::int64_t(get_u64(bytes.data() + 8));
+  struct Region {
+    std::int64_t offset;
+    const std::uint8_t* bytes;
+    std::size_t size;
+  };
+  std::vector<Region> regions;
+  for (std::size_t at = kJournalHeaderBytes; bytes.size() - at >= kRecordHeadBytes + 4;) {
+    const std::uint64_t n = get_u32(bytes.data() + at + 8);
+    if (n > bytes.size() - at - kRecordHeadBytes - 4) break;
+    const std::size_t end = at + kRecordHeadBytes + std::size_t(n);
+    if (checksum(bytes.data() + at, kRecordHeadBytes + n) != get_u32(bytes.data() + end)) break;
+    const std::uint64_t offset = get_u64(bytes.data() + at);
+    if (offset > std::uint64_t(original_size)) break;
+    regions.push_back({std::int64_t(offset), bytes.data() + at + kRecordHeadBytes, std::size_t(n)});
+    at = end + 4;
+  }
+  BinaryFile file;
+  if (!file.open_update(path, false)) {
+    if (file.error_number() == ENOENT) {
+      ::unlink(journal_path.c_str());
+      return {};
+    }
+    return file_text + ", and its earlier content could not be put back (" + file.error() + ").";
+  }
+  // Backwards: where writes covered a region twice, the first kept bytes
+  // are the earlier content.
+  bool restored = true;
+  for (auto it = regions.rbegin(); it != regions.rend(); ++it)
+    restored = file.write_at(it->offset, it->bytes, it->size) && restored;
+  const std::int64_t size = file.size();
+  if (restored && original_size >= 0 && size > original_size) restored = file.truncate(original_size);
+  if (!restored || !file.sync())
+    return file_text + ", and its earlier content could not be put back (" + file.error() + ").";
+  ::unlink(journal_path.c_str());
+  return file_text + "; its content from before that write has been put back.";
 }
 
 void Remove_Leftover_Temporaries(const std::filesystem::path& folder) {
