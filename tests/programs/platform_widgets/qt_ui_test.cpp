@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -159,6 +160,16 @@ TEST(QtFileDialog, ReturnsTheChosenPathInItsOwnCase) {
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->path, dir / "MyModel.AQ5");
   EXPECT_EQ(chosen->filterIndex, 2);
+}
+
+// Where the system has no printer, the program's printer is a PDF file from
+// the start: a Print command before any print dialog has its pages written
+// into a file rather than to a printer that is not there. (ctest runs each
+// test in a process of its own, so no other test has chosen it first.)
+TEST(QtPrintDialog, WithoutPrintersTheProgramPrinterIsAPdfFileBeforeAnyDialog) {
+  app();
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this system has printers";
+  EXPECT_EQ(program_printer().outputFormat(), QPrinter::PdfFormat);
 }
 
 TEST(QtPrintDialog, ThePrinterSetupOffersAPdfFileBesideThePrinters) {
