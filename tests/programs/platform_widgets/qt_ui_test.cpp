@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSettings>
@@ -170,6 +173,19 @@ TEST(QtPrintDialog, WithoutPrintersTheProgramPrinterIsAPdfFileBeforeAnyDialog) {
   app();
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this system has printers";
   EXPECT_EQ(program_printer().outputFormat(), QPrinter::PdfFormat);
+  // A page printed with only the file's name given is a PDF file.
+  TempFolder dir;
+  const fs::path pdf = dir / "page.pdf";
+  program_printer().setOutputFileName(QString::fromStdString(pdf.string()));
+  {
+    QPainter page;
+    ASSERT_TRUE(page.begin(&program_printer()));
+    page.drawLine(0, 0, 100, 100);
+  }
+  std::ifstream file(pdf, std::ios::binary);
+  std::string head(5, '\0');
+  file.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
 }
 
 TEST(QtPrintDialog, ThePrinterSetupOffersAPdfFileBesideThePrinters) {

@@ -654,7 +654,7 @@ TEST_F(ModelFileTest, ASaveThatFailedOnceLeavesTheOldFileAsItReported) {
   const bool saved = aq::Write_Model_File(s, ini);
   platform::set_file_write_fault(nullptr);
   EXPECT_FALSE(saved);
-  EXPECT_EQ(read_bytes(ini), before);
+  EXPECT_TRUE(read_bytes(ini) == before) << "the file on disk is not the one from before the failed save";
   ASSERT_TRUE(aq::Write_Model_File(s, ini));
   EXPECT_EQ(Read().WaterBudget.PERIOD, 17);
 }
