@@ -68,6 +68,10 @@ class BinaryFile {
   bool truncate(std::int64_t size);
   // Puts what was written on disk.
   bool sync();
+  // An advisory lock of the whole file against other programs (and other
+  // opens of it); without wait false at once when another holds it.
+  bool lock(bool wait);
+  void unlock();
 
   // Floats stored little-endian. read_floats_at returns the count of whole
   // floats read, -1 on failure.
@@ -89,12 +93,12 @@ class BinaryFile {
 // below the file's original size are kept first, and rollback() puts them
 // back and cuts the file to its original size.
 //
-// With a journal (Journal_Path of the file) the kept bytes also go to that
-// file before the write they precede, so that a program ended in the middle
-// of the writes leaves what Restore_Interrupted_Write needs to put the file
-// back as it was. commit() ends the writes that completed and removes the
-// journal; without commit() or a successful rollback() the journal stays,
-// as after a crash.
+// With a journal (Journal_Path of the file) the kept bytes that a write
+// changes also go to that file before the write, so that a program ended in
+// the middle of the writes leaves what Restore_Interrupted_Write needs to
+// put the file back as it was. While the journal exists the file is locked.
+// commit() ends the writes that completed and removes the journal; without
+// commit() or a successful rollback() the journal stays, as after a crash.
 class UndoableWrites {
  public:
   explicit UndoableWrites(BinaryFile& file, std::filesystem::path journal = {});
@@ -121,7 +125,9 @@ class UndoableWrites {
   std::string undo(const std::filesystem::path& path);
 
  private:
-  bool keep(std::int64_t offset, std::size_t n);
+  // new_bytes: what the write puts there, when known.
+  bool keep(std::int64_t offset, std::size_t n, const std::uint8_t* new_bytes);
+  bool journal_changes(std::int64_t offset, const std::uint8_t* old, std::size_t n, const std::uint8_t* new_bytes);
   bool journal(std::int64_t offset, const std::uint8_t* bytes, std::size_t n);
   void end_journal(bool remove);
   BinaryFile& file_;
@@ -147,7 +153,8 @@ std::filesystem::path Journal_Path(const std::filesystem::path& path);
 
 // After a program ended during writes in place into path: puts back the
 // bytes its journal kept, cuts the file to its size from before, and removes
-// the journal. Nothing happens while the writing program still runs.
+// the journal. Nothing happens while the file is locked: the writing program
+// still runs.
 // Empty when there was nothing to put back; otherwise the sentence for the
 // user (put back, or could not be and why).
 std::string Restore_Interrupted_Write(const std::filesystem::path& path);

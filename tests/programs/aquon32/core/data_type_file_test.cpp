@@ -510,26 +510,27 @@ TEST_F(DataTypeFile, AFailedUndoSaysTheFileMayBeDamagedAndKeepsItsEarlierContent
 
 // A program ended in the middle of writing a layer in place leaves it part
 // new, part old; the old bytes kept beside the file put it back at the next
-// use, with a message. While the writing program runs (its journal locked)
-// nothing is put back.
+// use, with a message. While the writing program runs (it holds the file
+// locked) nothing is put back.
 TEST_F(DataTypeFile, ALayerWriteCutShortByTheEndOfTheProgramIsPutBack) {
   ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
   ASSERT_TRUE(Write_Layer_Data(ctx, 8, 1, 2, layer(1.0f)).ok);
   const auto before = read_bytes(path(8));
   const std::int64_t layer_two = kDataHeaderBytes + 24;
+  const std::vector<float> fresh = layer(50.0f);
   const pid_t child = ::fork();
   if (child == 0) {
-    // The program ends half way through the layer's bytes.
+    // The program ends half way through the layer's bytes (the file is
+    // little-endian, as this machine).
     BinaryFile::set_write_fault([&](std::int64_t offset, std::size_t n) {
       if (offset == layer_two) {
-        const std::vector<std::uint8_t> half(n / 2, 0x7F);
         const int raw = ::open(path(8).c_str(), O_WRONLY);
-        const bool cut = ::pwrite(raw, half.data(), half.size(), offset) == ssize_t(half.size());
+        const bool cut = ::pwrite(raw, fresh.data(), n / 2, offset) == ssize_t(n / 2);
         ::_exit(cut ? 0 : 2);
       }
       return 0;
     });
-    Write_Layer_Data(ctx, 8, 1, 2, layer(50.0f), Report::Quiet);
+    Write_Layer_Data(ctx, 8, 1, 2, fresh, Report::Quiet);
     ::_exit(1);
   }
   ASSERT_GT(child, 0);
@@ -540,7 +541,7 @@ TEST_F(DataTypeFile, ALayerWriteCutShortByTheEndOfTheProgramIsPutBack) {
   const std::filesystem::path journal = Journal_Path(path(8));
   ASSERT_TRUE(std::filesystem::exists(journal));
   {
-    const int held = ::open(journal.c_str(), O_RDONLY);
+    const int held = ::open(path(8).c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     std::vector<float> v(6);
     Read_Layer_Data(ctx, 8, 1, 2, v, -1.0f);
