@@ -202,12 +202,26 @@ class Output {
   bool owned_ = false;
 };
 
+// How deep batch files may call each other. The files the system writes go
+// two levels deep at most; a batch file that calls itself would otherwise
+// run until the stack overflows.
+constexpr int kMaxBatchNesting = 64;
+
+// What the batch files of one run share, from the first to the innermost.
+struct RunState {
+  std::vector<std::string>* failures = nullptr;
+  int depth = 0;
+  // Set when the nesting went too deep: every batch file of the run stops.
+  bool stopped = false;
+};
+
 class Interpreter {
  public:
-  Interpreter(const fs::path& batch, const BatchRunOptions& options, std::vector<std::string>* failures)
-      : batch_(batch), options_(options), echo_(options.echo_default), failures_(failures) {}
+  Interpreter(const fs::path& batch, const BatchRunOptions& options, RunState& state)
+      : batch_(batch), options_(options), echo_(options.echo_default), state_(state) {}
 
   int run() {
+    const BatchRunMark running(batch_);
     std::ifstream in(batch_, std::ios::binary);
     if (!in) {
       console("The batch file cannot be found: " + batch_.string() + "\n");
@@ -218,7 +232,8 @@ class Interpreter {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       lines_.push_back(line);
     }
-    for (pc_ = 0; pc_ < lines_.size() && !finished_; ++pc_) execute_line(lines_[pc_]);
+    for (pc_ = 0; pc_ < lines_.size() && !finished_ && !state_.stopped; ++pc_) execute_line(lines_[pc_]);
+    if (state_.stopped) return 1;
     return exit_code_.value_or(errorlevel_);
   }
 
@@ -229,7 +244,7 @@ class Interpreter {
   }
 
   void program_failed(std::string sentence) const {
-    if (failures_) failures_->push_back(std::move(sentence));
+    if (state_.failures) state_.failures->push_back(std::move(sentence));
   }
 
   std::string expand(std::string_view line) const {
@@ -552,9 +567,21 @@ class Interpreter {
       return;
     }
     if (is_batch_name(*program)) {
+      if (state_.depth >= kMaxBatchNesting) {
+        const std::string sentence = "The batch file " + program->string() + " is called more than " +
+                                     std::to_string(kMaxBatchNesting) +
+                                     " levels deep (does it call itself?); the run stops here.";
+        console(sentence + "\n");
+        program_failed(sentence);
+        state_.stopped = true;
+        errorlevel_ = 1;
+        return;
+      }
       BatchRunOptions nested = options_;
       nested.arguments.assign(cmd.words.begin() + 1, cmd.words.end());
-      errorlevel_ = Run_Batch_File(*program, nested, failures_);
+      ++state_.depth;
+      errorlevel_ = Interpreter(*program, nested, state_).run();
+      --state_.depth;
       if (!call) finished_ = true;  // DOS hands control over without CALL
       return;
     }
@@ -643,7 +670,7 @@ class Interpreter {
   int errorlevel_ = 0;
   std::optional<int> exit_code_;
   std::map<std::string, std::string> variables_;
-  std::vector<std::string>* failures_;
+  RunState& state_;
 };
 
 }  // namespace
@@ -730,9 +757,9 @@ std::optional<fs::path> Unexecutable_Batch_Program(const std::string& name, cons
 
 int Run_Batch_File(const fs::path& batchFile, const BatchRunOptions& options,
                    std::vector<std::string>* programFailures) {
-  const BatchRunMark running(batchFile);
-  Interpreter interpreter(batchFile, options, programFailures);
-  return interpreter.run();
+  RunState state;
+  state.failures = programFailures;
+  return Interpreter(batchFile, options, state).run();
 }
 
 std::string Search_Path_With(const fs::path& folder, const char* path) {

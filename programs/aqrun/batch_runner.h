@@ -51,6 +51,9 @@ struct BatchRunOptions {
 // with an exit status other than 0) adds a sentence to *programFailures,
 // also from the batch files it calls: the batch file's own ERRORLEVEL is
 // that of its last line, which after an engine is the DEL of the lock.
+// Batch files that call each other (or themselves) too deep stop the whole
+// run with a message that names the batch file, counted as a failure; the
+// result is then 1.
 int Run_Batch_File(const std::filesystem::path& batchFile, const BatchRunOptions& options,
                    std::vector<std::string>* programFailures = nullptr);
 

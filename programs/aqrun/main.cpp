@@ -18,10 +18,12 @@
 #include "aqrun/batch_runner.h"
 #include "aqrun/run_verdict.h"
 #include "aqrun/run_window.h"
+#include "platform/program_start.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+  platform::Init_Program();
   platform::BatchRunOptions options;
   options.folder = fs::current_path();
   fs::path log;

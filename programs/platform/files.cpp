@@ -58,4 +58,15 @@ fs::path find_program(const std::string& name, const std::vector<fs::path>& firs
   return {};
 }
 
+namespace {
+FileWriteFault& write_fault() {
+  static FileWriteFault fault;
+  return fault;
+}
+}  // namespace
+
+void set_file_write_fault(FileWriteFault fault) { write_fault() = std::move(fault); }
+
+int file_write_fault(const fs::path& file) { return write_fault() ? write_fault()(file) : 0; }
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 // ".trn", "MT3D.BAT" and "mt3d.bat") name one file, as on the system the
 // models come from.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,13 @@ ProgramFile program_file_state(const std::filesystem::path& path);
 // one, else in the first folder of PATH that does; empty when none does.
 std::filesystem::path find_program(const std::string& name,
                                    const std::vector<std::filesystem::path>& firstFolders);
+
+// Tests make chosen writes of whole files (the profile files) fail: the hook
+// sees the file about to be written and returns the errno to fail the write
+// with, or 0. None in the programs.
+using FileWriteFault = std::function<int(const std::filesystem::path& file)>;
+void set_file_write_fault(FileWriteFault fault);
+// The errno the hook gives for file, 0 without a hook.
+int file_write_fault(const std::filesystem::path& file);
 
 }  // namespace platform

@@ -49,7 +49,9 @@ class ProfileBatch {
   ProfileBatch& operator=(const ProfileBatch&) = delete;
 
   // Writes the file now when it changed; false when that failed (the batch
-  // keeps its copy and stays changed, so a later commit may retry).
+  // keeps its copy and stays changed, so a later commit may retry). After a
+  // failed commit the end of the batch writes the file only when a write
+  // changed the copy since: the failure reported stays the truth.
   bool commit();
 
  private:

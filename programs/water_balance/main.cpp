@@ -3,5 +3,9 @@
 #include <iostream>
 
 #include "water_balance/budget_engine.h"
+#include "platform/program_start.h"
 
-int main() { return aqubud::run_aqubud(std::cin, std::cout); }
+int main() {
+  platform::Init_Program();
+  return aqubud::run_aqubud(std::cin, std::cout);
+}

@@ -15,8 +15,10 @@
 #include "platform/scripted_ui.h"
 #include "platform_widgets/window_picture.h"
 #include "support/demo_run/demo_run.h"
+#include "platform/program_start.h"
 
 int main(int argc, char** argv) {
+  platform::Init_Program();
   QApplication app(argc, argv);
   if (argc != 3) {
     std::cerr << "usage: aqtrak_screenshot MODEL OUT.png\n";

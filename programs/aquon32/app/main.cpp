@@ -6,8 +6,10 @@
 #include "aquon32/worksheet/forms/main_window.h"
 #include "platform/cp1252.h"
 #include "platform_widgets/qt_ui.h"
+#include "platform/program_start.h"
 
 int main(int argc, char** argv) {
+  platform::Init_Program();
   QApplication app(argc, argv);
   platform::QtUi ui;
   platform::set_ui(&ui);

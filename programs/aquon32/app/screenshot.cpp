@@ -13,8 +13,10 @@
 #include "platform/cp1252.h"
 #include "platform/scripted_ui.h"
 #include "platform_widgets/window_picture.h"
+#include "platform/program_start.h"
 
 int main(int argc, char** argv) {
+  platform::Init_Program();
   QApplication app(argc, argv);
   if (argc != 3) {
     std::cerr << "usage: aq5_screenshot MODEL OUT.png\n";

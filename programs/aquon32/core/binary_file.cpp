@@ -1,12 +1,15 @@
 #include "aquon32/core/binary_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/uio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -122,6 +125,12 @@ bool BinaryFile::truncate(std::int64_t size) {
   return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 || fail();
 }
 
+bool BinaryFile::sync() { return ::fdatasync(fd_) == 0 || fail(); }
+
+bool BinaryFile::lock(bool wait) { return ::flock(fd_, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0 || fail(); }
+
+void BinaryFile::unlock() { ::flock(fd_, LOCK_UN); }
+
 std::int64_t BinaryFile::read_floats_at(std::int64_t offset, std::span<float> values) {
   const std::int64_t got = read_at(offset, values.data(), values.size_bytes());
   if (got < 0) return -1;
@@ -140,9 +149,12 @@ bool BinaryFile::write_floats_at(std::int64_t offset, std::span<const float> val
   }
 }
 
-UndoableWrites::UndoableWrites(BinaryFile& file) : file_(file), original_size_(file.size()) {}
+UndoableWrites::UndoableWrites(BinaryFile& file, std::filesystem::path journal)
+    : file_(file), original_size_(file.size()), journal_path_(std::move(journal)) {}
 
-bool UndoableWrites::keep(std::int64_t offset, std::size_t n) {
+UndoableWrites::~UndoableWrites() { end_journal(false); }
+
+bool UndoableWrites::keep(std::int64_t offset, std::size_t n, const std::uint8_t* new_bytes) {
   const std::int64_t end = std::min(offset + std::int64_t(n), original_size_);
   if (end <= offset) return true;
   // Not zeroed first: every byte kept is read from the file.
@@ -150,17 +162,165 @@ bool UndoableWrites::keep(std::int64_t offset, std::size_t n) {
   auto old = std::make_unique_for_overwrite<std::uint8_t[]>(n_old);
   const std::int64_t got = file_.read_at(offset, old.get(), n_old);
   if (got < 0) return false;
+  if (!journal_changes(offset, old.get(), std::size_t(got), new_bytes)) return false;
   kept_.push_back({offset, std::move(old), std::size_t(got)});
   return true;
 }
 
+bool UndoableWrites::journal_changes(std::int64_t offset, const std::uint8_t* old, std::size_t n,
+                                     const std::uint8_t* new_bytes) {
+  if (journal_path_.empty()) return true;
+  if (new_bytes == nullptr) return journal(offset, old, n);
+  // Only the runs of bytes the write changes: a byte it writes again as it
+  // was cannot be left half written. An edit of a few cells of a layer then
+  // keeps a few bytes, not the layer.
+  constexpr std::size_t kBlock = 4096;
+  constexpr std::size_t kJoin = 64;  // runs closer than this go as one
+  std::size_t run_start = 0, run_end = 0;
+  bool in_run = false;
+  for (std::size_t block = 0; block < n; block += kBlock) {
+    const std::size_t block_end = std::min(n, block + kBlock);
+    if (std::memcmp(old + block, new_bytes + block, block_end - block) == 0) continue;
+    for (std::size_t i = block; i < block_end; ++i) {
+      if (old[i] == new_bytes[i]) continue;
+      if (in_run && i - run_end <= kJoin) {
+        run_end = i + 1;
+        continue;
+      }
+      if (in_run && !journal(offset + std::int64_t(run_start), old + run_start, run_end - run_start)) return false;
+      run_start = i;
+      run_end = i + 1;
+      in_run = true;
+    }
+  }
+  return !in_run || journal(offset + std::int64_t(run_start), old + run_start, run_end - run_start);
+}
+
+namespace {
+
+// The journal: a header (magic, the file's size before the writes), then one
+// record per kept region (offset, size, the bytes). A record the end of the
+// program cut short is shorter than its size says: the write it precedes
+// had not begun.
+constexpr char kJournalMagic[8] = {'A', 'Q', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr std::size_t kJournalHeaderBytes = 16;
+constexpr std::size_t kRecordHeadBytes = 12;
+
+void put_u64(std::uint8_t* p, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+std::uint64_t get_u64(const std::uint8_t* p) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+void put_u32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+std::uint32_t get_u32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
+}
+
+bool write_all(int fd, const std::uint8_t* bytes, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, bytes, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    bytes += w;
+    n -= std::size_t(w);
+  }
+  return true;
+}
+
+// A record head and its bytes, in one call where the system allows.
+bool write_record(int fd, const std::uint8_t* head, const std::uint8_t* bytes, std::size_t n) {
+  iovec parts[2] = {{const_cast<std::uint8_t*>(head), kRecordHeadBytes}, {const_cast<std::uint8_t*>(bytes), n}};
+  const ssize_t w = ::writev(fd, parts, 2);
+  if (w == ssize_t(kRecordHeadBytes + n)) return true;
+  if (w < 0 && errno != EINTR) return false;
+  const std::size_t done = w < 0 ? 0 : std::size_t(w);
+  if (done < kRecordHeadBytes)
+    return write_all(fd, head + done, kRecordHeadBytes - done) && write_all(fd, bytes, n);
+  return write_all(fd, bytes + (done - kRecordHeadBytes), n - (done - kRecordHeadBytes));
+}
+
+}  // namespace
+
+bool UndoableWrites::journal(std::int64_t offset, const std::uint8_t* bytes, std::size_t n) {
+  if (journal_path_.empty()) return true;
+  const auto failed = [this](const std::string& what) {
+    journal_error_ = what + " (" + errno_text(errno) + ")";
+    return false;
+  };
+  if (journal_fd_ < 0) {
+    // The file stays locked while its journal exists: no other program takes
+    // the journal of a write going on for one that a crash left.
+    if (!file_.lock(true)) return failed("it could not be locked");
+    journal_fd_ = ::open(journal_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (journal_fd_ < 0) {
+      const int err = errno;
+      file_.unlock();
+      errno = err;
+      if (err == EEXIST)
+        return failed("the journal " + journal_path_.string() +
+                      " of an earlier write that did not end is there; its content could not be put back");
+      return failed("its journal " + journal_path_.string() + " could not be made");
+    }
+    std::uint8_t header[kJournalHeaderBytes];
+    std::memcpy(header, kJournalMagic, 8);
+    put_u64(header + 8, std::uint64_t(original_size_));
+    if (!write_all(journal_fd_, header, sizeof header)) {
+      const int err = errno;
+      end_journal(true);
+      errno = err;
+      return failed("its journal " + journal_path_.string() + " could not be written");
+    }
+  }
+  std::uint8_t head[kRecordHeadBytes];
+  put_u64(head, std::uint64_t(offset));
+  put_u32(head + 8, std::uint32_t(n));
+  // Complete before the write it precedes begins. Not forced onto the disk:
+  // that guards against the program's end, not the machine's, and a forced
+  // write per layer would make large imports many times slower.
+  if (!write_record(journal_fd_, head, bytes, n))
+    return failed("its journal " + journal_path_.string() + " could not be written");
+  return true;
+}
+
+void UndoableWrites::end_journal(bool remove) {
+  if (journal_fd_ < 0) return;
+  // Removed while the file is still locked: no other program finds the
+  // journal of a completed write with the file unlocked.
+  if (remove) ::unlink(journal_path_.c_str());
+  ::close(journal_fd_);
+  journal_fd_ = -1;
+  file_.unlock();
+}
+
+bool UndoableWrites::commit() {
+  if (journal_fd_ < 0) return true;
+  // A journal that cannot be removed is emptied: an empty one puts nothing back.
+  if (::unlink(journal_path_.c_str()) != 0 && ::ftruncate(journal_fd_, 0) != 0) {
+    journal_error_ = "its journal " + journal_path_.string() + " could not be removed (" + errno_text(errno) + ")";
+    return false;
+  }
+  end_journal(false);
+  kept_.clear();
+  return true;
+}
+
 bool UndoableWrites::write(std::int64_t offset, const void* data, std::size_t n, bool keep_old) {
-  if (keep_old && !keep(offset, n)) return false;
+  if (keep_old && !keep(offset, n, static_cast<const std::uint8_t*>(data))) return false;
   return file_.write_at(offset, data, n);
 }
 
 bool UndoableWrites::write_floats(std::int64_t offset, std::span<const float> values, bool keep_old) {
-  if (keep_old && !keep(offset, values.size_bytes())) return false;
+  // The bytes in memory are those written where the system is little-endian.
+  const auto* bytes = std::endian::native == std::endian::little
+                          ? reinterpret_cast<const std::uint8_t*>(values.data())
+                          : nullptr;
+  if (keep_old && !keep(offset, values.size_bytes(), bytes)) return false;
   return file_.write_floats_at(offset, values);
 }
 
@@ -171,6 +331,8 @@ bool UndoableWrites::rollback() {
   if (undone) kept_.clear();
   const std::int64_t size = file_.size();
   if (original_size_ >= 0 && (size < 0 || size > original_size_)) undone = file_.truncate(original_size_) && undone;
+  // The journal stays when the undo failed: it still holds the old bytes.
+  if (undone) end_journal(true);
   return undone;
 }
 
@@ -198,6 +360,73 @@ std::filesystem::path Undo_Copy_Path(const std::filesystem::path& path) {
   std::filesystem::path copy = path;
   copy += ".undo";
   return copy;
+}
+
+std::filesystem::path Journal_Path(const std::filesystem::path& path) {
+  std::filesystem::path journal = path;
+  journal += ".jnl";
+  return journal;
+}
+
+std::string Restore_Interrupted_Write(const std::filesystem::path& path) {
+  const std::filesystem::path journal_path = Journal_Path(path);
+  struct stat st {};
+  if (::stat(journal_path.c_str(), &st) != 0) return {};
+  const std::string file_text = "The file " + path.string() + " was being written when the program ended";
+  BinaryFile file;
+  if (!file.open_update(path, false)) {
+    if (file.error_number() != ENOENT)
+      return file_text + ", and its earlier content could not be put back (" + file.error() + ").";
+    ::unlink(journal_path.c_str());
+    return {};
+  }
+  // Locked: the writing program runs and may still complete its writes.
+  if (!file.lock(false)) return {};
+  const int fd = ::open(journal_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};  // the write completed meanwhile
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t r = ::read(fd, buffer, sizeof buffer);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + r);
+  }
+  ::close(fd);
+  if (bytes.empty()) {
+    ::unlink(journal_path.c_str());
+    return {};
+  }
+  if (bytes.size() < kJournalHeaderBytes || std::memcmp(bytes.data(), kJournalMagic, 8) != 0) {
+    ::unlink(journal_path.c_str());
+    return file_text + ", and the record of its earlier content is damaged: it may hold part of that write.";
+  }
+  const std::int64_t original_size = std::int64_t(get_u64(bytes.data() + 8));
+  struct Region {
+    std::int64_t offset;
+    const std::uint8_t* bytes;
+    std::size_t size;
+  };
+  std::vector<Region> regions;
+  for (std::size_t at = kJournalHeaderBytes; bytes.size() - at >= kRecordHeadBytes;) {
+    const std::uint64_t n = get_u32(bytes.data() + at + 8);
+    if (n > bytes.size() - at - kRecordHeadBytes) break;
+    const std::uint64_t offset = get_u64(bytes.data() + at);
+    if (offset > std::uint64_t(original_size)) break;
+    regions.push_back({std::int64_t(offset), bytes.data() + at + kRecordHeadBytes, std::size_t(n)});
+    at += kRecordHeadBytes + std::size_t(n);
+  }
+  // Backwards: where writes covered a region twice, the first kept bytes
+  // are the earlier content.
+  bool restored = true;
+  for (auto it = regions.rbegin(); it != regions.rend(); ++it)
+    restored = file.write_at(it->offset, it->bytes, it->size) && restored;
+  const std::int64_t size = file.size();
+  if (restored && original_size >= 0 && size > original_size) restored = file.truncate(original_size);
+  if (!restored || !file.sync())
+    return file_text + ", and its earlier content could not be put back (" + file.error() + ").";
+  ::unlink(journal_path.c_str());
+  return file_text + "; its content from before that write has been put back.";
 }
 
 void Remove_Leftover_Temporaries(const std::filesystem::path& folder) {

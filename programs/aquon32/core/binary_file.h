@@ -66,6 +66,12 @@ class BinaryFile {
   std::int64_t read_at(std::int64_t offset, void* data, std::size_t n);
   bool write_at(std::int64_t offset, const void* data, std::size_t n);
   bool truncate(std::int64_t size);
+  // Puts what was written on disk.
+  bool sync();
+  // An advisory lock of the whole file against other programs (and other
+  // opens of it); without wait false at once when another holds it.
+  bool lock(bool wait);
+  void unlock();
 
   // Floats stored little-endian. read_floats_at returns the count of whole
   // floats read, -1 on failure.
@@ -86,10 +92,25 @@ class BinaryFile {
 // Writes into an open file that can be taken back: the bytes a write covers
 // below the file's original size are kept first, and rollback() puts them
 // back and cuts the file to its original size.
+//
+// With a journal (Journal_Path of the file) the kept bytes that a write
+// changes also go to that file before the write, so that a program ended in
+// the middle of the writes leaves what Restore_Interrupted_Write needs to
+// put the file back as it was. While the journal exists the file is locked.
+// commit() ends the writes that completed and removes the journal; without
+// commit() or a successful rollback() the journal stays, as after a crash.
 class UndoableWrites {
  public:
-  explicit UndoableWrites(BinaryFile& file);
+  explicit UndoableWrites(BinaryFile& file, std::filesystem::path journal = {});
+  ~UndoableWrites();
+  UndoableWrites(const UndoableWrites&) = delete;
+  UndoableWrites& operator=(const UndoableWrites&) = delete;
   bool ok() const { return original_size_ >= 0; }
+  // Why the last write failed: the journal's failure, or the file's.
+  std::string error() const { return journal_error_.empty() ? file_.error() : journal_error_; }
+  // The writes are complete: the journal is removed. False when that
+  // failed; rollback() or undo() can still take the writes back.
+  bool commit();
   // keep_old = false for regions that nothing in the file refers to yet.
   bool write(std::int64_t offset, const void* data, std::size_t n, bool keep_old = true);
   bool write_floats(std::int64_t offset, std::span<const float> values, bool keep_old = true);
@@ -104,9 +125,16 @@ class UndoableWrites {
   std::string undo(const std::filesystem::path& path);
 
  private:
-  bool keep(std::int64_t offset, std::size_t n);
+  // new_bytes: what the write puts there, when known.
+  bool keep(std::int64_t offset, std::size_t n, const std::uint8_t* new_bytes);
+  bool journal_changes(std::int64_t offset, const std::uint8_t* old, std::size_t n, const std::uint8_t* new_bytes);
+  bool journal(std::int64_t offset, const std::uint8_t* bytes, std::size_t n);
+  void end_journal(bool remove);
   BinaryFile& file_;
   std::int64_t original_size_;
+  std::filesystem::path journal_path_;
+  int journal_fd_ = -1;
+  std::string journal_error_;
   // The bytes a write covered, as they were before it.
   struct Kept {
     std::int64_t offset;
@@ -119,6 +147,17 @@ class UndoableWrites {
 // Where undo() keeps a file's earlier content when its undo failed:
 // "NAME.xy" -> "NAME.xy.undo".
 std::filesystem::path Undo_Copy_Path(const std::filesystem::path& path);
+
+// The journal of writes in place into a file: "NAME.xy" -> "NAME.xy.jnl".
+std::filesystem::path Journal_Path(const std::filesystem::path& path);
+
+// After a program ended during writes in place into path: puts back the
+// bytes its journal kept, cuts the file to its size from before, and removes
+// the journal. Nothing happens while the file is locked: the writing program
+// still runs.
+// Empty when there was nothing to put back; otherwise the sentence for the
+// user (put back, or could not be and why).
+std::string Restore_Interrupted_Write(const std::filesystem::path& path);
 
 // The temporary files of our own writes ("*.tmp~", "*.new~") that a write
 // killed at the wrong moment left in folder, older than a minute (so a

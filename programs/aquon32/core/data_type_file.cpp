@@ -94,6 +94,10 @@ struct OpenDataFile {
 
   // read_only = false opens for update; the file is never created here.
   OpenDataFile(const std::filesystem::path& path, bool read_only) {
+    // A layer whose write the end of the program cut short is put back first:
+    // no one reads a layer part new, part old.
+    if (const std::string restored = Restore_Interrupted_Write(path); !restored.empty())
+      platform::ui().message_box({restored, Main_Window_Caption(""), platform::Icon::Exclamation});
     const bool opened = read_only ? file.open_read(path) : file.open_update(path, false);
     if (!opened) {
       missing = file.error_number() == ENOENT;
@@ -265,7 +269,7 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
   if (!df.ok()) return failure(df.problem);
 
   const int lc = Layers_Per_Record(ctx, code);
-  UndoableWrites writes(df.file);
+  UndoableWrites writes(df.file, Journal_Path(path));
   if (!writes.ok()) return failure(write_failed(path, df.file.error()));
   bool written = true;
   int n = own_record(df.tables, period);
@@ -322,8 +326,9 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
     put_i16(entry.data(), static_cast<std::int16_t>(n));
     written = writes.write(kRecordTableOffset + 2 * (period - 1), entry.data(), entry.size());
   }
+  if (written) written = writes.commit();
   if (!written) {
-    const std::string reason = df.file.error();
+    const std::string reason = writes.error();
     return failure(write_failed(path, reason, writes.undo(path)));
   }
   return {};
@@ -365,9 +370,9 @@ static std::vector<std::string> normalize_period_maps(const FileContext& ctx) {
       put_i16(&bytes[2 * (p - 1)], t.map[p]);
       put_i16(&bytes[kRecordTableOffset + 2 * (p - 1)], t.records[p]);
     }
-    UndoableWrites writes(df.file);
-    if (!writes.ok() || !writes.write(0, bytes.data(), bytes.size())) {
-      const std::string reason = df.file.error();
+    UndoableWrites writes(df.file, Journal_Path(path));
+    if (!writes.ok() || !writes.write(0, bytes.data(), bytes.size()) || !writes.commit()) {
+      const std::string reason = writes.error();
       problems.push_back(write_failed(path, reason, writes.undo(path)));
     }
   }
@@ -462,9 +467,9 @@ static FileResult save_period_maps(const FileContext& ctx, std::span<const int> 
     OpenDataFile df(path, false);
     if (df.missing) continue;
     if (!df.ok()) return failure(df.problem);
-    UndoableWrites writes(df.file);
-    if (!writes.ok() || !writes.write(0, bytes.data(), bytes.size())) {
-      const std::string reason = df.file.error();
+    UndoableWrites writes(df.file, Journal_Path(path));
+    if (!writes.ok() || !writes.write(0, bytes.data(), bytes.size()) || !writes.commit()) {
+      const std::string reason = writes.error();
       return failure(write_failed(path, reason, writes.undo(path)));
     }
   }

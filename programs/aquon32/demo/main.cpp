@@ -2,8 +2,10 @@
 #include <iostream>
 
 #include "aquon32/demo/demo_model.h"
+#include "platform/program_start.h"
 
 int main(int argc, char** argv) {
+  platform::Init_Program();
   if (argc != 2) {
     std::cerr << "usage: make_demo_model FOLDER\n";
     return 2;

@@ -42,7 +42,7 @@ class BatchRunner : public ::testing::Test {
   }
 
   // Runs a batch text in the model folder; returns the console output.
-  std::string run(const std::string& text, int* level = nullptr) {
+  std::string run(const std::string& text, int* level = nullptr, std::vector<std::string>* failures = nullptr) {
     fs::path bat = folder_ / "TEST.BAT";
     write(bat, text);
     fs::path console = root_ / "console.txt";
@@ -54,6 +54,7 @@ class BatchRunner : public ::testing::Test {
     options.stand_ins = stand_ins_;
     failures_.clear();
     int rc = platform::Run_Batch_File(bat, options, &failures_);
+    if (failures) *failures = failures_;
     ::close(fd);
     if (level) *level = rc;
     return read(console);
@@ -458,6 +459,32 @@ TEST_F(BatchRunner, ABatchFileIsMarkedAsRunningUntilItsRunEnds) {
   }
   EXPECT_FALSE(platform::batch_file_running(folder_ / "TEST.BAT"));
   EXPECT_FALSE(platform::batch_file_running(folder_ / "MISSING.BAT"));
+}
+
+// A batch file that calls itself, with or without CALL, or through another
+// one, would nest until the stack runs out: the run stops at a fixed depth,
+// says which batch file it stopped at, and counts as failed. No line after
+// the call runs on the way back.
+TEST_F(BatchRunner, BatchFilesCallingThemselvesStopWithAMessageAndFail) {
+  write(folder_ / "OTHER.BAT", "@CALL TEST.BAT\r\n");
+  struct Case {
+    const char* text;
+    const char* stopped_at;
+  } cases[] = {
+      {"@CALL TEST.BAT\r\n@ECHO back\r\n", "TEST.BAT"},
+      {"@TEST.BAT\r\n@ECHO back\r\n", "TEST.BAT"},
+      {"@ECHO OFF\r\nCALL OTHER.BAT\r\nECHO back\r\n", "OTHER.BAT"},
+  };
+  for (const Case& c : cases) {
+    int level = -1;
+    std::vector<std::string> failures;
+    const std::string out = run(c.text, &level, &failures);
+    EXPECT_EQ(level, 1) << c.text;
+    const std::string sentence = "The batch file " + (folder_ / c.stopped_at).string() +
+                                 " is called more than 64 levels deep (does it call itself?); the run stops here.";
+    EXPECT_EQ(failures, std::vector<std::string>{sentence}) << c.text;
+    EXPECT_EQ(out, sentence + "\n") << c.text;
+  }
 }
 
 }  // namespace

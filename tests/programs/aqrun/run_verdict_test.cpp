@@ -126,6 +126,24 @@ TEST_F(RunVerdict, ARunThatEndedNormallyOrIsNotNamedKeepsItsStatusAndSaysNothing
   EXPECT_EQ(out.find("failed"), std::string::npos) << out;
 }
 
+// The engine runs in a batch file that the judged one calls: its failure
+// counts all the same, though its listing and output look complete and the
+// lock's DEL leaves ERRORLEVEL 0 in both batch files.
+TEST_F(RunVerdict, AProgramThatFailedInACalledBatchFileFailsTheRun) {
+  fs::rename(folder_ / "mt3dms.bat", folder_ / "inner.bat");
+  write(folder_ / "mt3dms.bat", "@CALL inner.bat\r\n");
+  engine(std::string(kListingEnd) + "echo x > MT3D001.UCN\nexit 3\n");
+  platform::JudgedRun judged;
+  const std::string out = run(mt3dms_check(), judged);
+  EXPECT_TRUE(judged.failed);
+  EXPECT_EQ(judged.status, 1);
+  const size_t verdict = out.find("\n*** The MT3DMS run failed. ***\n");
+  ASSERT_NE(verdict, std::string::npos) << out;
+  EXPECT_NE(out.find("- The program " + (root_ / "bin" / "engine").string() + " ended with exit status 3.", verdict),
+            std::string::npos)
+      << out;
+}
+
 TEST_F(RunVerdict, ListingAndOutputsOfAnEarlierRunDoNotCount) {
   write(folder_ / "OUTPUT.MTM", " | 3 D | END OF MODEL OUTPUT\n");
   write(folder_ / "MT3D001.UCN", "x");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -205,6 +207,27 @@ TEST(ProfileWriteFile, KeepsModeAndSymlinkAndLeavesNoTemporaryFile) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 2);
+}
+
+// A process ended during its write (killed, or stopped by a file-size limit
+// before that limit became a write error) leaves its temporary file: the
+// next write of that file removes it. Temporary files of a process still
+// running, and those of other files, stay.
+TEST(ProfileWriteFile, TemporaryFilesOfEndedWritesAreRemoved) {
+  TempFolder dir;
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string gone = ".m.aq5.tmp" + std::to_string(ended) + "_3";
+  const std::vector<std::string> kept = {".m.aq5.tmp" + std::to_string(::getpid()) + "_9999",
+                                         ".n.aq5.tmp" + std::to_string(ended) + "_3",
+                                         ".m.aq5.tmp" + std::to_string(ended) + "_x", "m.aq5.tmp~"};
+  for (const std::string& name : kept) write_bytes(dir / name, "[A]\r\n");
+  write_bytes(dir / gone, "[A]\r\n");
+  ASSERT_TRUE(Profile_Write_String("A", "x", "1", dir / "m.aq5"));
+  EXPECT_FALSE(fs::exists(dir / gone));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
 TEST(ProfileWriteFile, AnUnchangedValueDoesNotRewriteTheFile) {

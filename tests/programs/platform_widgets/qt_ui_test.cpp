@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +13,8 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPainter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -159,6 +163,29 @@ TEST(QtFileDialog, ReturnsTheChosenPathInItsOwnCase) {
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->path, dir / "MyModel.AQ5");
   EXPECT_EQ(chosen->filterIndex, 2);
+}
+
+// Where the system has no printer, the program's printer is a PDF file from
+// the start: a Print command before any print dialog has its pages written
+// into a file rather than to a printer that is not there. (ctest runs each
+// test in a process of its own, so no other test has chosen it first.)
+TEST(QtPrintDialog, WithoutPrintersTheProgramPrinterIsAPdfFileBeforeAnyDialog) {
+  app();
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this system has printers";
+  EXPECT_EQ(program_printer().outputFormat(), QPrinter::PdfFormat);
+  // A page printed with only the file's name given is a PDF file.
+  TempFolder dir;
+  const fs::path pdf = dir / "page.pdf";
+  program_printer().setOutputFileName(QString::fromStdString(pdf.string()));
+  {
+    QPainter page;
+    ASSERT_TRUE(page.begin(&program_printer()));
+    page.drawLine(0, 0, 100, 100);
+  }
+  std::ifstream file(pdf, std::ios::binary);
+  std::string head(5, '\0');
+  file.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
 }
 
 TEST(QtPrintDialog, ThePrinterSetupOffersAPdfFileBesideThePrinters) {

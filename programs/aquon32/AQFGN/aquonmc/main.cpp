@@ -3,5 +3,9 @@
 #include <iostream>
 
 #include "aquon32/AQFGN/aquonmc/random_field.h"
+#include "platform/program_start.h"
 
-int main() { return aquonmc::run_aquonmc(std::cin, std::cout, std::cerr); }
+int main() {
+  platform::Init_Program();
+  return aquonmc::run_aquonmc(std::cin, std::cout, std::cerr);
+}

@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "aquon32/AQFLD/kriging/kriging.h"
+#include "platform/program_start.h"
 
 int main() {
+  platform::Init_Program();
   return engine::run_engine("kriging", engine::AnswerSet::kriging, std::cin, std::cout, std::cerr,
                             kriging::compute_kriging);
 }

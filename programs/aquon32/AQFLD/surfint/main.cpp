@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "aquon32/AQFLD/surfint/bivariate.h"
+#include "platform/program_start.h"
 
 int main() {
+  platform::Init_Program();
   return engine::run_engine("surfint", engine::AnswerSet::sector_search, std::cin, std::cout, std::cerr,
                             surfint::compute_surfint);
 }

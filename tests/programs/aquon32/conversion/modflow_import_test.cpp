@@ -733,6 +733,35 @@ TEST(PackagesAsModflowReadsThem, SpecifiedHeadsAndBarriersInFixedColumnsEvenInFr
   EXPECT_EQ(protocol[4], "Time-Variant Specified-Head Package       --- OK");
 }
 
+// MODFLOW adds up the wells of one cell; the model's cell holds one, the
+// last: every record a later one of its cell replaces is named, once. A
+// later specified-head record of a cell sets its heads in MODFLOW too, so
+// the package imports whole with the later heads.
+TEST(PackagesAsModflowReadsThem, RecordsThatShareACell) {
+  ImportFolders f;
+  Put_Free_Frame(f, "WEL 12 wel.dat\nCHD 16 chd.dat\n");
+  f.put("wel.dat", "3 50\n3\n1 2 3 -100\n1 2 3 -200\n1 2 3 -300\n-1\n");
+  f.put("chd.dat",
+        "         2\n"
+        "         2\n"
+        "         1         2         3        10         9\n"
+        "         1         2         3        20        19\n"
+        "        -1\n");
+  f.run_clean();
+  EXPECT_EQ(f.layer(11, 1, 1), (std::vector<float>{0, 0, 0, 0, 0, -300}));
+  EXPECT_EQ(f.layer(76, 1, 1), (std::vector<float>{0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(f.layer(77, 1, 1), (std::vector<float>{0, 0, 0, 0, 0, 20}));
+  EXPECT_EQ(f.layer(78, 1, 1), (std::vector<float>{0, 0, 0, 0, 0, 19}));
+  const auto protocol = f.protocol();
+  ASSERT_EQ(protocol.size(), 6u);
+  EXPECT_EQ(protocol[2], "Well Package  --- NOT FULLY IMPORTED");
+  EXPECT_EQ(protocol[3], "    Well record 1 of stress period 1 (layer 1, row 2, column 3) shares its cell with record 2 and "
+                         "was not imported.");
+  EXPECT_EQ(protocol[4], "    Well record 2 of stress period 1 (layer 1, row 2, column 3) shares its cell with record 3 and "
+                         "was not imported.");
+  EXPECT_EQ(protocol[5], "Time-Variant Specified-Head Package       --- OK");
+}
+
 TEST(PackagesAsModflowReadsThem, SolverLines) {
   struct Case {
     const char* name;  // name-file line

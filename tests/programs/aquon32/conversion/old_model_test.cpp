@@ -303,6 +303,25 @@ TEST(OldModelConversion, RefusalsAndFailures) {
   EXPECT_EQ(r.problem, "Could not convert the model. Error code = 3");
 }
 
+// The largest layer a model holds, 500 x 500 cells, converts; one row more
+// is refused before anything is written.
+TEST(OldModelConversion, TheLargestLayerConvertsAndOneRowMoreIsRefused) {
+  OldModel largest(500, 500, 1);
+  auto r = largest.convert();
+  ASSERT_EQ(r.ok, -1) << r.problem;
+  aq::ModelSettings m = aq::Model_File_Defaults();
+  ASSERT_TRUE(aq::Read_Model_File(m, r.model_path, false).ok);
+  EXPECT_EQ(m.Record.NCOL, 500);
+  EXPECT_EQ(m.Record.NROW, 500);
+
+  OldModel larger(2, 2, 1);
+  larger.text(".ini", "[DIMENSION]\r\nNX=500\r\nNY=501\r\nNZ=1\r\n");
+  r = larger.convert();
+  EXPECT_EQ(r.ok, 0);
+  EXPECT_EQ(r.problem, aq::kTooManyCells);
+  EXPECT_TRUE(std::filesystem::is_empty(larger.target.path()));
+}
+
 // A record index cut short: a data set whose entries lie past the cut is
 // not converted as zeros; the conversion stops and says which data set.
 TEST(OldModelConversion, ACutRecordIndexStopsTheConversionNamingTheDataSet) {

@@ -1,6 +1,10 @@
 #include "aquon32/core/data_type_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -502,6 +506,60 @@ TEST_F(DataTypeFile, AFailedUndoSaysTheFileMayBeDamagedAndKeepsItsEarlierContent
   EXPECT_NE(undone.message.find("left as it was"), std::string::npos) << undone.message;
   EXPECT_EQ(read_bytes(path(8)), before);
   EXPECT_FALSE(std::filesystem::exists(Undo_Copy_Path(path(8))));
+}
+
+// A program ended in the middle of writing a layer in place leaves it part
+// new, part old; the old bytes kept beside the file put it back at the next
+// use, with a message. While the writing program runs (it holds the file
+// locked) nothing is put back.
+TEST_F(DataTypeFile, ALayerWriteCutShortByTheEndOfTheProgramIsPutBack) {
+  ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 8, 1, 2, layer(1.0f)).ok);
+  const auto before = read_bytes(path(8));
+  const std::int64_t layer_two = kDataHeaderBytes + 24;
+  const std::vector<float> fresh = layer(50.0f);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The program ends half way through the layer's bytes (the file is
+    // little-endian, as this machine).
+    BinaryFile::set_write_fault([&](std::int64_t offset, std::size_t n) {
+      if (offset == layer_two) {
+        const int raw = ::open(path(8).c_str(), O_WRONLY);
+        const bool cut = ::pwrite(raw, fresh.data(), n / 2, offset) == ssize_t(n / 2);
+        ::_exit(cut ? 0 : 2);
+      }
+      return 0;
+    });
+    Write_Layer_Data(ctx, 8, 1, 2, fresh, Report::Quiet);
+    ::_exit(1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was cut short";
+  ASSERT_NE(read_bytes(path(8)), before);
+  const std::filesystem::path journal = Journal_Path(path(8));
+  ASSERT_TRUE(std::filesystem::exists(journal));
+  {
+    const int held = ::open(path(8).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::vector<float> v(6);
+    Read_Layer_Data(ctx, 8, 1, 2, v, -1.0f);
+    ::close(held);
+    EXPECT_NE(read_bytes(path(8)), before) << "a write still going on is left alone";
+    EXPECT_TRUE(shown.texts().empty());
+  }
+  EXPECT_EQ(read(8, 1, 2), layer(1.0f));
+  EXPECT_EQ(read_bytes(path(8)), before);
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  ASSERT_EQ(shown.texts().size(), 1u);
+  EXPECT_EQ(shown.texts()[0], "The file " + path(8).string() +
+                                  " was being written when the program ended; its content from before that "
+                                  "write has been put back.");
+  // A write that completes leaves no journal.
+  ASSERT_TRUE(Write_Layer_Data(ctx, 8, 1, 2, layer(60.0f)).ok);
+  EXPECT_EQ(read(8, 1, 2), layer(60.0f));
+  EXPECT_FALSE(std::filesystem::exists(journal));
 }
 
 TEST_F(DataTypeFile, LeftoverTemporaryFilesOfOurOwnGoAtTheNextWrite) {

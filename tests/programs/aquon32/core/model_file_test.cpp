@@ -9,6 +9,7 @@
 
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/grid_geometry.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/scripted_ui.h"
 #include "platform/text_case.h"
@@ -638,6 +639,24 @@ TEST_F(ModelFileTest, AWriteThatFailsIsReportedAndLeavesTheFileAlone) {
   ModelSettings s = aq::Model_File_Defaults();
   EXPECT_FALSE(aq::Write_Model_File(s, folder / "missing" / "model.aq5"));
   EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+}
+
+// A save that found the disk full once says so, and then the file on disk
+// is the one from before: no later write puts the new one in place behind
+// the report (a disk with room again takes the next save).
+TEST_F(ModelFileTest, ASaveThatFailedOnceLeavesTheOldFileAsItReported) {
+  ModelSettings s = aq::Model_File_Defaults();
+  ASSERT_TRUE(aq::Write_Model_File(s, ini));
+  const std::string before = read_bytes(ini);
+  int writes = 0;
+  platform::set_file_write_fault([&writes](const std::filesystem::path&) { return ++writes == 1 ? ENOSPC : 0; });
+  s.WaterBudget.PERIOD = 17;
+  const bool saved = aq::Write_Model_File(s, ini);
+  platform::set_file_write_fault(nullptr);
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(read_bytes(ini) == before) << "the file on disk is not the one from before the failed save";
+  ASSERT_TRUE(aq::Write_Model_File(s, ini));
+  EXPECT_EQ(Read().WaterBudget.PERIOD, 17);
 }
 
 }  // namespace

@@ -205,6 +205,26 @@ TEST_F(MapTest, AValueASingleCannotHoldLeavesItsEntityUndrawnAndIsNamed) {
   EXPECT_FALSE(Dxf_Map_Notice(told, "/maps/other.dxf", DxfReadResult{}, "T")) << "read whole";
 }
 
+// Closing a light-weight polyline goes back to its first vertex; with two
+// vertices that would be its one segment again, drawn (and exported) twice.
+TEST_F(MapTest, AClosedLightWeightPolylineOfTwoVerticesIsOneSegment) {
+  struct Case {
+    const char* vertices;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {" 10\n20.0\n 20\n0.0\n 10\n30.0\n 20\n5.0\n", {"point 20 0 1193046", "vertex 30 5 1193046"}},
+      {" 10\n20.0\n 20\n0.0\n 10\n30.0\n 20\n5.0\n 10\n20.0\n 20\n5.0\n",
+       {"point 20 0 1193046", "vertex 30 5 1193046", "vertex 20 5 1193046", "vertex 20 0 1193046"}},
+  };
+  for (const Case& c : cases) {
+    RecordingSink drawn;
+    std::istringstream in(std::string("  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  8\n0\n 70\n1\n") + c.vertices +
+                          "  0\nENDSEC\n  0\nEOF\n");
+    Read_DXF_Map(in, 0, place, kSlot, palette, drawn);
+    EXPECT_EQ(drawn.calls, c.expected) << c.vertices;
+  }
+}
+
 TEST_F(MapTest, VertexRunsSeparatedByALineAreTwoPolylines) {
   read_fixture("vertex_runs.dxf");
   EXPECT_EQ(sink.calls, (std::vector<std::string>{"point 0 0 1193046", "vertex 1 0 1193046", "line 9 9 9.5 9.5 1193046",
@@ -277,6 +297,44 @@ TEST(LineMaps, ARecordCutShortByTheEndOfTheFileEndsThere) {
   std::istringstream in("1000000\n0,0\n1,1\n2");
   Read_Line_Map(in, 0, place, 7, sink);
   EXPECT_EQ(sink.calls, std::vector<std::string>{"line 0 0 1 1 7"});
+}
+
+// The progress is the share of the file's bytes read so far, rounded: in a
+// drawing after each line between entities and after each entity (the
+// group code that ends it included), in a line map after each polyline. A
+// file longer than its stated size (it grew since) shows 100 from the
+// stated size on.
+TEST(MapProgressShares, ThePercentagesOfKnownFiles) {
+  DxfPalette palette;
+  Init_DXF_Palette(palette);
+  MapPlacement place;
+  const std::string drawing = "  0\nPOINT\n 10\n1\n 20\n2\n  0\nEOF\n";  // 30 bytes
+  const std::string lines = "1\n5,6\n2\n0,0\n1,1\n";                     // 16 bytes
+  struct Case {
+    bool dxf;
+    std::int64_t stated;
+    std::vector<int> expected;
+  } cases[] = {
+      {true, 30, {13, 33, 100}},
+      {true, 20, {20, 50, 100}},
+      {false, 16, {38, 100}},
+      {false, 10, {60, 100}},
+      {false, 0, {100, 100}},
+  };
+  for (const Case& c : cases) {
+    RecordingSink sink;
+    std::vector<int> seen;
+    const MapProgress progress = [&seen](int percent) {
+      seen.push_back(percent);
+      return false;
+    };
+    std::istringstream in(c.dxf ? drawing : lines);
+    if (c.dxf)
+      Read_DXF_Map(in, c.stated, place, kSlot, palette, sink, progress);
+    else
+      Read_Line_Map(in, c.stated, place, 7, sink, progress);
+    EXPECT_EQ(seen, c.expected) << (c.dxf ? "drawing, " : "line map, ") << c.stated << " bytes stated";
+  }
 }
 
 TEST(LineMaps, EscStopsTheFile) {

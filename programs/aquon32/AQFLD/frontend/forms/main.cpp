@@ -9,8 +9,10 @@
 #include "aquon32/AQFLD/frontend/forms/interpolator_form.h"
 #include "platform_widgets/qt_ui.h"
 #include "platform_widgets/single_instance.h"
+#include "platform/program_start.h"
 
 int main(int argc, char** argv) {
+  platform::Init_Program();
   QApplication app(argc, argv);
   // A second start brings the running interpolator and its dialog forward.
   if (platform::Activate_Previous_Instance(aqfld::kProgramTitle) == 0) return 0;

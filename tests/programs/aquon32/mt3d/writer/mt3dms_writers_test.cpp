@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 
 #include "aquon32/core/data_type_codes.h"
@@ -55,32 +54,41 @@ TEST_F(Mt3dmsFiles, ResponseListsThePackagesInUseBetweenTheFixedLines) {
 }
 
 // The engine versions that read a name file get it on their command line,
-// the older ones the response file on their input: both must name the same
-// files, in the engine's order, on the units it takes for their types.
+// the older ones the response file on their input: both name the same
+// files, in the engine's order, each on the unit the engine takes for its
+// type.
 TEST_F(Mt3dmsFiles, NameFileListsTheResponseFilesOnTheEngineUnits) {
-  const std::map<std::string, std::pair<std::string, int>> type_of{
-      {"OUTPUT.MTM", {"LIST", 16}},  {"mtmsbtn1.dat", {"BTN", 1}}, {"mtmsadv1.dat", {"ADV", 2}},
-      {"mtmsdsp1.dat", {"DSP", 3}},  {"mtmsssm1.dat", {"SSM", 4}}, {"mtmsrct2.dat", {"RCT", 8}},
-      {"mtmsgcg1.dat", {"GCG", 9}}, {"mt3d.flo", {"FTL", 10}}};
-  const std::vector<std::vector<aq::MenuCell>> menus{
-      {},
-      {{15, 2}, {13, 13}, {15, 13}, {15, 14}},
-      {{15, 14}},
-      {{13, 13}, {15, 13}},
+  struct Case {
+    std::vector<aq::MenuCell> on;
+    std::string name_file;
+    std::string response;
+  } cases[] = {
+      {{},
+       L("LIST 16 OUTPUT.MTM") + L("BTN 1 mtmsbtn1.dat") + L("SSM 4 mtmsssm1.dat") + L("FTL 10 mt3d.flo"),
+       L("OUTPUT.MTM") + L("mtmsbtn1.dat") + L("mtmsssm1.dat") + L("mt3d.flo") + L("N")},
+      {{{15, 2}, {13, 13}, {15, 13}, {15, 14}},
+       L("LIST 16 OUTPUT.MTM") + L("BTN 1 mtmsbtn1.dat") + L("ADV 2 mtmsadv1.dat") + L("DSP 3 mtmsdsp1.dat") +
+           L("RCT 8 mtmsrct2.dat") + L("GCG 9 mtmsgcg1.dat") + L("FTL 10 mt3d.flo"),
+       L("OUTPUT.MTM") + L("mtmsbtn1.dat") + L("mtmsadv1.dat") + L("mtmsdsp1.dat") + L("mtmsrct2.dat") +
+           L("mtmsgcg1.dat") + L("mt3d.flo") + L("N")},
+      {{{15, 14}},
+       L("LIST 16 OUTPUT.MTM") + L("BTN 1 mtmsbtn1.dat") + L("SSM 4 mtmsssm1.dat") + L("GCG 9 mtmsgcg1.dat") +
+           L("FTL 10 mt3d.flo"),
+       L("OUTPUT.MTM") + L("mtmsbtn1.dat") + L("mtmsssm1.dat") + L("mtmsgcg1.dat") + L("mt3d.flo") + L("N")},
+      {{{13, 13}, {15, 13}},
+       L("LIST 16 OUTPUT.MTM") + L("BTN 1 mtmsbtn1.dat") + L("DSP 3 mtmsdsp1.dat") + L("SSM 4 mtmsssm1.dat") +
+           L("RCT 8 mtmsrct2.dat") + L("FTL 10 mt3d.flo"),
+       L("OUTPUT.MTM") + L("mtmsbtn1.dat") + L("mtmsdsp1.dat") + L("mtmsssm1.dat") + L("mtmsrct2.dat") +
+           L("mt3d.flo") + L("N")},
   };
-  for (const auto& on : menus) {
+  for (const Case& c : cases) {
     SetUp();
-    for (aq::MenuCell c : on) menu()(c.i, c.j) = 2;
-    if (on.size() == 4) menu()(2, 8) = 0;  // no sink and source mixing
-    std::istringstream response(aq::Mt3dms_Response_Text(menu()));
-    std::string expected, line;
-    while (std::getline(response, line)) {
-      line.pop_back();  // the CR
-      if (line == "N") continue;
-      const auto& [type, unit] = type_of.at(line);
-      expected += type + " " + std::to_string(unit) + " " + line + "\r\n";
-    }
-    EXPECT_EQ(aq::Mt3dms_Name_File_Text(menu()), expected);
+    for (const Case& other : cases)
+      for (aq::MenuCell cell : other.on) menu()(cell.i, cell.j) = 0;
+    for (aq::MenuCell cell : c.on) menu()(cell.i, cell.j) = 2;
+    if (c.on.size() == 4) menu()(2, 8) = 0;  // no sink and source mixing
+    EXPECT_EQ(aq::Mt3dms_Name_File_Text(menu()), c.name_file) << c.on.size();
+    EXPECT_EQ(aq::Mt3dms_Response_Text(menu()), c.response) << c.on.size();
   }
   // The driver writes it beside the response file.
   aq::TransportRunTable table;
