@@ -91,7 +91,7 @@ TEST(ProgramStart, EveryProgramIgnoresTheSignalOfAFileSizeLimit) {
   std::ofstream(dir / "WAIT.BAT") << "@cat\r\n";
   const std::vector<std::vector<std::string>> programs = {
       {"aq5"},    {"aqtrak"},  {"AQFLD"},   {"AQFGN"},    {"aqrun", "WAIT.BAT"},
-      {"aqubud"}, {"aquonmc"}, {"idwint"},  {"kriging"},  {"surfint"},
+      {"aqbore"}, {"aqubud"}, {"aquonmc"}, {"idwint"},  {"kriging"},  {"surfint"},
       {"tinterp"}};
   for (const auto& command : programs) {
     const Started p = start(command, dir.path(), dir / "output.txt");
