@@ -154,16 +154,62 @@ UndoableWrites::UndoableWrites(BinaryFile& file, std::filesystem::path journal)
 
 UndoableWrites::~UndoableWrites() { end_journal(false); }
 
+namespace {
+// Old and new bytes are compared by blocks of this size; the old bytes are
+// read by chunks of whole blocks.
+constexpr std::size_t kBlock = 4096;
+constexpr std::size_t kChunk = 16 * kBlock;
+}  // namespace
+
 bool UndoableWrites::keep(std::int64_t offset, std::size_t n, const std::uint8_t* new_bytes) {
+  changed_.clear();
+  compared_ = 0;
   const std::int64_t end = std::min(offset + std::int64_t(n), original_size_);
   if (end <= offset) return true;
-  // Not zeroed first: every byte kept is read from the file.
   const std::size_t n_old = std::size_t(end - offset);
-  auto old = std::make_unique_for_overwrite<std::uint8_t[]>(n_old);
-  const std::int64_t got = file_.read_at(offset, old.get(), n_old);
-  if (got < 0) return false;
-  if (!journal_changes(offset, old.get(), std::size_t(got), new_bytes)) return false;
-  kept_.push_back({offset, std::move(old), std::size_t(got)});
+  if (new_bytes == nullptr) {
+    // Not zeroed first: every byte kept is read from the file.
+    auto old = std::make_unique_for_overwrite<std::uint8_t[]>(n_old);
+    const std::int64_t got = file_.read_at(offset, old.get(), n_old);
+    if (got < 0 || !journal_changes(offset, old.get(), std::size_t(got), nullptr)) return false;
+    kept_.push_back({offset, std::move(old), std::size_t(got)});
+    return true;
+  }
+  // Only the blocks the write changes are kept and written: storing a layer
+  // with a few cells edited keeps and writes a few blocks, and the old bytes
+  // pass through one small buffer instead of a copy of the whole region.
+  if (chunk_.empty()) chunk_.resize(kChunk);
+  const std::size_t first_kept = kept_.size();
+  for (std::size_t at = 0; at < n_old;) {
+    const std::size_t want = std::min(kChunk, n_old - at);
+    const std::int64_t got = file_.read_at(offset + std::int64_t(at), chunk_.data(), want);
+    if (got < 0) return false;
+    for (std::size_t block = 0; block < std::size_t(got); block += kBlock) {
+      const std::size_t len = std::min(std::size_t(got) - block, kBlock);
+      const std::size_t from = at + block;
+      if (std::memcmp(chunk_.data() + block, new_bytes + from, len) == 0) continue;
+      if (!changed_.empty() && changed_.back().second == from)
+        changed_.back().second = from + len;
+      else
+        changed_.push_back({from, from + len});
+      old_runs_.insert(old_runs_.end(), chunk_.data() + block, chunk_.data() + block + len);
+    }
+    at += std::size_t(got);
+    compared_ = at;
+    if (std::size_t(got) < want) break;  // the file ends here
+  }
+  std::size_t taken = 0;
+  for (const auto& [from, to] : changed_) {
+    auto old = std::make_unique_for_overwrite<std::uint8_t[]>(to - from);
+    std::memcpy(old.get(), old_runs_.data() + taken, to - from);
+    taken += to - from;
+    kept_.push_back({offset + std::int64_t(from), std::move(old), to - from});
+  }
+  old_runs_.clear();
+  for (std::size_t k = first_kept; k < kept_.size(); ++k) {
+    const Kept& run = kept_[k];
+    if (!journal_changes(run.offset, run.bytes.get(), run.size, new_bytes + (run.offset - offset))) return false;
+  }
   return true;
 }
 
@@ -172,28 +218,30 @@ bool UndoableWrites::journal_changes(std::int64_t offset, const std::uint8_t* ol
   if (journal_path_.empty()) return true;
   if (new_bytes == nullptr) return journal(offset, old, n);
   // Only the runs of bytes the write changes: a byte it writes again as it
-  // was cannot be left half written. An edit of a few cells of a layer then
-  // keeps a few bytes, not the layer.
-  constexpr std::size_t kBlock = 4096;
+  // was cannot be left half written.
   constexpr std::size_t kJoin = 64;  // runs closer than this go as one
   std::size_t run_start = 0, run_end = 0;
   bool in_run = false;
-  for (std::size_t block = 0; block < n; block += kBlock) {
-    const std::size_t block_end = std::min(n, block + kBlock);
-    if (std::memcmp(old + block, new_bytes + block, block_end - block) == 0) continue;
-    for (std::size_t i = block; i < block_end; ++i) {
-      if (old[i] == new_bytes[i]) continue;
-      if (in_run && i - run_end <= kJoin) {
-        run_end = i + 1;
-        continue;
-      }
-      if (in_run && !journal(offset + std::int64_t(run_start), old + run_start, run_end - run_start)) return false;
-      run_start = i;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (old[i] == new_bytes[i]) continue;
+    if (in_run && i - run_end <= kJoin) {
       run_end = i + 1;
-      in_run = true;
+      continue;
     }
+    if (in_run && !journal(offset + std::int64_t(run_start), old + run_start, run_end - run_start)) return false;
+    run_start = i;
+    run_end = i + 1;
+    in_run = true;
   }
   return !in_run || journal(offset + std::int64_t(run_start), old + run_start, run_end - run_start);
+}
+
+bool UndoableWrites::write_changes(std::int64_t offset, const std::uint8_t* bytes, std::size_t n) {
+  // The blocks that already hold what the write puts there are not written
+  // again: storing a layer with a few cells edited writes a few blocks.
+  for (const auto& [from, to] : changed_)
+    if (!file_.write_at(offset + std::int64_t(from), bytes + from, to - from)) return false;
+  return compared_ >= n || file_.write_at(offset + std::int64_t(compared_), bytes + compared_, n - compared_);
 }
 
 namespace {
@@ -311,8 +359,9 @@ bool UndoableWrites::commit() {
 }
 
 bool UndoableWrites::write(std::int64_t offset, const void* data, std::size_t n, bool keep_old) {
-  if (keep_old && !keep(offset, n, static_cast<const std::uint8_t*>(data))) return false;
-  return file_.write_at(offset, data, n);
+  if (!keep_old) return file_.write_at(offset, data, n);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  return keep(offset, n, bytes) && write_changes(offset, bytes, n);
 }
 
 bool UndoableWrites::write_floats(std::int64_t offset, std::span<const float> values, bool keep_old) {
@@ -320,8 +369,11 @@ bool UndoableWrites::write_floats(std::int64_t offset, std::span<const float> va
   const auto* bytes = std::endian::native == std::endian::little
                           ? reinterpret_cast<const std::uint8_t*>(values.data())
                           : nullptr;
-  if (keep_old && !keep(offset, values.size_bytes(), bytes)) return false;
-  return file_.write_floats_at(offset, values);
+  if (!keep_old || bytes == nullptr) {
+    if (keep_old && !keep(offset, values.size_bytes(), nullptr)) return false;
+    return file_.write_floats_at(offset, values);
+  }
+  return keep(offset, values.size_bytes(), bytes) && write_changes(offset, bytes, values.size_bytes());
 }
 
 bool UndoableWrites::rollback() {

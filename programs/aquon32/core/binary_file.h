@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace aq {
@@ -128,6 +129,8 @@ class UndoableWrites {
   // new_bytes: what the write puts there, when known.
   bool keep(std::int64_t offset, std::size_t n, const std::uint8_t* new_bytes);
   bool journal_changes(std::int64_t offset, const std::uint8_t* old, std::size_t n, const std::uint8_t* new_bytes);
+  // Writes the blocks keep() found changed and the bytes beyond the old ones.
+  bool write_changes(std::int64_t offset, const std::uint8_t* bytes, std::size_t n);
   bool journal(std::int64_t offset, const std::uint8_t* bytes, std::size_t n);
   void end_journal(bool remove);
   BinaryFile& file_;
@@ -142,6 +145,11 @@ class UndoableWrites {
     std::size_t size;
   };
   std::vector<Kept> kept_;
+  // Of the last keep() with the new bytes known: the block ranges [from, to)
+  // whose bytes differ, relative to its offset, and how many bytes it compared.
+  std::vector<std::pair<std::size_t, std::size_t>> changed_;
+  std::size_t compared_ = 0;
+  std::vector<std::uint8_t> chunk_, old_runs_;
 };
 
 // Where undo() keeps a file's earlier content when its undo failed:

@@ -562,6 +562,70 @@ TEST_F(DataTypeFile, ALayerWriteCutShortByTheEndOfTheProgramIsPutBack) {
   EXPECT_FALSE(std::filesystem::exists(journal));
 }
 
+// A write over many blocks that changes some of them and runs past the
+// file's end: the file ends as written; a failure at any of its writes, or
+// the end of the program there, leaves or puts back the old file whole.
+TEST_F(DataTypeFile, AWriteChangingSomeBlocksOfAManyBlockRegionIsUndoneAtEveryWrite) {
+  const std::filesystem::path file = folder.dir() / "blocks.bin";
+  std::vector<std::uint8_t> old_bytes(40000);
+  for (std::size_t i = 0; i < old_bytes.size(); ++i) old_bytes[i] = std::uint8_t(i * 7 + 3);
+  write_bytes(file, old_bytes);
+  // From offset 1000: a byte changed in the first block, a run across a
+  // block border, the last old byte, and 3000 bytes past the end.
+  const std::int64_t offset = 1000;
+  std::vector<std::uint8_t> written(old_bytes.begin() + offset, old_bytes.end());
+  written.resize(written.size() + 3000, 0xAB);
+  written[5] ^= 1;
+  for (std::size_t i = 12000; i < 13000; ++i) written[i] ^= 0x5A;
+  written[old_bytes.size() - offset - 1] ^= 0xFF;
+  std::vector<std::uint8_t> expected(old_bytes.begin(), old_bytes.begin() + offset);
+  expected.insert(expected.end(), written.begin(), written.end());
+
+  const auto write_all = [&] {
+    BinaryFile f;
+    if (!f.open_update(file, false)) return false;
+    UndoableWrites writes(f, Journal_Path(file));
+    if (!writes.write(offset, written.data(), written.size())) return writes.rollback(), false;
+    return writes.commit();
+  };
+  int count = 0;
+  BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++count, 0; });
+  ASSERT_TRUE(write_all());
+  BinaryFile::set_write_fault({});
+  EXPECT_EQ(read_bytes(file), expected);
+  EXPECT_FALSE(std::filesystem::exists(Journal_Path(file)));
+  ASSERT_GE(count, 3);
+  ASSERT_LT(count, 10) << "the blocks that stay as they were are not written again";
+
+  for (int k = 1; k <= count; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k));
+    write_bytes(file, old_bytes);
+    int n = 0;
+    BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++n == k ? EIO : 0; });
+    EXPECT_FALSE(write_all());
+    BinaryFile::set_write_fault({});
+    EXPECT_EQ(read_bytes(file), old_bytes);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int m = 0;
+      BinaryFile::set_write_fault([&](std::int64_t, std::size_t) {
+        if (++m == k) ::_exit(0);
+        return 0;
+      });
+      write_all();
+      ::_exit(1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Restore_Interrupted_Write(file);
+    EXPECT_EQ(read_bytes(file), old_bytes);
+    EXPECT_FALSE(std::filesystem::exists(Journal_Path(file)));
+  }
+}
+
 TEST_F(DataTypeFile, LeftoverTemporaryFilesOfOurOwnGoAtTheNextWrite) {
   const std::filesystem::path dir = ctx.model_base.parent_path();
   const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
