@@ -158,7 +158,7 @@ namespace {
 // Old and new bytes are compared by blocks of this size; the old bytes are
 // read by chunks of whole blocks.
 constexpr std::size_t kBlock = 4096;
-constexpr std::size_t kChunk = 16 * kBlock;
+constexpr std::size_t kChunk = 64 * kBlock;
 }  // namespace
 
 bool UndoableWrites::keep(std::int64_t offset, std::size_t n, const std::uint8_t* new_bytes) {

@@ -567,16 +567,17 @@ TEST_F(DataTypeFile, ALayerWriteCutShortByTheEndOfTheProgramIsPutBack) {
 // the end of the program there, leaves or puts back the old file whole.
 TEST_F(DataTypeFile, AWriteChangingSomeBlocksOfAManyBlockRegionIsUndoneAtEveryWrite) {
   const std::filesystem::path file = folder.dir() / "blocks.bin";
-  std::vector<std::uint8_t> old_bytes(40000);
+  std::vector<std::uint8_t> old_bytes(600000);
   for (std::size_t i = 0; i < old_bytes.size(); ++i) old_bytes[i] = std::uint8_t(i * 7 + 3);
   write_bytes(file, old_bytes);
-  // From offset 1000: a byte changed in the first block, a run across a
-  // block border, the last old byte, and 3000 bytes past the end.
+  // From offset 1000: a byte changed in the first block, a run across
+  // block borders (and the 256 KB one of the reads), the last old byte, and
+  // 3000 bytes past the end.
   const std::int64_t offset = 1000;
   std::vector<std::uint8_t> written(old_bytes.begin() + offset, old_bytes.end());
   written.resize(written.size() + 3000, 0xAB);
   written[5] ^= 1;
-  for (std::size_t i = 12000; i < 13000; ++i) written[i] ^= 0x5A;
+  for (std::size_t i = 260000; i < 265000; ++i) written[i] ^= 0x5A;
   written[old_bytes.size() - offset - 1] ^= 0xFF;
   std::vector<std::uint8_t> expected(old_bytes.begin(), old_bytes.begin() + offset);
   expected.insert(expected.end(), written.begin(), written.end());
