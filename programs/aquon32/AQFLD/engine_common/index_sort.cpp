@@ -7,16 +7,30 @@ namespace engine {
 void qsort(std::int32_t n, const float* x, std::int32_t* ind) { qsort_prefix(n, x, ind, n); }
 
 void qsort_prefix(std::int32_t n, const float* x, std::int32_t* ind, std::int32_t upto) {
+  const SortRange front{0, upto};
+  qsort_ranges(n, x, ind, &front, 1);
+}
+
+void qsort_ranges(std::int32_t n, const float* x, std::int32_t* ind, const SortRange* ranges, std::int32_t count) {
   if (n <= 0) return;
-  // A segment that starts past position upto is left as the partitioning
-  // left it. Segments are sorted independently of each other; the pivot
-  // fraction r, the one state they share, changes only while the segment
-  // at position 1 is worked on, so leaving out segments further right
-  // changes nothing in the ones that are sorted.
+  // A segment that meets none of the ranges is left as the partitioning
+  // left it. Segments are sorted independently of each other, one after
+  // the other as a stack gives them, so leaving one out (with the segments
+  // it would split into) changes neither the order of the others nor
+  // their contents. The pivot fraction r, the one state they share,
+  // changes only while the segment at position 1 is worked on: that
+  // segment is always sorted.
   // Positions count from 1 as in the algorithm's published form; IND(k) is
   // ind[k - 1] and holds a 0-based point number.
   auto IND = [ind](std::int32_t k) -> std::int32_t& { return ind[k - 1]; };
   auto X = [x](std::int32_t p) { return x[p]; };
+  // Whether the segment [lo, hi] (1-based, inclusive) is to be sorted.
+  const auto wanted = [ranges, count](std::int32_t lo, std::int32_t hi) {
+    if (lo == 1) return true;
+    for (std::int32_t q = 0; q < count; ++q)
+      if (lo <= ranges[q].to && hi > ranges[q].from) return true;
+    return false;
+  };
   std::int32_t il[21], iu[21];
   for (std::int32_t k = 1; k <= n; ++k) IND(k) = k - 1;
   float r = 0.375f;
@@ -76,12 +90,12 @@ void qsort_prefix(std::int32_t n, const float* x, std::int32_t* ind, std::int32_
           wait_j = j;
           j = l;
         }
-        if (wait_i <= upto) {
+        if (wanted(wait_i, wait_j)) {
           il[m - 1] = wait_i;
           iu[m - 1] = wait_j;
           ++m;
         }
-        step = i <= upto ? s11 : s10;
+        step = wanted(i, j) ? s11 : s10;
         break;
       }
       case s10:
