@@ -131,6 +131,23 @@ TEST(IndexSort, OrderOfEqualKeysIsThatOfTheAlgorithm) {
   std::vector<float> keys = {2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
   EXPECT_EQ(sorted_index(keys),
             (std::vector<std::int32_t>{5, 7, 11, 3, 13, 1, 9, 12, 10, 8, 6, 0, 4, 2, 14}));
+  // Long segments, where the partitioning runs without the scanning loop:
+  // the first entries and a weighted sum of the whole order, from the loop.
+  struct Long {
+    int n;
+    std::vector<std::int32_t> first;
+    long long sum;
+  } longs[] = {{200, {0, 35, 180, 155, 85, 90, 95, 30, 150, 185, 100, 40, 80, 170, 65, 55}, 1992760},
+               {2000, {0, 1815, 365, 905, 1545, 910, 900, 370, 1550, 895, 375, 1810, 890, 380, 360, 1820}, 1983190950}};
+  for (const Long& c : longs) {
+    std::vector<float> five(static_cast<std::size_t>(c.n));
+    for (int k = 0; k < c.n; ++k) five[static_cast<std::size_t>(k)] = static_cast<float>((k * 37) % 5);
+    const std::vector<std::int32_t> ind = sorted_index(five);
+    EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), ind.begin())) << c.n;
+    long long sum = 0;
+    for (int k = 0; k < c.n; ++k) sum += static_cast<long long>(ind[static_cast<std::size_t>(k)]) * (k + 1);
+    EXPECT_EQ(sum, c.sum) << c.n;
+  }
 }
 
 TEST(Sectors, QuadrantsAndOctantsOfPointsOnTheAxesAndDiagonals) {
