@@ -1,22 +1,90 @@
 #include "aquon32/AQFLD/engine_common/index_sort.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+// Segments at least this long are split by partition_long.
+constexpr std::int32_t kLongSegment = 48;
+
+// The exchanges of the partitioning loop of a segment [i, j] (1-based) about
+// t, with x[ind[i-1]] <= t <= x[ind[j-1]], and the positions k and l where
+// its scans cross; without the loop's hard-to-predict branches. The scan
+// down from j stops at the positions whose key is not above t, L1 > L2 >
+// ..., the scan up from i at those not below t, K1 < K2 < ...; each scan
+// sees the keys as they were until the scans cross, so the loop exchanges
+// the entries at Kq and Lq for q = 1..Q, Q the last q with Kq <= Lq, and
+// stops where the next scans meet an exchanged entry or the next such
+// position (checked against the loop itself on every small case).
+void partition_long(const float* x, std::int32_t* ind, std::int32_t i, std::int32_t j, float t, std::int32_t& k,
+                    std::int32_t& l) {
+  thread_local std::vector<std::int32_t> up, down;
+  const auto len = static_cast<std::size_t>(j - i + 1);
+  if (up.size() < len) {
+    up.resize(len);
+    down.resize(len);
+  }
+  std::int32_t nk = 0, nl = 0;  // up: K1, K2, ...; down: L positions rising, Lq = down[nl - q]
+  for (std::int32_t p = i; p <= j; ++p) {
+    const float v = x[ind[p - 1]];
+    up[static_cast<std::size_t>(nk)] = p;
+    nk += (p > i) & !(v < t);
+    down[static_cast<std::size_t>(nl)] = p;
+    nl += (p < j) & !(v > t);
+  }
+  const auto K = [&](std::int32_t q) { return up[static_cast<std::size_t>(q - 1)]; };
+  const auto L = [&](std::int32_t q) { return down[static_cast<std::size_t>(nl - q)]; };
+  std::int32_t q = 0;
+  while (q < nk && q < nl && K(q + 1) <= L(q + 1)) {
+    ++q;
+    std::swap(ind[K(q) - 1], ind[L(q) - 1]);
+  }
+  // The exchanged positions nearest to where the scans resume: Kq and Lq,
+  // or, when those are one position (its key equal to t) that both scans
+  // have passed, the exchange before; i and j bound the segment.
+  std::int32_t below = q > 0 ? K(q) : i, above = q > 0 ? L(q) : j;
+  if (q > 0 && below == above) {
+    below = q > 1 ? K(q - 1) : i;
+    above = q > 1 ? L(q - 1) : j;
+  }
+  l = std::max(L(q + 1), below);
+  k = std::min(K(q + 1), above);
+}
+
+}  // namespace
 
 void qsort(std::int32_t n, const float* x, std::int32_t* ind) { qsort_prefix(n, x, ind, n); }
 
 void qsort_prefix(std::int32_t n, const float* x, std::int32_t* ind, std::int32_t upto) {
+  const SortRange front{0, upto};
+  qsort_ranges(n, x, ind, &front, 1);
+}
+
+void qsort_ranges(std::int32_t n, const float* x, std::int32_t* ind, const SortRange* ranges, std::int32_t count) {
   if (n <= 0) return;
-  // A segment that starts past position upto is left as the partitioning
-  // left it. Segments are sorted independently of each other; the pivot
-  // fraction r, the one state they share, changes only while the segment
-  // at position 1 is worked on, so leaving out segments further right
-  // changes nothing in the ones that are sorted.
+  // A segment that meets none of the ranges is left as the partitioning
+  // left it. Segments are sorted independently of each other, one after
+  // the other as a stack gives them, so leaving one out (with the segments
+  // it would split into) changes neither the order of the others nor
+  // their contents. The pivot fraction r, the one state they share,
+  // changes only while the segment at position 1 is worked on: that
+  // segment is always sorted.
   // Positions count from 1 as in the algorithm's published form; IND(k) is
   // ind[k - 1] and holds a 0-based point number.
   auto IND = [ind](std::int32_t k) -> std::int32_t& { return ind[k - 1]; };
   auto X = [x](std::int32_t p) { return x[p]; };
+  // Whether the segment [lo, hi] (1-based, inclusive) is to be sorted.
+  const auto wanted = [ranges, count](std::int32_t lo, std::int32_t hi) {
+    if (lo == 1) return true;
+    for (std::int32_t q = 0; q < count; ++q)
+      if (lo <= ranges[q].to && hi > ranges[q].from) return true;
+    return false;
+  };
   std::int32_t il[21], iu[21];
   for (std::int32_t k = 1; k <= n; ++k) IND(k) = k - 1;
   float r = 0.375f;
@@ -57,15 +125,19 @@ void qsort_prefix(std::int32_t n, const float* x, std::int32_t* ind, std::int32_
             t = X(IND(ij));
           }
         }
-        for (;;) {
-          do --l;
-          while (X(IND(l)) > t);
-          itt = IND(l);
-          do ++k;
-          while (X(IND(k)) < t);
-          if (k > l) break;
-          IND(l) = IND(k);
-          IND(k) = itt;
+        if (j - i >= kLongSegment) {
+          partition_long(x, ind, i, j, t, k, l);
+        } else {
+          for (;;) {
+            do --l;
+            while (X(IND(l)) > t);
+            itt = IND(l);
+            do ++k;
+            while (X(IND(k)) < t);
+            if (k > l) break;
+            IND(l) = IND(k);
+            IND(k) = itt;
+          }
         }
         // The larger part waits on the stack; the smaller is sorted next.
         std::int32_t wait_i = i, wait_j = l;
@@ -76,12 +148,12 @@ void qsort_prefix(std::int32_t n, const float* x, std::int32_t* ind, std::int32_
           wait_j = j;
           j = l;
         }
-        if (wait_i <= upto) {
+        if (wanted(wait_i, wait_j)) {
           il[m - 1] = wait_i;
           iu[m - 1] = wait_j;
           ++m;
         }
-        step = i <= upto ? s11 : s10;
+        step = wanted(i, j) ? s11 : s10;
         break;
       }
       case s10:

@@ -18,6 +18,17 @@ void qsort(std::int32_t n, const float* x, std::int32_t* ind);
 // upto-1): about n + upto log upto steps instead of n log n.
 void qsort_prefix(std::int32_t n, const float* x, std::int32_t* ind, std::int32_t upto);
 
+// A stretch [from, to) of positions (0-based) of the order.
+struct SortRange {
+  std::int32_t from, to;
+};
+
+// The same, with positions 0 and those inside the `count` ranges sure to be
+// what qsort gives; the rest hold the other points in some order. When the
+// ranges are where the points of a few keys go, this gives the order qsort
+// gives their equal keys in little more than a few passes over the points.
+void qsort_ranges(std::int32_t n, const float* x, std::int32_t* ind, const SortRange* ranges, std::int32_t count);
+
 // Quadrant of point (px, py) seen from the node (xn, yn): 1 north-east,
 // 2 north-west, 3 south-west, 4 south-east. A point on the vertical line
 // through the node counts as west of it, one on the horizontal line as south.

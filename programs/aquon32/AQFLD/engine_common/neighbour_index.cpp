@@ -117,6 +117,7 @@ std::int32_t NeighbourIndex::build(std::vector<std::int32_t>& order, const float
     b.y0 = std::min(b.y0, y[p]);
     b.y1 = std::max(b.y1, y[p]);
   }
+  turn(b, order, x, y);
   const auto at = static_cast<std::int32_t>(boxes_.size());
   boxes_.push_back(b);
   if (last - first <= kLeafSize) return at;
@@ -129,6 +130,41 @@ std::int32_t NeighbourIndex::build(std::vector<std::int32_t>& order, const float
   boxes_[static_cast<std::size_t>(at)].left = left;
   boxes_[static_cast<std::size_t>(at)].right = right;
   return at;
+}
+
+void NeighbourIndex::turn(Box& b, const std::vector<std::int32_t>& order, const float* x, const float* y) {
+  const std::int32_t count = b.last - b.first;
+  if (count < 2) return;
+  double mx = 0, my = 0;
+  for (std::int32_t k = b.first; k < b.last; ++k) {
+    const auto p = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
+    mx += x[p];
+    my += y[p];
+  }
+  mx /= count;
+  my /= count;
+  double sxx = 0, syy = 0, sxy = 0;
+  for (std::int32_t k = b.first; k < b.last; ++k) {
+    const auto p = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
+    const double dx = x[p] - mx, dy = y[p] - my;
+    sxx += dx * dx;
+    syy += dy * dy;
+    sxy += dx * dy;
+  }
+  // The axis of the points' spread.
+  const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+  const double ux = std::cos(angle), uy = std::sin(angle);
+  double hu = 0, hv = 0;
+  for (std::int32_t k = b.first; k < b.last; ++k) {
+    const auto p = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
+    const double dx = x[p] - mx, dy = y[p] - my;
+    hu = std::max(hu, std::fabs(dx * ux + dy * uy));
+    hv = std::max(hv, std::fabs(dy * ux - dx * uy));
+  }
+  const double area = (static_cast<double>(b.x1) - b.x0) * (static_cast<double>(b.y1) - b.y0);
+  if (!(4 * hu * hv < 0.25 * area)) return;
+  b.turned = static_cast<std::int32_t>(turned_.size());
+  turned_.push_back({mx, my, ux, uy, hu, hv});
 }
 
 void NeighbourIndex::examine(std::int32_t first, std::int32_t last) {
@@ -158,7 +194,18 @@ float NeighbourIndex::lower_bound(const Box& b) const {
   // steps on the edge offsets give no more than any point's distance.
   const double gx = b.x0 > xn_ ? static_cast<double>(b.x0) - xn_ : b.x1 < xn_ ? static_cast<double>(b.x1) - xn_ : 0.0;
   const double gy = b.y0 > yn_ ? static_cast<double>(b.y0) - yn_ : b.y1 < yn_ ? static_cast<double>(b.y1) - yn_ : 0.0;
-  return static_cast<float>(std::sqrt(gx * gx + gy * gy));
+  const auto bound = static_cast<float>(std::sqrt(gx * gx + gy * gy));
+  if (b.turned < 0) return bound;
+  const Turned& r = turned_[static_cast<std::size_t>(b.turned)];
+  // The gap to the turned rectangle, made smaller by far more than the
+  // roundings of the turn (relative 1e-15 of the coordinates) and of a
+  // point's distance to 32 bits (relative 6e-8).
+  const double px = static_cast<double>(xn_) - r.cx, py = static_cast<double>(yn_) - r.cy;
+  const double au = std::max(std::fabs(px * r.ux + py * r.uy) - r.hu, 0.0);
+  const double av = std::max(std::fabs(py * r.ux - px * r.uy) - r.hv, 0.0);
+  const double slack = 1e-12 * (std::fabs(r.cx) + std::fabs(r.cy) + std::fabs(px) + std::fabs(py) + r.hu + r.hv);
+  const double turned = (std::sqrt(au * au + av * av) - slack) * (1 - 1e-6);
+  return turned > bound ? static_cast<float>(turned) : bound;
 }
 
 unsigned NeighbourIndex::closed_sectors(float bound) const {

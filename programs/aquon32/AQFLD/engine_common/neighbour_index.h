@@ -67,11 +67,18 @@ class NeighbourIndex {
 
  private:
   // Points first..last-1 (in tree order) lie in [x0, x1] x [y0, y1];
-  // left and right are the two halves, -1 for a leaf.
+  // left and right are the two halves, -1 for a leaf. Points strung along a
+  // slanted line fill little of that rectangle: such a box also has a
+  // rectangle turned along its points, centre (cx, cy), unit axis (ux, uy),
+  // half lengths hu along the axis and hv across it: turned_[turned].
   struct Box {
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     std::int32_t first = 0, last = 0;
     std::int32_t left = -1, right = -1;
+    std::int32_t turned = -1;
+  };
+  struct Turned {
+    double cx, cy, ux, uy, hu, hv;
   };
   struct Pending {
     float bound;
@@ -83,6 +90,8 @@ class NeighbourIndex {
   std::int32_t build(std::vector<std::int32_t>& order, const float* x, const float* y, std::int32_t first,
                      std::int32_t last);
   void examine(std::int32_t first, std::int32_t last);
+  // Gives the box its turned rectangle where that is much the smaller.
+  void turn(Box& b, const std::vector<std::int32_t>& order, const float* x, const float* y);
   // A bound no larger than the distance of any point of the box.
   float lower_bound(const Box& b) const;
   // Sectors (bit s-1 for sector s) whose lists are complete nearer than bound.
@@ -95,6 +104,7 @@ class NeighbourIndex {
   bool usable_ = false;
   std::int32_t n_ = 0;
   std::vector<Box> boxes_;           // boxes_[0] holds every point
+  std::vector<Turned> turned_;
   std::vector<float> x_, y_;         // coordinates in tree order
   std::vector<std::int32_t> id_;     // point numbers in tree order
 

@@ -1,6 +1,7 @@
 #include "aquon32/AQFLD/engine_common/neighbour_search.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "aquon32/AQFLD/engine_common/index_sort.h"
 
@@ -23,12 +24,125 @@ void NeighbourSearch::select(std::int32_t n, const float* distances, const std::
 void NeighbourSearch::select_by_sort(std::int32_t n, const float* distances, const std::int8_t* sectors,
                                      const SearchRequest& request, std::vector<std::int32_t>& taken) {
   ++full_sorts_;
+  // A simple search needs just the front; a sector search may need points
+  // far down the order, which the walk over the candidates reaches without
+  // sorting the points between.
+  if (request.by_sector && walk_candidates(n, distances, sectors, request, taken)) return;
   // Only the front of the order is walked: sort as much of it as the walk
   // reaches, a larger front each time it runs past the sorted one.
   const std::int32_t per = std::max(request.per_sector, 0);
   std::int32_t upto = request.by_sector ? 64 + 16 * per + 2 * std::max(request.fill_to, 0) : std::max(per, 1);
   upto = std::min(n, upto);
   while (!walk_sorted_front(n, distances, sectors, request, upto, taken)) upto = std::min(n, 4 * upto);
+}
+
+bool NeighbourSearch::walk_candidates(std::int32_t n, const float* distances, const std::int8_t* sectors,
+                                      const SearchRequest& request, std::vector<std::int32_t>& taken) {
+  taken.clear();
+  const std::int32_t per = request.per_sector;
+  if (n <= 0 || per <= 0 || per > kMaxKept) return false;
+  const std::int32_t t = request.by_sector && request.fill_to > 0 ? std::min(request.fill_to, n) : 0;
+  if (t > kMaxKept) return false;
+
+  // The walk can take a point only when at most `per` points of its sector
+  // (of all points, for the simple search) lie nearer, or, for the fill-up,
+  // at most t points overall: the candidates are the points no farther
+  // than the per-th of their sector or the t-th overall, ties included.
+  const std::int32_t lists = request.by_sector ? 8 : 1;
+  buffers_.resize(static_cast<std::size_t>(lists * per + t));
+  SearchEntry* bufs = buffers_.data();
+  SearchEntry* all = bufs + lists * per;
+  std::int32_t counts[8] = {}, count_all = 0;
+  for (std::int32_t p = 0; p < n; ++p) {
+    const float d = distances[p];
+    if (d != d) return false;
+    if (t > 0) keep_smallest(all, count_all, t, d, p);
+    if (!request.by_sector) {
+      keep_smallest(bufs, counts[0], per, d, p);
+      continue;
+    }
+    const int s = sectors[p];
+    if (s >= 1 && s <= 8) keep_smallest(bufs + (s - 1) * per, counts[s - 1], per, d, p);
+  }
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  float reach[9];  // farthest candidate distance by sector; [0] for the simple search
+  reach[0] = request.by_sector ? -kInf : (counts[0] == per ? bufs[per - 1].d : kInf);
+  for (int s = 1; s <= 8 && request.by_sector; ++s)
+    reach[s] = counts[s - 1] == per ? bufs[(s - 1) * per + per - 1].d : kInf;
+  const float fill_reach = t > 0 ? all[t - 1].d : -kInf;
+
+  constexpr std::size_t kMaxCandidates = 256;
+  candidates_.clear();
+  for (std::int32_t p = 0; p < n; ++p) {
+    const float d = distances[p];
+    const int s = request.by_sector ? sectors[p] : 0;
+    const bool in_reach = s >= 0 && s <= 8 && (request.by_sector ? s >= 1 : true) && d <= reach[s];
+    if (!in_reach && !(d <= fill_reach)) continue;
+    if (candidates_.size() == kMaxCandidates) return false;
+    candidates_.push_back({d, p});
+  }
+  std::sort(candidates_.begin(), candidates_.end(),
+            [](const SearchEntry& u, const SearchEntry& v) { return u.d < v.d || (u.d == v.d && u.p < v.p); });
+
+  // Equal distances among the candidates: the index sort puts the points of
+  // such a distance at the positions [number nearer, number no farther),
+  // in its own order; sort just those stretches.
+  constexpr std::int32_t kMaxTies = 8;
+  SortRange ranges[kMaxTies];
+  std::int32_t tied = 0;
+  for (std::size_t k = 0; k + 1 < candidates_.size(); ++k) {
+    if (candidates_[k].d != candidates_[k + 1].d || (k > 0 && candidates_[k - 1].d == candidates_[k].d)) continue;
+    if (tied == kMaxTies) return false;
+    const float v = candidates_[k].d;
+    std::int32_t nearer = 0, no_farther = 0;
+    for (std::int32_t p = 0; p < n; ++p) {
+      nearer += distances[p] < v;
+      no_farther += distances[p] <= v;
+    }
+    ranges[tied++] = {nearer, no_farther};
+  }
+  if (tied > 0) {
+    order_.resize(static_cast<std::size_t>(n));
+    qsort_ranges(n, distances, order_.data(), ranges, tied);
+    position_.resize(static_cast<std::size_t>(n));
+    for (std::int32_t q = 0; q < tied; ++q)
+      for (std::int32_t k = ranges[q].from; k < ranges[q].to; ++k)
+        position_[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])] = k;
+    for (std::size_t k = 0; k < candidates_.size();) {
+      std::size_t e = k + 1;
+      while (e < candidates_.size() && candidates_[e].d == candidates_[k].d) ++e;
+      if (e - k > 1)
+        std::sort(candidates_.begin() + static_cast<std::ptrdiff_t>(k), candidates_.begin() + static_cast<std::ptrdiff_t>(e),
+                  [this](const SearchEntry& u, const SearchEntry& v) {
+                    return position_[static_cast<std::size_t>(u.p)] < position_[static_cast<std::size_t>(v.p)];
+                  });
+      k = e;
+    }
+  }
+
+  // The walk of select_by_full_sort over the candidates: the points it
+  // passes over would be passed over there too.
+  if (!request.by_sector) {
+    for (std::int32_t k = 0; k < std::min(per, n); ++k) taken.push_back(candidates_[static_cast<std::size_t>(k)].p);
+    return true;
+  }
+  std::int32_t in_sector[9] = {};
+  for (const SearchEntry& e : candidates_) {
+    if (request.fill_to > 0 && static_cast<std::int32_t>(taken.size()) >= request.fill_to) break;
+    const int s = sectors[e.p];
+    if (s >= 1 && s <= 8 && in_sector[s] < per) {
+      ++in_sector[s];
+      taken.push_back(e.p);
+    }
+  }
+  const std::size_t chosen = taken.size();
+  for (const SearchEntry& e : candidates_) {
+    if (static_cast<std::int32_t>(taken.size()) >= request.fill_to) break;
+    if (std::find(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(chosen), e.p) ==
+        taken.begin() + static_cast<std::ptrdiff_t>(chosen))
+      taken.push_back(e.p);
+  }
+  return true;
 }
 
 bool NeighbourSearch::walk_sorted_front(std::int32_t n, const float* distances, const std::int8_t* sectors,

@@ -82,6 +82,12 @@ class NeighbourSearch {
   bool fast_select(std::int32_t n, const float* distances, const std::int8_t* sectors,
                    const SearchRequest& request, std::vector<std::int32_t>& taken);
 
+  // The walk over the points it can take, in the order of the index sort,
+  // with the index sort run only where equal distances among those points
+  // go; false when too many points or ties make that no quicker.
+  bool walk_candidates(std::int32_t n, const float* distances, const std::int8_t* sectors,
+                       const SearchRequest& request, std::vector<std::int32_t>& taken);
+
   // The walk over the first upto entries of the index sort; false when it
   // needs entries beyond them.
   bool walk_sorted_front(std::int32_t n, const float* distances, const std::int8_t* sectors,
@@ -91,6 +97,8 @@ class NeighbourSearch {
   std::vector<char> chosen_;
   std::vector<SearchEntry> buffers_;
   std::vector<SearchEntry> merged_;
+  std::vector<SearchEntry> candidates_;
+  std::vector<std::int32_t> position_;  // of a tied candidate in the index sort
   std::int64_t full_sorts_ = 0;
 };
 

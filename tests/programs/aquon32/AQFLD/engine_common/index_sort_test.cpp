@@ -83,6 +83,44 @@ TEST(IndexSort, TheSortedFrontIsTheFrontOfTheWholeSort) {
   }
 }
 
+// Stretches sorted alone, where the points of one key go or anywhere, hold
+// what the whole sort puts there.
+TEST(IndexSort, TheSortedRangesAreThoseOfTheWholeSort) {
+  std::mt19937 gen(10);
+  for (int n : {1, 13, 40, 300, 2000}) {
+    for (int distinct : {1, 3, 40, 1000000}) {
+      std::uniform_int_distribution<int> d(0, distinct - 1);
+      std::vector<float> keys(static_cast<std::size_t>(n));
+      for (float& k : keys) k = static_cast<float>(d(gen)) * 0.5f;
+      const std::vector<std::int32_t> whole = sorted_index(keys);
+      std::uniform_int_distribution<int> at(0, n - 1);
+      for (int round = 0; round < 20; ++round) {
+        std::vector<SortRange> ranges;
+        for (int q = 0; q < 1 + round % 3; ++q) {
+          const float v = keys[static_cast<std::size_t>(at(gen))];
+          std::int32_t from = 0, to = 0;
+          for (float k : keys) {
+            from += k < v;
+            to += k <= v;
+          }
+          if (round % 2) {
+            from = at(gen);
+            to = std::min(n, from + 1 + at(gen) % 15);
+          }
+          ranges.push_back({from, to});
+        }
+        std::vector<std::int32_t> part(static_cast<std::size_t>(n), -1);
+        qsort_ranges(n, keys.data(), part.data(), ranges.data(), static_cast<std::int32_t>(ranges.size()));
+        ASSERT_EQ(part[0], whole[0]);
+        for (const SortRange& r : ranges)
+          for (std::int32_t k = r.from; k < r.to; ++k)
+            ASSERT_EQ(part[static_cast<std::size_t>(k)], whole[static_cast<std::size_t>(k)])
+                << "n=" << n << " distinct=" << distinct << " range " << r.from << ".." << r.to;
+      }
+    }
+  }
+}
+
 // Callers taking the first few nearest points depend on the order of equal
 // keys; pin it so that a change of algorithm shows up here.
 TEST(IndexSort, OrderOfEqualKeysIsThatOfTheAlgorithm) {
@@ -93,6 +131,23 @@ TEST(IndexSort, OrderOfEqualKeysIsThatOfTheAlgorithm) {
   std::vector<float> keys = {2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
   EXPECT_EQ(sorted_index(keys),
             (std::vector<std::int32_t>{5, 7, 11, 3, 13, 1, 9, 12, 10, 8, 6, 0, 4, 2, 14}));
+  // Long segments, where the partitioning runs without the scanning loop:
+  // the first entries and a weighted sum of the whole order, from the loop.
+  struct Long {
+    int n;
+    std::vector<std::int32_t> first;
+    long long sum;
+  } longs[] = {{200, {0, 35, 180, 155, 85, 90, 95, 30, 150, 185, 100, 40, 80, 170, 65, 55}, 1992760},
+               {2000, {0, 1815, 365, 905, 1545, 910, 900, 370, 1550, 895, 375, 1810, 890, 380, 360, 1820}, 1983190950}};
+  for (const Long& c : longs) {
+    std::vector<float> five(static_cast<std::size_t>(c.n));
+    for (int k = 0; k < c.n; ++k) five[static_cast<std::size_t>(k)] = static_cast<float>((k * 37) % 5);
+    const std::vector<std::int32_t> ind = sorted_index(five);
+    EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), ind.begin())) << c.n;
+    long long sum = 0;
+    for (int k = 0; k < c.n; ++k) sum += static_cast<long long>(ind[static_cast<std::size_t>(k)]) * (k + 1);
+    EXPECT_EQ(sum, c.sum) << c.n;
+  }
 }
 
 TEST(Sectors, QuadrantsAndOctantsOfPointsOnTheAxesAndDiagonals) {

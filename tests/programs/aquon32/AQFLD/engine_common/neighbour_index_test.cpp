@@ -196,7 +196,8 @@ Cloud crowded(const std::string& shape, int n, unsigned seed) {
 // On crowded points the index gives what a scan of every point gives, for
 // every search, and a node looks at about as many points as on scattered
 // points: a node that sees the points in a few sectors only must not scan
-// them all.
+// them all, nor one beside a slanted line all the points whose distances
+// differ by less than the width of the boxes that hold them.
 TEST(NeighbourIndex, CrowdedPointsGiveTheFullSortsChoiceAtTheCostOfScatteredOnes) {
   const std::vector<Cloud> clouds = {scattered(2000, 11), crowded("corner", 2000, 12), crowded("slanted line", 2000, 13),
                                      crowded("diagonal", 2000, 14), crowded("row", 2000, 15)};
@@ -240,7 +241,7 @@ TEST(NeighbourIndex, CrowdedPointsGiveTheFullSortsChoiceAtTheCostOfScatteredOnes
     per_node[ci] = static_cast<double>(index.points_examined() - examined_before) / static_cast<double>(asked);
   }
   for (std::size_t ci = 1; ci < clouds.size(); ++ci)
-    EXPECT_LT(per_node[ci], 3 * per_node[0] + 50) << clouds[ci].name << ": " << per_node[ci] << " points a search, "
+    EXPECT_LT(per_node[ci], 2 * per_node[0] + 2) << clouds[ci].name << ": " << per_node[ci] << " points a search, "
                                                   << per_node[0] << " on scattered points";
 }
 

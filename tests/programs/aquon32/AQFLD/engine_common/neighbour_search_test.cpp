@@ -45,7 +45,7 @@ void expect_same_as_full_sort(const Cloud& c, const std::vector<std::pair<float,
   std::vector<std::int8_t> quadrant(d.size()), octant(d.size());
   const SearchRequest requests[] = {
       {false, 1, 0}, {false, 8, 0}, {false, 30, 0}, {true, 1, 0}, {true, 3, 0},
-      {true, 2, 8},  {true, 5, 20}, {true, 3, 24},  {true, 6, 48},
+      {true, 2, 8},  {true, 5, 20}, {true, 3, 24},  {true, 6, 48}, {true, 1, 8},
   };
   NeighbourSearch fast, full;
   std::vector<std::int32_t> a, b;
@@ -85,6 +85,29 @@ TEST(NeighbourSearch, TiesAtLatticeNodesFallBackToTheFullSortOrder) {
   std::int64_t full_sorts = 0;
   expect_same_as_full_sort(lattice_cloud(12), nodes, &full_sorts);
   EXPECT_GT(full_sorts, 0);
+}
+
+// Evenly spaced points along a slanted line, seen from nodes on the
+// perpendiculars through points and through midpoints between them: pairs
+// of points tie all along the line, near and far, in every search.
+TEST(NeighbourSearch, TiesAlongALineTakeTheFullSortOrder) {
+  Cloud c;
+  for (int k = 0; k < 400; ++k) {
+    c.x.push_back(static_cast<float>(5 * k) * 0.5f);
+    c.y.push_back(-300.0f - static_cast<float>(2 * k) * 0.5f);
+  }
+  std::vector<std::pair<float, float>> nodes;
+  for (int k : {0, 1, 7, 120, 199, 200, 398, 399})
+    for (int half : {0, 1})
+      for (int j : {-40, -3, -1, 0, 1, 2, 25}) {
+        // the foot of the perpendicular at point k, or halfway to point k + 1
+        const float fx = 2.5f * static_cast<float>(k) + 1.25f * static_cast<float>(half);
+        const float fy = -300.0f - static_cast<float>(k) - 0.5f * static_cast<float>(half);
+        nodes.push_back({fx + static_cast<float>(j), fy + 2.5f * static_cast<float>(j)});
+      }
+  std::int64_t full_sorts = 0;
+  expect_same_as_full_sort(c, nodes, &full_sorts);
+  EXPECT_GT(full_sorts, static_cast<std::int64_t>(nodes.size()));
 }
 
 TEST(Sectors, PlainOctantsAgreeWithTheRoundedAngle) {
