@@ -156,7 +156,8 @@ UndoableWrites::~UndoableWrites() { end_journal(false); }
 
 namespace {
 // Old and new bytes are compared by blocks of this size; the old bytes are
-// read by chunks of whole blocks.
+// read by chunks of whole blocks, large ones: each read is a system call,
+// and calls cost more than copying here.
 constexpr std::size_t kBlock = 4096;
 constexpr std::size_t kChunk = 64 * kBlock;
 }  // namespace
@@ -177,7 +178,7 @@ bool UndoableWrites::keep(std::int64_t offset, std::size_t n, const std::uint8_t
   }
   // Only the blocks the write changes are kept and written: storing a layer
   // with a few cells edited keeps and writes a few blocks, and the old bytes
-  // pass through one small buffer instead of a copy of the whole region.
+  // pass through one chunk-sized buffer instead of a copy of the whole region.
   if (chunk_.empty()) chunk_.resize(kChunk);
   const std::size_t first_kept = kept_.size();
   for (std::size_t at = 0; at < n_old;) {
