@@ -163,53 +163,46 @@ constexpr std::size_t kChunk = 64 * kBlock;
 }  // namespace
 
 bool UndoableWrites::keep(std::int64_t offset, std::size_t n, const std::uint8_t* new_bytes) {
-  changed_.clear();
+  first_changed_ = kept_.size();
   compared_ = 0;
   const std::int64_t end = std::min(offset + std::int64_t(n), original_size_);
   if (end <= offset) return true;
   const std::size_t n_old = std::size_t(end - offset);
   if (new_bytes == nullptr) {
-    // Not zeroed first: every byte kept is read from the file.
-    auto old = std::make_unique_for_overwrite<std::uint8_t[]>(n_old);
-    const std::int64_t got = file_.read_at(offset, old.get(), n_old);
-    if (got < 0 || !journal_changes(offset, old.get(), std::size_t(got), nullptr)) return false;
-    kept_.push_back({offset, std::move(old), std::size_t(got)});
+    std::vector<std::uint8_t> old(n_old);
+    const std::int64_t got = file_.read_at(offset, old.data(), n_old);
+    if (got < 0 || !journal_changes(offset, old.data(), std::size_t(got), nullptr)) return false;
+    old.resize(std::size_t(got));
+    kept_.push_back({offset, std::move(old)});
     return true;
   }
   // Only the blocks the write changes are kept and written: storing a layer
   // with a few cells edited keeps and writes a few blocks, and the old bytes
   // pass through one chunk-sized buffer instead of a copy of the whole region.
   if (chunk_.empty()) chunk_.resize(kChunk);
-  const std::size_t first_kept = kept_.size();
   for (std::size_t at = 0; at < n_old;) {
     const std::size_t want = std::min(kChunk, n_old - at);
     const std::int64_t got = file_.read_at(offset + std::int64_t(at), chunk_.data(), want);
     if (got < 0) return false;
     for (std::size_t block = 0; block < std::size_t(got); block += kBlock) {
       const std::size_t len = std::min(std::size_t(got) - block, kBlock);
-      const std::size_t from = at + block;
-      if (std::memcmp(chunk_.data() + block, new_bytes + from, len) == 0) continue;
-      if (!changed_.empty() && changed_.back().second == from)
-        changed_.back().second = from + len;
+      const std::int64_t from = offset + std::int64_t(at + block);
+      const std::uint8_t* old = chunk_.data() + block;
+      if (std::memcmp(old, new_bytes + (from - offset), len) == 0) continue;
+      // Changed blocks next to each other make one kept run.
+      if (kept_.size() > first_changed_ && kept_.back().offset + std::int64_t(kept_.back().bytes.size()) == from)
+        kept_.back().bytes.insert(kept_.back().bytes.end(), old, old + len);
       else
-        changed_.push_back({from, from + len});
-      old_runs_.insert(old_runs_.end(), chunk_.data() + block, chunk_.data() + block + len);
+        kept_.push_back({from, std::vector<std::uint8_t>(old, old + len)});
     }
     at += std::size_t(got);
     compared_ = at;
     if (std::size_t(got) < want) break;  // the file ends here
   }
-  std::size_t taken = 0;
-  for (const auto& [from, to] : changed_) {
-    auto old = std::make_unique_for_overwrite<std::uint8_t[]>(to - from);
-    std::memcpy(old.get(), old_runs_.data() + taken, to - from);
-    taken += to - from;
-    kept_.push_back({offset + std::int64_t(from), std::move(old), to - from});
-  }
-  old_runs_.clear();
-  for (std::size_t k = first_kept; k < kept_.size(); ++k) {
+  for (std::size_t k = first_changed_; k < kept_.size(); ++k) {
     const Kept& run = kept_[k];
-    if (!journal_changes(run.offset, run.bytes.get(), run.size, new_bytes + (run.offset - offset))) return false;
+    if (!journal_changes(run.offset, run.bytes.data(), run.bytes.size(), new_bytes + (run.offset - offset)))
+      return false;
   }
   return true;
 }
@@ -240,8 +233,10 @@ bool UndoableWrites::journal_changes(std::int64_t offset, const std::uint8_t* ol
 bool UndoableWrites::write_changes(std::int64_t offset, const std::uint8_t* bytes, std::size_t n) {
   // The blocks that already hold what the write puts there are not written
   // again: storing a layer with a few cells edited writes a few blocks.
-  for (const auto& [from, to] : changed_)
-    if (!file_.write_at(offset + std::int64_t(from), bytes + from, to - from)) return false;
+  for (std::size_t k = first_changed_; k < kept_.size(); ++k) {
+    const Kept& run = kept_[k];
+    if (!file_.write_at(run.offset, bytes + (run.offset - offset), run.bytes.size())) return false;
+  }
   return compared_ >= n || file_.write_at(offset + std::int64_t(compared_), bytes + compared_, n - compared_);
 }
 
@@ -380,7 +375,7 @@ bool UndoableWrites::write_floats(std::int64_t offset, std::span<const float> va
 bool UndoableWrites::rollback() {
   bool undone = true;
   for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
-    undone = file_.write_at(it->offset, it->bytes.get(), it->size) && undone;
+    undone = file_.write_at(it->offset, it->bytes.data(), it->bytes.size()) && undone;
   if (undone) kept_.clear();
   const std::int64_t size = file_.size();
   if (original_size_ >= 0 && (size < 0 || size > original_size_)) undone = file_.truncate(original_size_) && undone;
@@ -397,7 +392,7 @@ std::string UndoableWrites::undo(const std::filesystem::path& path) {
   std::vector<std::uint8_t> image(std::size_t(std::max<std::int64_t>(original_size_, 0)), 0);
   bool kept = file_.read_at(0, image.data(), image.size()) >= 0;
   for (const Kept& k : kept_)
-    std::copy(k.bytes.get(), k.bytes.get() + k.size, image.begin() + k.offset);
+    std::copy(k.bytes.begin(), k.bytes.end(), image.begin() + k.offset);
   if (kept) {
     std::ofstream out(copy, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));

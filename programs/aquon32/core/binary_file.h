@@ -11,7 +11,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace aq {
@@ -141,15 +140,15 @@ class UndoableWrites {
   // The bytes a write covered, as they were before it.
   struct Kept {
     std::int64_t offset;
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size;
+    std::vector<std::uint8_t> bytes;
   };
   std::vector<Kept> kept_;
-  // Of the last keep() with the new bytes known: the block ranges [from, to)
-  // whose bytes differ, relative to its offset, and how many bytes it compared.
-  std::vector<std::pair<std::size_t, std::size_t>> changed_;
+  // Of the last keep(): where its kept runs start in kept_ (with the new
+  // bytes known, one run per stretch of changed blocks), and how many of its
+  // bytes it compared with the old ones.
+  std::size_t first_changed_ = 0;
   std::size_t compared_ = 0;
-  std::vector<std::uint8_t> chunk_, old_runs_;
+  std::vector<std::uint8_t> chunk_;
 };
 
 // Where undo() keeps a file's earlier content when its undo failed:

@@ -579,8 +579,9 @@ TEST_F(DataTypeFile, AWriteChangingSomeBlocksOfAManyBlockRegionIsUndoneAtEveryWr
   written[5] ^= 1;
   for (std::size_t i = 260000; i < 265000; ++i) written[i] ^= 0x5A;
   written[old_bytes.size() - offset - 1] ^= 0xFF;
-  std::vector<std::uint8_t> expected(old_bytes.begin(), old_bytes.begin() + offset);
-  expected.insert(expected.end(), written.begin(), written.end());
+  std::vector<std::uint8_t> expected = old_bytes;
+  expected.resize(std::size_t(offset) + written.size());
+  std::copy(written.begin(), written.end(), expected.begin() + offset);
 
   const auto write_all = [&] {
     BinaryFile f;
