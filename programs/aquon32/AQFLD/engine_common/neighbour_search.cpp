@@ -41,33 +41,28 @@ bool NeighbourSearch::walk_candidates(std::int32_t n, const float* distances, co
   taken.clear();
   const std::int32_t per = request.per_sector;
   if (n <= 0 || per <= 0 || per > kMaxKept) return false;
-  const std::int32_t t = request.by_sector && request.fill_to > 0 ? std::min(request.fill_to, n) : 0;
+  const std::int32_t t = request.fill_to > 0 ? std::min(request.fill_to, n) : 0;
   if (t > kMaxKept) return false;
 
   // The walk can take a point only when at most `per` points of its sector
-  // (of all points, for the simple search) lie nearer, or, for the fill-up,
-  // at most t points overall: the candidates are the points no farther
-  // than the per-th of their sector or the t-th overall, ties included.
-  const std::int32_t lists = request.by_sector ? 8 : 1;
-  buffers_.resize(static_cast<std::size_t>(lists * per + t));
+  // lie nearer, or, for the fill-up, at most t points overall: the
+  // candidates are the points no farther than the per-th of their sector or
+  // the t-th overall, ties included.
+  buffers_.resize(static_cast<std::size_t>(8 * per + t));
   SearchEntry* bufs = buffers_.data();
-  SearchEntry* all = bufs + lists * per;
+  SearchEntry* all = bufs + 8 * per;
   std::int32_t counts[8] = {}, count_all = 0;
   for (std::int32_t p = 0; p < n; ++p) {
     const float d = distances[p];
     if (d != d) return false;
     if (t > 0) keep_smallest(all, count_all, t, d, p);
-    if (!request.by_sector) {
-      keep_smallest(bufs, counts[0], per, d, p);
-      continue;
-    }
     const int s = sectors[p];
     if (s >= 1 && s <= 8) keep_smallest(bufs + (s - 1) * per, counts[s - 1], per, d, p);
   }
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  float reach[9];  // farthest candidate distance by sector; [0] for the simple search
-  reach[0] = request.by_sector ? -kInf : (counts[0] == per ? bufs[per - 1].d : kInf);
-  for (int s = 1; s <= 8 && request.by_sector; ++s)
+  float reach[9];  // farthest candidate distance by sector; none outside the sectors
+  reach[0] = -kInf;
+  for (int s = 1; s <= 8; ++s)
     reach[s] = counts[s - 1] == per ? bufs[(s - 1) * per + per - 1].d : kInf;
   const float fill_reach = t > 0 ? all[t - 1].d : -kInf;
 
@@ -75,8 +70,8 @@ bool NeighbourSearch::walk_candidates(std::int32_t n, const float* distances, co
   candidates_.clear();
   for (std::int32_t p = 0; p < n; ++p) {
     const float d = distances[p];
-    const int s = request.by_sector ? sectors[p] : 0;
-    const bool in_reach = s >= 0 && s <= 8 && (request.by_sector ? s >= 1 : true) && d <= reach[s];
+    const int s = sectors[p];
+    const bool in_reach = s >= 1 && s <= 8 && d <= reach[s];
     if (!in_reach && !(d <= fill_reach)) continue;
     if (candidates_.size() == kMaxCandidates) return false;
     candidates_.push_back({d, p});
@@ -122,10 +117,6 @@ bool NeighbourSearch::walk_candidates(std::int32_t n, const float* distances, co
 
   // The walk of select_by_full_sort over the candidates: the points it
   // passes over would be passed over there too.
-  if (!request.by_sector) {
-    for (std::int32_t k = 0; k < std::min(per, n); ++k) taken.push_back(candidates_[static_cast<std::size_t>(k)].p);
-    return true;
-  }
   std::int32_t in_sector[9] = {};
   for (const SearchEntry& e : candidates_) {
     if (request.fill_to > 0 && static_cast<std::int32_t>(taken.size()) >= request.fill_to) break;

@@ -82,9 +82,10 @@ class NeighbourSearch {
   bool fast_select(std::int32_t n, const float* distances, const std::int8_t* sectors,
                    const SearchRequest& request, std::vector<std::int32_t>& taken);
 
-  // The walk over the points it can take, in the order of the index sort,
-  // with the index sort run only where equal distances among those points
-  // go; false when too many points or ties make that no quicker.
+  // The walk of a sector search over the points it can take, in the order
+  // of the index sort, with the index sort run only where equal distances
+  // among those points go; false when too many points or ties make that no
+  // quicker.
   bool walk_candidates(std::int32_t n, const float* distances, const std::int8_t* sectors,
                        const SearchRequest& request, std::vector<std::int32_t>& taken);
 
