@@ -1,6 +1,7 @@
 #include "aqtrak32/views/forms/main_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -429,10 +430,10 @@ void aqtrak::restart_particles() {
 
 void aqtrak::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (Tracked.TrackingRunning) {
-    Tracked.TrackingRunning = false;
-    Tracked.StopTracking = true;
-  }
+  // The run is only asked to stop: it stays under way, and the window
+  // busy, until its loop has seen the request and left. Events handled in
+  // between must not place particles or start another run under it.
+  if (Tracked.TrackingRunning) Tracked.StopTracking = true;
   if (isMinimized()) return;
   if (!MainState.FirstResize) timer1_->start();  // (re)starts the count of 1000 ms
   MainState.FirstResize = false;
@@ -448,31 +449,41 @@ void aqtrak::changeEvent(QEvent* event) {
   if (MainState.LastWindowState == 1) {
     // Restored: same size, so no new layout; the particles start again.
     MainState.LastWindowState = 0;
-    Reset_Particle_Positions(Tracked);
-    Reset_Particle_Times(Tracked);
-    if (MainState.DrawingRunning) {
-      MainState.StopDrawing = true;
-      MainState.DrawingRunning = false;
-    } else {
-      draw_particle_marks();
+    if (run_under_way_) {
+      // Not under a run that is still moving them: it stops, then they
+      // start again.
+      Tracked.StopTracking = true;
+      restart_after_run_ = true;
+      return;
     }
+    particles_back_to_start();
   }
+}
+
+void aqtrak::particles_back_to_start() {
+  Reset_Particle_Positions(Tracked);
+  Reset_Particle_Times(Tracked);
+  // A particle drawing under way is asked to stop; it clears its own flag
+  // once its loop has left, so the window stays busy until then.
+  if (MainState.DrawingRunning) MainState.StopDrawing = true;
+  else draw_particle_marks();
 }
 
 void aqtrak::timer_tick() {
   if (isMinimized()) return;
   timer1_->stop();
+  if (run_under_way_) {
+    // The new layout clears the views and starts the particles again: not
+    // under a run still drawing into them. The run stops; the layout
+    // follows as soon as it has.
+    Tracked.StopTracking = true;
+    layout_after_run_ = true;
+    return;
+  }
   Layout_Main_Window();
   restart_particles();
   redraw();
-  Reset_Particle_Positions(Tracked);
-  Reset_Particle_Times(Tracked);
-  if (MainState.DrawingRunning) {
-    MainState.StopDrawing = true;
-    MainState.DrawingRunning = false;
-  } else {
-    draw_particle_marks();
-  }
+  particles_back_to_start();
 }
 
 bool aqtrak::event(QEvent* event) {
@@ -894,11 +905,21 @@ void aqtrak::run_track(TrackAction action) {
   Tracked.StopTracking = false;
   erase_section_cursor();
   tools_["stop"]->setEnabled(true);
+  run_under_way_ = true;
   Track_Particles(Track, Tracked, action, TrackMode::Interactive, sink, drawing_.box);
+  run_under_way_ = false;
   tools_["stop"]->setEnabled(false);
   for (aq::WorksheetPicture* v : views_) v->update();
   status_[5]->setText(QString::number(Track.KPER));
   status_[6]->setText(QString::number(Track.KSTP));
+  // What a resize or a restore asked for while the run went on.
+  if (std::exchange(layout_after_run_, false)) {
+    restart_after_run_ = false;
+    if (isMinimized()) timer1_->start();  // the layout waits for the window to come back
+    else timer_tick();
+  } else if (std::exchange(restart_after_run_, false)) {
+    particles_back_to_start();
+  }
 }
 
 void aqtrak::run_restart() {
@@ -1093,14 +1114,11 @@ void aqtrak::Enable_Toolbar(bool enable) {
 
 void aqtrak::toolbar_click(const QString& key) {
   if (key == "stop") {
-    if (Tracked.TrackingRunning) {
-      Tracked.TrackingRunning = false;
-      Tracked.StopTracking = true;
-    }
-    if (MainState.DrawingRunning) {
-      MainState.DrawingRunning = false;
-      MainState.StopDrawing = true;
-    }
+    // Only a request: the run or the drawing ends at its next check and
+    // clears its own flag, so the window stays busy until it has.
+    if (Tracked.TrackingRunning) Tracked.StopTracking = true;
+    if (MainState.DrawingRunning) MainState.StopDrawing = true;
+    return;
   }
   if (Tracked.TrackingRunning || MainState.DrawingRunning) {
     tools_["stop"]->setEnabled(true);

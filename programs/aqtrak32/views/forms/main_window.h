@@ -143,6 +143,9 @@ class aqtrak : public QMainWindow {
   void build_status_bar();
   void timer_tick();
   void restart_particles();
+  // Particles reset and their start marks drawn, or a particle drawing
+  // under way stopped.
+  void particles_back_to_start();
   void redraw();
   ModelDrawingView drawing_view();
   void draw_particle_marks();
@@ -181,6 +184,9 @@ class aqtrak : public QMainWindow {
   QTimer* timer1_ = nullptr;
   PathlineDrawing drawing_;
   int layout_count_ = 0;
+  // An interactive run's loop is going (it lets events through), and what
+  // was put off until it has ended.
+  bool run_under_way_ = false, layout_after_run_ = false, restart_after_run_ = false;
 };
 
 }  // namespace forms

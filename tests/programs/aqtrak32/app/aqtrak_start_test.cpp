@@ -745,68 +745,179 @@ TEST_F(AqtrakStart, TheDemoModelWithAStandInRunTracksTenParticlesForwardIntoTheP
   EXPECT_GT(path_pixels, 10 * 50);
 }
 
-// A run lets events through so that Stop can be pressed. Every frame shown
-// while it runs is the picture drawn so far: the grid stays and no piece
-// of path drawn goes again, even when a layer key reaches the plan view.
-TEST_F(AqtrakStart, EachFrameOfARunShowsTheGridAndEveryPathPieceDrawnSoFar) {
-  const auto demo = dir() / "demo";
-  ASSERT_EQ(aq::Write_Demo_Model(demo), "");
-  ASSERT_EQ(aqtest::Write_Demo_Run(demo / aq::kDemoModelName), "");
-  start((demo / aq::kDemoModelName).string());
-  ASSERT_TRUE(Track.FlowsLoaded);
-  ASSERT_GE(Track.NLAY(), 2);
-  for (int row = 1; row <= 10; ++row) window_->plan_mouse_down(Qt::RightButton, Qt::NoModifier, 750, 100.0f * row - 50);
-  ASSERT_EQ(Tracked.ParticleCount(), 10);
-  aq::WorksheetPicture* plan = window_->plan_view();
-  const QRgb red = aq::To_QColor(Track.Settings.NewParticleColor).rgb();
-  const QRgb back = aq::To_QColor(MainState.PlanBackColor).rgb();
-  const QRgb mesh = aq::To_QColor(Track.Settings.COLOR.MESH).rgb();
-  ASSERT_NE(mesh, back);
-  std::vector<QPoint> grid;
-  {
-    const QImage before = plan->canvas().screen().convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < before.height(); ++y)
-      for (int x = 0; x < before.width(); ++x)
-        if (before.pixel(x, y) == mesh) grid.emplace_back(x, y);
+// What the frames shown while a run went on looked like.
+struct RunFrames {
+  int frames = 0, most_path = 0, grid_lost = 0, path_lost = 0, unlike_buffer = 0;
+  std::vector<QPoint> grid;  // the plan view's grid-line pixels before the run
+};
+
+class AqtrakRunFrames : public AqtrakStart {
+ protected:
+  // The demo model with the stand-in run and ten particles along column 8;
+  // returns the pixels of their start marks.
+  int demo_with_ten_particles(const std::string& folder = "demo") {
+    int marks = -1;
+    demo_in(dir() / folder, marks);
+    return marks;
   }
-  ASSERT_GT(grid.size(), 100u);
-  const auto count = [](const QImage& image, QRgb colour) {
+  void demo_in(const std::filesystem::path& demo, int& marks) {
+    ASSERT_EQ(aq::Write_Demo_Model(demo), "");
+    ASSERT_EQ(aqtest::Write_Demo_Run(demo / aq::kDemoModelName), "");
+    start((demo / aq::kDemoModelName).string());
+    ASSERT_TRUE(Track.FlowsLoaded);
+    ASSERT_GE(Track.NLAY(), 2);
+    for (int row = 1; row <= 10; ++row)
+      window_->plan_mouse_down(Qt::RightButton, Qt::NoModifier, 750, 100.0f * row - 50);
+    ASSERT_EQ(Tracked.ParticleCount(), 10);
+    marks = count(window_->plan_view()->grab().toImage().convertToFormat(QImage::Format_RGB32), path_colour());
+  }
+
+  static int count(const QImage& image, QRgb colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
     return n;
-  };
+  }
+  QRgb path_colour() const { return aq::To_QColor(Track.Settings.NewParticleColor).rgb(); }
 
+  // Tracks forward, looking at the plan view each time the run lets events
+  // through; `during` is called once, after the frame `at` was looked at.
+  RunFrames watch_forward_run(int at, const std::function<void()>& during) {
+    RunFrames r;
+    aq::WorksheetPicture* plan = window_->plan_view();
+    const QRgb red = path_colour();
+    const QRgb back = aq::To_QColor(MainState.PlanBackColor).rgb();
+    const QRgb mesh = aq::To_QColor(Track.Settings.COLOR.MESH).rgb();
+    EXPECT_NE(mesh, back);
+    const QImage before = plan->canvas().screen().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x)
+        if (before.pixel(x, y) == mesh) r.grid.emplace_back(x, y);
+    EXPECT_GT(r.grid.size(), 100u);
+    bool called = false;
+    QTimer frame;
+    frame.setInterval(0);
+    QObject::connect(&frame, &QTimer::timeout, [&] {
+      if (!Tracked.TrackingRunning) return;
+      ++r.frames;
+      const QImage shown = plan->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      if (shown != plan->canvas().screen().convertToFormat(QImage::Format_RGB32)) ++r.unlike_buffer;
+      for (const QPoint& p : r.grid) r.grid_lost += shown.pixel(p) == back;
+      const int path = count(shown, red);
+      if (path < r.most_path) ++r.path_lost;
+      r.most_path = std::max(r.most_path, path);
+      if (r.frames >= at && !called) {
+        called = true;
+        during();
+      }
+    });
+    frame.start();
+    window_->command("run_forward")->trigger();
+    frame.stop();
+    EXPECT_TRUE(called);
+    return r;
+  }
+};
+
+// A run lets events through so that Stop can be pressed. Every frame shown
+// while it runs is the picture drawn so far: the grid stays and no piece
+// of path drawn goes again, even when a layer key reaches the plan view.
+TEST_F(AqtrakRunFrames, EachFrameOfARunShowsTheGridAndEveryPathPieceDrawnSoFar) {
+  demo_with_ten_particles();
+  aq::WorksheetPicture* plan = window_->plan_view();
   // A key meant for the layer box arrives while the particles move.
-  QCoreApplication::postEvent(plan, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
-  int frames = 0, most_path = 0, grid_lost = 0, path_lost = 0, unlike_buffer = 0;
-  QTimer frame;
-  frame.setInterval(0);
-  QObject::connect(&frame, &QTimer::timeout, [&] {
-    if (!Tracked.TrackingRunning) return;
-    ++frames;
-    const QImage shown = plan->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (shown != plan->canvas().screen().convertToFormat(QImage::Format_RGB32)) ++unlike_buffer;
-    for (const QPoint& p : grid) grid_lost += shown.pixel(p) == back;
-    const int path = count(shown, red);
-    if (path < most_path) ++path_lost;
-    most_path = std::max(most_path, path);
+  const RunFrames r = watch_forward_run(1, [&] {
+    QCoreApplication::postEvent(plan, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
   });
-  frame.start();
-  window_->command("run_forward")->trigger();
-  frame.stop();
 
-  EXPECT_GT(frames, 2);
-  EXPECT_EQ(unlike_buffer, 0);
-  EXPECT_EQ(grid_lost, 0);
-  EXPECT_EQ(path_lost, 0);
+  EXPECT_GT(r.frames, 2);
+  EXPECT_EQ(r.unlike_buffer, 0);
+  EXPECT_EQ(r.grid_lost, 0);
+  EXPECT_EQ(r.path_lost, 0);
   EXPECT_EQ(Track.PlanLayer, 1);
   for (const ParticleRecord& p : Tracked.Particles) EXPECT_GT(p.FWD_TIME, 0);
   // The finished picture holds the whole run.
   const QImage last = plan->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_GE(count(last, red), most_path);
-  EXPECT_GT(count(last, red), 10 * 50);
-  for (const QPoint& p : grid) ASSERT_NE(last.pixel(p), back) << p.x() << "," << p.y();
+  EXPECT_GE(count(last, path_colour()), r.most_path);
+  EXPECT_GT(count(last, path_colour()), 10 * 50);
+  const QRgb back = aq::To_QColor(MainState.PlanBackColor).rgb();
+  for (const QPoint& p : r.grid) ASSERT_NE(last.pixel(p), back) << p.x() << "," << p.y();
+}
+
+// Window events that start the particles again or lay the window out anew
+// stop a run instead of clearing the views under it, and the run stays
+// under way (the window busy) until it has actually stopped: a click in the
+// same round places no particle while the run still moves the others.
+TEST_F(AqtrakRunFrames, WindowEventsDuringARunStopItAndDrawNothingUnderIt) {
+  struct Case {
+    const char* what;
+    std::function<void(forms::aqtrak&)> during;
+    bool relaid_out;         // the deferred layout was done after the run
+    bool back_at_start;      // the particles start again after the run
+    bool layout_pending;     // a layout is due a second after a resize
+  };
+  const Case cases[] = {
+      {"the deferred layout falls due",
+       [](forms::aqtrak& w) { w.layout_timer()->start(0); }, true, true, false},
+      {"the window is restored from minimised",
+       [](forms::aqtrak& w) {
+         w.showMinimized();
+         w.showNormal();
+       },
+       false, true, false},
+      {"the window is resized, then the plan clicked",
+       [](forms::aqtrak& w) {
+         w.resize(w.width() - 40, w.height());
+         w.plan_mouse_down(Qt::RightButton, Qt::NoModifier, 750, 550);
+       },
+       false, false, true},
+      {"Stop is pressed, then the plan clicked",
+       [](forms::aqtrak& w) {
+         w.toolbar_click("stop");
+         w.plan_mouse_down(Qt::RightButton, Qt::NoModifier, 750, 550);
+       },
+       false, false, false},
+  };
+  int folder = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window_.reset();
+    Track_Reset();
+    MainState = MainWindowState{};
+    Tracked = ParticleSet{};
+    const int marks = demo_with_ten_particles("demo" + std::to_string(++folder));
+    ASSERT_GT(marks, 0);
+    window_->show();
+    let_events_run(50);
+    window_->layout_timer()->stop();
+    const int layouts = window_->layout_count();
+    forms::aqtrak& w = *window_;
+    const RunFrames r = watch_forward_run(3, [&] { c.during(w); });
+    EXPECT_EQ(r.unlike_buffer, 0);
+    EXPECT_EQ(r.grid_lost, 0);
+    EXPECT_EQ(r.path_lost, 0);
+    EXPECT_FALSE(Tracked.TrackingRunning);
+    EXPECT_EQ(Tracked.ParticleCount(), 10);
+    EXPECT_EQ(window_->layout_count(), layouts + (c.relaid_out ? 1 : 0));
+    EXPECT_EQ(window_->layout_timer()->isActive(), c.layout_pending);
+    int at_start = 0, stopped_short = 0;
+    for (const ParticleRecord& p : Tracked.Particles) {
+      at_start += p.FWD_TIME == 0 && p.FWD_J == p.J && p.FWD_I == p.I && p.FWD_K == p.K;
+      stopped_short += p.FWD_TIME == 0;
+    }
+    if (c.relaid_out) {
+      // The new layout cleared the views: the start marks and no path.
+      EXPECT_EQ(count(window_->plan_view()->grab().toImage().convertToFormat(QImage::Format_RGB32), path_colour()),
+                marks);
+    }
+    if (c.back_at_start) {
+      EXPECT_EQ(at_start, 10);
+    } else {
+      // Stopped early: some particles were not reached.
+      EXPECT_GT(stopped_short, 0);
+    }
+    window_->layout_timer()->stop();
+  }
 }
 
 }  // namespace
