@@ -1,6 +1,7 @@
 #include "aqtrak32/tracking/particles.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "aqtrak32/tracking/flow_readers.h"
@@ -488,7 +489,11 @@ bool Run::run() {
   const std::int16_t saved_kper = m_.KPER, saved_kstp = m_.KSTP;
   s_.TrackingRunning = true;
   s_.StopTracking = false;
-  platform::WaitCursor wait;
+  // A replay lets no event through, and the hourglass says so. The window
+  // of an interactive run shows its own pointer, one that leaves the
+  // picture being drawn uncovered.
+  std::optional<platform::WaitCursor> wait;
+  if (mode_ == TrackMode::Replay) wait.emplace();
   const std::size_t n = s_.Particles.size();
   step_reached_.assign(n, false);
   run_limit_.assign(n, 0.0);

@@ -1,11 +1,14 @@
 #include "aqtrak32/views/forms/main_window.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
@@ -92,6 +95,36 @@ aq::SettingsContext settings_context() {
 void error_box(const std::string& text, const std::string& title) {
   platform::ui().message_box({text, title, platform::Icon::Exclamation});
 }
+
+// The hourglass over the window while a run lets events through, but not
+// over the views: a busy pointer resting on the picture hides the paths
+// drawn under it (with some pointer themes a white disc as big as a cell).
+// Each view keeps the pointer it had.
+class RunPointer {
+ public:
+  RunPointer(QWidget& window, const std::array<aq::WorksheetPicture*, 3>& views)
+      : window_(window), had_own_(window.testAttribute(Qt::WA_SetCursor)), before_(window.cursor()) {
+    for (QWidget* v : views) {
+      if (v->testAttribute(Qt::WA_SetCursor)) continue;
+      v->setCursor(v->cursor());  // the one it takes from the window now
+      inherited_.push_back(v);
+    }
+    window.setCursor(Qt::WaitCursor);
+  }
+  ~RunPointer() {
+    if (had_own_) window_.setCursor(before_);
+    else window_.unsetCursor();
+    for (QWidget* v : inherited_) v->unsetCursor();
+  }
+  RunPointer(const RunPointer&) = delete;
+  RunPointer& operator=(const RunPointer&) = delete;
+
+ private:
+  QWidget& window_;
+  bool had_own_;
+  QCursor before_;
+  std::vector<QWidget*> inherited_;
+};
 
 }  // namespace
 
@@ -905,9 +938,12 @@ void aqtrak::run_track(TrackAction action) {
   Tracked.StopTracking = false;
   erase_section_cursor();
   tools_["stop"]->setEnabled(true);
-  run_under_way_ = true;
-  Track_Particles(Track, Tracked, action, TrackMode::Interactive, sink, drawing_.box);
-  run_under_way_ = false;
+  {
+    RunPointer pointer(*this, views_);
+    run_under_way_ = true;
+    Track_Particles(Track, Tracked, action, TrackMode::Interactive, sink, drawing_.box);
+    run_under_way_ = false;
+  }
   tools_["stop"]->setEnabled(false);
   for (aq::WorksheetPicture* v : views_) v->update();
   status_[5]->setText(QString::number(Track.KPER));

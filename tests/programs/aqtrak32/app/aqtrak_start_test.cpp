@@ -844,6 +844,32 @@ TEST_F(AqtrakRunFrames, EachFrameOfARunShowsTheGridAndEveryPathPieceDrawnSoFar) 
   for (const QPoint& p : r.grid) ASSERT_NE(last.pixel(p), back) << p.x() << "," << p.y();
 }
 
+// The hourglass shows over the window while a run goes on, but a view keeps
+// its own pointer: a busy pointer resting on the picture would hide the
+// paths drawn under it.
+TEST_F(AqtrakRunFrames, TheBusyPointerLeavesTheViewsUncovered) {
+  demo_with_ten_particles();
+  window_->plan_mouse_move(Qt::NoButton, 750, 450);
+  ASSERT_EQ(window_->plan_view()->cursor().shape(), Qt::CrossCursor);
+  ASSERT_TRUE(window_->row_section()->isVisible());
+  bool override_shown = true;
+  Qt::CursorShape window_pointer{}, plan_pointer{}, section_pointer{};
+  watch_forward_run(2, [&] {
+    override_shown = QGuiApplication::overrideCursor() != nullptr;
+    window_pointer = window_->cursor().shape();
+    plan_pointer = window_->plan_view()->cursor().shape();
+    section_pointer = window_->row_section()->cursor().shape();
+  });
+  EXPECT_FALSE(override_shown);
+  EXPECT_EQ(window_pointer, Qt::WaitCursor);
+  EXPECT_EQ(plan_pointer, Qt::CrossCursor);
+  EXPECT_EQ(section_pointer, Qt::ArrowCursor);
+  // Afterwards every pointer is as it was.
+  EXPECT_EQ(window_->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_FALSE(window_->row_section()->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(window_->plan_view()->cursor().shape(), Qt::CrossCursor);
+}
+
 // Window events that start the particles again or lay the window out anew
 // stop a run instead of clearing the views under it, and the run stays
 // under way (the window busy) until it has actually stopped: a click in the
