@@ -1,8 +1,8 @@
 #include "aqtrak32/tracking/particles.h"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 #include "aqtrak32/tracking/flow_readers.h"
 #include "aqtrak32/tracking/time_and_sinks.h"

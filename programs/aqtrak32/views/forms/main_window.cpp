@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
@@ -102,8 +101,7 @@ void error_box(const std::string& text, const std::string& title) {
 // Each view keeps the pointer it had.
 class RunPointer {
  public:
-  RunPointer(QWidget& window, const std::array<aq::WorksheetPicture*, 3>& views)
-      : window_(window), had_own_(window.testAttribute(Qt::WA_SetCursor)), before_(window.cursor()) {
+  RunPointer(QWidget& window, const std::array<aq::WorksheetPicture*, 3>& views) : window_(window) {
     for (QWidget* v : views) {
       if (v->testAttribute(Qt::WA_SetCursor)) continue;
       v->setCursor(v->cursor());  // the one it takes from the window now
@@ -112,8 +110,7 @@ class RunPointer {
     window.setCursor(Qt::WaitCursor);
   }
   ~RunPointer() {
-    if (had_own_) window_.setCursor(before_);
-    else window_.unsetCursor();
+    window_.unsetCursor();  // the window has no pointer of its own otherwise
     for (QWidget* v : inherited_) v->unsetCursor();
   }
   RunPointer(const RunPointer&) = delete;
@@ -121,8 +118,6 @@ class RunPointer {
 
  private:
   QWidget& window_;
-  bool had_own_;
-  QCursor before_;
   std::vector<QWidget*> inherited_;
 };
 
