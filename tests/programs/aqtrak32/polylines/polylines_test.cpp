@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "aqtrak32/polylines/conversion.h"
 #include "aqtrak32/polylines/crossing.h"
@@ -157,22 +158,35 @@ TEST_F(PolylineTest, ANumberASingleCannotHoldEndsTheFileAtItsLine) {
       {"7.500000", "NaN", 15, 1, 1, "a parameter value of node 2 of polyline 1"},
       {"\n1 0 0 0\n", "\n1 0 inf 0\n", 22, 1, 3, "the segment inflow of polyline 2"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.field) + " for " + c.written);
-    std::string text = good;
-    const std::size_t at = text.find(c.written);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, std::strlen(c.written), c.field);
-    PolylineRefusal refused;
-    const PolylineList list = Parse_Polyline_File(text, &refused);
-    ASSERT_EQ(list.Count(), c.polylines);
-    EXPECT_EQ(list.Item(1)->Count(), c.nodes);
-    EXPECT_EQ(refused.line, c.line);
-    EXPECT_EQ(refused.what, c.what);
-    for (const auto& node : list.Item(1)->NewEnum()) {
-      EXPECT_TRUE(std::isfinite(node->x) && std::isfinite(node->y));
-      for (const auto& r : node->PeriodDataCollection->NewEnum())
-        for (const auto& v : r->v()->NewEnum()) EXPECT_TRUE(std::isfinite(v->v()));
+  // The line counts the same whichever line ends the file has.
+  const auto ended = [](std::string_view text, std::string_view eol) {
+    std::string out;
+    for (char ch : text) ch == '\n' ? out += eol : out += ch;
+    return out;
+  };
+  const struct {
+    std::string_view eol;
+    const char* name;
+  } endings[] = {{"\n", "LF"}, {"\r\n", "CR LF"}, {"\r", "CR"}};
+  for (const auto& e : endings) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " for " + c.written + ", lines ending in " + e.name);
+      std::string text = ended(good, e.eol);
+      const std::string written = ended(c.written, e.eol);
+      const std::size_t at = text.find(written);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, written.size(), ended(c.field, e.eol));
+      PolylineRefusal refused;
+      const PolylineList list = Parse_Polyline_File(text, &refused);
+      ASSERT_EQ(list.Count(), c.polylines);
+      EXPECT_EQ(list.Item(1)->Count(), c.nodes);
+      EXPECT_EQ(refused.line, c.line);
+      EXPECT_EQ(refused.what, c.what);
+      for (const auto& node : list.Item(1)->NewEnum()) {
+        EXPECT_TRUE(std::isfinite(node->x) && std::isfinite(node->y));
+        for (const auto& r : node->PeriodDataCollection->NewEnum())
+          for (const auto& v : r->v()->NewEnum()) EXPECT_TRUE(std::isfinite(v->v()));
+      }
     }
   }
   PolylineRefusal none;

@@ -232,6 +232,46 @@ TEST_F(TrackingTest, RadialFlowToAWellMatchesTheAnalyticTravelTime) {
   for (const auto& s : view.plan) EXPECT_NEAR(s[1], yw, 1e-4);
 }
 
+// In a cell longer than it is wide each face's flow is spread over that
+// face's own width. Water enters nothing through the grid's edge and leaves
+// through the far face of a 10 x 4 m cell at 1 / (0.25 * 4 * 1) = 1: the
+// speed grows linearly with a = 1 / 10, and from the middle the particle
+// reaches the face after ln 2 / a.
+TEST_F(TrackingTest, RectangularCellsSpreadEachFaceFlowOverItsOwnWidth) {
+  for (bool along_the_row : {true, false}) {
+    SCOPED_TRACE(along_the_row ? "along the row" : "along the column");
+    grid(along_the_row ? 2 : 1, along_the_row ? 1 : 2, 10);
+    if (along_the_row) {
+      Track.DELC = {0, 4};
+      Track.FLOW_RIGHT_FACE(1, 1, 1) = 1;
+      Track.IBOUND(2, 1, 1) = -1;
+    } else {
+      Track.DELR = {0, 4};
+      Track.FLOW_FRONT_FACE(1, 1, 1) = 1;
+      Track.IBOUND(1, 2, 1) = -1;
+    }
+    Compute_Grid_Edges(Track);
+    particle(1, 1, 0.5f, 0.5f);
+    RecordingView view;
+    ASSERT_TRUE(run(TrackAction::Forward, view));
+    const ParticleRecord& p = Tracked.Particles[0];
+    EXPECT_TRUE(p.FWD_STOPPED);
+    const std::array<int, 2> end_cell = along_the_row ? std::array<int, 2>{2, 1} : std::array<int, 2>{1, 2};
+    EXPECT_EQ((std::array<int, 2>{p.FWD_J, p.FWD_I}), end_cell);
+    EXPECT_NEAR(p.FWD_TIME, 10 * std::numbers::ln2, 1e-4);
+    // The path runs along the middle of the cell's short side.
+    ASSERT_FALSE(view.plan.empty());
+    const std::array<float, 4> end = view.plan.back();
+    if (along_the_row) {
+      EXPECT_NEAR(end[2], 10, 1e-4);
+      EXPECT_FLOAT_EQ(end[3], 2);
+    } else {
+      EXPECT_FLOAT_EQ(end[2], 2);
+      EXPECT_NEAR(end[3], 10, 1e-4);
+    }
+  }
+}
+
 TEST_F(TrackingTest, ReplayWritesTheSamePathAsTheRun) {
   grid(10, 1, 10);
   for (int j = 1; j < 10; ++j) Track.FLOW_RIGHT_FACE(j, 1, 1) = 0.5f;
@@ -640,6 +680,35 @@ TEST_F(TransientTrackingTest, TheRunWalksTheTimeStepsAndRestoresTheCurrentOne) {
   EXPECT_TRUE(Track.FlowsLoaded);
   EXPECT_FLOAT_EQ(Track.FLOW_RIGHT_FACE(1, 1, 1), 2.5f);  // period 1's flows again
   EXPECT_TRUE(shown_.texts().empty());
+}
+
+// A run from the last time step tracks every particle again beyond it. A
+// particle stopped at its start (in a fixed-head cell nothing moves it) has
+// its start written once all the same.
+TEST_F(TransientTrackingTest, AReplayWritesTheStartOfAParticleStoppedThereOnce) {
+  transient_model(true);
+  Track.Time.PERLEN[2] = 5;
+  Track.KPER = 2;
+  ASSERT_TRUE(Load_Flow_Field(Track, false));
+  particle(2, 1, 0.05f, 0.5f);
+  particle(5, 1, 0.5f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  // 5 time units in the step, the rest of the 29.5 m at 2 beyond it.
+  ASSERT_NEAR(Tracked.Particles[0].FWD_TIME, 14.75, 1e-6);
+  ASSERT_TRUE(Tracked.Particles[1].FWD_STOPPED);
+  ASSERT_EQ(Tracked.Particles[1].FWD_TIME, 0);
+  Reset_Particle_Positions(Tracked);
+  RecordingView replay;
+  ASSERT_TRUE(run(TrackAction::Forward, replay, TrackMode::Replay));
+  std::vector<RecordingView::Record> first, second;
+  for (const RecordingView::Record& r : replay.records) (r.number == 1 ? first : second).push_back(r);
+  ASSERT_FALSE(first.empty());
+  EXPECT_NEAR(first.back().time, 14.75, 1e-6);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].number, 2);
+  EXPECT_EQ(second[0].time, 0);
+  EXPECT_FLOAT_EQ(second[0].x, 45);
 }
 
 TEST_F(TransientTrackingTest, AMissingTimeStepEndsTheRunWithAMessage) {

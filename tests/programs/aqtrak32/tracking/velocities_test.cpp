@@ -104,6 +104,29 @@ TEST_F(FaceVelocityTest, SideFacesCarryTheNeighbourFlowsOnly) {
   EXPECT_EQ(none.front, 0);
 }
 
+// A cell 20 m along its row and 4 m across: each side face's flow spreads
+// over that face's width times the thickness, the vertical flows over the
+// cell's area.
+TEST_F(FaceVelocityTest, EachFaceOfARectangularCellTakesItsOwnWidth) {
+  m.DELR[2] = 20;
+  m.DELC[2] = 4;
+  Compute_Grid_Edges(m);
+  m.FLOW_RIGHT_FACE(1, 2, 1) = 25;
+  m.FLOW_RIGHT_FACE(2, 2, 1) = 50;
+  m.FLOW_FRONT_FACE(2, 1, 1) = -25;
+  m.FLOW_FRONT_FACE(2, 2, 1) = 75;
+  m.FLOW_LOWER_FACE(2, 2, 1) = 8;
+  m.RECHARGE_FLOW(2, 2, 1) = 40;
+  m.Flux.RechargeAssignment = 0;
+  const FaceVelocities v = Compute_Face_Velocities(m, 2, 2, 1);
+  EXPECT_FLOAT_EQ(v.left, 25 / 0.25f / 4 / 10);
+  EXPECT_FLOAT_EQ(v.right, 50 / 0.25f / 4 / 10);
+  EXPECT_FLOAT_EQ(v.back, -25 / 0.25f / 20 / 10);
+  EXPECT_FLOAT_EQ(v.front, 75 / 0.25f / 20 / 10);
+  EXPECT_FLOAT_EQ(v.top, -40 / 0.25f / 20 / 4);
+  EXPECT_FLOAT_EQ(v.bottom, -8 / 0.25f / 20 / 4);
+}
+
 TEST_F(FaceVelocityTest, RechargeAndEvapotranspirationEnterTheirFaces) {
   m.RECHARGE_FLOW(2, 2, 2) = 50;
   m.ET_FLOW(2, 2, 2) = -10;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -432,12 +434,21 @@ TEST_F(MatrixLoad, ABinarySurferSixGridWrittenByGdalLoadsToItsValues) {
   EXPECT_EQ(buffer(1, 3, 3), 4);
 }
 
-TEST_F(MatrixLoad, ABinaryGridCutShortOrOfAWrongSizeIsRefusedAndChangesNothing) {
+TEST_F(MatrixLoad, ABinaryGridCutShortOfAWrongSizeOrHoldingNoNumberIsRefusedAndChangesNothing) {
   const std::string good = bytes_of(std::filesystem::path(AQ_CELL_TOOLS_DATA) / "gdal_gsbg.grd");
   auto sized = [&](std::int16_t nx, std::int16_t ny) {
     std::string b = good;
     b[4] = char(nx & 0xFF), b[5] = char(nx >> 8), b[6] = char(ny & 0xFF), b[7] = char(ny >> 8);
     return b;
+  };
+  // Value k (from 1) replaced; the values follow the 56 bytes of the header.
+  auto holding = [&](int k, float v) {
+    std::string b = good;
+    std::memcpy(b.data() + 56 + 4 * (k - 1), &v, 4);
+    return b;
+  };
+  auto no_number = [](int k) {
+    return "Value " + std::to_string(k) + " of the file g.grd is not a number that can be read.\r\nNothing was loaded.";
   };
   const std::string invalid =
       "The file g.grd contains invalid number of columns or rows.\r\nValid range of the number of rows/column is 1 to 500.";
@@ -449,6 +460,9 @@ TEST_F(MatrixLoad, ABinaryGridCutShortOrOfAWrongSizeIsRefusedAndChangesNothing) 
       {sized(0, 3), invalid},
       {sized(501, 3), invalid},
       {sized(4, -3), invalid},
+      {holding(5, std::numeric_limits<float>::quiet_NaN()), no_number(5)},
+      {holding(12, std::numeric_limits<float>::infinity()), no_number(12)},
+      {holding(1, -std::numeric_limits<float>::infinity()), no_number(1)},
   };
   const LayerValueSets before = buffer;
   for (const Case& c : cases) {

@@ -170,11 +170,13 @@ TEST_F(FixedModel, ProtocolListsEveryListedPackageAndMarksTheFailedOne) {
 TEST_F(FixedModel, OutputControlComesInWhereTheModelsOwnCanHoldIt) {
   const std::string reuse_none = "        -1         0         0         0\n";
   const std::string reuse_save = "        -1         1         0         1\n";
+  const std::string reuse_heads = "        -1         1         0         0\n";
   const struct {
     const char* what;
     std::string oc;
     bool imported;
     std::int16_t budget = 0;
+    std::int16_t step = 0;  // the step interval imported
   } cases[] = {
       {"heads and budget at the end of every period",
        "         0         0        30         0\n         0         1         0         1\n"
@@ -199,6 +201,18 @@ TEST_F(FixedModel, OutputControlComesInWhereTheModelsOwnCanHoldIt) {
            reuse_none + reuse_none + reuse_none + reuse_none + reuse_none,
        false},
       {"the words form", "HEAD SAVE UNIT 30\nPERIOD 1 STEP 1\n     SAVE HEAD\n", false},
+      // Interval 3 picks steps 1 and 3, and the last step of each period.
+      {"heads at the first and last step of every period",
+       "         0         0        30         0\n         0         1         0         0\n"
+       "         0         0         1         0\n" +
+           reuse_heads + reuse_heads + reuse_heads + reuse_none + reuse_heads,
+       true, 0, 3},
+      {"heads at the end of every period, drawdowns at the end of period 3 only",
+       "         0         0        30        31\n         0         1         0         0\n"
+       "         0         0         1         0\n" +
+           reuse_none + reuse_heads + reuse_none + reuse_none +
+           "         0         1         0         0\n         0         0         1         1\n",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -212,7 +226,7 @@ TEST_F(FixedModel, OutputControlComesInWhereTheModelsOwnCanHoldIt) {
       EXPECT_EQ(oc.IDDSV, 0);
       EXPECT_EQ(oc.ICBCFL, c.budget);
       EXPECT_EQ(oc.IPERIOD, 1);
-      EXPECT_EQ(oc.ISTEP, 0);
+      EXPECT_EQ(oc.ISTEP, c.step);
     } else {
       EXPECT_EQ(f.protocol().back(),
                 "Name file entry OC 22 oc.dat--- NOT IMPORTED: the model uses its default output control; set it in "

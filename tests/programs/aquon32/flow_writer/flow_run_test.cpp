@@ -662,6 +662,7 @@ TEST(LayerElevations, EveryLayerThatLeavesACellWithoutThicknessIsNamed) {
     const char* finding;
   } cases[] = {
       {3, 2, 2, 1, 15, "- Layer 2: the top is not above the bottom in 1 active cell (first at column 2, row 1)\r\n"},
+      {3, 2, 2, 1, 20, "- Layer 2: the top is not above the bottom in 1 active cell (first at column 2, row 1)\r\n"},
       {4, 1, 3, 2, 35, "- Layer 1: the bottom lies below the top of layer 2 in 1 active cell (first at column 3, "
                        "row 2)\r\n"},
       {3, 3, 1, 2, 25, "- Layer 2: the bottom lies below the top of layer 3 in 1 active cell (first at column 1, "
@@ -678,6 +679,15 @@ TEST(LayerElevations, EveryLayerThatLeavesACellWithoutThicknessIsNamed) {
     g.set_cell(5, 1, c.layer, c.column, c.row, 0);
     EXPECT_EQ(aq::Layer_Elevation_Problems(g.input().data), "");
   }
+
+  // A layer without an active cell needs no elevations at all.
+  FlowModel g(3, 2, 3);
+  Confined_Layers_Without_Elevations(g);
+  Confined_Layer_Elevations(g);
+  g.fill(5, 3, 0);
+  g.fill(3, 3, 0);
+  g.fill(4, 3, 0);
+  EXPECT_EQ(aq::Layer_Elevation_Problems(g.input().data), "");
 }
 
 TEST_F(RunCommand, PathlineProgramIsNotStartedOnLayersWithoutThickness) {

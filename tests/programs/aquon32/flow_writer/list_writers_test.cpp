@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "aquon32/flow_writer/package_writers.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 
@@ -100,6 +102,38 @@ TEST_F(ListPackages, EveryRunModeWritesTheSameFile) {
   for (int mode : {2, 4, 6}) {
     ASSERT_TRUE(aq::Write_CHD_File(f.input(), mode).ok);
     EXPECT_EQ(f.file("chd1.dat"), modflow) << mode;
+  }
+}
+
+// An inactive cell may keep the values a package had there. In a layer that
+// also lists active cells it gets no record: ITMP counts exactly the records
+// that follow it.
+TEST_F(ListPackages, AnInactiveCellBesideListedCellsGetsNoRecord) {
+  const struct {
+    const char* file;
+    std::vector<int> codes;  // the key first
+    std::function<aq::WriteResult()> write;
+  } packages[] = {
+      {"wel.dat", {11}, [&] { return aq::Write_WEL_File(f.input(), 1); }},
+      {"drn.dat", {12, 13}, [&] { return aq::Write_DRN_File(f.input(), 1); }},
+      {"riv.dat", {14, 15, 16}, [&] { return aq::Write_RIV_File(f.input(), 1); }},
+      {"ghb.dat", {21, 22}, [&] { return aq::Write_GHB_File(f.input(), 1); }},
+      {"chd1.dat", {76, 77, 78}, [&] { return aq::Write_CHD_File(f.input(), 1); }},
+  };
+  for (const auto& p : packages) {
+    SCOPED_TRACE(p.file);
+    for (int code : p.codes) {
+      f.set_cell(code, 1, 2, 3, 2, 5);  // the inactive cell
+      f.set_cell(code, 1, 2, 1, 2, 5);  // an active one in the same layer
+    }
+    ASSERT_TRUE(p.write().ok);
+    const auto lines = f.lines(p.file);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].substr(0, 10), "         1");  // MX
+    EXPECT_EQ(lines[1], "         1");                 // ITMP of period 1
+    EXPECT_EQ(lines[2].substr(0, 30), "         2         2         1");
+    EXPECT_EQ(lines[3], "        -1");
+    EXPECT_EQ(lines[4], "        -1");
   }
 }
 

@@ -238,6 +238,8 @@ TEST(PeriodQuestions, DataStateAndEntryCountFollowThePeriodMap) {
   f.fill_period(11, 8, 1, 1);
   f.map_period(11, 8, 8, 3);
   EXPECT_EQ(aq::Get_Period_Data_State(ctx, 11, 8), 3);
+  // Period 7 still names a later period, now one with data: it has none.
+  EXPECT_EQ(aq::Get_Period_Data_State(ctx, 11, 7), 0);
   // A missing file has no data in any period.
   EXPECT_EQ(aq::Get_Period_Data_State(ctx, 12, 1), 0);
 

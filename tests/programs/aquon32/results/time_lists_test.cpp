@@ -31,6 +31,29 @@ TEST_F(TimeListTest, OnlySuccessiveEqualTimesAreMerged) {
   }
 }
 
+// A file that ends right after a record's header lists no time for it:
+// there are no values to read at that time.
+TEST_F(TimeListTest, AHeaderWithoutItsValuesListsNoTime) {
+  for (int layout : {0, 1, 2}) {
+    SCOPED_TRACE(layout);
+    const auto ucn = write("mt3d.ucn", layout, [](ResultFileWriter& w) {
+      w.concentration_record(1, 1, 1, 1.0f, "CONCENTRATION", NCOL, NROW, 1, kLayer);
+      w.record(aqtest::RecordBytes().i32(2).i32(1).i32(1).f32(2.0f).text16("CONCENTRATION").i32(NCOL).i32(NROW).i32(1)
+                   .bytes());
+    });
+    const auto cbm = write("mt3d.cbm", layout, [](ResultFileWriter& w) {
+      w.mass_record(0, 1.0f, "SOLUTE MASS", NCOL, NROW, NLAY, kAll);
+      w.record(aqtest::RecordBytes().i32(0).f32(2.0f).text16("SOLUTE MASS").i32(NCOL).i32(NROW).i32(NLAY).bytes());
+    });
+    for (const aq::TimeListing& listing : {aq::List_Concentration_Times(ucn, NCOL, NROW, NLAY, true),
+                                           aq::List_Mass_Times(cbm, NCOL, NROW, NLAY, true)}) {
+      EXPECT_EQ(listing.count, 1);
+      EXPECT_EQ(listing.times, (std::vector<float>{-1.0f, 1.0f}));
+      EXPECT_FALSE(listing.message);
+    }
+  }
+}
+
 TEST_F(TimeListTest, ListingStopsAtItsCapacity) {
   const int total = aq::RESULT_TIME_LIST_CAPACITY + 5;
   const std::vector<float> one(1, 0.0f), two(2, 0.0f);

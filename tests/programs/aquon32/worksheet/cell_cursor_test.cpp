@@ -5,6 +5,7 @@
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/worksheet/cell_cursor.h"
+#include "aquon32/worksheet/grid_designer.h"
 #include "aquon32/worksheet/layer_drawing.h"
 #include "platform/scripted_ui.h"
 #include "scene_rig.h"
@@ -62,6 +63,30 @@ TEST_F(CellCursor, MovingTheCursorWithoutCellCopyChangesNoValue) {
   EXPECT_EQ(rig.edit.CurrentRow, 4);
   EXPECT_EQ(rig.sheet.CursorShown, -1);
   EXPECT_EQ(rig.edit.LayerValues(1, 4, 4), 0);
+}
+
+// The status bar's cell field names a cell only while both its column and
+// its row are set.
+TEST(CellReadout, NamesTheCellOnlyWhenColumnAndRowAreSet) {
+  const struct {
+    std::int16_t column, row;
+    const char* editor;
+    const char* designer;
+  } cases[] = {
+      {3, 4, "3, 4, 2", "3, 4"},
+      {3, 0, "---", "---"},
+      {0, 4, "---", "---"},
+      {0, 0, "---", "---"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + ", " + std::to_string(c.row));
+    EditSession e;
+    e.CurrentColumn = c.column;
+    e.CurrentRow = c.row;
+    e.CurrentLayer = 2;
+    EXPECT_EQ(Cell_Readout(e), c.editor);
+    EXPECT_EQ(Grid_Designer_Cell_Readout(e, false), c.designer);
+  }
 }
 
 struct RefusalCase {
