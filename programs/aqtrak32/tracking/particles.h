@@ -68,23 +68,26 @@ struct ViewBox {
 // Clips a 3-D segment to the box; false when nothing of it is inside.
 bool Clip_Path_Segment(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2, const ViewBox& box);
 
-// Where the run draws. Every member has an empty default.
+// Where the run draws. Every member is the drawing's to provide: a sink that
+// left one out would lose that part of the picture or of the file without a
+// word (test fakes provide their own).
 class TrackingView {
  public:
   virtual ~TrackingView() = default;
-  virtual void pen(std::int32_t /*colour*/, int /*width*/) {}
-  virtual void plan_line(float, float, float, float, std::int32_t /*colour*/) {}
-  virtual void xz_line(float, float, float, float, std::int32_t /*colour*/) {}
-  virtual void yz_line(float /*z1*/, float /*y1*/, float /*z2*/, float /*y2*/, std::int32_t /*colour*/) {}
+  virtual void pen(std::int32_t colour, int width) = 0;
+  virtual void plan_line(float x1, float y1, float x2, float y2, std::int32_t colour) = 0;
+  virtual void xz_line(float x1, float z1, float x2, float z2, std::int32_t colour) = 0;
+  virtual void yz_line(float z1, float y1, float z2, float y2, std::int32_t colour) = 0;
   // An arrow at (x2, y2) pointing from (x1, y1) (reversed for direction -1).
-  virtual void plan_time_mark(float, float, float, float, float, float, std::int32_t, int /*direction*/) {}
-  virtual void section_time_mark(float, float, float, std::int32_t) {}
+  virtual void plan_time_mark(float x1, float y1, float z1, float x2, float y2, float z2, std::int32_t colour,
+                              int direction) = 0;
+  virtual void section_time_mark(float x, float y, float z, std::int32_t colour) = 0;
   // Replay only: one point of a pathline; number is the particle number
   // times the direction.
-  virtual void pathline_record(int /*number*/, float, float, float, float /*local_z*/, double /*time*/, int, int,
-                               int, std::int32_t /*colour*/) {}
+  virtual void pathline_record(int number, float x, float y, float z, float local_z, double time, int column,
+                               int row, int layer, std::int32_t colour) = 0;
   // Interactive runs ask once a round; true ends the run.
-  virtual bool stop_requested() { return false; }
+  virtual bool stop_requested() = 0;
 };
 
 enum class TrackAction { Forward = 1, StepForward = 2, Backward = 3, StepBackward = 4 };

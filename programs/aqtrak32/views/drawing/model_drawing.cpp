@@ -454,10 +454,10 @@ void Draw_Cross_Sections(PathlineDrawing& d, MainWindowState& state) {
 
 int Particle_Mark_Pixels(int width) { return std::max(width, 5); }
 
-void Draw_Particles(PathlineDrawing& d, MainWindowState& state, const ParticleSet& set, int width_factor,
+bool Draw_Particles(PathlineDrawing& d, MainWindowState& state, const ParticleSet& set, int width_factor,
                     const ModelDrawingView& view) {
   const TrackModel& m = d.model;
-  if (Is_Busy(state, m, set) || set.ParticleCount() < 1 || !Arrays_Fit_Grid(m)) return;
+  if (Is_Busy(state, m, set) || set.ParticleCount() < 1 || !Arrays_Fit_Grid(m)) return false;
   d.box = View_Box(state);
   const ViewBox& b = d.box;
   aq::Canvas* views[3] = {d.plan, d.row_section, d.column_section};
@@ -488,6 +488,7 @@ void Draw_Particles(PathlineDrawing& d, MainWindowState& state, const ParticleSe
   for (aq::Canvas* c : views)
     if (c) c->set_persistent(true);
   state.DrawingRunning = false;
+  return true;
 }
 
 }  // namespace aqtrak

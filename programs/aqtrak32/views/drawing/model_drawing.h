@@ -34,8 +34,9 @@ int Particle_Mark_Pixels(int width);
 // The start marks of all particles, on the overlays of the three views, as
 // dots of Particle_Mark_Pixels(width_factor x line width) in their colour; a
 // particle outside the shown window or elevation range is marked nowhere.
-// Ends early when StopDrawing is set.
-void Draw_Particles(PathlineDrawing& d, MainWindowState& state, const ParticleSet& set, int width_factor,
+// Ends early when StopDrawing is set. False when it drew nothing at all
+// (busy, no particles, arrays that do not fit the grid).
+bool Draw_Particles(PathlineDrawing& d, MainWindowState& state, const ParticleSet& set, int width_factor,
                     const ModelDrawingView& view = {});
 
 }  // namespace aqtrak

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
@@ -163,9 +164,16 @@ aqtrak::aqtrak(QWidget* parent)
     views_[0]->canvas().to_world(e->position().x(), e->position().y(), x, y);
     plan_mouse_up(e->button(), x, y);
   };
-  views_[0]->key_down = [this](QKeyEvent* e) { layer_key(e->key()); };
-  for (int v : {1, 2})
+  views_[0]->key_down = [this](QKeyEvent* e) { plan_key_down(e); };
+  for (int v : {1, 2}) {
     views_[std::size_t(v)]->mouse_move = [this](QMouseEvent*) { erase_section_cursor(); };
+    // A key on a section does nothing; it must not reach the window, which
+    // hands its keys to the plan view.
+    views_[std::size_t(v)]->key_down = [](QKeyEvent*) {};
+  }
+  // Moves over the free area between the views blank the read-out.
+  client_->setMouseTracking(true);
+  client_->installEventFilter(this);
   drawing_.plan = &views_[0]->canvas();
   drawing_.row_section = &views_[1]->canvas();
   drawing_.column_section = &views_[2]->canvas();
@@ -175,6 +183,10 @@ aqtrak::aqtrak(QWidget* parent)
   timer1_->setObjectName("Timer1");
   timer1_->setInterval(1000);
   connect(timer1_, &QTimer::timeout, this, [this] { timer_tick(); });
+
+  // Esc breaks the long drawings (vectors, maps, contours): their polls look
+  // for the keys of this window.
+  platform::InputPoll::instance().set_main_window(this);
 
   // The window's load step.
   MainState.FirstResize = true;
@@ -187,7 +199,7 @@ aqtrak::aqtrak(QWidget* parent)
   Enable_Commands();
 }
 
-aqtrak::~aqtrak() = default;
+aqtrak::~aqtrak() { platform::InputPoll::instance().set_main_window(nullptr); }
 
 void aqtrak::build_menus() {
   std::map<std::string_view, QMenu*> menus;
@@ -445,8 +457,10 @@ void aqtrak::redraw() {
 void aqtrak::draw_particle_marks() {
   status_[7]->setText(QString::number(Tracked.ParticleCount()));
   if (Track.OpenModelPath.empty() || isMinimized()) return;
-  Draw_Particles(drawing_, MainState, Tracked, 2, drawing_view());
+  const bool drawn = Draw_Particles(drawing_, MainState, Tracked, 2, drawing_view());
   for (aq::WorksheetPicture* v : views_) v->update();
+  // The read-out names the cell under the pointer on the layer now drawn.
+  if (drawn) refresh_readout();
 }
 
 void aqtrak::restart_particles() {
@@ -822,8 +836,7 @@ void aqtrak::file_print_plot() {
   }
   {
     forms::PrintPlot dialog(std::move(captures), sections, Track, Plot, platform::program_printer(), this);
-    if (show_print_plot) show_print_plot(dialog);
-    else dialog.exec();
+    dialog.exec();
   }
   // However the dialog was left, the particles are back at their starts.
   restart_particles();
@@ -933,6 +946,7 @@ void aqtrak::run_track(TrackAction action) {
   Tracked.StopTracking = false;
   erase_section_cursor();
   tools_["stop"]->setEnabled(true);
+  const bool runs = !Track.OpenModelPath.empty() && Track.FlowsLoaded;
   {
     RunPointer pointer(*this, views_);
     run_under_way_ = true;
@@ -941,6 +955,8 @@ void aqtrak::run_track(TrackAction action) {
   }
   tools_["stop"]->setEnabled(false);
   for (aq::WorksheetPicture* v : views_) v->update();
+  // Also after a stop: the read-out shows the cell under the pointer.
+  if (runs) refresh_readout();
   status_[5]->setText(QString::number(Track.KPER));
   status_[6]->setText(QString::number(Track.KSTP));
   // What a resize or a restore asked for while the run went on.
@@ -1061,7 +1077,6 @@ void aqtrak::build_toolbar() {
   toolbar_ = addToolBar("Toolbar1");
   toolbar_->setObjectName("Toolbar1");
   toolbar_->setMovable(false);
-  toolbar_->installEventFilter(this);
   auto* group = new QActionGroup(this);
   group->setExclusive(true);
   const struct {
@@ -1128,6 +1143,15 @@ void aqtrak::build_toolbar() {
   layer_box_ = box("layer", "layer_spin_edit", "Current layer", 660);
   vertical_box_->setText("0.5");
   layer_box_->setText("1");
+  // A move over any part of the toolbar blanks the read-out: its buttons,
+  // labels and boxes are told of moves without a button too.
+  toolbar_widgets_.insert(toolbar_);
+  for (QWidget* w : toolbar_->findChildren<QWidget*>()) toolbar_widgets_.insert(w);
+  for (QObject* o : toolbar_widgets_) {
+    auto* w = static_cast<QWidget*>(o);
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
   Enable_Toolbar(false);
   tools_["open"]->setEnabled(true);
 }
@@ -1236,9 +1260,33 @@ bool aqtrak::layer_key(int key) {
   return true;
 }
 
+bool aqtrak::plan_key_down(QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+  return layer_key(event->key());
+}
+
+void aqtrak::keyPressEvent(QKeyEvent* event) {
+  // Keys the edit boxes leave do not act on the layer: Page Up in the
+  // vertical position box is not a layer step.
+  const QWidget* focus = focusWidget();
+  if (focus != layer_box_ && focus != vertical_box_ && plan_key_down(event)) return;
+  QMainWindow::keyPressEvent(event);
+}
+
 bool aqtrak::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (watched == toolbar_ && type == QEvent::MouseMove) erase_section_cursor();
+  if (type == QEvent::MouseMove && watched == client_) {
+    if (Track.OpenModelPath.empty()) {
+      client_->unsetCursor();
+    } else {
+      client_->setCursor(Qt::ForbiddenCursor);
+      blank_readout();
+    }
+  } else if (type == QEvent::MouseMove && watched != layer_box_ && toolbar_widgets_.contains(watched)) {
+    blank_readout();
+  } else if (type == QEvent::MouseButtonPress && (watched == layer_box_ || watched == vertical_box_)) {
+    blank_readout();
+  }
   if (watched == layer_box_ || watched == vertical_box_) {
     const bool layer = watched == layer_box_;
     bool& editing = layer ? MainState.LayerEditing : MainState.VerticalPositionEditing;
@@ -1339,7 +1387,22 @@ void aqtrak::erase_section_cursor() {
   if (!MainState.SectionCursorShown) return;
   section_cursor(cursor_x_, cursor_y_, cursor_z_);
   MainState.SectionCursorShown = false;
+}
+
+void aqtrak::blank_readout() {
+  erase_section_cursor();
   for (int k = 0; k < 5; ++k) status_[std::size_t(k)]->setText("---");
+}
+
+void aqtrak::refresh_readout() {
+  if (Track.OpenModelPath.empty() || !views_[0]->isVisible()) return;
+  // A pointer elsewhere (on the toolbar that started the run) names no
+  // cell: the read-out stays as its last move there left it.
+  const QPointF p = views_[0]->mapFromGlobal(QCursor::pos());
+  if (!views_[0]->rect().contains(p.toPoint())) return;
+  float x, y;
+  views_[0]->canvas().to_world(float(p.x()), float(p.y()), x, y);
+  plan_mouse_move(Qt::NoButton, x, y);
 }
 
 void aqtrak::plan_mouse_move(Qt::MouseButtons buttons, float x, float y) {
@@ -1423,7 +1486,10 @@ void aqtrak::plan_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift
         return;
       case SetParticle::Set: break;
     }
-    erase_section_cursor();
+    // The cursor is inverted pixels: taken off while the marks go on, then
+    // drawn again where it was.
+    const bool cursor_shown = MainState.SectionCursorShown;
+    if (cursor_shown) section_cursor(cursor_x_, cursor_y_, cursor_z_);
     const ParticleRecord& p = Tracked.Particles.back();
     const std::int32_t colour = Track.UseLayerColors && std::size_t(p.K) < Track.LayerColors.size()
                                     ? Track.LayerColors[std::size_t(p.K)]
@@ -1439,6 +1505,7 @@ void aqtrak::plan_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift
       v->canvas().set_persistent(true);
       v->update();
     }
+    if (cursor_shown) section_cursor(cursor_x_, cursor_y_, cursor_z_);
     status_[7]->setText(QString::number(Tracked.ParticleCount()));
     Enable_Commands();
     return;

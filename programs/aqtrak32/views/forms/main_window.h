@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QSet>
 
 #include "aqtrak32/output/plot_primitives.h"
 #include "aqtrak32/views/drawing/model_drawing.h"
@@ -24,6 +25,7 @@
 #include "platform/events.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -43,7 +45,6 @@ extern aq::WindowSettings AqtrakWindowSettings;
 
 namespace forms {
 
-class PrintPlot;
 
 class aqtrak : public QMainWindow {
  public:
@@ -87,6 +88,9 @@ class aqtrak : public QMainWindow {
   void plan_mouse_up(Qt::MouseButton button, float x, float y);
   // Enter, Page Up, Page Down of the layer box (also keys on the plan view).
   bool layer_key(int key);
+  // A key on the plan view, or one the window hands it: the layer keys
+  // without Shift, Ctrl or Alt.
+  bool plan_key_down(QKeyEvent* event);
 
   void Restore_Window_Placement();
   void Save_Window_Placement();
@@ -125,9 +129,6 @@ class aqtrak : public QMainWindow {
   // asked for: from the plan view's corner to the right and bottom edges of
   // the sections taken.
   QImage Capture_Views(bool lower, bool right) const;
-  // Shows the Print Plot dialog modally; tests put one here that works the
-  // dialog and leaves it.
-  std::function<void(PrintPlot&)> show_print_plot;
 
   // The help file folder (the program folder).
   std::filesystem::path program_folder;
@@ -136,6 +137,7 @@ class aqtrak : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -162,6 +164,12 @@ class aqtrak : public QMainWindow {
   void draw_selection_box(SelectionBox& box, float x, float y, bool draw);
   void section_cursor(float x, float y, float z);
   void erase_section_cursor();
+  // Over the toolbar, its boxes and the free area: no cell, so "---".
+  void blank_readout();
+  // The read-out of the point under the pointer, as a move there would give.
+  void refresh_readout();
+  // The toolbar and everything on it, whose moves blank the read-out.
+  QSet<QObject*> toolbar_widgets_;
 
   std::map<QString, QAction*> commands_, tools_;
   QLabel* color_box_ = nullptr;

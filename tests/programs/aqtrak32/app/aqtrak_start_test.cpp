@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -20,18 +21,24 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+#include <QtTest/QTest>
 
 #include "aqtrak32/app/startup.h"
 #include "aqtrak32/output/plot_primitives.h"
+#include "aqtrak32/tracking/grid_helpers.h"
 #include "aqtrak32/tracking/time_and_sinks.h"
 #include "aqtrak32/views/forms/main_window.h"
 #include "aqtrak32/views/forms/print_plot_dialog.h"
 #include "aqtrak32/views/forms/save_plot_dialog.h"
 #include "aqtrak32/views/main_state.h"
+#include "aqtrak32/views/tools.h"
 #include "aquon32/demo/demo_model.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
 #include "platform/settings_store.h"
@@ -577,9 +584,14 @@ TEST_F(SavePlotAs, PrintPlotOffersTheViewPicturesAndPutsTheParticlesBackAtTheirS
   QPrinter& printer = platform::program_printer();
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString((dir() / "views.pdf").string()));
-  window_->show_print_plot = [&](forms::PrintPlot& d) {
-    ++shown;
-    work(d);
+  // The dialog is modal: worked and left once it is shown.
+  const auto answer = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* d = dynamic_cast<forms::PrintPlot*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      ++shown;
+      work(*d);
+    });
   };
   ASSERT_TRUE(window_->command("file_print_plot")->isEnabled());
   const auto aspect = [](const QImage& i) { return double(i.height()) / i.width(); };
@@ -598,6 +610,7 @@ TEST_F(SavePlotAs, PrintPlotOffersTheViewPicturesAndPutsTheParticlesBackAtTheirS
     d.PicOption()->setCurrentRow(2);
     d.Command1(1)->click();
   };
+  answer();
   window_->command("file_print_plot")->trigger();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(Plot.IncludeLowerXsection, 1);
@@ -620,6 +633,7 @@ TEST_F(SavePlotAs, PrintPlotOffersTheViewPicturesAndPutsTheParticlesBackAtTheirS
     EXPECT_NEAR(im.PrintImageHeight / im.PrintImageWidth, aspect(window_->Capture_Views(false, false)), 1e-4);
     d.reject();
   };
+  answer();
   window_->command("file_print_plot")->trigger();
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(Tracked.Particles[0].FWD_TIME, 0);
@@ -849,6 +863,9 @@ TEST_F(AqtrakRunFrames, EachFrameOfARunShowsTheGridAndEveryPathPieceDrawnSoFar) 
 // paths drawn under it.
 TEST_F(AqtrakRunFrames, TheBusyPointerLeavesTheViewsUncovered) {
   demo_with_ten_particles();
+  // The pointer rests over an active cell: the run ends by reading it out.
+  aq::WorksheetPicture* plan = window_->plan_view();
+  QCursor::setPos(plan->mapToGlobal(plan->canvas().to_pixel(750, 450)));
   window_->plan_mouse_move(Qt::NoButton, 750, 450);
   ASSERT_EQ(window_->plan_view()->cursor().shape(), Qt::CrossCursor);
   ASSERT_TRUE(window_->row_section()->isVisible());
@@ -944,6 +961,263 @@ TEST_F(AqtrakRunFrames, WindowEventsDuringARunStopItAndDrawNothingUnderIt) {
     }
     window_->layout_timer()->stop();
   }
+}
+
+// The events AQTRAK's views answer to, sent as the window system sends them
+// to the shown window, so that an event the window does not pass on to its
+// handler fails here.
+class AqtrakEvents : public AqtrakRunFrames {
+ protected:
+  void SetUp() override {
+    AqtrakRunFrames::SetUp();
+    demo_with_ten_particles();
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    window_->layout_timer()->stop();
+    ASSERT_TRUE(window_->row_section()->isVisible()) << "the sections are shown";
+    // A move to where the pointer already is would be no move at all.
+    move(window_->centralWidget(), {1, 1});
+  }
+
+  QWindow* handle() const { return window_->windowHandle(); }
+  QPoint in_window(const QWidget* w, QPoint p) const { return w->mapTo(window_.get(), p); }
+  QPoint on_plan(float x, float y) const { return window_->plan_view()->canvas().to_pixel(x, y); }
+  // The pointer moved to a point of a widget, as the window system moves it.
+  void move(const QWidget* w, QPoint p) {
+    QCursor::setPos(w->mapToGlobal(p));
+    QTest::mouseMove(handle(), in_window(w, p));
+    QApplication::processEvents();
+  }
+  void move_on_plan(float x, float y) { move(window_->plan_view(), on_plan(x, y)); }
+  void click(const QWidget* w, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers keys = {}) {
+    QTest::mouseClick(handle(), button, keys, in_window(w, p));
+    QApplication::processEvents();
+  }
+  void key(QWidget* focus, int k, Qt::KeyboardModifiers keys = {}) {
+    if (focus) focus->setFocus();
+    else if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    QTest::keyClick(handle(), Qt::Key(k), keys);
+    QApplication::processEvents();
+  }
+  QWidget* toolbar_button(const char* key) const {
+    return window_->findChild<QToolBar*>("Toolbar1")->widgetForAction(window_->tool(key));
+  }
+  // A point of the central area that no view covers.
+  QPoint free_point() const {
+    const QWidget* client = window_->centralWidget();
+    for (int y = client->height() - 2; y > 0; y -= 3)
+      for (int x = client->width() - 2; x > 0; x -= 3) {
+        bool covered = false;
+        for (const QWidget* v : {(QWidget*)window_->plan_view(), (QWidget*)window_->row_section(),
+                                 (QWidget*)window_->column_section()})
+          covered = covered || (v->isVisible() && v->geometry().contains(x, y));
+        if (!covered) return {x, y};
+      }
+    ADD_FAILURE() << "no free area";
+    return {};
+  }
+  std::vector<std::string> readout() const {
+    std::vector<std::string> out;
+    for (int k = 0; k < 5; ++k) out.push_back(window_->status_field(k)->text().toStdString());
+    return out;
+  }
+  // The read-out of the plan view's pixel nearest to (x, y).
+  std::vector<std::string> expected(float x, float y, int layer) const {
+    const QPoint p = on_plan(x, y);
+    float wx, wy;
+    window_->plan_view()->canvas().to_world(p.x(), p.y(), wx, wy);
+    const auto r = Status_Readout(Track, wx, wy, layer, Tracked.VerticalPosition);
+    return {r.begin(), r.end()};
+  }
+  static std::vector<std::string> blank() { return std::vector<std::string>(5, "---"); }
+};
+
+// The read-out over an active cell with the sections shown is the cell's,
+// with the section cursor drawn; the toolbar, its boxes and the free area
+// blank it and take the cursor off; a section only takes the cursor off.
+TEST_F(AqtrakEvents, TheReadOutFollowsThePointerAndOnlyTheToolbarAndTheFreeAreaBlankIt) {
+  const float x = 750, y = 450;
+  ASSERT_GT(Track.IBOUND(8, 5, 1), 0);
+  struct Case {
+    const char* what;
+    std::function<void()> event;
+    bool blanked;        // "---" in the five fields
+    bool cursor_shown;   // the section cursor after the event
+  };
+  const Case cases[] = {
+      {"a move over an active cell", [] {}, false, true},
+      {"a move over a toolbar button", [&] { move(toolbar_button("zoom"), {3, 3}); }, true, false},
+      {"a move over the toolbar's free end", [&] {
+         QWidget* bar = window_->findChild<QToolBar*>("Toolbar1");
+         move(bar, {bar->width() - 3, bar->height() / 2});
+       }, true, false},
+      {"a move over the vertical position box", [&] { move(window_->vertical_box(), {3, 3}); }, true, false},
+      {"a press on the layer box", [&] {
+         click(window_->layer_box(), {3, 3}, Qt::LeftButton);
+         key(window_->layer_box(), Qt::Key_Return);  // the layer it had: editing ends
+       }, true, false},
+      {"a move over the free area", [&] { move(window_->centralWidget(), free_point()); }, true, false},
+      {"a move over the row section", [&] { move(window_->row_section(), {3, 3}); }, false, false},
+      {"a move over the column section", [&] { move(window_->column_section(), {3, 3}); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    move_on_plan(x, y);
+    ASSERT_EQ(readout(), expected(x, y, 1));
+    ASSERT_EQ(window_->plan_view()->cursor().shape(), Qt::CrossCursor);
+    ASSERT_TRUE(MainState.SectionCursorShown);
+    c.event();
+    EXPECT_EQ(readout(), c.blanked ? blank() : expected(x, y, 1));
+    EXPECT_EQ(MainState.SectionCursorShown, c.cursor_shown);
+  }
+  EXPECT_EQ(window_->centralWidget()->cursor().shape(), Qt::ForbiddenCursor);
+  EXPECT_EQ(beeps(), 0u);
+}
+
+// Page Up and Page Down step the layer and Enter takes the typed one, on the
+// plan view and on the window itself; with Shift, Ctrl or Alt, on a section
+// or in the vertical position box they do nothing.
+TEST_F(AqtrakEvents, LayerKeysReachThePlanViewFromTheWindowButNotFromTheSectionsOrTheVerticalBox) {
+  ASSERT_GE(Track.NLAY(), 2);
+  aq::WorksheetPicture* plan = window_->plan_view();
+  struct Case {
+    const char* what;
+    QWidget* focus;
+    int key;
+    Qt::KeyboardModifiers keys;
+    int layer;  // after the key
+  };
+  const Case cases[] = {
+      {"Page Down on the plan view", plan, Qt::Key_PageDown, {}, 2},
+      {"Page Up on the plan view", plan, Qt::Key_PageUp, {}, 1},
+      {"Shift+Page Down on the plan view", plan, Qt::Key_PageDown, Qt::ShiftModifier, 1},
+      {"Ctrl+Page Down on the plan view", plan, Qt::Key_PageDown, Qt::ControlModifier, 1},
+      {"Alt+Page Down on the plan view", plan, Qt::Key_PageDown, Qt::AltModifier, 1},
+      {"Page Down with no view focused", nullptr, Qt::Key_PageDown, {}, 2},
+      {"Page Up with no view focused", nullptr, Qt::Key_PageUp, {}, 1},
+      {"Page Down on the row section", window_->row_section(), Qt::Key_PageDown, {}, 1},
+      {"Page Down on the column section", window_->column_section(), Qt::Key_PageDown, {}, 1},
+      {"Page Down in the vertical position box", window_->vertical_box(), Qt::Key_PageDown, {}, 1},
+      {"Page Down in the layer box", window_->layer_box(), Qt::Key_PageDown, {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    key(c.focus, c.key, c.keys);
+    EXPECT_EQ(Track.PlanLayer, c.layer);
+    EXPECT_EQ(window_->layer_box()->text().toStdString(), std::to_string(c.layer));
+  }
+  // Enter on the plan view takes the number in the layer box.
+  window_->layer_box()->setText("1");
+  key(plan, Qt::Key_Return);
+  EXPECT_EQ(Track.PlanLayer, 1);
+  EXPECT_EQ(beeps(), 0u);
+}
+
+// The buttons and modifiers of the plan view's mouse tools: a right click
+// sets a particle (also with Ctrl), the middle button beeps, Ctrl+left
+// chooses the projection but Ctrl+Shift+left starts a window, and a left
+// drag with the zoom tool zooms; the toolbar's "All" brings the grid back.
+TEST_F(AqtrakEvents, ThePlanViewsMouseButtonsAndModifiersReachTheirTools) {
+  aq::WorksheetPicture* plan = window_->plan_view();
+  const int particles = Tracked.ParticleCount();
+  click(plan, on_plan(650, 350), Qt::RightButton);
+  EXPECT_EQ(Tracked.ParticleCount(), particles + 1);
+  click(plan, on_plan(650, 250), Qt::RightButton, Qt::ControlModifier);
+  EXPECT_EQ(Tracked.ParticleCount(), particles + 2);
+  EXPECT_EQ(window_->status_field(7)->text().toStdString(), std::to_string(particles + 2));
+  click(plan, on_plan(650, 250), Qt::MiddleButton);
+  EXPECT_EQ(beeps(), 1u);
+
+  const int column = Track.Settings.ProjectionColumn, row = Track.Settings.ProjectionRow;
+  click(plan, on_plan(230, 830), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Track.Settings.ProjectionColumn, column);
+  EXPECT_EQ(Track.Settings.ProjectionRow, row);
+  click(plan, on_plan(230, 830), Qt::LeftButton, Qt::ControlModifier);
+  int j = 0, i = 0;
+  Find_Cell_Of_Point(Track, 230, 830, j, i);
+  EXPECT_EQ(Track.Settings.ProjectionColumn, j);
+  EXPECT_EQ(Track.Settings.ProjectionRow, i);
+  EXPECT_NE(std::pair(j, i), std::pair(column, row));
+
+  click(toolbar_button("zoom"), {3, 3}, Qt::LeftButton);
+  ASSERT_TRUE(MainState.ZoomMode);
+  const ViewWindowRect whole = MainState.ViewWindow;
+  const QPoint a = on_plan(200, 200), b = on_plan(600, 500);
+  QTest::mousePress(handle(), Qt::LeftButton, {}, in_window(plan, a));
+  QTest::mouseMove(handle(), in_window(plan, (a + b) / 2));
+  QTest::mouseMove(handle(), in_window(plan, b));
+  QTest::mouseRelease(handle(), Qt::LeftButton, {}, in_window(plan, b));
+  QApplication::processEvents();
+  EXPECT_NEAR(MainState.ViewWindow.x1, 200, 20);
+  EXPECT_NEAR(MainState.ViewWindow.y2, 500, 20);
+  EXPECT_LT(MainState.ViewWindow.width, whole.width / 2);
+  click(toolbar_button("zoom out"), {3, 3}, Qt::LeftButton);
+  EXPECT_FLOAT_EQ(MainState.ViewWindow.width, whole.width);
+  EXPECT_FLOAT_EQ(MainState.ViewWindow.height, whole.height);
+}
+
+// A particle drawing and a run end by reading out the cell under the
+// resting pointer: after a layer change or a run the read-out names the
+// layer shown, not the one the pointer last moved over.
+TEST_F(AqtrakEvents, ADrawingAndARunRefreshTheReadOutUnderTheRestingPointer) {
+  const float x = 750, y = 450;
+  ASSERT_GT(Track.IBOUND(8, 5, 2), 0);
+  aq::WorksheetPicture* plan = window_->plan_view();
+  move_on_plan(x, y);
+  ASSERT_EQ(readout(), expected(x, y, 1));
+  // The layer box's Page Down redraws the particles on layer 2.
+  key(window_->layer_box(), Qt::Key_PageDown);
+  ASSERT_EQ(Track.PlanLayer, 2);
+  EXPECT_EQ(readout(), expected(x, y, 2));
+
+  // Without particles a layer change draws none and reads nothing out; a
+  // particle set where the pointer rests and a run (F8) do.
+  window_->command("run_delete_all_particles")->trigger();
+  key(plan, Qt::Key_PageUp);
+  ASSERT_EQ(Track.PlanLayer, 1);
+  ASSERT_EQ(readout(), expected(x, y, 2));
+  click(plan, on_plan(x, y), Qt::RightButton);
+  ASSERT_EQ(Tracked.ParticleCount(), 1);
+  key(plan, Qt::Key_F8);
+  EXPECT_GT(Tracked.Particles[0].FWD_TIME, 0) << "F8 runs forward";
+  EXPECT_EQ(readout(), expected(x, y, 1));
+  EXPECT_TRUE(MainState.SectionCursorShown);
+}
+
+// Esc pressed while the velocity vectors are drawn breaks the drawing, as
+// its hint says: the rest of the plan and the sections get no vectors.
+TEST_F(AqtrakEvents, EscBreaksTheDrawingOfTheVelocityVectors) {
+  Track.Settings.VectorsVisible = 1;
+  // A colour nothing else of the picture has.
+  const std::int32_t colour = Track.Settings.VectorColor = 0x40A0B0;
+  QLabel* hint = window_->findChild<QLabel*>("hint");
+  QProgressBar* meter = window_->findChild<QProgressBar*>("Meter");
+  ASSERT_TRUE(hint && meter);
+  click(toolbar_button("zoom out"), {3, 3}, Qt::LeftButton);
+  const int whole = pixels(window_->plan_view(), colour);
+  const int sections = pixels(window_->row_section(), colour);
+
+  ASSERT_GT(whole, 100);
+  ASSERT_GT(sections, 0);
+  // The key arrives while the first columns are drawn, as the window system
+  // delivers it: between two looks at the queue.
+  QTimer press;
+  press.setInterval(0);
+  int pressed = 0;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    if (hint->text().startsWith("Drawing Velocity Vectors") && meter->value() >= 10) {
+      ++pressed;
+      QCoreApplication::postEvent(window_->plan_view(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    }
+  });
+  press.start();
+  click(toolbar_button("zoom out"), {3, 3}, Qt::LeftButton);
+  press.stop();
+  ASSERT_GT(pressed, 0);
+  EXPECT_LT(pixels(window_->plan_view(), colour), whole / 2);
+  EXPECT_EQ(pixels(window_->row_section(), colour), 0);
+  EXPECT_EQ(beeps(), 0u);
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ struct RecordingView : TrackingView {
                        std::int32_t) override {
     records.push_back({number, j, i, k, x, y, z, local_z, time});
   }
+  void pen(std::int32_t, int) override {}
+  void xz_line(float, float, float, float, std::int32_t) override {}
+  void yz_line(float, float, float, float, std::int32_t) override {}
+  bool stop_requested() override { return false; }
 };
 
 class TrackingTest : public TrackFixture {
@@ -629,7 +633,7 @@ TEST_F(ModpathBackwardTest, ParticlesInWellCellsAreTracedBackAsModpathTracesThem
       Tracked = ParticleSet{};
       for (const Case& c : cases) Tracked.Particles.push_back(c.start);
       Reset_Particle_Positions(Tracked);
-      TrackingView view;
+      RecordingView view;
       ASSERT_TRUE(Track_Particles(Track, Tracked, TrackAction::Backward, TrackMode::Interactive, view));
       for (std::size_t n = 0; n < cases.size(); ++n) {
         SCOPED_TRACE("particle " + std::to_string(n + 1));
