@@ -17,6 +17,7 @@
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/worksheet/image_canvas.h"
 #include "aquon32/worksheet/layer_drawing.h"
+#include "../../tests/programs/aquon32/worksheet/quiet_window.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct Worksheet {
   aq::BoreholeTable boreholes{10};
   aq::DigitizedPoints points;
   aq::ToolbarState toolbar;
-  aq::WorksheetWindow window;
+  aq::test::QuietWindow window;
   aq::FileContext files;
   aq::WorksheetScene scene;
 

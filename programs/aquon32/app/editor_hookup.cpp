@@ -1,6 +1,7 @@
 #include "aquon32/app/editor_hookup.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/core/zones.h"
+#include "aquon32/core/forms/information_windows.h"
 #include "aquon32/flow_dialogs/editor_cells.h"
 #include "aquon32/flow_dialogs/forms/cell_forms.h"
 #include "aquon32/flow_dialogs/forms/package_forms.h"
@@ -61,6 +63,7 @@
 #include "aquon32/worksheet/forms/digitize_value.h"
 #include "aquon32/worksheet/worksheet_input.h"
 #include "platform/cp1252.h"
+#include "platform_widgets/center_window.h"
 
 namespace aq {
 namespace {
@@ -99,7 +102,7 @@ class MainEditorWindow final : public CommandWindow {
     if (w_.hooks.move_cell_cursor) w_.hooks.move_cell_cursor(0, 0);
   }
   void draw_all_zones() override {
-    With_Main_Worksheet(w_, [](WorksheetScene& s) { ZoneEditor(s, CurrentZones).Draw_All_Zones(); });
+    With_Main_Worksheet(w_, [](WorksheetScene& s) { s.window.draw_all_zones(); });
   }
   void focus_worksheet() override { w_.worksheet()->setFocus(); }
   void process_events() override { QApplication::processEvents(); }
@@ -309,63 +312,85 @@ int key_code_of(int qt_key) {
   }
 }
 
+// The Cell Information window on the current cell, with the value being
+// edited as it is in memory.
+void show_cell_info(aquon& w) {
+  CellInfoCell cell{Editor.CurrentColumn, Editor.CurrentRow, Editor.CurrentLayer, Editor.EditList[1], std::nullopt};
+  const LayerValueSets& v = Editor.LayerValues;
+  if (v.sets >= 1 && cell.row >= 1 && cell.row <= v.nrow && cell.column >= 1 && cell.column <= v.ncol)
+    cell.editedValue = v(1, cell.row, cell.column);
+  cell_info info(Editor_File_Context(), cell, &w);
+  info.exec();
+}
+
+// What the worksheet's mouse and keys open or ask of the main window.
+WorksheetInputServices Main_Input_Services(aquon& w) {
+  WorksheetInputServices v;
+  aquon* window = &w;
+  // Ctrl+click in cell-by-cell input: the one-range search and modify on
+  // the current layer, shading what it changed.
+  v.modify_cell_values = [window](WorksheetScene& s) {
+    forms::ModifyTarget t;
+    t.values = &s.edit.LayerValues;
+    t.current_row = s.edit.CurrentRow;
+    t.current_column = s.edit.CurrentColumn;
+    t.browse_set = &MatrixBrowser.BrowseSet;
+    t.colour_index = &SearchModify.ModifyColorIndex;
+    if (s.edit.EditList[1] == 5 && s.fits(s.boundaries.LayerIbound)) t.drawn_ibound = &s.boundaries;
+    t.fill = [&s](int column, int row, std::int32_t colour) {
+      PersistentSwitch on(s.d.canvas, true);
+      Fill_Cell(s.d, column, row, colour);
+    };
+    forms::Modify_cell_value_form dialog(
+        std::move(t),
+        ValueSetTitles(Current_Value_Set_Title_Inputs(), TitleListForm::Full, TitleWording::HeadAtBoundary),
+        window);
+    dialog.exec();
+    s.window.refresh_worksheet();
+  };
+  v.cell_info = [window] { show_cell_info(*window); };
+  v.cell_dialog = [window](int kind, const std::string& label, bool grey) {
+    return run_cell_dialog(*window, kind, platform::from_cp1252(label), grey ? QColor(192, 192, 192) : QColor());
+  };
+  v.digitize_value = [window] {
+    return forms::Run_Digitize_Value(window, Digitized, Sheet.PointUnderCursor, Sheet.DigitizedValue,
+                                     Editor.EditPrompt);
+  };
+  v.process_events = [] { QApplication::processEvents(); };
+  v.layer_edit_active = [window] { return window->Layer_Edit_Active(); };
+  v.change_layer = [window](int layer) {
+    MainEditorWindow editor(*window);
+    window->layer_box()->setText(QString::number(layer));
+    Change_Editor_Layer(layer, editor);
+  };
+  v.show_layer_number = [window](int layer) { window->layer_box()->setText(QString::number(layer)); };
+  v.minimized = [window] { return window->isMinimized(); };
+  v.center_window = [window] { platform::Center_Window(window); };
+  return v;
+}
+
 // The worksheet's mouse and keys: their gesture state lives as long as the
 // window; each event runs over a scene built for it.
 struct WorksheetEvents {
-  explicit WorksheetEvents(aquon& window) : w(window) {}
+  explicit WorksheetEvents(aquon& window) : w(window), services(Main_Input_Services(window)) {
+    if (const auto missing = Missing_Services(services); !missing.empty())
+      throw std::logic_error("The worksheet's input lacks the service " + missing.front());
+  }
   aquon& w;
+  WorksheetInputServices services;
   std::unique_ptr<WorksheetInput> input;
 
   template <class Handler>
   void run(Handler handler) {
     With_Main_Worksheet(w, [&](WorksheetScene& s) {
-      if (!input) input = std::make_unique<WorksheetInput>(s, CurrentZones, GridDrag);
-      else input->rebind(s);
-      input->services = services(s);
+      if (!input) {
+        input = std::make_unique<WorksheetInput>(s, CurrentZones, GridDrag);
+        input->services = services;
+      } else {
+        input->rebind(s);
+      }
       handler(*input);
     });
-  }
-  WorksheetInputServices services(WorksheetScene& s) {
-    WorksheetInputServices v;
-    aquon* window = &w;
-    // Ctrl+click in cell-by-cell input: the one-range search and modify on
-    // the current layer, shading what it changed.
-    v.modify_cell_values = [window, &s] {
-      forms::ModifyTarget t;
-      t.values = &s.edit.LayerValues;
-      t.current_row = s.edit.CurrentRow;
-      t.current_column = s.edit.CurrentColumn;
-      t.browse_set = &MatrixBrowser.BrowseSet;
-      t.colour_index = &SearchModify.ModifyColorIndex;
-      if (s.edit.EditList[1] == 5 && s.fits(s.boundaries.LayerIbound)) t.drawn_ibound = &s.boundaries;
-      t.fill = [&s](int column, int row, std::int32_t colour) {
-        PersistentSwitch on(s.d.canvas, true);
-        Fill_Cell(s.d, column, row, colour);
-      };
-      forms::Modify_cell_value_form dialog(
-          std::move(t),
-          ValueSetTitles(Current_Value_Set_Title_Inputs(), TitleListForm::Full, TitleWording::HeadAtBoundary),
-          window);
-      dialog.exec();
-      s.window.refresh_worksheet();
-    };
-    v.cell_dialog = [window](int kind, const std::string& label, bool grey) {
-      return run_cell_dialog(*window, kind, platform::from_cp1252(label), grey ? QColor(192, 192, 192) : QColor());
-    };
-    v.digitize_value = [window] {
-      return forms::Run_Digitize_Value(window, Digitized, Sheet.PointUnderCursor, Sheet.DigitizedValue,
-                                       Editor.EditPrompt);
-    };
-    v.process_events = [] { QApplication::processEvents(); };
-    v.layer_edit_active = [window] { return window->Layer_Edit_Active(); };
-    v.change_layer = [window](int layer) {
-      MainEditorWindow editor(*window);
-      window->layer_box()->setText(QString::number(layer));
-      Change_Editor_Layer(layer, editor);
-    };
-    v.show_layer_number = [window](int layer) { window->layer_box()->setText(QString::number(layer)); };
-    v.minimized = [window] { return window->isMinimized(); };
-    return v;
   }
   void mouse(QMouseEvent* e, int kind) {
     float x, y;
@@ -382,6 +407,14 @@ struct WorksheetEvents {
     const int code = key_code_of(qt_key);
     if (code == 0 || Editor.EditorMode < 0) return;
     run([&](WorksheetInput& in) { in.Key_Down(code, shift); });
+  }
+  // A released key; letting go of Ctrl, Shift or Alt themselves is no key
+  // of the worksheet's.
+  void key_up(int qt_key, int shift) {
+    if (Editor.EditorMode < 0 || qt_key == Qt::Key_Control || qt_key == Qt::Key_Shift || qt_key == Qt::Key_Alt ||
+        qt_key == Qt::Key_Meta)
+      return;
+    run([&](WorksheetInput& in) { in.Key_Up(key_code_of(qt_key), shift); });
   }
 };
 
@@ -536,6 +569,7 @@ void Connect_Data_Editor(aquon& w) {
   picture->mouse_up = [events](QMouseEvent* e) { events->mouse(e, 2); };
   picture->double_click = [events](QMouseEvent*) { events->run([](WorksheetInput& in) { in.Dbl_Click(); }); };
   picture->key_down = [events](QKeyEvent* e) { events->key(e->key(), shift_of(e->modifiers())); };
+  picture->key_up = [events](QKeyEvent* e) { events->key_up(e->key(), shift_of(e->modifiers())); };
   w.hooks.key_down = [events](int key, int modifiers) {
     events->key(key, shift_of(Qt::KeyboardModifiers(modifiers)));
   };

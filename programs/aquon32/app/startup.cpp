@@ -3,6 +3,7 @@
 #include "aquon32/app/editor_hookup.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include <QApplication>
@@ -231,11 +232,15 @@ std::unique_ptr<aquon> Main(const std::string& commandLine, const StartupOptions
   Connect_Data_Editor(*window);
   // The presentation layer of the editor offers File > Animation.
   window->hooks.current_data_type = [] { return int(Editor.CurrentDataType); };
+  // The digitizer's data set shows its own tool and the Points menu.
+  window->hooks.first_edit_code = [] { return int(Editor.EditList[1]); };
   window->hooks.hide_contours = [] { Contours.ContourVisible = 0; };
   window->connect_command("file_animation", [w = window.get()] { File_Animation(*w); });
   window->connect_command("file_print_plot", [w = window.get()] {
     forms::Run_Print_Plot(w, w->worksheet()->canvas().persistent_image());
   });
+  if (const auto missing = Missing_Hooks(window->hooks); !missing.empty())
+    throw std::logic_error("The main window lacks the hook " + missing.front());
   window->show();
   Run_Command_Line(commandLine);
   return window;

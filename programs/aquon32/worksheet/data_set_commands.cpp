@@ -16,8 +16,6 @@
 namespace aq {
 namespace fs = std::filesystem;
 
-bool CommandWindow::check_model_open() { return CurrentModel.open(); }
-
 namespace {
 
 using F = AsciiFileFlags;

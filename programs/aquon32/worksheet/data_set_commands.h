@@ -21,15 +21,11 @@ class CommandWindow : public EditorWindow {
  public:
   // Check_Model_Open: true when a model with a mesh is open; otherwise it
   // has beeped and said what is missing.
-  // Without a main window: true when a model is open.
-  virtual bool check_model_open();
+  virtual bool check_model_open() = 0;
   // Shows a package dialog modally by its form name ("SIP", "Output_Control",
   // "Wetdry_Dialog", "Temporal_Discretization", ...); true when it was left
   // with OK (its cancel flag 0).
-  virtual bool show_dialog(const std::string& form) {
-    (void)form;
-    return false;
-  }
+  virtual bool show_dialog(const std::string& form) = 0;
 };
 
 using FlagMember = std::int16_t AsciiFileFlags::*;

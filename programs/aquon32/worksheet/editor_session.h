@@ -22,43 +22,43 @@
 
 namespace aq {
 
-// What the editor asks of the main window around it. Every call has a
-// do-nothing default, so that the session runs without a window.
+// What the editor asks of the main window around it. The main window
+// provides every call; tests provide their own.
 class EditorWindow {
  public:
   virtual ~EditorWindow() = default;
   // Set_Window_Mode: 1 model menus, 3 data editor.
-  virtual void set_window_mode(int mode) { (void)mode; }
-  virtual void set_status_text(int field, const std::string& text) { (void)field, (void)text; }
-  virtual void hide_status_field(int field) { (void)field; }
+  virtual void set_window_mode(int mode) = 0;
+  virtual void set_status_text(int field, const std::string& text) = 0;
+  virtual void hide_status_field(int field) = 0;
   // The progress bar Meter: shown at 0, moved, hidden.
-  virtual void show_meter() {}
-  virtual void set_meter(int percent) { (void)percent; }
-  virtual void hide_meter() {}
+  virtual void show_meter() = 0;
+  virtual void set_meter(int percent) = 0;
+  virtual void hide_meter() = 0;
   // Redraw_All with the view reset to the full extent (or kept).
-  virtual void redraw_all(bool reset_extent) { (void)reset_extent; }
-  virtual void clear_worksheet() {}
+  virtual void redraw_all(bool reset_extent) = 0;
+  virtual void clear_worksheet() = 0;
   // The cell cursor: whether it is shown, erased and drawn (invert mode).
-  virtual bool cursor_shown() const { return false; }
-  virtual void hide_cursor() {}
-  virtual void show_cursor() {}
-  virtual void draw_all_zones() {}
-  virtual void focus_worksheet() {}
+  virtual bool cursor_shown() const = 0;
+  virtual void hide_cursor() = 0;
+  virtual void show_cursor() = 0;
+  virtual void draw_all_zones() = 0;
+  virtual void focus_worksheet() = 0;
   // Lets pending window messages run once.
-  virtual void process_events() {}
+  virtual void process_events() = 0;
   // Hides the value labels Value_Display 0-10.
-  virtual void hide_value_display() {}
+  virtual void hide_value_display() = 0;
   // The period table `Transient_data`, modal; returns TemporalDataChoice
   // (1 Edit Data with CurrentPeriod set, 2 Copy Data, 3 Cancel, 4 Leave).
-  virtual int show_period_table() { return 4; }
+  virtual int show_period_table() = 0;
   // Runs a menu command by its name ("packages_wel1", ...).
-  virtual void run_command(const std::string& name) { (void)name; }
+  virtual void run_command(const std::string& name) = 0;
   // The grid designer's own leave steps: its grid committed (refinement,
   // grid file) after Yes, its grid read again after No, or its grid of the
   // current layer redrawn after Cancel.
-  virtual void commit_grid_design() {}
-  virtual void restore_grid_design() {}
-  virtual void redraw_grid_design() {}
+  virtual void commit_grid_design() = 0;
+  virtual void restore_grid_design() = 0;
+  virtual void redraw_grid_design() = 0;
 };
 
 // IBOUND and ICBUND of the edited layer, loaded with it (one per program).

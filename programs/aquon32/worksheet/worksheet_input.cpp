@@ -70,6 +70,25 @@ std::string Cell_Position_Text(int column, int row, int code) {
   return t;
 }
 
+std::vector<std::string> Missing_Services(const WorksheetInputServices& v) {
+  std::vector<std::string> missing;
+  const std::pair<bool, const char*> provided[] = {
+      {bool(v.cell_dialog), "cell_dialog"},
+      {bool(v.modify_cell_values), "modify_cell_values"},
+      {bool(v.cell_info), "cell_info"},
+      {bool(v.digitize_value), "digitize_value"},
+      {bool(v.process_events), "process_events"},
+      {bool(v.layer_edit_active), "layer_edit_active"},
+      {bool(v.change_layer), "change_layer"},
+      {bool(v.show_layer_number), "show_layer_number"},
+      {bool(v.minimized), "minimized"},
+      {bool(v.center_window), "center_window"},
+  };
+  for (const auto& [set, name] : provided)
+    if (!set) missing.emplace_back(name);
+  return missing;
+}
+
 WorksheetInput::WorksheetInput(WorksheetScene& scene, ZoneTable& zones, GridDragState& drag)
     : s_(&scene), table_(zones), drag_(drag) {
   rebind(scene);
@@ -131,7 +150,7 @@ void WorksheetInput::Mouse_Down(int button, int shift, float x, float y) {
     }
     Hide_Cell_Cursor(*s_);
     if (shift == kCtrlKey) {
-      if (services.modify_cell_values) services.modify_cell_values();
+      if (services.modify_cell_values) services.modify_cell_values(*s_);
       if (tool(CellCopyButton))
         for (int i = 1; i <= e.EditSetCount && i < int(e.CellCopyValues.size()); ++i)
           e.CellCopyValues[std::size_t(i)] = s_->value(i, e.CurrentRow, e.CurrentColumn);
@@ -387,11 +406,7 @@ void WorksheetInput::Key_Down(int key, int shift) {
   EditSession& e = s_->edit;
   if (key == kKeyF12 && !(services.minimized && services.minimized())) {
     if (services.center_window) services.center_window();
-    s_->sheet.CursorShown = 0;
-    Clear_Worksheet_Overlay(*s_);
-    if (e.EditorMode == 0) Draw_Model_Grid(*s_, e.CurrentLayer, true, true);
-    s_->window.draw_all_zones();
-    if (tool(SetValueButton)) Show_Cell_Cursor(*s_);
+    Restore_Worksheet_Overlay(*s_);
   }
   const int nlay = s_->model.Record.NLAY;
   auto page = [&](int step) {
@@ -464,10 +479,6 @@ void WorksheetInput::cell_readout() { s_->window.set_status_text(1, Cell_Readout
 void WorksheetInput::Key_Up(int key, int shift) { Grid_Designer_Key_Up(*s_, RefinementSteps, key, shift); }
 
 void WorksheetInput::zone_value_dialog() {
-  if (services.zone_dialog) {
-    services.zone_dialog();
-    return;
-  }
   const EditSession& e = s_->edit;
   const int kind = e.CellDialogKind;
   const int code = e.CurrentDataType;

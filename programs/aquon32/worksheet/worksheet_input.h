@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aquon32/core/zones.h"
 #include "aquon32/worksheet/digitizer.h"
@@ -28,17 +29,17 @@ namespace aq {
 
 inline constexpr int kMiddleButton = 4;
 
-// What the mouse and the keys open or ask of the main window.
+// What the mouse and the keys open or ask of the main window. The window
+// provides every one of them (Missing_Services names any it lacks, and the
+// program does not start then).
 struct WorksheetInputServices {
   // The cell dialog of a kind for the current cell, modal, its foot label
   // set to the text (on light grey when grey); true when it was left with
   // OK, its values then stored into LayerValues.
   std::function<bool(int kind, const std::string& label, bool grey)> cell_dialog;
-  std::function<void()> modify_cell_values;  // `Modify_cell_value_form`
-  std::function<void()> cell_info;           // `cell_info`
-  // The value dialog of the selected zone in place of the cell dialog of
-  // the session's kind (zonal input, right button); for tests.
-  std::function<void()> zone_dialog;
+  // `Modify_cell_value_form` over the current layer of the scene.
+  std::function<void(WorksheetScene&)> modify_cell_values;
+  std::function<void()> cell_info;  // `cell_info`, modal
   // The `digitize_value` box on the point under the pointer; true after OK.
   std::function<bool()> digitize_value;
   // Lets pending window messages run once.
@@ -54,6 +55,9 @@ struct WorksheetInputServices {
   std::function<bool()> minimized;
   std::function<void()> center_window;
 };
+
+// The names of the services that are not set.
+std::vector<std::string> Missing_Services(const WorksheetInputServices& services);
 
 // The position text of the status bar: the number's shortest text when it
 // has at most 9 characters, right-aligned in 9, else "0.000E+00".

@@ -169,4 +169,12 @@ void Redraw_All(WorksheetScene& s, std::int16_t resetExtent) {
   Run_Redraw_Steps(s, Redraw_Order(s.edit.EditorMode));
 }
 
+void Restore_Worksheet_Overlay(WorksheetScene& s) {
+  if (s.edit.EditorMode < 0) return;
+  Clear_Worksheet_Overlay(s);
+  if (s.edit.EditorMode == 0) Draw_Model_Grid(s, s.edit.CurrentLayer, true, true);
+  s.window.draw_all_zones();
+  if (s.toolbar.is_down(SetValueButton) && !s.sheet.CursorShown) Show_Cell_Cursor(s);
+}
+
 }  // namespace aq

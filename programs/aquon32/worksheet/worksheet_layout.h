@@ -79,4 +79,10 @@ void Redraw_All(WorksheetScene& s, std::int16_t resetExtent);
 // Runs the steps in order.
 void Run_Redraw_Steps(WorksheetScene& s, const std::vector<RedrawStep>& steps);
 
+// The worksheet's overlay drawn again after it may have been lost (a modal
+// window closed, the main window restored, F12): the grid designer's grid,
+// every zone, and the cell cursor while "set value" is down. Nothing in the
+// model menus, where the worksheet is hidden.
+void Restore_Worksheet_Overlay(WorksheetScene& s);
+
 }  // namespace aq

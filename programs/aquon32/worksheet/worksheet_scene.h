@@ -46,56 +46,54 @@ struct WindowMetrics {
 
 // What the worksheet routines ask of the window around them and of the
 // services of other parts (base maps, contours, zones, the status-bar
-// values). Every call has a do-nothing default.
+// values). The main window provides every call; tests provide their own.
 class WorksheetWindow {
  public:
   virtual ~WorksheetWindow() = default;
 
-  virtual WindowMetrics metrics() const { return {}; }
-  virtual void place_worksheet(const WorksheetPlacement&) {}
+  virtual WindowMetrics metrics() const = 0;
+  virtual void place_worksheet(const WorksheetPlacement&) = 0;
   // The first status-bar row laid out anew, with this stress-period label.
-  virtual void layout_status_bar(const std::string& period_label) { (void)period_label; }
-  virtual void show_worksheet() {}
-  virtual void refresh_worksheet() {}
-  virtual void focus_worksheet() {}
-  virtual void set_pointer(WorksheetPointer) {}
+  virtual void layout_status_bar(const std::string& period_label) = 0;
+  virtual void show_worksheet() = 0;
+  virtual void refresh_worksheet() = 0;
+  virtual void focus_worksheet() = 0;
+  virtual void set_pointer(WorksheetPointer) = 0;
   // The main window's own pointer (the drawing routines set the hourglass).
-  virtual void set_window_pointer(WorksheetPointer) {}
-  virtual void set_status_text(int field, const std::string& text) { (void)field, (void)text; }
+  virtual void set_window_pointer(WorksheetPointer) = 0;
+  virtual void set_status_text(int field, const std::string& text) = 0;
   // Value_Display(index) of the status bar.
-  virtual void set_value_display(int index, const std::string& text) { (void)index, (void)text; }
+  virtual void set_value_display(int index, const std::string& text) = 0;
   // The progress bar and the message "Drawing model grid; Please Wait" in
   // place of the status fields while a layer is drawn.
-  virtual void begin_progress(int steps, const std::string& message) { (void)steps, (void)message; }
-  virtual void step_progress() {}
-  virtual void end_progress() {}
+  virtual void begin_progress(int steps, const std::string& message) = 0;
+  virtual void step_progress() = 0;
+  virtual void end_progress() = 0;
   // The toolbar's buttons or the Options menu's checks changed.
-  virtual void toolbar_changed() {}
+  virtual void toolbar_changed() = 0;
 
-  virtual void draw_raster_map() {}
-  virtual void draw_contours() {}
-  virtual void draw_dxf_maps() {}
-  virtual void draw_all_zones() {}
+  virtual void draw_raster_map() = 0;
+  virtual void draw_contours() = 0;
+  virtual void draw_dxf_maps() = 0;
+  // Every zone of the zone table on the overlay, where zones are shown.
+  virtual void draw_all_zones() = 0;
   // The search-and-modify shading drawn again (into an open plot file).
-  virtual void draw_trace_shading() {}
+  virtual void draw_trace_shading() = 0;
   // The worksheet's persistent image saved as a bitmap; false when it could
   // not be written.
-  virtual bool save_picture(const std::filesystem::path& path) {
-    (void)path;
-    return false;
-  }
-  virtual void show_cell_values() {}
-  virtual void open_model() {}
-  virtual void leave_editor() {}
+  virtual bool save_picture(const std::filesystem::path& path) = 0;
+  virtual void show_cell_values() = 0;
+  virtual void open_model() = 0;
+  virtual void leave_editor() = 0;
   // The modal dialogs of the display options; true when cancelled.
-  virtual bool environment_dialog() { return true; }
-  virtual bool maps_dialog() { return true; }
-  virtual bool save_plot_dialog() { return true; }
+  virtual bool environment_dialog() = 0;
+  virtual bool maps_dialog() = 0;
+  virtual bool save_plot_dialog() = 0;
   // The grid designer's column and row size dialog (`GridSize`) for the
   // current column and row, shown modally with this label.
-  virtual void grid_size_dialog(const std::string& label) { (void)label; }
+  virtual void grid_size_dialog(const std::string& label) = 0;
   // The worksheet's area on the screen, to which drags confine the mouse.
-  virtual QRect worksheet_screen_area() const { return {}; }
+  virtual QRect worksheet_screen_area() const = 0;
 };
 
 // Value set 1 of a data type code for a stress period and layer (NROW x NCOL

@@ -584,6 +584,29 @@ void aquon::form_load() {
   timer1_->start();
 }
 
+std::vector<std::string> Missing_Hooks(const WorksheetHooks& h) {
+  std::vector<std::string> missing;
+  const std::pair<bool, const char*> provided[] = {
+      {bool(h.layout_worksheet), "layout_worksheet"},
+      {bool(h.layout_value_display), "layout_value_display"},
+      {bool(h.current_data_type), "current_data_type"},
+      {bool(h.first_edit_code), "first_edit_code"},
+      {bool(h.redraw_all), "redraw_all"},
+      {bool(h.move_cell_cursor), "move_cell_cursor"},
+      {bool(h.invalidate_raster_rotation), "invalidate_raster_rotation"},
+      {bool(h.hide_contours), "hide_contours"},
+      {bool(h.overlay_restore), "overlay_restore"},
+      {bool(h.cursor_remove), "cursor_remove"},
+      {bool(h.key_down), "key_down"},
+      {bool(h.change_layer), "change_layer"},
+      {bool(h.toolbar_click), "toolbar_click"},
+      {bool(h.leave_editor_for_close), "leave_editor_for_close"},
+  };
+  for (const auto& [set, name] : provided)
+    if (!set) missing.emplace_back(name);
+  return missing;
+}
+
 QRect Placement_On_Screen(const QRect& wanted, const QRect& screen) {
   if (screen.isEmpty()) return wanted;
   const int width = std::min(wanted.width(), screen.width());

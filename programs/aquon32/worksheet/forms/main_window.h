@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <QMainWindow>
@@ -31,7 +32,10 @@ class WorksheetPicture;
 struct MenuView;
 struct CellValueDisplay;
 
-// What the main window asks of the worksheet code; empty hooks do nothing.
+// What the main window asks of the worksheet code. The program provides
+// every hook (Missing_Hooks names any it lacks, and the program does not
+// start then); a window built without them, as in a test of the window
+// alone, skips what an empty hook would do.
 struct WorksheetHooks {
   std::function<void()> layout_worksheet;            // Layout_Worksheet
   std::function<void()> layout_value_display;        // Layout_Value_Display
@@ -53,6 +57,9 @@ struct WorksheetHooks {
   // Leave Editor from the window's close; true when leaving was cancelled.
   std::function<bool()> leave_editor_for_close;
 };
+
+// The names of the hooks that are not set.
+std::vector<std::string> Missing_Hooks(const WorksheetHooks& hooks);
 
 // A window rectangle moved and, where it must, shrunk onto the screen
 // rectangle, so that all of it can be seen.

@@ -16,6 +16,7 @@
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_settings.h"
+#include "aquon32/core/zones.h"
 #include "aquon32/worksheet/cell_cursor.h"
 #include "aquon32/worksheet/editor_session.h"
 #include "aquon32/worksheet/forms/main_commands.h"
@@ -27,6 +28,7 @@
 #include "aquon32/worksheet/worksheet_graphics.h"
 #include "aquon32/worksheet/worksheet_layout.h"
 #include "aquon32/worksheet/worksheet_state.h"
+#include "aquon32/worksheet/zone_digitizing.h"
 #include "platform/cp1252.h"
 
 namespace aq {
@@ -98,6 +100,9 @@ class MainWorksheetWindow final : public WorksheetWindow {
   void set_status_text(int field, const std::string& text) override {
     w_.status_edit(field)->setText(platform::from_cp1252(text));
   }
+  void set_value_display(int index, const std::string& text) override {
+    if (index >= 0 && index <= 10) w_.value_display(index)->setText(platform::from_cp1252(text));
+  }
   void begin_progress(int steps, const std::string& message) override {
     for (int i = 0; i < 4; ++i) w_.status_edit(i)->setVisible(false);
     w_.status_edit(4)->setText(platform::from_cp1252(message));
@@ -138,6 +143,9 @@ class MainWorksheetWindow final : public WorksheetWindow {
   }
   void draw_contours() override {
     if (SheetServices.draw_contours && scene) SheetServices.draw_contours(*scene);
+  }
+  void draw_all_zones() override {
+    if (scene) ZoneEditor(*scene, CurrentZones).Draw_All_Zones();
   }
   bool environment_dialog() override {
     if (!SheetServices.environment_dialog) return true;
@@ -233,6 +241,7 @@ void Connect_Worksheet(aquon& w) {
     });
   };
   h.cursor_remove = [&w] { on_worksheet(w, [](WorksheetScene& s) { Hide_Cell_Cursor(s); }); };
+  h.overlay_restore = [&w] { on_worksheet(w, [](WorksheetScene& s) { Restore_Worksheet_Overlay(s); }); };
   h.toolbar_click = [&w](int index) {
     if (index < 1 || index > kToolbarButtons) return;
     on_worksheet(w, [index](WorksheetScene& s) { Toolbar_Button_Click(s, index); }, index);

@@ -25,7 +25,6 @@ void WorksheetPicture::paintEvent(QPaintEvent*) {
 
 void WorksheetPicture::resizeEvent(QResizeEvent*) {
   canvas_.resize(std::max(1, width()), std::max(1, height()));
-  if (resized) resized();
 }
 
 void WorksheetPicture::mousePressEvent(QMouseEvent* event) {
@@ -50,6 +49,11 @@ void WorksheetPicture::mouseDoubleClickEvent(QMouseEvent* event) {
 void WorksheetPicture::keyPressEvent(QKeyEvent* event) {
   if (key_down) key_down(event);
   else QWidget::keyPressEvent(event);
+}
+
+void WorksheetPicture::keyReleaseEvent(QKeyEvent* event) {
+  if (key_up && !event->isAutoRepeat()) key_up(event);
+  else QWidget::keyReleaseEvent(event);
 }
 
 }  // namespace aq

@@ -24,8 +24,9 @@ class WorksheetPicture : public QWidget {
   // Event handlers installed by the worksheet's input code; empty: ignored.
   std::function<void(QMouseEvent*)> mouse_down, mouse_move, mouse_up, double_click;
   std::function<void(QKeyEvent*)> key_down;
-  // Called after the picture got a new size.
-  std::function<void()> resized;
+  // A key let go (the grid designer's Ctrl and arrow keys act on release);
+  // the releases of a held key's auto-repeat do not count.
+  std::function<void(QKeyEvent*)> key_up;
 
  protected:
   // The window's tooltip stays off the drawing: it would hide the cells
@@ -38,6 +39,7 @@ class WorksheetPicture : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   ImageCanvas canvas_;

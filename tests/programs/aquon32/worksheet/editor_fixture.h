@@ -57,6 +57,17 @@ struct RecordingEditorWindow : CommandWindow {
   }
   void run_command(const std::string& name) override { calls.push_back("run " + name); }
   bool check_model_open() override { return model_open; }
+  void hide_status_field(int) override {}
+  void show_meter() override {}
+  void set_meter(int) override {}
+  void hide_meter() override {}
+  void draw_all_zones() override {}
+  void focus_worksheet() override {}
+  void process_events() override {}
+  void hide_value_display() override {}
+  void commit_grid_design() override {}
+  void restore_grid_design() override {}
+  void redraw_grid_design() override {}
   bool show_dialog(const std::string& form) override {
     calls.push_back("dialog " + form);
     return dialog_ok[form];

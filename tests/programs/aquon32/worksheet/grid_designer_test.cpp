@@ -41,7 +41,7 @@ TEST(CalcRotationAngle, FloorsToHundredthsAndSnapsIntoMinus90To90) {
 }
 
 // A window that logs what the designer asks of it.
-struct DesignerWindow : WorksheetWindow {
+struct DesignerWindow : test::QuietWindow {
   std::vector<std::string> calls;
   WorksheetPointer pointer = WorksheetPointer::Default;
   std::string size_label;

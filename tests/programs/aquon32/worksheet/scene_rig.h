@@ -13,10 +13,11 @@
 #include "aquon32/worksheet/worksheet_scene.h"
 #include "platform/scripted_ui.h"
 #include "drawing_rig.h"
+#include "quiet_window.h"
 
 namespace aq::test {
 
-struct RecordingWindow final : WorksheetWindow {
+struct RecordingWindow final : QuietWindow {
   std::vector<std::string> calls;
   WindowMetrics m{false, 400, 300, 20, 30};
   WorksheetPlacement placement;

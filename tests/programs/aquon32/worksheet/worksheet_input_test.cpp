@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "aquon32/core/standard_colours.h"
 #include "aquon32/worksheet/cell_cursor.h"
 #include "platform/scripted_ui.h"
@@ -36,7 +38,7 @@ struct WorksheetInputTest : ::testing::Test {
       if (dialog_ok) rig.edit.LayerValues(1, rig.edit.CurrentRow, rig.edit.CurrentColumn) = entered;
       return dialog_ok;
     };
-    input.services.modify_cell_values = [this] { dialogs.push_back("search and modify"); };
+    input.services.modify_cell_values = [this](WorksheetScene&) { dialogs.push_back("search and modify"); };
     input.services.cell_info = [this] { dialogs.push_back("cell information"); };
     input.services.change_layer = [this](int layer) { layers.push_back(layer); };
     Draw_Model_Grid(rig.scene, 1, true, true);
@@ -299,6 +301,21 @@ TEST(WorksheetReadouts, PointerCoordinatesAndCellPosition) {
   EXPECT_EQ(Pointer_Coordinate_Text(1234567.5f), "  1234568");
   EXPECT_EQ(Pointer_Coordinate_Text(12345678.0f), "1.235E+07");
   EXPECT_EQ(Cell_Position_Text(12, 345, 10), "Current Position (Column, Row) = (12,345)");
+}
+
+// The main window starts only with every service: each one left out is named.
+TEST(WorksheetInputServicesTest, EachServiceLeftOutIsNamed) {
+  WorksheetInputServices v;
+  const std::vector<std::string> all = Missing_Services(v);
+  EXPECT_EQ(all.size(), 10u);
+  v.cell_info = [] {};
+  v.center_window = [] {};
+  const std::vector<std::string> rest = Missing_Services(v);
+  EXPECT_EQ(rest.size(), 8u);
+  for (const char* provided : {"cell_info", "center_window"}) {
+    EXPECT_NE(std::find(all.begin(), all.end(), provided), all.end()) << provided;
+    EXPECT_EQ(std::find(rest.begin(), rest.end(), provided), rest.end()) << provided;
+  }
 }
 
 }  // namespace

@@ -23,7 +23,14 @@
 
 namespace aq::forms {
 
-std::function<void()> Generate_Pest_Files_Hook;
+bool Generate_Open_Model_Pest_Files() {
+  const FlowInput in = Open_Model_Flow_Input(CurrentModel.ModelPath, Run.FreeFormat != 0);
+  return Generate_Pest_Files(in, Run, Model.Flags, EstimationRun, Programs, ProgramContext.programFolder, PestList,
+                             Boreholes, Editor.CurrentPeriod)
+      .cancelled;
+}
+
+std::function<bool()> Generate_Pest_Files_Hook = Generate_Open_Model_Pest_Files;
 
 AboutRunningPEST::AboutRunningPEST(QWidget* parent) : FlowRunForm("Run PEST", 73, kRunPest, 0, parent) {
   setObjectName("AboutRunningPEST");
@@ -85,15 +92,7 @@ void AboutRunningPEST::ok() {
   }
   show_progress();
   Dialogs.DialogCancelled = 0;
-  bool cancelled = false;
-  if (Generate_Pest_Files_Hook) {
-    Generate_Pest_Files_Hook();
-  } else {
-    const FlowInput in = Open_Model_Flow_Input(CurrentModel.ModelPath, Run.FreeFormat != 0);
-    cancelled = Generate_Pest_Files(in, Run, Model.Flags, EstimationRun, Programs, ProgramContext.programFolder,
-                                    PestList, Boreholes, Editor.CurrentPeriod)
-                    .cancelled;
-  }
+  const bool cancelled = Generate_Pest_Files_Hook();
   confirm();
   // The control file's check refused the run: the run command starts nothing.
   if (cancelled) Dialogs.DialogCancelled = -1;

@@ -30,9 +30,12 @@ class AboutRunningPEST : public FlowRunForm {
   QCheckBox* check_model_ = nullptr;
 };
 
-// Stands in for the PEST generation of the open model that OK starts once
-// its checks passed (tests install one).
-extern std::function<void()> Generate_Pest_Files_Hook;
+// The PEST generation of the open model that OK starts once its checks
+// passed; true when the control file's check refused the run.
+bool Generate_Open_Model_Pest_Files();
+// What OK runs: the generation above (a test puts a stand-in here and the
+// generation back after).
+extern std::function<bool()> Generate_Pest_Files_Hook;
 
 // Shows the dialog modally; true when it closed with OK.
 bool Run_AboutRunningPEST(QWidget* parent);

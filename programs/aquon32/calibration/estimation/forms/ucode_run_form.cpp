@@ -20,7 +20,13 @@
 
 namespace aq::forms {
 
-std::function<void()> Generate_Ucode_Files_Hook;
+void Generate_Open_Model_Ucode_Files() {
+  const FlowInput in = Open_Model_Flow_Input(CurrentModel.ModelPath, Run.FreeFormat != 0);
+  Generate_Ucode_Files(in, Run, Model.Flags, Programs, ProgramContext.programFolder, UcodeList, Boreholes,
+                       Editor.CurrentPeriod);
+}
+
+std::function<void()> Generate_Ucode_Files_Hook = Generate_Open_Model_Ucode_Files;
 
 AboutRunningUcode::AboutRunningUcode(QWidget* parent) : FlowRunForm("Run UCODE", 78, kRunUcode, 0, parent) {
   setObjectName("AboutRunningUcode");
@@ -65,13 +71,7 @@ void AboutRunningUcode::ok() {
   }
   show_progress();
   Dialogs.DialogCancelled = 0;
-  if (Generate_Ucode_Files_Hook) {
-    Generate_Ucode_Files_Hook();
-  } else {
-    const FlowInput in = Open_Model_Flow_Input(CurrentModel.ModelPath, Run.FreeFormat != 0);
-    Generate_Ucode_Files(in, Run, Model.Flags, Programs, ProgramContext.programFolder, UcodeList, Boreholes,
-                         Editor.CurrentPeriod);
-  }
+  Generate_Ucode_Files_Hook();
   confirm();
 }
 

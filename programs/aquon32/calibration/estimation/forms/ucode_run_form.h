@@ -31,6 +31,9 @@ class AboutRunningUcode : public FlowRunForm {
 
 // The UCODE generation of the open model that OK starts once its checks
 // passed.
+void Generate_Open_Model_Ucode_Files();
+// What OK runs: the generation above (a test puts a stand-in here and the
+// generation back after).
 extern std::function<void()> Generate_Ucode_Files_Hook;
 
 // Shows the dialog modally; true when it closed with OK.

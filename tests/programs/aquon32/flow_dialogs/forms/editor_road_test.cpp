@@ -15,6 +15,7 @@
 #include "aquon32/worksheet/worksheet_input.h"
 #include "programs/aquon32/worksheet/drawing_rig.h"
 #include "programs/aquon32/worksheet/editor_fixture.h"
+#include "programs/aquon32/worksheet/quiet_window.h"
 #include "programs/platform/qt_app.h"
 
 namespace {
@@ -29,7 +30,7 @@ class EditorRoad : public aq::test::EditorModelTest {
   aq::test::Rig rig{{0, 20, 40, 60}, {0, 20, 40}};
   aq::WorksheetDrawing d{rig.on(image)};
   aq::ToolbarState toolbar;
-  aq::WorksheetWindow sheet_window;
+  aq::test::QuietWindow sheet_window;
   aq::GridDragState drag;
   std::unique_ptr<aq::WorksheetScene> scene;
   std::unique_ptr<aq::WorksheetInput> input;

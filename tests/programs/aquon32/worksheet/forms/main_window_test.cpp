@@ -3,6 +3,8 @@
 // the Mesh Size command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
@@ -444,6 +446,21 @@ TEST_F(MainWindowTest, ClosingSavesTheRecentFilesAndThePlacement) {
   aq::Read_Settings(aq::Programs, read, {.recentFiles = true}, aq::ProgramContext);
   EXPECT_EQ(read.RecentUsed[0].Tag, (folder_.path() / "demo" / "DEMO.aq5").string());
   EXPECT_EQ(read.Placement.Width, 640 * 15);
+}
+
+// The program starts only with every hook: each one left out is named.
+TEST(WorksheetHooksTest, EachHookLeftOutIsNamed) {
+  aq::WorksheetHooks hooks;
+  const std::vector<std::string> all = aq::Missing_Hooks(hooks);
+  EXPECT_EQ(all.size(), 14u);
+  hooks.first_edit_code = [] { return 97; };
+  hooks.overlay_restore = [] {};
+  const std::vector<std::string> rest = aq::Missing_Hooks(hooks);
+  EXPECT_EQ(rest.size(), 12u);
+  for (const char* provided : {"first_edit_code", "overlay_restore"}) {
+    EXPECT_NE(std::find(all.begin(), all.end(), provided), all.end()) << provided;
+    EXPECT_EQ(std::find(rest.begin(), rest.end(), provided), rest.end()) << provided;
+  }
 }
 
 }  // namespace

@@ -59,9 +59,10 @@ class PestForms : public ::testing::Test {
     aq::Programs.ModflowVersion = "MODFLOW96";
     aq::Programs.ModflowProgram = (f.dir.path() / "mf96").string();
     aq::Programs.PestProgram = (f.dir.path() / "pest").string();
-    aq::forms::Generate_Pest_Files_Hook = [] {};
+    aq::forms::Generate_Pest_Files_Hook = [] { return false; };
   }
   void TearDown() override {
+    aq::forms::Generate_Pest_Files_Hook = aq::forms::Generate_Open_Model_Pest_Files;
     aq::CurrentModel = aq::ModelIdentity{};
     platform::set_ui(nullptr);
   }
@@ -301,7 +302,10 @@ TEST_F(PestForms, ThePestchekBoxSaysWhenTheCheckerIsMissingOrCannotBeExecuted) {
 
 TEST_F(PestForms, RunOkChecksProgramsOnlyWhenPestStartsAndOptionsStartUnticked) {
   bool generated = false;
-  aq::forms::Generate_Pest_Files_Hook = [&] { generated = true; };
+  aq::forms::Generate_Pest_Files_Hook = [&] {
+    generated = true;
+    return false;
+  };
   {
     aq::forms::AboutRunningPEST form;
     for (const char* box : {"Check", "DoNotStart", "perform_pestchek", "check_model"})

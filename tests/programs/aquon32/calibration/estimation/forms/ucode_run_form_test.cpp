@@ -48,6 +48,7 @@ class UcodeRunForm : public ::testing::Test {
     aq::forms::Generate_Ucode_Files_Hook = [] {};  // the dialog alone, no generation
   }
   void TearDown() override {
+    aq::forms::Generate_Ucode_Files_Hook = aq::forms::Generate_Open_Model_Ucode_Files;
     aq::CurrentModel = aq::ModelIdentity{};
     platform::set_ui(nullptr);
   }
