@@ -31,6 +31,7 @@
 #include "aquon32/worksheet/worksheet_state.h"
 #include "aquon32/worksheet/environment_defaults.h"
 #include "aquon32/worksheet/forms/toolbar_images.h"
+#include "platform/events.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
 #include "aquon32/worksheet/main_menu.h"
 #include "aquon32/worksheet/status_display.h"
@@ -195,6 +196,9 @@ aquon::aquon(QWidget* parent) : QMainWindow(parent) {
   SessionHooks.model_read = [this] { Show_Display_Mode(Model.GRID_APPEARANCE.DisplayFullExtent != 0); };
 
   SessionHooks.set_default_environment = [this] { Set_Default_Environment(&worksheet_->canvas()); };
+  // The long drawings and the animation player look at this window's queue
+  // for Esc; without it they would never see a key.
+  platform::InputPoll::instance().set_main_window(this);
   Set_Menu_Applier([this](const MenuView& view) { Apply_Menu_View(view); });
   Apply_Menu_View(Menus);
   Set_Status_Applier([this](const CellValueDisplay& display) { Apply_Cell_Values(display); });
@@ -217,6 +221,7 @@ aquon::aquon(QWidget* parent) : QMainWindow(parent) {
 }
 
 aquon::~aquon() {
+  platform::InputPoll::instance().set_main_window(nullptr);
   SessionHooks = SessionWindow{};
   Set_Menu_Applier({});
   Set_Status_Applier({});

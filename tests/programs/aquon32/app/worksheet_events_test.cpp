@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "aquon32/core/common_helpers.h"
 #include "aquon32/core/digitized_points.h"
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/grid_geometry.h"
@@ -384,6 +385,27 @@ TEST_F(WorksheetEvents, TheGridIsDrawnOnlyWhereTheRotateOrShiftDragLeftIt) {
     window->command("File_Leave_Editor")->trigger();
     ASSERT_EQ(Editor.EditorMode, -1);
   }
+}
+
+// ------------------------------------------------------------ long loops
+
+TEST_F(WorksheetEvents, ALongLoopSeesTheKeysPressedOnTheWindow) {
+  // The keys wait in the queue, as they do while a drawing loop runs.
+  const auto press = [this](Qt::Key key) {
+    QCoreApplication::postEvent(sheet, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+  };
+  std::int16_t shown = 0;
+  std::int16_t percent = 10;
+  press(Qt::Key_A);
+  const int beeps = ui.beeps();
+  EXPECT_FALSE(aq::Update_Progress_Meter(shown, percent));
+  EXPECT_EQ(ui.beeps() - beeps, 1) << "another key beeps";
+  press(Qt::Key_Escape);
+  percent = 20;
+  EXPECT_TRUE(aq::Update_Progress_Meter(shown, percent)) << "Esc breaks a drawing";
+  press(Qt::Key_Escape);
+  EXPECT_TRUE(aq::Escape_Pressed()) << "Esc ends the animation";
+  EXPECT_FALSE(aq::Escape_Pressed());
 }
 
 }  // namespace
