@@ -1,5 +1,7 @@
 #include "water_balance/budget_engine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <istream>
 #include <memory>
@@ -69,7 +71,9 @@ bool accumulate_budget(const BudgetRun& run, std::span<const int32_t> IA, int32_
   const CellGrid grid{run.NCOL, run.NROW, run.NLAY};
   const size_t layer_cells = static_cast<size_t>(run.NCOL) * static_cast<size_t>(run.NROW);
   std::vector<float> B(layer_cells * static_cast<size_t>(run.NLAY));
+  int number = 0;  // of the record in the file, from 1
   for (const aq::ResultRecord& record : file.records()) {
+    ++number;
     const aq::ResultHeader& h = record.header;
     if (!record.dimensions_match) {
       error = "A RECORD OF THE BUDGET FILE " + run.budget_file.string() + " HOLDS " +
@@ -85,6 +89,20 @@ bool accumulate_budget(const BudgetRun& run, std::span<const int32_t> IA, int32_
     for (int k = 1; k <= run.NLAY; ++k)
       file.read_layer(record, k, std::span<float>(B).subspan(layer_cells * static_cast<size_t>(k - 1), layer_cells),
                       false);
+    // A flow that is no number would turn every sum it enters into NaN.
+    if (const auto bad = std::find_if(B.begin(), B.end(), [](float v) { return !std::isfinite(v); }); bad != B.end()) {
+      const auto cell = static_cast<size_t>(bad - B.begin());
+      std::string label(h.text());
+      label.erase(label.find_last_not_of(' ') + 1);  // a budget term's label is never blank
+      label.erase(0, label.find_first_not_of(' '));
+      error = "RECORD " + std::to_string(number) + " OF THE BUDGET FILE " + run.budget_file.string() + " (\"" +
+              label + "\", TIME STEP " + std::to_string(h.KSTP) +
+              ", STRESS PERIOD " + std::to_string(h.KPER) + ") HOLDS A VALUE THAT IS NOT A FINITE NUMBER AT LAYER " +
+              std::to_string(cell / layer_cells + 1) + ", ROW " +
+              std::to_string(cell % layer_cells / static_cast<size_t>(run.NCOL) + 1) + ", COLUMN " +
+              std::to_string(cell % static_cast<size_t>(run.NCOL) + 1) + ".";
+      return false;
+    }
     // Each sum belongs to one zone's pass, so taking every zone for each
     // record adds the values in the same order as one pass per zone would.
     for (int IZ = 0; IZ <= tables.NZONE; ++IZ) dispatch(T, IA, B, tables, IZ, grid);

@@ -27,7 +27,7 @@ struct BudgetRun {
 // Reads the budget file's records of the wanted time step and stress period
 // and adds them to the tables, every zone 0..NZONE in turn. Returns false
 // with the console report in error when a record's dimensions differ from
-// the run's. found tells whether any wanted record was there.
+// the run's, or a wanted record holds a value that is not a finite number. found tells whether any wanted record was there.
 bool accumulate_budget(const BudgetRun& run, std::span<const int32_t> IA, int32_t step,
                        int32_t period, BudgetTables& tables, bool& found, std::string& error);
 

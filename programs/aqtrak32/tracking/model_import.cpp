@@ -35,6 +35,8 @@ std::optional<double> field_number(std::string_view field) {
 }
 
 double number_or_throw(std::string_view field) {
+  // "1.#INF" would read as 1, "nan" as no number at all.
+  if (aq::spells_non_finite(field)) throw ReadError{"\"" + std::string(field) + "\" is not a finite number"};
   const std::optional<double> v = field_number(field);
   if (!v) throw ReadError{"\"" + std::string(field) + "\" is not a number"};
   return *v;

@@ -124,6 +124,10 @@ ExitTime Compute_Exit_Time(double v_low, double v_high, double a, float x_low, f
         uniform(std::abs(double(x_low) - double(xp)));
     }
   }
+  // A particle on its exit face has a velocity there that rounding may put
+  // a hair beyond the face's own: the logarithm then comes out a hair below
+  // 0. It leaves at once; time never runs backwards.
+  if (e.dt < 0) e.dt = 0;
   return e;
 }
 

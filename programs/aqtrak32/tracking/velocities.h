@@ -36,6 +36,7 @@ struct ExitTime {
   double dt = 1e100;
   std::int16_t kind = 0;  // 0 ordinary, 1 uniform flow, 2 no flow at either face
 };
+// The time to reach the face the particle moves to, never below 0.
 ExitTime Compute_Exit_Time(double v_low, double v_high, double a, float x_low, float x_high, double vp, float xp);
 
 struct StepBounds {

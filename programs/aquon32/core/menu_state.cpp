@@ -1,5 +1,7 @@
 #include "aquon32/core/menu_state.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "aquon32/core/data_type_codes.h"
@@ -11,6 +13,8 @@
 #include "aquon32/core/transport_side_files.h"
 
 namespace aq {
+
+namespace fs = std::filesystem;
 
 MenuView Menus;
 
@@ -314,17 +318,65 @@ void Mark_Data_Defined(bool refresh) {
   if (refresh) Update_Menu_State();
 }
 
-void Clear_Input_File_Flags(EngineGroups groups, AsciiFileFlags& flags) {
-  if (groups.modflow)
-    clear(flags, {&F::OC, &F::BAS1, &F::BCF, &F::DRN1, &F::GHB1, &F::RIV1, &F::STR1, &F::WEL1,
-                  &F::HFB1, &F::IBS1, &F::CHD1, &F::EVT1, &F::RCH1, &F::RES1, &F::SIP1, &F::SSOR1,
-                  &F::PCG2, &F::DE45, &F::MPATH1, &F::MPATH3, &F::DEN1});
-  if (groups.mt3d)
-    clear(flags, {&F::MTBTN1, &F::MTSSM1, &F::MTRCT1, &F::MTADV1, &F::MTDSP1, &F::MTRCT2});
-  if (groups.moc3d) clear(flags, {&F::MOCMAIN, &F::MOCCRCH, &F::MOCOBS});
-  if (groups.mt3dms)
-    clear(flags, {&F::MTMSADV1, &F::MTMSBTN1, &F::MTMSDSP1, &F::MTMSGCG1, &F::MTMSRCT1,
-                  &F::MTMSRCT2, &F::MTMSSSM1});
+namespace {
+
+// The input-file flags of each chosen group.
+std::vector<Flag> group_flags(EngineGroups groups) {
+  std::vector<Flag> out;
+  auto add = [&](bool chosen, std::initializer_list<Flag> flags) {
+    if (chosen) out.insert(out.end(), flags);
+  };
+  add(groups.modflow, {&F::OC, &F::BAS1, &F::BCF, &F::DRN1, &F::GHB1, &F::RIV1, &F::STR1, &F::WEL1, &F::HFB1,
+                       &F::IBS1, &F::CHD1, &F::EVT1, &F::RCH1, &F::RES1, &F::SIP1, &F::SSOR1, &F::PCG2, &F::DE45,
+                       &F::MPATH1, &F::MPATH3, &F::DEN1});
+  add(groups.mt3d, {&F::MTBTN1, &F::MTSSM1, &F::MTRCT1, &F::MTADV1, &F::MTDSP1, &F::MTRCT2});
+  add(groups.moc3d, {&F::MOCMAIN, &F::MOCCRCH, &F::MOCOBS});
+  add(groups.mt3dms, {&F::MTMSADV1, &F::MTMSBTN1, &F::MTMSDSP1, &F::MTMSGCG1, &F::MTMSRCT1, &F::MTMSRCT2,
+                      &F::MTMSSSM1});
+  return out;
+}
+
+}  // namespace
+
+void Clear_Input_File_Flags(EngineGroups groups, AsciiFileFlags& flags) { clear(flags, group_flags(groups)); }
+
+std::vector<fs::path> Missing_Data_Files(const FileContext& ctx, const MenuState& state, const SpeciesTable& species,
+                                         EngineGroups groups) {
+  const std::vector<Flag> read = group_flags(groups);
+  // A data set is read by a group when an edit of it makes one of the
+  // group's input files stale. MOC3D's main file also holds the porosity,
+  // which its flag does not follow.
+  auto read_by_groups = [&](const MarkRow& row) {
+    if (groups.moc3d && row.cell.i == cells::Porosity.i && row.cell.j == cells::Porosity.j) return true;
+    return std::any_of(row.flags.begin(), row.flags.end(),
+                       [&](Flag f) { return std::find(read.begin(), read.end(), f) != read.end(); });
+  };
+  // The dispersion dialog and MOC3D's advection dialog turn on the cells of
+  // codes 53 and 56 too, with no data file.
+  auto set_by_dialog = [](const MarkRow& row) { return row.lo == 53 || row.lo == 56; };
+  std::vector<int> codes;
+  for (const MarkRow& row : Mark_Table()) {
+    if (!Is_On(state, row.cell) || !read_by_groups(row) || set_by_dialog(row)) continue;
+    if (row.species == SpeciesData::None) {
+      for (int code = row.lo; code <= row.hi; ++code) codes.push_back(code);
+      continue;
+    }
+    // Per-species data: code lo + s - 1 for each active species s that has it.
+    for (int s = 1; s <= SpeciesTable::kSpecies && row.lo + s - 1 <= row.hi; ++s) {
+      const SpeciesRecord& record = species.Species[static_cast<std::size_t>(s)];
+      if (record.Active == 0) continue;
+      SpeciesRecord flags = record;
+      if (*Species_Flag(flags, row.species) == -1) codes.push_back(row.lo + s - 1);
+    }
+  }
+  std::sort(codes.begin(), codes.end());
+  std::vector<fs::path> missing;
+  for (int code : codes) {
+    const fs::path path = Data_Type_File_Path(ctx.model_base, code);
+    std::error_code ec;
+    if (!fs::exists(path, ec) && !ec) missing.push_back(path);
+  }
+  return missing;
 }
 
 bool Invalidate_Input_Files(EngineGroups groups) {

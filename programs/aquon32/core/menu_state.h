@@ -6,14 +6,19 @@
 // main window through the installed applier, so the logic runs without one.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/core/model_settings.h"
 
 namespace aq {
+
+struct FileContext;
+struct SpeciesTable;
 
 // The menu entries whose check mark or enabled state follows the model's
 // state, with their place in the main window's menus. "MT3D", "MOC3D" and
@@ -175,6 +180,14 @@ struct EngineGroups {
 
 // Clears every input-file flag of each chosen group.
 void Clear_Input_File_Flags(EngineGroups groups, AsciiFileFlags& flags);
+
+// The data type files that the model marks as entered (their data set's
+// cell on; per-species data as the species table marks them for active
+// species), that the input files of the chosen groups are written from,
+// and that are missing, in code order. Their writers would read them as
+// zeros.
+std::vector<std::filesystem::path> Missing_Data_Files(const FileContext& ctx, const MenuState& state,
+                                                      const SpeciesTable& species, EngineGroups groups);
 
 // Clears the chosen groups' flags of the open model, then rewrites its model
 // file. False (after a message) when the file could not be written.

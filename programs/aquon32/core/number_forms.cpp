@@ -614,6 +614,28 @@ std::optional<double> box_number(std::string_view text) {
   return leading_number(s);
 }
 
+bool spells_non_finite(std::string_view item) {
+  std::string s;
+  for (char c : item) s += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const std::string_view rest = std::string_view(s).substr(i);
+  if (rest == "NAN" || rest == "INF" || rest == "INFINITY" || (rest.starts_with("NAN(") && rest.ends_with(")")))
+    return true;
+  // "1.#INF", "-1.#IND", "1.#QNAN", with the digits a format may add ("1.#INF00").
+  const std::size_t hash = rest.find('#');
+  if (hash == std::string_view::npos || hash == 0) return false;
+  for (std::size_t k = 0; k < hash; ++k)
+    if (!is_digit(rest[k]) && rest[k] != '.') return false;
+  std::string_view tail = rest.substr(hash + 1);
+  for (std::string_view word : {"INF", "IND", "QNAN", "SNAN"})
+    if (tail.starts_with(word)) {
+      tail.remove_prefix(word.size());
+      return std::all_of(tail.begin(), tail.end(), is_digit);
+    }
+  return false;
+}
+
 bool box_has_number(std::string_view text) {
   std::string s;
   for (char c : text)

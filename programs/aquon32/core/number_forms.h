@@ -84,6 +84,13 @@ std::int64_t leading_integer(std::string_view text);
 // "1 000" 1000). Empty only when the number lies beyond the double range.
 std::optional<double> leading_number(std::string_view text);
 
+// Whether an item spells a number that is not finite, as programs print
+// them: an optional sign, then "NaN", "Inf" or "Infinity" (any case), or a
+// number followed by "#INF", "#IND", "#QNAN" or "#SNAN" ("1.#INF",
+// "-1.#IND"). The leading-number rule would read these as 0 or as the
+// digits before the "#".
+bool spells_non_finite(std::string_view item);
+
 // A number the user typed into a box of a dialog, a table or the toolbar:
 // every "," is taken as "." first ("1,5" 1.5, "0,0005" 0.0005), then the
 // leading-number rule ("12abc" 12). Files keep the plain rule.

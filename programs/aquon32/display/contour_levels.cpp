@@ -134,10 +134,11 @@ ContourLevels records_of(const std::vector<std::uint8_t>& bytes, std::size_t cou
 // Records as the programs make them: a label flag of 0 or 1, label sizes
 // that are 0 or ordinary positive numbers. Records read at the wrong size
 // put colours, flags and parts of levels where sizes belong, and fail
-// this. (The levels themselves are judged once the size is known.)
+// this. (The levels themselves, and sizes that are no finite number, are
+// judged once the size is known.)
 bool sound(const ContourLevels& table) {
   const auto size_ok = [](float v) {
-    return v == 0 || (std::isfinite(v) && v > 0 && std::fpclassify(v) == FP_NORMAL);
+    return v == 0 || !std::isfinite(v) || (v > 0 && std::fpclassify(v) == FP_NORMAL);
   };
   return std::all_of(table.begin(), table.end(), [&](const ContourLevel& r) {
     return (r.Labeled == 0 || r.Labeled == 1) && size_ok(r.LabelHeight) && size_ok(r.LabelSpacing);
@@ -182,12 +183,20 @@ ContourFileResult Read_Contour_Level_File(const fs::path& path, ContourLevels& t
     ContourLevels longer = records_of(bytes, levels, kPathlineContourRecordBytes);
     if (sound(longer) && !sound(fresh)) fresh = std::move(longer);
   }
-  for (std::size_t i = 0; i < fresh.size(); ++i)
-    if (!std::isfinite(fresh[i].Level)) {
-      result.problem = "The contour level file " + path.string() + " is damaged: the level of record " +
-                       std::to_string(i + 1) + " is not a number.";
+  // A label size that is no finite number would draw labels of no size or
+  // of endless size, or place them nowhere.
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    const ContourLevel& r = fresh[i];
+    const char* what = !std::isfinite(r.Level)          ? "the level"
+                       : !std::isfinite(r.LabelHeight)  ? "the label height"
+                       : !std::isfinite(r.LabelSpacing) ? "the label spacing"
+                                                        : nullptr;
+    if (what) {
+      result.problem = "The contour level file " + path.string() + " is damaged: " + what + " of record " +
+                       std::to_string(i + 1) + " is not a finite number.";
       return result;
     }
+  }
   table = std::move(fresh);
   result.ok = true;
   return result;

@@ -372,14 +372,17 @@ LineMapReadResult Read_Line_Map(std::istream& in, std::int64_t total_bytes, cons
     return leading_number(item).value_or(0.0);
   };
   // A coordinate; empty at the end of the file, or (with the result set)
-  // for a number that a single cannot hold.
+  // for a number that a single cannot hold or that is not finite, which
+  // the leading-number rule would read as a finite point.
   auto next_coordinate = [&]() -> std::optional<float> {
     if (!next_item()) return std::nullopt;
-    const std::optional<double> v = leading_number(item);
+    const bool not_finite = spells_non_finite(item);
+    const std::optional<double> v = not_finite ? std::nullopt : leading_number(item);
     const std::optional<float> f = v ? to_single(*v) : std::nullopt;
     if (!f) {
       result.refused_line = item_line;
       result.refused_number = item;
+      result.refused_not_finite = not_finite;
     }
     return f;
   };
@@ -424,7 +427,8 @@ std::optional<platform::Message> Refused_Line_Map_Notice(std::set<std::string>& 
   if (read.refused_line == 0 || !told.insert(file.string()).second) return std::nullopt;
   platform::Message m;
   m.text = "The line map " + file.string() + " was drawn only up to line " + std::to_string(read.refused_line) +
-           ": the coordinate " + read.refused_number + " there lies beyond the single-precision range.";
+           ": the coordinate " + read.refused_number + " there " +
+           (read.refused_not_finite ? "is not a finite number." : "lies beyond the single-precision range.");
   m.title = title;
   m.icon = platform::Icon::Exclamation;
   m.buttons = platform::Buttons::Ok;

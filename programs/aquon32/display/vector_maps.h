@@ -97,16 +97,19 @@ struct LineMapReadOptions {
 };
 
 struct LineMapReadResult {
-  // The first coordinate beyond single precision, where the reading
-  // stopped: its line (from 1) and its text; line 0 when there was none.
+  // The first coordinate beyond single precision or spelled as a number
+  // that is not finite ("nan", "-inf"), where the reading stopped: its line
+  // (from 1) and its text; line 0 when there was none.
   std::int64_t refused_line = 0;
   std::string refused_number;
+  bool refused_not_finite = false;
 };
 
 // Reads a line map: records of a count k and k points x, y (numbers ended
 // by commas, blanks or line breaks); k = 1 a point, k >= 2 an open line,
 // k <= 0 nothing. A record cut short by the end of the file ends there; a
-// coordinate beyond single precision ends the file before its point.
+// coordinate beyond single precision or not finite ends the file before its
+// point.
 LineMapReadResult Read_Line_Map(std::istream& in, std::int64_t total_bytes, const MapPlacement& place,
                                 std::int32_t colour, MapSink& sink, const MapProgress& progress = {},
                                 const LineMapReadOptions& options = {});

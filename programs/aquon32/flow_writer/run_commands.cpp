@@ -10,6 +10,7 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/program_settings.h"
 #include "aquon32/core/side_file_io.h"
+#include "aquon32/core/transport_side_files.h"
 #include "aquon32/core/user_settings.h"
 #include "aquon32/flow_writer/run_files.h"
 #include "aquon32/flow_writer/run_state.h"
@@ -151,22 +152,32 @@ std::int16_t Check_Flow_Model(const ModelSettings& model, const LayerOptions& la
   return complete;
 }
 
-std::string Layer_Elevation_Problems(const FileContext& ctx) {
-  const std::size_t cells = static_cast<std::size_t>(std::max(ctx.NCOL, 0)) * static_cast<std::size_t>(std::max(ctx.NROW, 0));
+namespace {
+
+std::size_t layer_cells(const FileContext& ctx) {
+  return static_cast<std::size_t>(std::max(ctx.NCOL, 0)) * static_cast<std::size_t>(std::max(ctx.NROW, 0));
+}
+
+// How many active cells of a layer offend, and the first of them: what
+// offends "in 3 active cells (first at column 2, row 1)"; empty when none.
+template <class Offends>
+std::string offending_cells(const FileContext& ctx, Offends offends, const std::string& what) {
+  const std::size_t cells = layer_cells(ctx);
   const auto ncol = static_cast<std::size_t>(std::max(ctx.NCOL, 1));
+  std::size_t count = 0, first = 0;
+  for (std::size_t i = 0; i < cells; ++i)
+    if (offends(i) && count++ == 0) first = i;
+  if (count == 0) return {};
+  return what + " in " + std::to_string(count) + (count == 1 ? " active cell" : " active cells") + " (first at column " +
+         std::to_string(first % ncol + 1) + ", row " + std::to_string(first / ncol + 1) + ")";
+}
+
+}  // namespace
+
+std::string Layer_Elevation_Problems(const FileContext& ctx) {
+  const std::size_t cells = layer_cells(ctx);
   std::vector<float> ib(cells), top(cells), bot(cells), ib_below(cells), top_below(cells);
-  auto place = [&](std::size_t i) {
-    return "column " + std::to_string(i % ncol + 1) + ", row " + std::to_string(i / ncol + 1);
-  };
-  // How many active cells offend, and the first of them.
-  auto finding = [&](auto offends, const std::string& what) -> std::string {
-    std::size_t count = 0, first = 0;
-    for (std::size_t i = 0; i < cells; ++i)
-      if (offends(i) && count++ == 0) first = i;
-    if (count == 0) return {};
-    return what + " in " + std::to_string(count) + (count == 1 ? " active cell" : " active cells") + " (first at " +
-           place(first) + ")";
-  };
+  auto finding = [&](auto offends, const std::string& what) { return offending_cells(ctx, offends, what); };
   std::string list;
   auto read = [&](int code, int k, std::vector<float>& v) { Read_Layer_Data(ctx, code, 1, k, v, 0.0f, Report::Quiet); };
   if (ctx.NLAY >= 1) {
@@ -225,6 +236,55 @@ std::int16_t Check_Open_Model_Elevations() {
   return Check_Layer_Elevations(File_Context(base, Model.Record));
 }
 
+std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells& region) {
+  const std::size_t cells = layer_cells(ctx);
+  const auto ncol = static_cast<std::size_t>(std::max(ctx.NCOL, 1));
+  std::vector<float> ib(cells), icb(cells, 1.0f), porosity(cells);
+  auto read = [&](int code, int k, std::vector<float>& v) { Read_Layer_Data(ctx, code, 1, k, v, 0.0f, Report::Quiet); };
+  const int first_layer = std::max(region.first_layer, 1);
+  const int last_layer = region.last_layer > 0 ? std::min(region.last_layer, ctx.NLAY) : ctx.NLAY;
+  const auto within = [&](std::size_t i) {
+    const int column = static_cast<int>(i % ncol) + 1, row = static_cast<int>(i / ncol) + 1;
+    return column >= region.first_column && (region.last_column <= 0 || column <= region.last_column) &&
+           row >= region.first_row && (region.last_row <= 0 || row <= region.last_row);
+  };
+  std::string list;
+  for (int k = first_layer; k <= last_layer; ++k) {
+    read(5, k, ib);
+    if (region.icbund) read(40, k, icb);
+    read(6, k, porosity);
+    // "0 or below" holds no NaN, which is no porosity either.
+    const std::string f = offending_cells(
+        ctx, [&](std::size_t i) { return ib[i] != 0 && icb[i] != 0 && within(i) && !(porosity[i] > 0); },
+        "the effective porosity is 0 or below");
+    if (!f.empty()) list += "- Layer " + std::to_string(k) + ": " + f + kLineBreak;
+  }
+  return list;
+}
+
+std::int16_t Check_Open_Model_Porosity(const TransportCells& region) {
+  const std::string list = Layer_Porosity_Problems(File_Context(CurrentModel.base(), Model.Record), region);
+  if (list.empty()) return -1;
+  warn("Prior to running the solute transport models, you must correct the effective porosity of the following "
+       "layers (Parameters > Effective Porosity): the transport models divide by it." +
+           std::string(kLineBreak) + list,
+       kProgramTitle);
+  return 0;
+}
+
+std::int16_t Check_Data_Files(EngineGroups groups) {
+  const std::vector<fs::path> missing =
+      Missing_Data_Files(File_Context(CurrentModel.base(), Model.Record), Model.Record.MenuState, Species, groups);
+  if (missing.empty()) return -1;
+  std::string list;
+  for (const fs::path& path : missing) list += "- " + path.string() + kLineBreak;
+  warn("The following data files of the model are missing, although their data have been entered:" +
+           std::string(kLineBreak) + list +
+           "The run would read zeros in their place. Restore the files, or enter the data again.",
+       kProgramTitle);
+  return 0;
+}
+
 void Delete_Flow_Results(const fs::path& modelFolder) {
   for (const char* name : {"budget.dat", "heads.dat", "ddown.dat", "mt3d.flo", "interbed.dat"}) {
     std::error_code ec;
@@ -242,6 +302,7 @@ void run_modflow() {
     write_open_model_file();
     return;
   }
+  if (Check_Data_Files({.modflow = true}) != -1) return;
   if (!RunCommands.Show_Modflow_Run_Dialog || !RunCommands.Show_Modflow_Run_Dialog()) return;
   Model.Record.MenuState(1, 6) = 1;
   write_open_model_file();

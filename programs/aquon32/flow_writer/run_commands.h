@@ -11,6 +11,7 @@
 
 #include "aquon32/core/data_type_file.h"
 #include "aquon32/core/layer_options.h"
+#include "aquon32/core/menu_state.h"
 #include "aquon32/core/model_settings.h"
 
 namespace aq {
@@ -58,6 +59,28 @@ std::string Layer_Elevation_Problems(const FileContext& ctx);
 std::int16_t Check_Layer_Elevations(const FileContext& ctx);
 // The same for the model open in the program.
 std::int16_t Check_Open_Model_Elevations();
+
+// The cells a transport engine works on: active in the flow model (IBOUND
+// not 0), with icbund also in the transport model (ICBUND not 0), within
+// the layers, rows and columns given (a last of 0: to the grid's end).
+struct TransportCells {
+  bool icbund = false;
+  int first_layer = 1, last_layer = 0, first_row = 1, last_row = 0, first_column = 1, last_column = 0;
+};
+
+// The layers where such a cell has an effective porosity of 0 or below,
+// one line each as Layer_Elevation_Problems gives them. The engines divide
+// by the porosity: with 0 they end "normally" with concentrations of 1E+30,
+// or above the sources'. Empty when every such cell has a porosity.
+std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells& region);
+// -1 when the open model's porosity allows the transport run, else 0 after
+// a warning that lists the layers.
+std::int16_t Check_Open_Model_Porosity(const TransportCells& region);
+
+// -1 when every data type file that the open model marks as entered and
+// that the input files of groups are written from is there, else 0 after a
+// warning that names the missing files.
+std::int16_t Check_Data_Files(EngineGroups groups);
 
 // Deletes the result files of an earlier flow run; files that cannot be
 // deleted stay.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -450,3 +451,34 @@ TEST_F(AqubudTest, RecordOfOtherDimensionsStopsTheRun) {
 }
 
 }  // namespace
+
+// A flow that is no finite number would make every sum it enters NaN and
+// the report a table of NaN: the run stops, naming the record and the cell.
+// The same value in a record of another step is never read.
+TEST_F(AqubudTest, AFlowThatIsNoFiniteNumberStopsTheRunNamingTheRecord) {
+  const Grid g{3, 2, 2};
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+    Budget b = balanced_budget(g, 2, 17);
+    b.front[8] = bad;  // layer 2, row 1, column 3
+    write_budget(b, 1);
+    write_zone_file(g, b.zones);
+    std::filesystem::remove(dir_ / "WATERBDG.DAT");
+    EXPECT_EQ(run(answers(g, 1)), 1);
+    EXPECT_NE(console_.str().find("RECORD 4 OF THE BUDGET FILE " + (dir_ / "budget.dat").string() +
+                                  " (\"FLOW FRONT FACE\", TIME STEP 1, STRESS PERIOD 1) HOLDS A VALUE THAT IS NOT A "
+                                  "FINITE NUMBER AT LAYER 2, ROW 1, COLUMN 3."),
+              std::string::npos)
+        << console_.str();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "WATERBDG.DAT"));
+  }
+  Budget b = balanced_budget(g, 2, 17);
+  write_budget(b, 1, 1, 1);
+  {
+    std::ofstream out(dir_ / "budget.dat", std::ios::binary | std::ios::app);
+    ResultFileWriter w(out, 1);
+    w.budget_record(1, 2, "FLOW RIGHT FACE ", g.ncol, g.nrow, g.nlay,
+                    std::vector<float>(g.cells(), std::numeric_limits<float>::quiet_NaN()));
+  }
+  write_zone_file(g, b.zones);
+  EXPECT_EQ(run(answers(g, 1)), 0) << console_.str();
+}

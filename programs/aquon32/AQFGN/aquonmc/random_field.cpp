@@ -45,6 +45,31 @@ std::string short_number(double v) {
   return text;
 }
 
+// Correlation lengths are measured in widths of the field. Much beyond a
+// thousand widths a mode's phase barely changes from one edge of the grid to
+// the other: the field is nearly flat, the sample deviation that correct()
+// scales it by is lost in the rounding of the cosines and of the sums, and
+// the written values miss the requested deviation (by 1e-6 at 1e5 widths,
+// by 1e-2 at 1e7, entirely at 1e10, where the field is either flat or
+// blown past the 32-bit range). Up to 1000 widths the deviation holds to
+// about 1e-8.
+constexpr double kLongestLength = 1000.0;
+// The reciprocal of a length times the largest wave number (2^31) must stay
+// finite.
+constexpr double kShortestLength = 1e-290;
+
+std::optional<std::string> length_refusal(const char* axis, double length) {
+  const std::string named = std::string("the correlation length along ") + axis + " is " + short_number(length);
+  if (!std::isfinite(length)) return named + "; it must be a finite number";
+  if (std::fabs(length) > kLongestLength)
+    return named + "; the generator honours lengths up to 1000 widths of the field: a longer length leaves the "
+                   "field too even across the grid for its standard deviation to be set";
+  if (std::fabs(length) < kShortestLength)
+    return named + "; the generator takes lengths from 1E-290 widths of the field: a shorter length overflows its "
+                   "arithmetic";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> refusal(const FieldParameters& p) {
@@ -55,6 +80,11 @@ std::optional<std::string> refusal(const FieldParameters& p) {
   if (p.NROW < 1 || p.NROW > MAX_ROWS)
     return "the number of rows is " + std::to_string(p.NROW) + "; it must be 1 to 500";
   if (p.NCOL == 1 && p.NROW == 1) return "a field of one cell has no standard deviation";
+  // A zero length asks for an uncorrelated field, and the other is unused.
+  if (p.correlated()) {
+    if (auto why = length_refusal("x", p.lx)) return why;
+    if (auto why = length_refusal("y", p.ly)) return why;
+  }
   if (p.correlated() && (p.NCOL == 1 || p.NROW == 1))
     return "a correlated field needs at least two columns and two rows";
   // Every file value is 10 to a field value, written as a 32-bit float.

@@ -1,5 +1,6 @@
 #include "aquon32/AQFLD/surfint/bivariate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,16 +9,23 @@
 
 namespace surfint {
 
-std::int32_t closest_point_count(std::int32_t per_sector, std::int32_t method) {
+std::int32_t closest_point_count(std::int32_t per_sector, std::int32_t method, std::int32_t ndp) {
   const std::int32_t sectors = method == 2 ? 4 : method == 3 ? 8 : 1;
   // The count is a 32-bit number in every table and report: an answer
   // whose count wraps round would pass for a small or negative one.
   constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
-  if (per_sector > highest / sectors || per_sector < lowest / sectors)
+  if (per_sector > highest / sectors || per_sector < lowest / sectors) {
+    // What the interpolation takes: at least 2 closest points, at most
+    // kMaxClosestPoints and fewer than the data points.
+    const std::int32_t least = (2 + sectors - 1) / sectors;
+    const std::int32_t most = std::min(kMaxClosestPoints, ndp - 1) / sectors;
+    const std::string taken = least <= most ? "takes " + std::to_string(least) + " to " + std::to_string(most)
+                                            : "takes no data per sector";
     throw engine::InputError("data per sector is " + std::to_string(per_sector) + "; with search method " +
-                             std::to_string(method) + " the engine takes " + std::to_string(lowest / sectors) +
-                             " to " + std::to_string(highest / sectors));
+                             std::to_string(method) + " and " + std::to_string(ndp) + " data points the engine " +
+                             taken);
+  }
   return sectors * per_sector;
 }
 
@@ -87,7 +95,7 @@ namespace {
 
 engine::RunOutcome compute(engine::EngineRun& run, std::ostream& console, bool per_node) {
   const engine::EngineSettings& s = run.settings;
-  const std::int32_t ncp = closest_point_count(s.data_per_sector, s.search_method);
+  const std::int32_t ncp = closest_point_count(s.data_per_sector, s.search_method, run.points.n);
   const engine::DataPoints& pts = run.points;
   Bivariate biv(console);
   bool first = true, failed = false;

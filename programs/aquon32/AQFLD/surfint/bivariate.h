@@ -19,8 +19,9 @@ namespace surfint {
 
 // Number of closest points from the answers: 4 per sector for the quadrant
 // search (2), 8 for the octant search (3), data per sector otherwise.
-// Throws InputError when that count does not fit a 32-bit integer.
-std::int32_t closest_point_count(std::int32_t per_sector, std::int32_t method);
+// Throws InputError when that count does not fit a 32-bit integer, giving
+// the data per sector that the interpolation takes with ndp data points.
+std::int32_t closest_point_count(std::int32_t per_sector, std::int32_t method, std::int32_t ndp);
 
 // The interpolation routine and the tables it keeps from call to call.
 class Bivariate {

@@ -54,7 +54,7 @@ void walk_full_sort(std::int32_t i, std::int32_t ndp, const float* xd, const flo
 std::vector<std::int32_t> idcldp(std::int32_t ndp, const float* xd, const float* yd, std::int32_t ncp,
                                  std::int32_t method, std::int32_t per_sector, std::ostream& console,
                                  bool by_full_sort) {
-  if (ndp < 2 || ncp < 1 || ncp > 30 || ncp >= ndp) {
+  if (ndp < 2 || ncp < 1 || ncp > kMaxClosestPoints || ncp >= ndp) {
     report(console, "IMPROPER INPUT PARAMETER VALUE(S).", ndp, ncp);
     return {};
   }

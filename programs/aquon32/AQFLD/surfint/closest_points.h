@@ -8,6 +8,9 @@
 
 namespace surfint {
 
+// The most closest points a data point's list may hold.
+inline constexpr std::int32_t kMaxClosestPoints = 30;
+
 // For each data point i (1..ndp) the ncp points at positions
 // (i-1)*ncp .. i*ncp-1 of the returned table (point numbers from 1), in the
 // order chosen: the nearest ncp (search method 1; any method other than 2

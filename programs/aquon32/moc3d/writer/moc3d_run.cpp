@@ -174,6 +174,8 @@ void run_moc3d() {
   if (Check_Model_Running(folder) == -1) return;
   Editor.ZonesAllowed = 0;
   if (Check_Flow_Model(Model, Layers) != -1) return;
+  // The run writes the flow files too.
+  if (Check_Data_Files({.modflow = true, .moc3d = true}) != -1) return;
   if (Check_Open_Model_Elevations() != -1) return;
   const MenuState& m = Model.Record.MenuState;
   if (const std::string missing = Moc3d_Missing_Data(m); !missing.empty()) {
@@ -181,6 +183,16 @@ void run_moc3d() {
     platform::ui().message_box({missing, kProgramTitle, platform::Icon::Critical, platform::Buttons::Ok});
     return;
   }
+  // MOC3D works on the active cells of its subgrid; without the settings
+  // file (the writer says so later) every active cell is looked at.
+  TransportCells subgrid;
+  Moc3dSettingsRecord settings;
+  const ModelRecord& r = Model.Record;
+  if (Load_Moc3d_Settings(settings, Moc3d_Settings_Path(CurrentModel.base()), r.NCOL, r.NROW, r.NLAY).empty()) {
+    const Moc3dSubgrid& g = settings.Subgrid;
+    subgrid = {false, g.FirstLayer, g.LastLayer, g.FirstRow, g.LastRow, g.FirstColumn, g.LastColumn};
+  }
+  if (Check_Open_Model_Porosity(subgrid) != -1) return;
   if (Is_On(m, cells::Density) || Is_On(m, cells::Reservoir) || Is_On(m, cells::InterbedStorage) ||
       Is_On(m, cells::Stream)) {
     const platform::Answer a = platform::ui().message_box(

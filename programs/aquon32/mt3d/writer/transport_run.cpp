@@ -35,6 +35,8 @@ struct TransportCommand {
   std::vector<std::string> results;
   // What the finished run must show.
   platform::RunCheck check;
+  // The input files the run writes.
+  EngineGroups groups;
 };
 
 // The data every transport engine reads for each cell: it divides by the
@@ -79,6 +81,7 @@ void run_transport(const TransportCommand& command) {
   if (Check_Model_Running(folder) == -1) return;
   Editor.ZonesAllowed = 0;
   if (Check_Flow_Model(Model, Layers) != -1) return;
+  if (Check_Data_Files(command.groups) != -1) return;
   if (Check_Open_Model_Elevations() != -1) return;
   std::error_code ec;
   std::string shown = folder.string();
@@ -96,6 +99,7 @@ void run_transport(const TransportCommand& command) {
     platform::ui().message_box({missing, kProgramTitle, platform::Icon::Critical, platform::Buttons::Ok});
     return;
   }
+  if (Check_Open_Model_Porosity({.icbund = true}) != -1) return;
   if (!command.show_dialog || !command.show_dialog()) return;
   Write_Model_File(Model, CurrentModel.ModelIniPath);
   if (command.start != -1) return;
@@ -152,7 +156,8 @@ void run_mt3d() {
   // The MT3D listing's normal end is not relied on: its versions differ.
   run_transport({Mt3d_Missing_Data, Mt3d_Link_File_Message, "MT3D", TransportRuns.Show_Mt3d_Run_Dialog,
                  Run.StartMT3D, "mt3d.bat", {"MT3D.MAS", "MT3D.OBS", "mt3d.ucn"},
-                 {"MT3D", "OUTPUT.MT3", "", saved_concentrations("mt3d.ucn")}});
+                 {"MT3D", "OUTPUT.MT3", "", saved_concentrations("mt3d.ucn")},
+                 {.mt3d = true}});
 }
 
 std::string Mt3dms_Missing_Data(const MenuState& m) {
@@ -179,7 +184,8 @@ void run_mt3dms() {
   }
   run_transport({Mt3dms_Missing_Data, Mt3dms_Link_File_Message, "MT3DMS", TransportRuns.Show_Mt3dms_Run_Dialog,
                  Run.StartMT3DMS, "mt3dms.bat", std::move(results),
-                 {"MT3DMS", "OUTPUT.MTM", "END OF MODEL OUTPUT", saved_concentrations("MT3D001.UCN")}});
+                 {"MT3DMS", "OUTPUT.MTM", "END OF MODEL OUTPUT", saved_concentrations("MT3D001.UCN")},
+                 {.mt3dms = true}});
 }
 
 }  // namespace aq

@@ -122,7 +122,8 @@ TEST_F(ParticleFileTest, FilesThatAreNotParticleFilesOrBrokenAreRefused) {
 }
 
 // A number beyond single precision would become an infinity in the
-// particle: the file is refused at that number's line.
+// particle, and one spelled as not finite ("1.#INF") would be read as its
+// digits: the file is refused at that number's line.
 TEST_F(ParticleFileTest, NumbersBeyondSinglePrecisionAreRefusedWithTheirLine) {
   const struct {
     std::string second;  // the second particle's line
@@ -132,8 +133,11 @@ TEST_F(ParticleFileTest, NumbersBeyondSinglePrecisionAreRefusedWithTheirLine) {
       {" .5 .5 .5 1 1 1 15 255 -1E39", "at line 4: the retardation factor of particle 2, -1E+39, lies beyond"},
       {" .5 .5 .5 1 1 1 3.5E38 255 1", "at line 4: the start elevation of particle 2, 3.5E+38, lies beyond"},
       {" 1E40 .5 .5 1 1 1 15 255 1", "at line 4: the x position of particle 2"},
-      {" .5 .5 .5 1 1 1 15 255 nan", "at line 4: \"nan\" is not a number"},
-      {" .5 .5 inf 1 1 1 15 255 1", "at line 4: \"inf\" is not a number"},
+      {" .5 .5 .5 1 1 1 15 255 nan", "at line 4: \"nan\" is not a finite number"},
+      {" .5 .5 inf 1 1 1 15 255 1", "at line 4: \"inf\" is not a finite number"},
+      {" .5 .5 .5 1 1 1 15 255 1.#INF", "at line 4: \"1.#INF\" is not a finite number"},
+      {" .5 .5 .5 1 1 1 -1.#IND 255 1", "at line 4: \"-1.#IND\" is not a finite number"},
+      {" .5 .5 .5 1 1 1 15 255 1.#QNAN0", "at line 4: \"1.#QNAN0\" is not a finite number"},
   };
   for (const auto& c : cases) {
     Tracked.Particles.clear();

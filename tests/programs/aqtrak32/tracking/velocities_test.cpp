@@ -37,6 +37,28 @@ TEST(ExitTime, EachCaseOfTheFaceVelocitySigns) {
   }
 }
 
+// A particle on its exit face whose velocity there rounds a hair beyond the
+// face's own leaves at once, not a little before it got there.
+TEST(ExitTime, AParticleOnItsExitFaceLeavesAtOnceWhateverTheRounding) {
+  const struct {
+    double v_low, v_high, vp;
+  } cases[] = {
+      {1, 3, 3 * (1 + 1e-15)},         // accelerating to the high face
+      {0, 2, 2 * (1 + 1e-15)},         // from a no-flow face
+      {-1, 1, 1 * (1 + 1e-15)},        // diverging, leaving high
+      {-1, 1, -1 * (1 + 1e-15)},       // diverging, leaving low
+      {-2, 0, -2 * (1 + 1e-15)},       // to the low face
+      {-1, -3, -1 * (1 - 1e-15)},      // decelerating to the low face
+      {-3e-6, -3.3e-6, -2.9999999999e-6},  // a position rounded to a float
+  };
+  for (const auto& c : cases) {
+    const double a = (c.v_high - c.v_low) / 10;
+    const ExitTime e = Compute_Exit_Time(c.v_low, c.v_high, a, 0, 10, c.vp, 0);
+    EXPECT_GE(e.dt, 0) << c.v_low << " " << c.v_high << " " << c.vp;
+    EXPECT_LT(e.dt, 1e-6) << c.v_low << " " << c.v_high << " " << c.vp;
+  }
+}
+
 TEST(TimeStepBounds, StepsFollowTheMultiplier) {
   TimeDiscretization t;
   t.NPER = 2;

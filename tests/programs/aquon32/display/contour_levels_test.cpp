@@ -190,24 +190,34 @@ TEST(ContourLevelFile, OlderFilesReadAsTheTableTheyHoldAndSaveAgainUnchanged) {
   }
 }
 
-TEST(ContourLevelFile, ALevelThatIsNoFiniteNumberIsRefusedNamingFileAndRecord) {
+// A level or label size that is no finite number (a NaN label height, an
+// infinite spacing) is refused, naming the file, the field and the record,
+// whatever the record size; the table in memory stays.
+TEST(ContourLevelFile, AValueThatIsNoFiniteNumberIsRefusedNamingFileFieldAndRecord) {
   Folder f;
   const ContourLevels t = plain_levels(5, true);
+  const struct {
+    const char* field;
+    float ContourLevel::*member;
+  } fields[] = {{"the level", &ContourLevel::Level},
+                {"the label height", &ContourLevel::LabelHeight},
+                {"the label spacing", &ContourLevel::LabelSpacing}};
   for (const int record_bytes : {kContourRecordBytes, kPathlineContourRecordBytes})
-    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity()}) {
-      SCOPED_TRACE(std::to_string(record_bytes) + " " + std::to_string(bad));
-      ContourLevels damaged = t;
-      damaged[2].Level = bad;
-      ASSERT_EQ(Write_Contour_Level_File(f / "n.ctr", damaged, record_bytes), "");
-      ContourLevels table = Default_Contour_Levels(0, 1, 1);
-      const ContourLevels before = table;
-      const ContourFileResult r = Read_Contour_Level_File(f / "n.ctr", table);
-      EXPECT_FALSE(r.ok);
-      EXPECT_EQ(r.problem, "The contour level file " + (f / "n.ctr").string() +
-                               " is damaged: the level of record 3 is not a number.");
-      EXPECT_EQ(table, before);
-    }
+    for (const auto& field : fields)
+      for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(std::to_string(record_bytes) + " " + field.field + " " + std::to_string(bad));
+        ContourLevels damaged = t;
+        damaged[2].*field.member = bad;
+        ASSERT_EQ(Write_Contour_Level_File(f / "n.ctr", damaged, record_bytes), "");
+        ContourLevels table = Default_Contour_Levels(0, 1, 1);
+        const ContourLevels before = table;
+        const ContourFileResult r = Read_Contour_Level_File(f / "n.ctr", table);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.problem, "The contour level file " + (f / "n.ctr").string() + " is damaged: " + field.field +
+                                 " of record 3 is not a finite number.");
+        EXPECT_EQ(table, before);
+      }
 }
 
 // A save that fails at any of its writes, or a program killed at any of

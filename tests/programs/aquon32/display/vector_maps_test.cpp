@@ -345,21 +345,31 @@ TEST(LineMaps, EscStopsTheFile) {
   EXPECT_EQ(sink.calls.size(), 1u);
 }
 
-// A coordinate beyond single precision would be drawn at infinity: the map
-// ends before that point, and the notice names the file and the line, once.
-TEST(LineMaps, CoordinatesBeyondSinglePrecisionEndTheMapAtTheirLine) {
+// A coordinate beyond single precision would be drawn at infinity, and one
+// spelled as a number that is not finite would be read as 0 by the
+// leading-number rule (or as 1 for "1.#INF") and drawn as a point: the map
+// ends before that point, in both programs' ways of reading, and the notice
+// names the file, the line and why, once.
+TEST(LineMaps, CoordinatesBeyondSinglePrecisionOrNotFiniteEndTheMapAtTheirLine) {
   const struct {
     std::string text;
     bool count_line;
     std::int64_t line;
     std::string number;
     std::vector<std::string> drawn;
+    bool not_finite = false;
   } cases[] = {
       {"2\n0,0\n1,1\n2\n5,5\n3.5E38,6\n", false, 6, "3.5E38", {"line 0 0 1 1 7"}},
       {"2\n0,0\n1,1\n1\n5,-3.5E38\n2\n1,1\n2,2\n", false, 5, "-3.5E38", {"line 0 0 1 1 7"}},
       {"2\r\n0,0\r\n1,1\r\n1\r\n1E39 2\r\n", true, 5, "1E39", {"line 0 0 1 1 7"}},
       {"1\n1e400,0\n", false, 2, "1e400", {}},
       {"2\n0,0\n3.4E38,1\n", false, 0, "", {"line 0 0 3.4e+38 1 7"}},
+      {"2\n0,0\n1,1\n2\n5,5\nnan,6\n", false, 6, "nan", {"line 0 0 1 1 7"}, true},
+      {"2\n0,0\n1,1\n1\n5,inf\n", false, 5, "inf", {"line 0 0 1 1 7"}, true},
+      {"2\r\n0,0\r\n-INF 1\r\n", true, 3, "-INF", {}, true},
+      {"2\r\n0,0\r\n2,2\r\n2\r\n1.#INF 2\r\n", true, 5, "1.#INF", {"line 0 0 2 2 7"}, true},
+      {"1\n-1.#IND,0\n", false, 2, "-1.#IND", {}, true},
+      {"2\n0,0\nInfinity,1\n", false, 3, "Infinity", {}, true},
   };
   for (const auto& c : cases) {
     RecordingSink sink;
@@ -370,18 +380,17 @@ TEST(LineMaps, CoordinatesBeyondSinglePrecisionEndTheMapAtTheirLine) {
     const LineMapReadResult read = Read_Line_Map(in, 0, place, 7, sink, {}, options);
     EXPECT_EQ(read.refused_line, c.line) << c.text;
     EXPECT_EQ(read.refused_number, c.number) << c.text;
+    EXPECT_EQ(read.refused_not_finite, c.not_finite) << c.text;
     EXPECT_EQ(sink.calls, c.drawn) << c.text;
+    std::set<std::string> told;
+    const auto notice = Refused_Line_Map_Notice(told, "/maps/roads.bln", read, "T");
+    ASSERT_EQ(notice.has_value(), c.line != 0) << c.text;
+    if (!notice) continue;
+    EXPECT_EQ(notice->text, "The line map /maps/roads.bln was drawn only up to line " + std::to_string(c.line) +
+                                ": the coordinate " + c.number + " there " +
+                                (c.not_finite ? "is not a finite number." : "lies beyond the single-precision range."));
+    EXPECT_FALSE(Refused_Line_Map_Notice(told, "/maps/roads.bln", read, "T"));
   }
-  std::set<std::string> told;
-  LineMapReadResult read;
-  EXPECT_FALSE(Refused_Line_Map_Notice(told, "/maps/roads.bln", read, "T"));
-  read.refused_line = 6;
-  read.refused_number = "3.5E38";
-  const auto notice = Refused_Line_Map_Notice(told, "/maps/roads.bln", read, "T");
-  ASSERT_TRUE(notice);
-  EXPECT_EQ(notice->text, "The line map /maps/roads.bln was drawn only up to line 6: the coordinate 3.5E38 there lies "
-                          "beyond the single-precision range.");
-  EXPECT_FALSE(Refused_Line_Map_Notice(told, "/maps/roads.bln", read, "T"));
 }
 
 // DXF drawings and line maps cut or with bytes changed are read without a

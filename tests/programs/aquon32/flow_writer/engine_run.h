@@ -39,6 +39,12 @@ inline void Complete_Flow_Model(FlowModel& f, std::initializer_list<MenuCell> ex
     f.fill(code, 1, v);
 }
 
+// The refusal of a run whose entered data file is missing.
+inline std::string Missing_Data_File_Message(const std::filesystem::path& file) {
+  return "The following data files of the model are missing, although their data have been entered:\r\n- " +
+         file.string() + "\r\nThe run would read zeros in their place. Restore the files, or enter the data again.";
+}
+
 inline std::string read_file(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -46,6 +46,15 @@ class FlowModel {
     ASSERT_TRUE(Write_Layer_Data(ctx, code, 1, layer, v, Report::Quiet).ok);
   }
 
+  // Sets one layer of stress period 1 of a code to the values, row by row;
+  // a single value fills the layer.
+  void layer(int code, int layer, std::vector<float> values) {
+    if (values.size() == 1) values.assign(cells(), values[0]);
+    FileContext ctx = input().data;
+    Create_Data_File(ctx, code, 0.0f, Report::Quiet);
+    ASSERT_TRUE(Write_Layer_Data(ctx, code, 1, layer, values, Report::Quiet).ok);
+  }
+
   // Sets every cell of one layer of a stress period of a code; the period
   // gets data of its own.
   void fill_period(int code, int period, int layer, float value) {

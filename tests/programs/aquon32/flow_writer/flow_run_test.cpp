@@ -588,6 +588,29 @@ TEST_F(RunCommand, IncompleteModelIsStoredAndNotRun) {
   EXPECT_EQ(stored.Record.MenuState(1, 6), 0);
 }
 
+// A data file that the model marks as entered but that is gone would be
+// read as zeros by the writers: the run names it and starts nothing. Data
+// that a MODFLOW run writes no file from (the MT3D initial concentrations)
+// may be missing.
+TEST_F(RunCommand, ADataFileMarkedAsEnteredButMissingIsNamedAndNothingRuns) {
+  bool shown = false;
+  aq::RunCommands.Show_Modflow_Run_Dialog = [&] { return shown = true; };
+  aq::Model.Record.MenuState(12, 4) = 2;
+  for (int code : {4, 6}) {
+    SCOPED_TRACE(code);
+    const fs::path file = aq::Data_Type_File_Path(f.dir.path() / "model", code);
+    fs::rename(file, f.dir.path() / "kept");
+    aq::run_modflow();
+    const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, aq::test::Missing_Data_File_Message(file));
+    fs::rename(f.dir.path() / "kept", file);
+  }
+  EXPECT_FALSE(shown);
+  aq::run_modflow();
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(RunCommand, NoModelOpenIsRefusedByTheOpenCheck) {
   aq::CurrentModel = aq::ModelIdentity{};
   dialog_ok(false);

@@ -89,6 +89,18 @@ class AquonmcTest : public ::testing::Test {
     return m;
   }
 
+  // The sample mean and standard deviation of the values' base-10 logarithms.
+  static std::pair<double, double> log_statistics(const Matrix& m) {
+    double s = 0, q = 0;
+    for (float v : m.values) {
+      const double l = std::log10(static_cast<double>(v));
+      s += l;
+      q += l * l;
+    }
+    const double n = static_cast<double>(m.values.size());
+    return {s / n, std::sqrt((q - s * s / n) / (n - 1))};
+  }
+
   static std::string bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -122,13 +134,7 @@ TEST_F(AquonmcTest, EachRealizationHasTheRequestedLogStatistics) {
       const Matrix m = load("field." + std::to_string(k));
       EXPECT_EQ(m.header, "   6   4\r");
       ASSERT_EQ(m.values.size(), 24u);
-      double s = 0, q = 0;
-      for (float v : m.values) {
-        const double l = std::log10(static_cast<double>(v));
-        s += l;
-        q += l * l;
-      }
-      const double mean = s / 24, sd = std::sqrt((q - s * s / 24) / 23);
+      const auto [mean, sd] = log_statistics(m);
       EXPECT_NEAR(mean, 0.5, 1e-6) << k;
       EXPECT_NEAR(sd, 0.3, 1e-6) << k;
     }
@@ -197,6 +203,42 @@ TEST_F(AquonmcTest, DegenerateRequestsAreRefusedBeforeAnyFile) {
   }
   // One row is fine without correlation.
   EXPECT_EQ(run(answers("row", 1, 0.0, 1.0, 0.0, 0.1, 8, 1)), 0);
+}
+
+// A correlation length far beyond the field leaves it flat or blows it past
+// the 32-bit range, and one too short overflows the arithmetic: each is
+// refused by name before any file. The longest length taken still gives
+// the requested deviation; a zero length on the other axis leaves the field
+// uncorrelated, and the length unused.
+TEST_F(AquonmcTest, CorrelationLengthsTheGeneratorCannotHonourAreRefused) {
+  struct Case {
+    double lx, ly;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {1e20, 1e20, "the correlation length along x is 1e+20; the generator honours lengths up to 1000 widths"},
+      {1e10, 1e10, "the correlation length along x is 1e+10; the generator honours lengths up to 1000 widths"},
+      {0.1, -1e5, "the correlation length along y is -100000; the generator honours lengths up to 1000 widths"},
+      {1e-300, 0.1, "the correlation length along x is 1e-300; the generator takes lengths from 1E-290"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(answers("long", 1, 0.0, 1.0, c.lx, c.ly, 10, 10)), 1) << c.lx << " " << c.ly;
+    EXPECT_NE(errors_.str().find(c.reason), std::string::npos) << errors_.str();
+    EXPECT_FALSE(fs::exists("long.1"));
+  }
+  // The answers' reader takes no infinity or NaN; parameters from elsewhere
+  // meet the same refusal.
+  aquonmc::FieldParameters p{"long", 1, 0.0, 1.0, 0.1, NAN, 10, 10};
+  EXPECT_EQ(aquonmc::refusal(p).value_or(""), "the correlation length along y is nan; it must be a finite number");
+  p.ly = -INFINITY;
+  EXPECT_EQ(aquonmc::refusal(p).value_or(""), "the correlation length along y is -inf; it must be a finite number");
+  for (double length : {1000.0, -1000.0}) {
+    ASSERT_EQ(run(answers("even", 3, 0.0, 1.0, length, 1000.0, 10, 10)), 0) << errors_.str();
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(log_statistics(load("even." + std::to_string(k))).second, 1.0, 1e-6) << length << " " << k;
+    }
+  }
+  EXPECT_EQ(run(answers("flat", 1, 0.0, 1.0, 1e20, 0.0, 10, 10)), 0) << errors_.str();
 }
 
 // A field that 32-bit floats cannot hold would be written as infinities

@@ -78,19 +78,20 @@ TEST_F(SurfintRun, AFailedFirstCallIsReportedOnceAndLeavesZeros) {
 }
 
 // A data per sector whose number of closest points wraps round a 32-bit
-// count is refused before anything is computed; the largest that fits goes
-// on to the interpolation routine, which reports it like any count at or
-// above the number of points.
+// count is refused before anything is computed, with the data per sector
+// the interpolation takes; the largest that fits goes on to the
+// interpolation routine, which reports it like any count at or above the
+// number of points.
 TEST_F(SurfintRun, DataPerSectorBeyondA32BitCountIsRefused) {
   struct Case {
     const char* search;
     int status;
     const char* message;
   } cases[] = {
-      {" 2147483647\r\n 2", 1, "data per sector is 2147483647; with search method 2 the engine takes -536870912 to 536870911"},
+      {" 2147483647\r\n 2", 1, "data per sector is 2147483647; with search method 2 and 40 data points the engine takes 1 to 7"},
       {" 536870912\r\n 2", 1, "data per sector is 536870912; with search method 2"},
-      {" 268435456\r\n 3", 1, "data per sector is 268435456; with search method 3 the engine takes -268435456 to 268435455"},
-      {" -536870913\r\n 2", 1, "data per sector is -536870913; with search method 2"},
+      {" 268435456\r\n 3", 1, "data per sector is 268435456; with search method 3 and 40 data points the engine takes 1 to 3"},
+      {" -536870913\r\n 2", 1, "data per sector is -536870913; with search method 2 and 40 data points the engine takes 1 to 7"},
       {" 536870911\r\n 2", 2, "20 of 20 grid nodes could not be computed"},
   };
   write_inputs(40, 5, 4);
@@ -102,6 +103,14 @@ TEST_F(SurfintRun, DataPerSectorBeyondA32BitCountIsRefused) {
     EXPECT_EQ(std::filesystem::exists(path("out.grd")), c.status == 2) << c.search;
     const std::string console = read("console.txt");
     EXPECT_EQ(console.find("IDBVIP") != std::string::npos, c.status == 2) << console;
+  }
+  // Too few points for any octant search: no range to offer.
+  try {
+    surfint::closest_point_count(268435456, 3, 8);
+    ADD_FAILURE() << "not refused";
+  } catch (const engine::InputError& e) {
+    EXPECT_STREQ(e.what(), "data per sector is 268435456; with search method 3 and 8 data points the engine takes no "
+                           "data per sector");
   }
 }
 

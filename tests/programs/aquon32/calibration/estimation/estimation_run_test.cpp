@@ -90,4 +90,21 @@ TEST_F(EstimationRunCommand, AFailedEstimationRunSaysSoInItsLog) {
   }
 }
 
+// The estimation runs write the flow files: a data file that the model
+// marks as entered but that is gone is named, and neither dialog opens.
+TEST_F(EstimationRunCommand, ADataFileMarkedAsEnteredButMissingRefusesTheRun) {
+  bool shown = false;
+  aq::EstimationRuns.Show_Pest_Run_Dialog = [&] { return shown = true; };
+  aq::UcodeRuns.Show_Ucode_Run_Dialog = [&] { return shown = true; };
+  const fs::path file = aq::Data_Type_File_Path(f.dir.path() / "model", 8);
+  fs::remove(file);
+  for (auto run : {&aq::run_pest, &aq::models_ucode_run}) {
+    run();
+    const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, aq::test::Missing_Data_File_Message(file));
+  }
+  EXPECT_FALSE(shown);
+}
+
 }  // namespace

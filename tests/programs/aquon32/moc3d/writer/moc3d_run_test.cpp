@@ -224,6 +224,7 @@ TEST_F(Moc3dRun, MissingTransportDataAndUnsupportedPackagesStopBeforeTheDialog) 
   aq::Model.Record.MenuState(9, 1) = 2;
   aq::Model.Record.MenuState(12, 4) = 2;
   aq::Model.Record.MenuState(cells::Reservoir.i, cells::Reservoir.j) = 2;
+  for (int code = 85; code <= 88; ++code) f.fill(code, 1, 0.0f);  // the reservoir's data
   ui.queue_answer(platform::Answer::No);
   aq::run_moc3d();
   EXPECT_NE(ui.logged(platform::UiRecord::Kind::Message).back().text.find("not supported by MOC3D"),
@@ -242,6 +243,47 @@ TEST_F(Moc3dRun, NoEffectivePorosityRefusesTheRun) {
   EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message).back().text,
             "The MOC3D transport model is incomplete! You have to specify the following data:\r\n"
             "- Parameters > Effective Porosity\r\n");
+  EXPECT_FALSE(shown);
+}
+
+// MOC3D divides by the porosity of the active cells of its subgrid: a
+// porosity of 0 or below there refuses the run, naming the layer and the
+// first cell; outside the subgrid it does no harm.
+TEST_F(Moc3dRun, APorosityOfZeroInTheSubgridRefusesTheRun) {
+  bool shown = false;
+  aq::Moc3dRuns.Show_Moc3d_Run_Dialog = [&] { return shown = true; };
+  f.set_cell(6, 1, 1, 2, 1, 0);
+  aq::run_moc3d();
+  EXPECT_FALSE(shown);
+  const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text,
+            "Prior to running the solute transport models, you must correct the effective porosity of the following "
+            "layers (Parameters > Effective Porosity): the transport models divide by it.\r\n"
+            "- Layer 1: the effective porosity is 0 or below in 1 active cell (first at column 2, row 1)\r\n");
+  aq::Moc3dSettingsRecord settings;
+  aq::Reset_Moc3d_Settings(settings, 3, 2, 1);
+  settings.Subgrid.LastColumn = 1;
+  ASSERT_EQ(aq::Save_Moc3d_Settings(settings, aq::Moc3d_Settings_Path(aq::CurrentModel.base()), 1), "");
+  aq::run_moc3d();
+  EXPECT_TRUE(shown);
+}
+
+// The run writes the flow files and its own: a data file of either that
+// the model marks as entered but that is gone is named, and nothing runs.
+TEST_F(Moc3dRun, ADataFileMarkedAsEnteredButMissingRefusesTheRun) {
+  bool shown = false;
+  aq::Moc3dRuns.Show_Moc3d_Run_Dialog = [&] { return shown = true; };
+  for (int code : {6, 41, 8}) {
+    SCOPED_TRACE(code);
+    const fs::path file = aq::Data_Type_File_Path(f.dir.path() / "model", code);
+    fs::rename(file, f.dir.path() / "kept");
+    aq::run_moc3d();
+    const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, aq::test::Missing_Data_File_Message(file));
+    fs::rename(f.dir.path() / "kept", file);
+  }
   EXPECT_FALSE(shown);
 }
 

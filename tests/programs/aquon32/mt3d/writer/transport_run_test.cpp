@@ -63,6 +63,7 @@ class TransportRun : public ::testing::Test {
     aq::test::Complete_Flow_Model(f, {aq::cells::Sip, aq::MenuCell{12, 3}, aq::MenuCell{12, 4}, aq::MenuCell{13, 12},
                                       aq::MenuCell{15, 1}, aq::MenuCell{15, 2}});
     f.fill(40, 1, 1.0f);
+    f.fill(41, 1, 0.0f);
     aq::test::Open_As_Session_Model(f);
     aq::Reset_Species(aq::Species);
     aq::Species.Species[1].Active = -1;
@@ -264,6 +265,78 @@ TEST_F(TransportRun, LayersWithoutThicknessRefuseTheTransportRun) {
     EXPECT_NE(boxes.back().text.find("\r\n- Layer 1: no top and no bottom"), std::string::npos) << boxes.back().text;
   }
   EXPECT_FALSE(shown);
+}
+
+// A porosity of 0 (or below) in an active cell would be divided by: MT3DMS
+// "ends normally" with concentrations of 1E+30, or climbs above its
+// source's. The run is refused naming the layer and the first cell; a cell
+// inactive for transport or flow may hold any porosity.
+TEST_F(TransportRun, APorosityOfZeroInAnActiveCellRefusesTheTransportRun) {
+  bool shown = false;
+  aq::TransportRuns.Show_Mt3d_Run_Dialog = [&] { return shown = true; };
+  aq::TransportRuns.Show_Mt3dms_Run_Dialog = [&] { return shown = true; };
+  const struct {
+    const char* name;
+    std::vector<float> porosity, icbund, ibound;
+    const char* listed;  // empty: the run goes on
+  } cases[] = {
+      {"one cell of 0", {0.25f, 0.25f, 0.25f, 0.25f, 0, 0.25f}, {1}, {1},
+       "\r\n- Layer 1: the effective porosity is 0 or below in 1 active cell (first at column 2, row 2)\r\n"},
+      {"every cell 0", {0}, {1}, {1},
+       "\r\n- Layer 1: the effective porosity is 0 or below in 6 active cells (first at column 1, row 1)\r\n"},
+      {"below 0 past an inactive transport cell", {0, -0.1f, 0.25f, 0.25f, 0.25f, 0.25f}, {0, 1, 1, 1, 1, 1}, {1},
+       "\r\n- Layer 1: the effective porosity is 0 or below in 1 active cell (first at column 2, row 1)\r\n"},
+      {"0 only where transport is inactive", {0, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f}, {0, 1, 1, 1, 1, 1}, {1}, ""},
+      {"0 only where flow is inactive", {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0}, {1}, {1, 1, 1, 1, 1, 0}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.layer(6, 1, c.porosity);
+    f.layer(40, 1, c.icbund);
+    f.layer(5, 1, c.ibound);
+    for (auto run : {&aq::run_mt3d, &aq::run_mt3dms}) {
+      shown = false;
+      const std::size_t before = ui.logged(platform::UiRecord::Kind::Message).size();
+      run();
+      const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+      if (*c.listed == '\0') {
+        EXPECT_EQ(boxes.size(), before);
+        EXPECT_TRUE(shown);
+        continue;
+      }
+      ASSERT_EQ(boxes.size(), before + 1);
+      EXPECT_EQ(boxes.back().text,
+                "Prior to running the solute transport models, you must correct the effective porosity of the "
+                "following layers (Parameters > Effective Porosity): the transport models divide by it." +
+                    std::string(c.listed));
+      EXPECT_FALSE(shown);
+    }
+  }
+}
+
+// A data file that the model marks as entered but that is gone would be
+// read as zeros by the writers: the run names it and starts nothing.
+TEST_F(TransportRun, ADataFileMarkedAsEnteredButMissingRefusesTheTransportRun) {
+  bool shown = false;
+  aq::TransportRuns.Show_Mt3d_Run_Dialog = [&] { return shown = true; };
+  aq::TransportRuns.Show_Mt3dms_Run_Dialog = [&] { return shown = true; };
+  for (int code : {6, 4, 41}) {
+    SCOPED_TRACE(code);
+    const fs::path file = aq::Data_Type_File_Path(f.dir.path() / "model", code);
+    const fs::path kept = f.dir.path() / "kept";
+    fs::rename(file, kept);
+    for (auto run : {&aq::run_mt3d, &aq::run_mt3dms}) {
+      if (run == &aq::run_mt3dms && code == 41) continue;  // MT3D's initial concentrations
+      run();
+      const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_EQ(boxes.back().text, aq::test::Missing_Data_File_Message(file));
+    }
+    fs::rename(kept, file);
+  }
+  EXPECT_FALSE(shown);
+  aq::run_mt3dms();
+  EXPECT_TRUE(shown);
 }
 
 // An engine that fails, or stops without its listing, is a failed run: its
