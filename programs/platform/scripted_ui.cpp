@@ -78,6 +78,7 @@ std::optional<FileChoice> ScriptedUi::file_dialog(const FileDialogRequest& reque
   shown.kind = saving ? UiRecord::Kind::SaveFile : UiRecord::Kind::OpenFile;
   shown.text = request.filter;
   shown.title = request.title;
+  shown.folder = request.folder.string();
   while (true) {
     std::optional<FileChoice> choice = take(files_).value_or(std::nullopt);
     if (!choice) break;

@@ -25,6 +25,7 @@ struct UiRecord {
   BeepKind beep = BeepKind::Default;
   Answer answer = Answer::Ok;  // the answer given to a message box
   std::string result;          // what a dialog returned ("" when cancelled)
+  std::string folder;          // where a file dialog started ("" for the working folder)
   std::vector<std::string> choices;  // the buttons of a choice box
   std::optional<int> choice;         // its answer; empty: closed by the window's button
 };

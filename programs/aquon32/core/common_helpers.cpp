@@ -66,8 +66,9 @@ bool Escape_Pressed() { return platform::poll_escape(); }
 bool File_Exists(const fs::path& path) { return platform::file_exists(path); }
 
 FileDialogOutcome Show_Open_Dialog(const std::string& defaultExt, const std::string& dialogTitle,
-                                   const std::string& filter) {
+                                   const std::string& filter, const fs::path& folder) {
   platform::FileDialogRequest r = Request(defaultExt, dialogTitle, filter);
+  r.folder = folder;
   r.fileMustExist = true;
   return Outcome(Run_Dialog(r, false));
 }

@@ -51,8 +51,9 @@ struct FileDialogOutcome {
 
 // An Open dialog for an existing file. filter: "AQ models (*.aq5)|*.aq5";
 // defaultExt without the dot.
+// folder: where the dialog starts (empty: the program's working folder).
 FileDialogOutcome Show_Open_Dialog(const std::string& defaultExt, const std::string& dialogTitle,
-                                   const std::string& filter);
+                                   const std::string& filter, const std::filesystem::path& folder = {});
 // A Save dialog that starts on the first filter and asks before an existing
 // file is replaced; the folder must exist.
 FileDialogOutcome Show_Save_Dialog(const std::string& defaultExt, const std::string& dialogTitle,

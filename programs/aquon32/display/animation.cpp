@@ -89,15 +89,28 @@ Check Animation_Check(const AnimationEntry& e, const std::filesystem::path& mode
   const double t = leading_number(e.display_time).value_or(0);
   if (t < 0.1 || t > 10) return warning(kDisplayTimeField, "Valid range of Display Time is 0.1 to 10)", false);
   display_time = static_cast<float>(t);
-  std::filesystem::path folder = std::filesystem::path(e.frame_base).parent_path();
-  if (folder.empty()) folder = model_folder;
-  if (e.create_frames && Same_Folder(folder, model_folder)) {
-    Refusal r = Refuse(-1, "File(s) for the animation cannot be saved in the same folder containing the model data.",
-                       kProgramTitle, platform::Icon::Critical);
-    r.beep = false;
-    return r;
-  }
+  if (e.create_frames) return Frame_Folder_Check(e.frame_base, model_folder);
   return std::nullopt;
+}
+
+Check Frame_Folder_Check(const std::string& frame_base, const std::filesystem::path& model_folder) {
+  std::filesystem::path folder = std::filesystem::path(frame_base).parent_path();
+  if (folder.empty()) folder = model_folder;
+  if (!Same_Folder(folder, model_folder)) return std::nullopt;
+  Refusal r = Refuse(-1, "File(s) for the animation cannot be saved in the same folder containing the model data.",
+                     kProgramTitle, platform::Icon::Critical);
+  r.beep = false;
+  return r;
+}
+
+std::filesystem::path Frame_Dialog_Folder(const std::string& last_base, const std::filesystem::path& model_folder) {
+  std::error_code ec;
+  const std::filesystem::path last = std::filesystem::path(last_base).parent_path();
+  if (!last.empty() && std::filesystem::is_directory(last, ec) && !Same_Folder(last, model_folder)) return last;
+  std::filesystem::path model = model_folder;
+  if (!model.has_filename()) model = model.parent_path();  // "/models/road/" is "/models/road"
+  const std::filesystem::path parent = model.parent_path();
+  return parent.empty() || Same_Folder(parent, model) ? model_folder : parent;
 }
 
 std::optional<platform::Message> Contours_Off_Question(const ContourState& contours,

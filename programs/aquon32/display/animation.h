@@ -52,6 +52,13 @@ struct AnimationEntry {
 };
 enum AnimationField { kResultTypeField = 0, kDisplayTimeField = 1 };
 Check Animation_Check(const AnimationEntry& entry, const std::filesystem::path& model_folder, float& display_time);
+// New frames may not go into the model folder (a base without a folder is
+// there too).
+Check Frame_Folder_Check(const std::string& frame_base, const std::filesystem::path& model_folder);
+// Where the frame file dialog starts: the folder of the frames chosen last
+// when it still exists and is not the model folder, else the folder that
+// holds the model folder.
+std::filesystem::path Frame_Dialog_Folder(const std::string& last_base, const std::filesystem::path& model_folder);
 // The question before frames are made while no contours are drawn (the
 // frames would all look the same); none when contour lines or the colour
 // fill are shown.

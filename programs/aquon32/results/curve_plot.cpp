@@ -206,6 +206,10 @@ void give_extent(float& lo, float& hi, float empty_span) {
 
 void Find_Curve_Limits(CurveState& s, const CurveSettings& flags, const BoreholeTable& t,
                        const OptionsSettings& options) {
+  // The limits come from what is shown alone: with the calculated curves
+  // off, the observations must not widen a range left from earlier curves.
+  s.TimeMin = s.ValueMin = 1e31f;
+  s.TimeMax = s.ValueMax = -1e31f;
   Find_Calculated_Range(s, flags, t, options);
   Find_Observed_Range(s, flags, t);
   // Ten time units make one decade on the semi-logarithmic axis too.
@@ -222,11 +226,16 @@ std::map<std::string, int> First_Borehole_Of_Name(const BoreholeTable& t) {
 LogSpan Semi_Log_Span(float TimeMin, float TimeMax) {
   LogSpan span;
   if (!(TimeMax > TimeMin) || TimeMin <= 0) return span;
-  const double a = std::floor(double(Log10(TimeMin))), b = std::floor(double(Log10(TimeMax)));
+  double a = std::floor(double(Log10(TimeMin)));
+  if (float(std::pow(10.0, a)) > TimeMin) a -= 1;  // a logarithm rounded up to a whole decade
+  // The decade that ends at or above TimeMax: a TimeMax of exactly a power
+  // of ten ends the axis there, without an empty decade beyond it.
+  double b = std::floor(double(Log10(TimeMax)));
+  if (float(std::pow(10.0, b)) < TimeMax) b += 1;
   span.drawn = true;
   span.lo = float(std::pow(10.0, a));
-  span.hi = float(std::pow(10.0, b + 1));
-  span.decades = int(b + 1 - a);
+  span.hi = float(std::pow(10.0, b));
+  span.decades = int(b - a);
   return span;
 }
 

@@ -32,15 +32,18 @@ void Find_Calculated_Range(CurveState& s, const CurveSettings& flags, const Bore
                            const OptionsSettings& options);
 void Find_Observed_Range(CurveState& s, const CurveSettings& flags, const BoreholeTable& t);
 
-// Both, then an extent for each axis whose data have none, so that the
-// graph always has axes to draw on: a single time or value gets a span
-// around it (a borehole of one observation shows as a dot in the middle),
-// and a graph without data gets time 0 to 10 and values 0 to 1.
+// Both, starting from no limits at all (with only the observations shown,
+// they alone give the limits), then an extent for each axis whose data have
+// none, so that the graph always has axes to draw on: a single time or
+// value gets a span around it (a borehole of one observation shows as a dot
+// in the middle), and a graph without data gets time 0 to 10 and values 0
+// to 1.
 void Find_Curve_Limits(CurveState& s, const CurveSettings& flags, const BoreholeTable& t,
                        const OptionsSettings& options);
 
-// The decades of the semi-logarithmic time axis: lo = 10^Int(log TimeMin),
-// hi = 10^(Int(log TimeMax) + 1). Empty span unless TimeMax > TimeMin > 0.
+// The decades of the semi-logarithmic time axis: lo the power of ten at or
+// below TimeMin, hi the one at or above TimeMax (a TimeMax of 10 ends the
+// axis at 10). Empty span unless TimeMax > TimeMin > 0.
 struct LogSpan {
   bool drawn = false;
   float lo = 0, hi = 0;

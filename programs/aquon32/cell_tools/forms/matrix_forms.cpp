@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "aquon32/core/common_helpers.h"
+#include "aquon32/core/model_identity.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
 #include "platform/cp1252.h"
@@ -356,7 +357,8 @@ Matrix_Load::Matrix_Load(EditSession& session, MatrixBrowserState& state, QWidge
 
 void Matrix_Load::choose_file() {
   const FileDialogOutcome chosen =
-      Show_Open_Dialog("", "Load Matrix", "ASCII Matrix Files (*.DAT;*.*)|*.DAT;*.*|SURFER GRD Files(*.GRD)|*.GRD");
+      Show_Open_Dialog("", "Load Matrix", "ASCII Matrix Files (*.DAT;*.*)|*.DAT;*.*|SURFER GRD Files(*.GRD)|*.GRD",
+                       CurrentModel.ModelFolder);
   if (!chosen.ok) return;
   state_.MatrixFileKind = std::int16_t(chosen.filterIndex - 1);
   state_.MatrixFileChosen = chosen.path;

@@ -97,13 +97,23 @@ Animation::Animation(QWidget* parent) : FlowForm("Animation", kAnimationHelp, &D
 void Animation::choose_frame_file() {
   platform::FileDialogRequest r;
   r.title = "Save File";
-  r.folder = CurrentModel.ModelFolder;
-  if (const auto choice = platform::ui().save_file_dialog(r)) {
+  const std::string shown = from_q(label5_->text());
+  r.folder = Frame_Dialog_Folder(shown != kNoFrameFile ? shown : PlannedAnimation.FrameBase, CurrentModel.ModelFolder);
+  while (const auto choice = platform::ui().save_file_dialog(r)) {
     // The frame base: the chosen path without its extension, in its own
     // letter case (another case names another file here).
     std::filesystem::path p = choice->path;
     p.replace_extension();
+    // New frames cannot go into the model folder: said at once, and the
+    // dialog opens again for another folder.
+    if (check1_->isChecked()) {
+      if (const Check refused = Frame_Folder_Check(p.string(), CurrentModel.ModelFolder)) {
+        Show_Refusal(*refused);
+        continue;
+      }
+    }
     label5_->setText(to_q(p.string()));
+    return;
   }
 }
 

@@ -180,7 +180,9 @@ TEST(CurvePlot, SemiLogDecadesFollowTheLimits) {
     float lo, hi;
     int decades;
   };
-  const Case cases[] = {{0.5f, 250, true, 0.1f, 1000, 4}, {10, 100, true, 10, 1000, 2}, {5, 5, false, 0, 0, 0},
+  // A limit that is a power of ten ends its decade: no empty decade beyond.
+  const Case cases[] = {{0.5f, 250, true, 0.1f, 1000, 4}, {10, 100, true, 10, 100, 1}, {1, 10, true, 1, 10, 1},
+                        {0.1f, 1000, true, 0.1f, 1000, 4}, {2, 10.5f, true, 1, 100, 2}, {5, 5, false, 0, 0, 0},
                         {0, 10, false, 0, 0, 0}};
   for (const Case& c : cases) {
     const aq::LogSpan s = aq::Semi_Log_Span(c.min, c.max);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "aquon32/core/model_identity.h"
 #include "aquon32/core/program_identity.h"
 
 namespace aq::forms {
@@ -51,6 +52,7 @@ std::optional<platform::FileChoice> Choose_List_File(bool save, const std::strin
   r.title = what;
   r.defaultExt = ext;
   r.overwritePrompt = save;
+  r.folder = CurrentModel.ModelFolder;  // the lists belong to the model
   return save ? platform::ui().save_file_dialog(r) : platform::ui().open_file_dialog(r);
 }
 

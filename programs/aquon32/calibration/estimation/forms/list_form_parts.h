@@ -25,7 +25,7 @@ bool Show_Cell_Verdict(bool taken, const std::string& error, const std::string& 
 void Show_List_Message(const std::string& text, platform::Icon icon);
 
 // The Open or Save dialog of a list file: filter "<what> (*.<ext>)|*.<ext>",
-// title what, default extension ext.
+// title what, default extension ext; it starts in the model folder.
 std::optional<platform::FileChoice> Choose_List_File(bool save, const std::string& what, const std::string& ext);
 
 }  // namespace aq::forms

@@ -10,10 +10,12 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <fstream>
 #include <sstream>
 
 #include "aquon32/cell_tools/forms/matrix_forms.h"
+#include "aquon32/core/model_identity.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/platform/qt_app.h"
@@ -243,6 +245,20 @@ TEST_F(MatrixLoader, ShowsTheLimitsAndRefusesAMissingFileOrAStartOutsideTheLayer
   EXPECT_EQ(state.MatrixChanged, -1);
   EXPECT_EQ(session.CurrentColumn, 5);
   EXPECT_EQ(session.CurrentRow, 4);
+}
+
+// The matrices of a model are kept beside it: the file dialog starts in the
+// model folder, not in the folder the program was started from.
+TEST_F(MatrixLoader, TheFileDialogStartsInTheModelFolder) {
+  aq::CurrentModel = aq::Model_Identity((dir / "model.aq5").string());
+  auto d = loader();
+  d->show();
+  QTest::mouseClick(d->findChild<QToolButton*>("LoadMatrixOpenFile"), Qt::LeftButton);
+  aq::CurrentModel = aq::ModelIdentity{};
+  const auto dialogs = ui.logged(platform::UiRecord::Kind::OpenFile);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "Load Matrix");
+  EXPECT_EQ(dialogs[0].folder, dir.path().string());
 }
 
 TEST_F(MatrixLoader, TheFilterChosenDecidesTheKindOfFileAndARefusedFileChangesNothing) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <fstream>
 #include <vector>
@@ -114,6 +115,41 @@ TEST_F(AnimationFormTest, OkSaysThatContoursAreOffBeforeFramesAreMade) {
   EXPECT_EQ(asked[0].buttons, platform::Buttons::YesNo);
   EXPECT_EQ(Dialogs.DialogCancelled, 0);
   EXPECT_EQ(PlannedAnimation.CreateFrames, 1);
+}
+
+// New frames may not go into the model folder: the frame file dialog starts
+// outside it, and a file chosen there is refused at once with the dialog
+// opened again.
+TEST_F(AnimationFormTest, TheFrameFileDialogStartsOutsideTheModelFolderAndRefusesIt) {
+  std::ofstream(CurrentModel.ModelFolder / "heads.dat") << "";
+  Animation d;
+  d.show();
+  auto* open = d.findChild<QToolButton*>("LoadMatrixOpenFile");
+  ui.queue_file(platform::FileChoice{CurrentModel.ModelFolder / "plume.bmp"});
+  ui.queue_file(platform::FileChoice{frames / "plume.bmp"});
+  QTest::mouseClick(open, Qt::LeftButton);
+  const auto dialogs = ui.logged(platform::UiRecord::Kind::SaveFile);
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0].folder, dir.path().parent_path().string());
+  EXPECT_EQ(dialogs[0].result, (CurrentModel.ModelFolder / "plume.bmp").string());
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text, "File(s) for the animation cannot be saved in the same folder containing the model data.");
+  EXPECT_EQ(d.Label5()->text().toStdString(), (frames / "plume").string());
+  aq_test::click(d, "OK");
+  EXPECT_EQ(Dialogs.DialogCancelled, 0);
+  EXPECT_EQ(messages().size(), 1u);
+
+  // The next choice starts where the frames went; frames only played may
+  // come from anywhere.
+  ui.clear_log();
+  d.show();
+  d.Check1()->setChecked(false);
+  ui.queue_file(platform::FileChoice{CurrentModel.ModelFolder / "old.bmp"});
+  QTest::mouseClick(open, Qt::LeftButton);
+  ASSERT_EQ(ui.logged(platform::UiRecord::Kind::SaveFile).size(), 1u);
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::SaveFile)[0].folder, frames.string());
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(d.Label5()->text().toStdString(), (CurrentModel.ModelFolder / "old").string());
 }
 
 TEST_F(AnimationFormTest, ThePlayerShowsTheFramesThatExistOnItsTimerUntilEsc) {

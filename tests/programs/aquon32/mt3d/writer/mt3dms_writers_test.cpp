@@ -264,6 +264,55 @@ TEST_F(Mt3dmsFiles, KineticSorptionWritesTheInitialSorbedConcentrations) {
   EXPECT_EQ(without.size(), lines.size() - 4);
 }
 
+// Dual-domain mass transfer: the immobile-domain porosity (data type 96)
+// follows the bulk density, which ISOTHM 5 (no sorption) goes without; the
+// sorption constants then repeat the label before them, and with IGETSC the
+// starting immobile concentrations come before them.
+TEST_F(Mt3dmsFiles, DualDomainWritesTheImmobilePorosityAfterTheBulkDensity) {
+  menu()(15, 13) = 2;
+  species.ReactionSwitch = 0;
+  species.Species[1].ChemicalReaction = -1;  // species 2 has no reaction data
+  m.fill(91, 1, 1700.0f);
+  m.fill(96, 1, 0.15f);
+  m.fill(1201, 1, 0.25f);
+  m.fill(401, 1, 0.5f);
+  m.fill(431, 1, 0.75f);
+  const std::string control = "       100         1            (3G14.0)        -1  ";
+  const std::string zero = "         0         0                             0 ";
+  auto layer = [](const char* v) { return L(v) + L(v); };
+  const std::string density = L(control + "E2A. bulk density [M/L^3] of the porous medium in layer 1") +
+                              layer("          1700          1700          1700");
+  const std::string porosity_label = "E2B. Porosity of the immobile domain in layer 1";
+  const std::string porosity = L(control + porosity_label) + layer("           .15           .15           .15");
+  const std::string immobile = "E2C. Initial concentration for the immobile liquid phase of species #";
+  // The sorption constants of species 1 (data) and 2 (zero records) under
+  // the label written last.
+  auto constants = [&](const std::string& label) {
+    return L(control + label) + layer("            .5            .5            .5") + L(zero + label) +
+           L(control + label) + layer("           .75           .75           .75") + L(zero + label);
+  };
+  struct Case {
+    int ISOTHM, IGETSC;
+    std::string text;
+  };
+  const Case cases[] = {
+      {5, 0, L("         5         0         2         0") + porosity + constants(porosity_label)},
+      {6, 1,
+       L("         6         0         2         1") + density + porosity + L(control + immobile + " 1 in layer 1") +
+           layer("           .25           .25           .25") + L(zero + immobile + " 2 in layer 1") +
+           constants(immobile + " 2 in layer 1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ISOTHM);
+    species.SorptionType = static_cast<std::int16_t>(c.ISOTHM);
+    ASSERT_EQ(aq::Write_Species_File(species, m.dir.path() / "model.spe"), "");
+    aq::TransportInput in = input();
+    in.IGETSC = static_cast<std::int16_t>(c.IGETSC);
+    ASSERT_TRUE(aq::Write_MT3DMS_RCT(in).ok);
+    EXPECT_EQ(m.file("mtmsrct2.dat"), c.text);
+  }
+}
+
 // The format field of an array control record counts at most 20 values a
 // line, right-aligned in 20 characters, and the layer's lines break there:
 // the engine reads the layer with that format.
@@ -346,6 +395,57 @@ TEST_F(Mt3dmsFiles, LayerTypesOfFortyOneLayersTakeTwoLines) {
   const auto lines = deep.lines("mtmsbtn1.dat");
   EXPECT_EQ(lines[5].size(), 80u);
   EXPECT_EQ(lines[6].size(), 2u);
+}
+
+// MT3DMS takes the stored layer type as it stands: a type of 4 and above
+// (a confining bed beneath the layer) is not reduced as for MT3D.
+TEST_F(Mt3dmsFiles, LayerTypesWithAConfiningBedBeneathAreWrittenAsStored) {
+  FlowModel three{2, 1, 3};
+  three.layers.LAYCON[1] = 5;
+  three.layers.LAYCON[2] = 4;
+  three.layers.LAYCON[3] = 1;
+  const aq::FlowInput f = three.input();
+  ASSERT_TRUE(aq::Write_MT3DMS_BTN({f, species, dispersion, 0}).ok);
+  EXPECT_EQ(three.lines("mtmsbtn1.dat")[5], " 5 4 1");
+}
+
+// Recharge and evapotranspiration concentrations, one array per species
+// and period: a period without data of its own writes the array of the last
+// period that had some, evapotranspiration takes its own data set, and a
+// species without the data set gets the constant 0.
+TEST_F(Mt3dmsFiles, RechargeAndEvapotranspirationConcentrationsOfEveryPeriod) {
+  for (aq::MenuCell c : {aq::cells::Recharge, aq::cells::Evapotranspiration, aq::MenuCell{15, 9}, aq::MenuCell{15, 7}})
+    menu()(c.i, c.j) = 2;
+  for (aq::MenuCell c : {aq::cells::GeneralHead, aq::cells::Stream, aq::MenuCell{15, 10}}) menu()(c.i, c.j) = 0;
+  species.Species[1].RechargeConc = species.Species[2].RechargeConc = -1;
+  species.Species[1].EvapotranspirationConc = -1;
+  m.fill(231, 1, 3.0f);  // species 1, period 1 only
+  m.fill(232, 1, 4.0f);
+  m.fill(261, 1, 0.5f);
+  m.fill_period(261, 2, 1, 0.25f);
+  m.fill(262, 1, 9.0f);  // species 2 is not marked as having them
+  ASSERT_TRUE(aq::Write_MT3DMS_SSM(input()).ok);
+  const std::string control = "       100         1            (3G14.0)        -1  ";
+  auto array = [&](const std::string& label, const char* row) { return L(control + label) + L(row) + L(row); };
+  auto recharge = [](int p, int k) {
+    return "D4. Concentration of recharge flux, Period " + std::to_string(p) + "; Species #" + std::to_string(k);
+  };
+  auto et = [](int p, int k) {
+    return "D6. Concentration associated with the Evapotranpiration flux, Period " + std::to_string(p) +
+           "; Species #" + std::to_string(k);
+  };
+  const char* threes = "             3             3             3";
+  const char* fours = "             4             4             4";
+  EXPECT_EQ(m.file("mtmsssm1.dat"),
+            L(" F F T T F F") + L("      2000") +
+                // Period 1.
+                L("         1") + array(recharge(1, 1), threes) + array(recharge(1, 2), fours) + L("         1") +
+                array(et(1, 1), "            .5            .5            .5") + L("         0         0") +
+                L("         0") +
+                // Period 2: the recharge of period 1 again, evapotranspiration of its own.
+                L("         1") + array(recharge(2, 1), threes) + array(recharge(2, 2), fours) + L("         1") +
+                array(et(2, 1), "           .25           .25           .25") + L("         0         0") +
+                L("         0"));
 }
 
 TEST_F(Mt3dmsFiles, SinkSourceCountEqualsTheRecordsOfEveryPeriod) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "aquon32/core/model_file.h"
 #include "aquon32/results/curve_plot.h"
@@ -112,6 +113,64 @@ TEST_F(CurveForm, SemiLogHidesTheTimeTicksAndLiftsAMinimumOfZeroToOne) {
   ticks->setText("0");
   emit ticks->textEdited("0");
   EXPECT_EQ(state.YTicks, 10);
+}
+
+// Unticking "Calculated" with Auto Adjust on leaves the observations alone to
+// set the limits: the calculated range of before must not stay.
+TEST_F(CurveForm, UntickingCalculatedTakesTheLimitsFromTheObservationsAlone) {
+  boreholes->Observations[1].name = "W3      ";
+  boreholes->Observations[1].Time = 1;
+  boreholes->Observations[1].Head = 44.8f;
+  aq::forms::Curve_Form form(context());
+  form.show();
+  EXPECT_EQ(box(form, 1), " 10");
+  EXPECT_FLOAT_EQ(state.ValueMax, 44.8f);
+  auto* calculated = form.findChild<QCheckBox*>("PlotLineOption_0");
+  ASSERT_TRUE(calculated->isChecked());
+  ASSERT_TRUE(form.findChild<QCheckBox*>("PlotLineOption_4")->isChecked());
+  QTest::mouseClick(calculated, Qt::LeftButton);
+  EXPECT_EQ(settings.Curve.Plot_Calculated, 0);
+  // The one observation gets a span of a tenth around it, and shows in the
+  // middle of the plot.
+  EXPECT_FLOAT_EQ(state.TimeMin, 0.9f);
+  EXPECT_FLOAT_EQ(state.TimeMax, 1.1f);
+  EXPECT_FLOAT_EQ(state.ValueMin, 40.32f);
+  EXPECT_FLOAT_EQ(state.ValueMax, 49.28f);
+  EXPECT_EQ(box(form, 0), " .9");
+  const QImage& plot = form.plot();
+  const float width = aq::Plot_Width(plot.width(), plot.height());
+  const aq::PlotPixel middle =
+      aq::Plot_Point_Pixel((width - 350) / 2, (aq::kPlotHeight - 200) / 2, plot.width(), plot.height());
+  const QColor dot = plot.pixelColor(int(middle.x), int(middle.y));
+  EXPECT_TRUE(dot.red() > 200 && dot.green() < 80 && dot.blue() < 80) << dot.name().toStdString();
+  // Ticked again, the calculated curve widens the limits once more.
+  QTest::mouseClick(calculated, Qt::LeftButton);
+  EXPECT_FLOAT_EQ(state.TimeMin, 0);
+  EXPECT_FLOAT_EQ(state.TimeMax, 10);
+  EXPECT_FLOAT_EQ(state.ValueMax, 44.8f);
+}
+
+// An empty graph in semi-log style runs from 1 to 10: one decade, so no
+// tick in the middle of the time axis, where a second decade would put one.
+TEST_F(CurveForm, AnEmptySemiLogGraphDrawsOneDecadeFromOneToTen) {
+  state.CalculatedPointCount = 0;
+  aq::forms::Curve_Form form(context());
+  form.show();
+  QTest::mouseClick(form.findChild<QRadioButton*>("GraphTypeOption_1"), Qt::LeftButton);
+  ASSERT_EQ(settings.Curve.GraphType, 1);
+  EXPECT_EQ(box(form, 0), " 1");
+  EXPECT_EQ(box(form, 1), " 10");
+  const QImage& plot = form.plot();
+  const float width = aq::Plot_Width(plot.width(), plot.height());
+  auto tick_at = [&](float fraction) {
+    const aq::PlotPixel at = aq::Plot_Point_Pixel((width - 350) * fraction, -12, plot.width(), plot.height());
+    for (int dx = -1; dx <= 1; ++dx)
+      if (plot.pixelColor(int(at.x) + dx, int(at.y)).lightness() < 100) return true;
+    return false;
+  };
+  EXPECT_TRUE(tick_at(0));
+  EXPECT_TRUE(tick_at(1));
+  EXPECT_FALSE(tick_at(0.5f)) << "a second decade";
 }
 
 TEST_F(CurveForm, OnlyCloseKeepsTheFlagsAndTheBoreholes) {

@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "aquon32/calibration/estimation/ucode_list_edit.h"
+#include "aquon32/core/model_identity.h"
 #include "aquon32/core/parameter_lists.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
 #include "platform/scripted_ui.h"
@@ -65,6 +67,23 @@ TEST_F(UcodeForm, CancelWritesNothingOkTakesTheOptionsAndTheCells) {
   EXPECT_EQ(stored.Control.SCALE_SENSITIVITIES, 2);
   EXPECT_EQ(stored.Control.NOPT, 1);
   EXPECT_EQ(stored.Control.Differencing, 1) << "the change before Cancel was not taken";
+}
+
+// The lists belong to the model: Load... and Save... start in its folder.
+TEST_F(UcodeForm, LoadAndSaveStartInTheModelFolder) {
+  aq::CurrentModel = aq::Model_Identity((dir.path() / "model.aq5").string());
+  aq::forms::Ucode_list form(work());
+  form.show();
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1_4"), Qt::LeftButton);
+  QTest::mouseClick(form.findChild<QPushButton*>("Command1_3"), Qt::LeftButton);
+  aq::CurrentModel = aq::ModelIdentity{};
+  const auto opened = ui.logged(platform::UiRecord::Kind::OpenFile);
+  const auto saved = ui.logged(platform::UiRecord::Kind::SaveFile);
+  ASSERT_EQ(opened.size(), 1u);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(opened[0].title, "UCODE Parameter list");
+  EXPECT_EQ(opened[0].folder, dir.path().string());
+  EXPECT_EQ(saved[0].folder, dir.path().string());
 }
 
 }  // namespace
