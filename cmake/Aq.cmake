@@ -22,13 +22,22 @@ function(aq_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# aq_program(name SOURCES ... LIBS ... [CONSOLE]): an executable in build/bin.
+# The target "programs" builds what a user runs and nothing else: scripts/run
+# builds only it, so the first start does not wait for the tests and
+# benchmarks. Every aq_program joins it unless marked DEVELOPER (a tool that
+# makes the example model or the README's pictures).
+add_custom_target(programs)
+
+# aq_program(name SOURCES ... LIBS ... [DEVELOPER]): an executable in build/bin.
 function(aq_program name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "DEVELOPER" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/programs)
   target_compile_options(${name} PRIVATE ${AQ_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  if(NOT A_DEVELOPER)
+    add_dependencies(programs ${name})
+  endif()
 endfunction()
 
 # aq_test(name SOURCES ... LIBS ...): one GoogleTest executable per folder,

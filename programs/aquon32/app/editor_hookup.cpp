@@ -495,6 +495,8 @@ void Connect_Data_Editor(aquon& w) {
     if (Check_Model_Running(CurrentModel.ModelFolder) == 0) run_results_extractor(w, true);
     With_Main_Worksheet(w, [](WorksheetScene& s) {
       if (!s.sheet.CursorShown) Show_Cell_Cursor(s);
+      // Apply may have changed the current cell's values.
+      s.window.show_cell_values();
     });
   });
   // Value > Reset Matrix: the edited data's cell dialog, relabelled in light

@@ -186,13 +186,9 @@ void Import_BCF(ModflowImport& im) {
   const float SY = std::accumulate(delc.begin(), delc.end(), 0.0f);
   if (FileResult r = Write_Grid_File(im.model_base, im.model, im.grid, Report::Quiet); !r.ok)
     throw ImportError(r.message);
-  im.model.GRIDPOSITION.LEFT = 0;
-  im.model.GRIDPOSITION.TOP = SY;
-  im.model.GRIDPOSITION.ANGLE = 0;
-  im.model.Record.SHEET_X1 = 0;
-  im.model.Record.SHEET_Y1 = 0;
-  im.model.Record.SHEET_X2 = 2 * SX;
-  im.model.Record.SHEET_Y2 = 2 * SY;
+  // As a new mesh: the worksheet is the grid's own rectangle, not twice its
+  // size with the grid in one corner of the real-world view.
+  Place_Grid_At_Origin(im.model, SX, SY);
   im.mark(0, 0);
 
   for (int k = 1; k <= nlay; ++k) {

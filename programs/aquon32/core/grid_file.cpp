@@ -135,6 +135,16 @@ GridPositionSettings Grid_Position_Of(const GridSummary& spec) {
   return p;
 }
 
+void Place_Grid_At_Origin(ModelSettings& model, double width, double height) {
+  model.GRIDPOSITION.LEFT = 0;
+  model.GRIDPOSITION.TOP = static_cast<float>(height);
+  model.GRIDPOSITION.ANGLE = 0;
+  model.Record.SHEET_X1 = 0;
+  model.Record.SHEET_Y1 = 0;
+  model.Record.SHEET_X2 = static_cast<float>(width);
+  model.Record.SHEET_Y2 = static_cast<float>(height);
+}
+
 std::string Grid_Limits_Message(const std::filesystem::path& path, int ncol, int nrow, int nlay) {
   if (ncol >= 1 && nrow >= 1 && ncol <= kMaxGridLines && nrow <= kMaxGridLines && nlay >= 1 && nlay <= kMaxLayers &&
       static_cast<long>(ncol) * nrow <= kMaxLayerCells)

@@ -76,6 +76,12 @@ bool Parse_Grid_Summary(std::string_view text, GridFileData& grid, GridSummary& 
 // The grid position a grid summary file states, its rotation in radians too.
 GridPositionSettings Grid_Position_Of(const GridSummary& spec);
 
+// A new or imported grid of this width and height: its top-left corner at
+// (0, height), not turned, and the worksheet's real-world extent the grid's
+// own rectangle, so that the grid fills the real-world view as it does the
+// local one.
+void Place_Grid_At_Origin(ModelSettings& model, double width, double height);
+
 // The message for a grid of more than 2000 columns or rows, 250000 cells a
 // layer or 80 layers, or of fewer than one of each; empty when it fits.
 std::string Grid_Limits_Message(const std::filesystem::path& path, int ncol, int nrow, int nlay);

@@ -220,6 +220,10 @@ bool file_new_model() {
   request.filter = "AQ models (*.aq5)|*.aq5";
   request.defaultExt = "aq5";
   request.overwritePrompt = true;
+  // Every file of the model is written at once; a name in a folder that does
+  // not exist is refused in the dialog rather than giving a model that
+  // nothing can be saved into.
+  request.pathMustExist = true;
   const auto choice = platform::ui().save_file_dialog(request);
   if (!choice) return false;
   const std::string path = choice->path.string();

@@ -70,15 +70,9 @@ std::string Apply_Mesh_Size(const MeshSize& s, const std::filesystem::path& mode
   // The real-world centres still use the previous position here.
   Compute_Grid_Coordinates(grid, model.GRIDPOSITION);
   Write_Grid_File(model_base, model, grid);
-  model.GRIDPOSITION.LEFT = 0;
-  model.GRIDPOSITION.TOP = static_cast<float>(height);
-  model.GRIDPOSITION.ANGLE = 0;
   // The worksheet shows the whole grid and nothing but it: a sheet twice
   // its size would put the grid into one corner of the real-world view.
-  model.Record.SHEET_X1 = 0;
-  model.Record.SHEET_Y1 = 0;
-  model.Record.SHEET_X2 = static_cast<float>(width);
-  model.Record.SHEET_Y2 = static_cast<float>(height);
+  Place_Grid_At_Origin(model, width, height);
   const std::string problem = Read_Layer_Options(layers, With_Suffix(model_base, ".l"));
   if (!problem.empty()) platform::ui().message_box({problem, kProgramTitle, platform::Icon::Exclamation});
   return {};

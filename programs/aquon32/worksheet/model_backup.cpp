@@ -57,8 +57,11 @@ std::optional<std::filesystem::path> Backup_Folder_Candidate(const std::filesyst
 
 void make_backup_of_model() {
   if (!CurrentModel.open()) return;
+  // The question names the folder in full, also for a model named by a
+  // path relative to the working folder.
+  std::error_code no_working_folder;
   const std::filesystem::path folder =
-      CurrentModel.ModelPath.has_parent_path() ? CurrentModel.ModelPath.parent_path() : std::filesystem::path(".");
+      std::filesystem::absolute(CurrentModel.ModelPath, no_working_folder).lexically_normal().parent_path();
   const std::optional<std::filesystem::path> candidate = Backup_Folder_Candidate(folder);
   if (!candidate) {
     Backup_Failed("Overflow");
@@ -67,7 +70,7 @@ void make_backup_of_model() {
   const std::string shown = (*candidate / "").string();
   const platform::Answer answer = platform::ui().message_box(
       {"Prior to refining the model, a backup copy of your model can be saved in the folder " + shown + "." +
-           "Do you want to save a backup copy?",
+           " Do you want to save a backup copy?",
        kProgramTitle, platform::Icon::None, platform::Buttons::YesNo});
   if (answer != platform::Answer::Yes) return;
   Invalidate_Input_Files({.modflow = true, .mt3d = true, .moc3d = true, .mt3dms = true});

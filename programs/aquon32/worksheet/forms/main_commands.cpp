@@ -70,8 +70,9 @@ void grid_mesh_size(aquon& window) {
   Editor.EditTitle = "Mesh Size [L]";  // what the status bar's title field keeps showing
   Editor.EditHint.clear();
   Editor.EditTransient = 0;
-  window.set_button_pressed(14, false);
-  window.set_button_pressed(15, true);
+  // The designer works in real-world coordinates: the buttons, the menu
+  // checks and the stored mode say so together.
+  window.Show_Display_Mode(true);
   Model.GRID_APPEARANCE.DisplayFullExtent = -1;
   if (window.hooks.layout_value_display) window.hooks.layout_value_display();
   Copy_If_Present(With_Suffix(Model_Base(), ".d97"), With_Suffix(Model_Base(), ".{d}"));

@@ -531,7 +531,10 @@ void aquon::Set_Window_Mode(int mode) {
       layerBoxAction_->setVisible(true);
       layerBox_->setText("1");
       set_button_pressed(4, true);
-      set_button_pressed(15, true);
+      // The designer shows real-world coordinates; the menu and the stored
+      // mode follow the buttons.
+      Show_Display_Mode(true);
+      Model.GRID_APPEARANCE.DisplayFullExtent = -1;
       for (int i = 0; i < 4; ++i) statusEdit_[i]->setVisible(true);
       if (hooks.layout_value_display) hooks.layout_value_display();
       break;

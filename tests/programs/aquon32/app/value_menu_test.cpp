@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "aquon32/demo/demo_model.h"
 #include "aquon32/worksheet/editor_session.h"
 #include "aquon32/worksheet/forms/main_window.h"
+#include "aquon32/worksheet/status_display.h"
 #include "platform/scripted_ui.h"
 #include "platform/shell.h"
 #include "support/result_files/result_file_writer.h"
@@ -206,6 +208,7 @@ TEST_F(ValueMenu, HeadsOfARunReachTheInitialHeadsThroughTheExtractor) {
 
   window_->command("Parameters_Starting_heads")->trigger();
   ASSERT_EQ(aq::Editor.CurrentDataType, 10);
+  const QString before = window_->value_display(0)->text();
   run_with_dialog("Values_Results_Extractor", [](QWidget& d) {
     EXPECT_EQ(d.windowTitle(), "Results Extractor");
     click(d, "Extractor_Button_1");  // Read: heads, period 1, step 1, layer 1
@@ -219,6 +222,13 @@ TEST_F(ValueMenu, HeadsOfARunReachTheInitialHeadsThroughTheExtractor) {
       const float in_file = 90.0f + 1.0f + float(r) / 10 + float(c) / 1000;
       EXPECT_EQ(aq::Editor.LayerValues(1, r, c), float(*aq::leading_number(aq::plain_form(in_file)))) << r << "," << c;
     }
+  // The status bar shows the current cell's new value at once, without
+  // waiting for the pointer to move.
+  const QString shown = window_->value_display(0)->text();
+  const aq::CellValueDisplay now = aq::Show_Cell_Values();
+  ASSERT_TRUE(now.values[0].has_value());
+  EXPECT_EQ(shown.toStdString(), now.values[0]->text);
+  EXPECT_NE(shown, before);
 }
 
 }  // namespace

@@ -246,8 +246,11 @@ TEST_F(FixedModel, BasicAndFlowPackagesBuildTheFrame) {
   EXPECT_EQ(m.OPTIONS.SIMULATION_MODE, 2);
   EXPECT_EQ(m.Record.MenuState(1, 4), 2);
   EXPECT_EQ(m.GRIDPOSITION.TOP, 300);
-  EXPECT_EQ(m.Record.SHEET_X2, 1200);
-  EXPECT_EQ(m.Record.SHEET_Y2, 600);
+  // The worksheet is the grid's own 600 x 300 rectangle, as for a new mesh.
+  EXPECT_EQ(m.Record.SHEET_X1, 0);
+  EXPECT_EQ(m.Record.SHEET_Y1, 0);
+  EXPECT_EQ(m.Record.SHEET_X2, 600);
+  EXPECT_EQ(m.Record.SHEET_Y2, 300);
   EXPECT_EQ(f.cell(5, 1, 1, 6, 5), 0);
   EXPECT_EQ(f.cell(5, 1, 1, 1, 6), -1);
   EXPECT_EQ(f.cell(10, 1, 2, 3, 3), 9);

@@ -46,7 +46,7 @@ TEST_F(ModelBackupTest, YesCopiesTheModelFilesOnlyAndMarksInputFilesStale) {
   const auto shown = ui_.logged(platform::UiRecord::Kind::Message);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "Prior to refining the model, a backup copy of your model can be saved in the folder " +
-                               (dir_ / "aq5_1" / "").string() + ".Do you want to save a backup copy?");
+                               (dir_ / "aq5_1" / "").string() + ". Do you want to save a backup copy?");
   EXPECT_EQ(shown[0].buttons, platform::Buttons::YesNo);
   std::vector<std::string> copied;
   for (const auto& e : std::filesystem::directory_iterator(dir_ / "aq5_1")) copied.push_back(e.path().filename());
@@ -55,6 +55,29 @@ TEST_F(ModelBackupTest, YesCopiesTheModelFilesOnlyAndMarksInputFilesStale) {
   EXPECT_EQ(copied, (std::vector<std::string>{"M[1].TRN", "M[1].aq5", "M[1].xy", "m[1].top"}));
   EXPECT_EQ(aq::Model.Flags.BAS1, 0);
   EXPECT_EQ(aq::RefinementSteps.Columns[1], 2);
+}
+
+// A model named relative to the working folder: the question names the
+// backup folder by its full path, and Yes makes it there.
+TEST_F(ModelBackupTest, TheQuestionNamesTheFullFolderOfAModelNamedByARelativePath) {
+  struct WorkingFolder {
+    std::filesystem::path before = std::filesystem::current_path();
+    ~WorkingFolder() { std::filesystem::current_path(before); }
+  } restore;
+  std::filesystem::create_directory(dir_ / "work");
+  std::filesystem::current_path(dir_ / "work");
+  for (const std::string relative : {"../M[1].aq5", "./../M[1].aq5"}) {
+    SCOPED_TRACE(relative);
+    aq::CurrentModel = aq::Model_Identity(relative);
+    ui_.queue_answer(platform::Answer::No);
+    aq::make_backup_of_model();
+    const auto shown = ui_.logged(platform::UiRecord::Kind::Message);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text,
+              "Prior to refining the model, a backup copy of your model can be saved in the folder " +
+                  (std::filesystem::current_path().parent_path() / "aq5_1" / "").string() +
+                  ". Do you want to save a backup copy?");
+  }
 }
 
 TEST_F(ModelBackupTest, NoMakesNoFolderAndKeepsTheFlags) {

@@ -353,6 +353,35 @@ TEST_F(MainWindowTest, BurstOfResizesGivesOneRedrawAfterTheLast) {
   EXPECT_FALSE(w.timer()->isActive());
 }
 
+// A new model named in a folder that does not exist is refused in the
+// dialog, saying so; the model that was open stays open and nothing is
+// written anywhere.
+TEST_F(MainWindowTest, NewModelInAMissingFolderIsRefusedInTheDialog) {
+  aq::aquon& w = *window_;
+  open_demo();
+  const QString caption = w.windowTitle();
+  const auto missing = folder_.path() / "models" / "road";
+  ui_.queue_file(platform::FileChoice{missing / "ROAD.aq5"});
+  // then the dialog is cancelled
+  w.command("file_new_model")->trigger();
+  const auto refused = ui_.logged(platform::UiRecord::Kind::Refused);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].text, "Path does not exist");
+  EXPECT_EQ(refused[0].result, (missing / "ROAD.aq5").string());
+  EXPECT_TRUE(ui_.logged(platform::UiRecord::Kind::Message).empty()) << "no write was tried";
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "models"));
+  EXPECT_EQ(aq::CurrentModel.ModelPath, folder_.path() / "demo" / "DEMO.aq5");
+  EXPECT_EQ(w.windowTitle(), caption);
+
+  // A folder that exists takes the new model.
+  std::filesystem::create_directories(missing);
+  ui_.queue_file(platform::FileChoice{missing / "ROAD.aq5"});
+  w.command("file_new_model")->trigger();
+  EXPECT_EQ(aq::CurrentModel.ModelPath, missing / "ROAD.aq5");
+  EXPECT_TRUE(std::filesystem::is_regular_file(missing / "ROAD.aq5"));
+  EXPECT_TRUE(ui_.logged(platform::UiRecord::Kind::Message).empty());
+}
+
 TEST_F(MainWindowTest, CancelledMeshSizePutsTheGridLineFlagBack) {
   aq::aquon& w = *window_;
   int dialogs = 0;

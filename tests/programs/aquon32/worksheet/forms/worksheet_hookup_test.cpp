@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "aquon32/core/edit_session.h"
+#include "aquon32/core/menu_state.h"
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/model_session.h"
 #include "aquon32/core/model_settings.h"
@@ -58,6 +59,7 @@ class WorksheetHookupTest : public ::testing::Test {
     window_.reset();
     platform::set_ui(nullptr);
     aq::CurrentModel = {};
+    aq::ShellDialogs = {};
   }
   // Pixels of the mesh colour on the worksheet's screen image.
   int mesh_pixels() {
@@ -106,6 +108,35 @@ TEST_F(WorksheetHookupTest, DisplayModeItemsSwitchTheViewAndTheButtonsTogether) 
   w.hooks.toolbar_click(14);
   EXPECT_EQ(aq::View.mode, aq::DisplayMode::Local);
   EXPECT_TRUE(w.command("options_display_local")->isChecked());
+  EXPECT_EQ(aq::Model.GRID_APPEARANCE.DisplayFullExtent, 0);
+}
+
+// The grid designer turns to the real-world view; the menu shows it too, so
+// that choosing Local afterwards in the data editor takes effect.
+TEST_F(WorksheetHookupTest, TheGridDesignersRealWorldViewIsOneStateOfMenuButtonsAndModel) {
+  aq::aquon& w = *window_;
+  // The demo has a mesh: Mesh Size enters the designer without its dialog.
+  aq::ShellDialogs.Grid_Number = [](QWidget*) { return true; };
+  aq::Connect_Main_Commands(w);
+  w.Set_Window_Mode(1);
+  aq::Update_Menu_State();  // as the editor is left
+  ASSERT_EQ(aq::Model.GRID_APPEARANCE.DisplayFullExtent, 0);
+  ASSERT_TRUE(w.command("grid_mesh_size")->isEnabled());
+  w.command("grid_mesh_size")->trigger();
+  ASSERT_EQ(aq::Editor.EditorMode, aq::kGridDesigner);
+  EXPECT_TRUE(w.button_pressed(15));
+  EXPECT_FALSE(w.button_pressed(14));
+  EXPECT_TRUE(w.command("options_display_real_world")->isChecked());
+  EXPECT_FALSE(w.command("options_display_local")->isChecked());
+  EXPECT_EQ(aq::Model.GRID_APPEARANCE.DisplayFullExtent, -1);
+
+  w.Set_Window_Mode(3);
+  w.command("options_display_local")->trigger();
+  EXPECT_TRUE(w.button_pressed(14));
+  EXPECT_FALSE(w.button_pressed(15));
+  EXPECT_TRUE(w.command("options_display_local")->isChecked());
+  EXPECT_FALSE(w.command("options_display_real_world")->isChecked());
+  EXPECT_EQ(aq::View.mode, aq::DisplayMode::Local);
   EXPECT_EQ(aq::Model.GRID_APPEARANCE.DisplayFullExtent, 0);
 }
 

@@ -1,0 +1,35 @@
+# Checks what the target "programs" (the build of scripts/run) needs: every
+# program a user starts, and nothing of the tests or the benchmarks, which
+# would make the first start wait for the whole tree.
+#   cmake -DNINJA=... -DBUILD_DIR=... -DSOURCE_DIR=... -DPROGRAMS="aq5;..." -P programs_target.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${NINJA} -C ${BUILD_DIR} -t query programs
+                OUTPUT_VARIABLE direct ERROR_VARIABLE error RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "The build has no target \"programs\": ${direct}${error}")
+endif()
+execute_process(COMMAND ${NINJA} -C ${BUILD_DIR} -t inputs programs OUTPUT_VARIABLE inputs)
+string(REGEX REPLACE "[ \t]+" "" direct "${direct}")
+string(REPLACE "\n" ";" direct "${direct}")
+string(REPLACE "\n" ";" inputs "${inputs}")
+set(faults "")
+foreach(program IN LISTS PROGRAMS)
+  if(NOT "bin/${program}" IN_LIST direct)
+    string(APPEND faults "\n  ${program} is not built")
+  endif()
+endforeach()
+string(LENGTH "${SOURCE_DIR}/" source_prefix)
+foreach(input IN LISTS direct inputs)
+  # Sources are named by their full path, built files relative to the build.
+  set(relative "${input}")
+  string(FIND "${input}" "${SOURCE_DIR}/" at)
+  if(at EQUAL 0)
+    string(SUBSTRING "${input}" ${source_prefix} -1 relative)
+  endif()
+  if(relative MATCHES "^(tests|bench)/")
+    string(APPEND faults "\n  needs ${input}")
+  endif()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "The target \"programs\":${faults}")
+endif()
