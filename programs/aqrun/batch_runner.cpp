@@ -557,7 +557,7 @@ class Interpreter {
     if (!program) {
       errorlevel_ = 9009;
       if (auto blocked = Unexecutable_Batch_Program(cmd.words[0], options_)) {
-        console("Access is denied.\n");
+        console("Access is denied - " + blocked->string() + "\n");
         program_failed("The program " + blocked->string() + " cannot be executed.");
         return;
       }
@@ -610,6 +610,11 @@ class Interpreter {
     } else if (options_.in_fd != 0) {
       posix_spawn_file_actions_adddup2(&actions, options_.in_fd, 0);
     }
+    // Only the standard output goes where ">" says: the standard error stays
+    // on the console (the window or log when the run has one), so a
+    // program's messages are seen however its output is redirected. The
+    // actions run in order, so this comes before fd 1 is redirected.
+    if (options_.out_fd != 1 && options_.out_fd != 2) posix_spawn_file_actions_adddup2(&actions, options_.out_fd, 2);
     if (!cmd.output.empty()) {
       output_path = is_nul(cmd.output) ? "/dev/null"
                                        : Find_File_No_Case(options_.folder / cmd.output).string();
@@ -618,7 +623,6 @@ class Interpreter {
     } else if (options_.out_fd != 1) {
       posix_spawn_file_actions_adddup2(&actions, options_.out_fd, 1);
     }
-    if (options_.out_fd != 2) posix_spawn_file_actions_adddup2(&actions, options_.out_fd, 2);
 
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);

@@ -5,13 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <vector>
 
 #include "aquon32/core/engine_fields.h"
 #include "aquon32/core/grid_file.h"
-#include "aquon32/core/list_input.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/side_file_io.h"
 #include "aquon32/core/side_files.h"
@@ -34,6 +34,8 @@ struct Stop {
 [[noreturn]] void fail(int code, std::string message) { throw Stop{code, std::move(message)}; }
 
 constexpr const char* kAnswers = "modbore.dat (standard input)";
+// The output file when the answers name none that can be used.
+constexpr const char* kDefaultOutput = "MODELOUT.DAT";
 
 std::string trim(std::string_view s) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -60,6 +62,33 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 std::string line_of(const std::string& file, std::size_t line) { return file + " line " + std::to_string(line); }
 
+// The number an item of an answer or coordinate line gives: the whole item
+// must be the number ("5abc" is no number, whatever its leading digits
+// say): an optional sign, digits with at most one point, an optional
+// exponent (E or D).
+std::optional<double> whole_number(std::string_view item) {
+  std::size_t i = 0, digits = 0;
+  const auto run_of_digits = [&] {
+    std::size_t n = 0;
+    while (i < item.size() && item[i] >= '0' && item[i] <= '9') ++i, ++n;
+    return n;
+  };
+  if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+  digits += run_of_digits();
+  if (i < item.size() && item[i] == '.') {
+    ++i;
+    digits += run_of_digits();
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < item.size() && (item[i] == 'E' || item[i] == 'e' || item[i] == 'D' || item[i] == 'd')) {
+    ++i;
+    if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+    if (run_of_digits() == 0) return std::nullopt;
+  }
+  if (i != item.size()) return std::nullopt;
+  return aq::leading_number(item);
+}
+
 std::string number_text(double v) {
   char buffer[32];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -69,9 +98,15 @@ std::string number_text(double v) {
 // What "modbore.dat" states, line by line.
 struct Answers {
   std::string grid, list, coords, results, output;
+  std::string hdry_text;  // HDRY as the answers give it, for the notes
   std::int32_t arrays = 0;
   aq::OptionsSettings options;  // HNOFLO and HDRY
 };
+
+// A name of a file in the model folder: the output goes nowhere else.
+bool plain_file_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
 
 Answers read_answers(std::string_view text) {
   static const char* const kWhat[] = {"the grid file",
@@ -91,9 +126,8 @@ Answers read_answers(std::string_view text) {
                           (i < lines.size() ? "it is empty." : "the file ends before it."));
   }
   const auto number = [&](std::size_t i) {
-    aq::ListInput in(item[i]);
-    const auto v = in.next_number();
-    if (!aq::box_has_number(item[i]) || !v || !in.at_end()) fail(kBadInput, line_of(kAnswers, i + 1) + " should give " + kWhat[i] + " as a number, not \"" + item[i] + "\".");
+    const auto v = whole_number(item[i]);
+    if (!v) fail(kBadInput, line_of(kAnswers, i + 1) + " should give " + kWhat[i] + " as a number, not \"" + item[i] + "\".");
     return *v;
   };
   Answers a;
@@ -113,15 +147,24 @@ Answers read_answers(std::string_view text) {
   };
   a.options.HNOFLO = single(5);
   a.options.HDRY = single(6);
+  a.hdry_text = item[6];
   a.output = item[7];
+  if (!plain_file_name(a.output))
+    fail(kBadInput, line_of(kAnswers, 8) + " should give " + kWhat[7] + " as a file name of the model folder, not \"" +
+                        a.output + "\".");
   return a;
 }
 
 std::string read_named_file(const fs::path& folder, const std::string& name, const char* what, int answer_line) {
-  auto text = aq::Read_Whole_Text(folder / name);
-  if (!text)
-    fail(kBadInput, "The " + std::string(what) + " " + name + " named in " + line_of(kAnswers, std::size_t(answer_line)) +
-                        " cannot be read: there is no such file in " + folder.string() + ".");
+  const std::string named =
+      "The " + std::string(what) + " " + name + " named in " + line_of(kAnswers, std::size_t(answer_line));
+  const fs::path path = platform::find_ignoring_case(folder / name);
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) fail(kBadInput, named + " is a folder, not a file.");
+  std::string problem;
+  auto text = aq::Read_Side_File(path, problem);
+  if (!problem.empty()) fail(kBadInput, named + " cannot be read: " + problem);
+  if (!text) fail(kBadInput, named + " cannot be read: there is no such file in " + folder.string() + ".");
   return std::move(*text);
 }
 
@@ -192,9 +235,8 @@ std::vector<Borehole> read_boreholes(const fs::path& folder, const Answers& a, c
     for (int k = 2; k >= 0 && read; --k) {
       const std::size_t blank = line.find_last_of(" \t");
       const std::string item = blank == std::string::npos ? line : line.substr(blank + 1);
-      aq::ListInput in(item);
-      const auto n = in.next_number();
-      read = aq::box_has_number(item) && n.has_value() && in.at_end() && blank != std::string::npos;
+      const auto n = whole_number(item);
+      read = n.has_value() && blank != std::string::npos;
       if (read) v[k] = *n;
       line = trim(line.substr(0, blank == std::string::npos ? 0 : blank));
     }
@@ -220,6 +262,20 @@ std::vector<Borehole> read_boreholes(const fs::path& folder, const Answers& a, c
   return boreholes;
 }
 
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// A label read from a file, fit to be shown: other bytes become "?".
+std::string printable(std::string_view text) {
+  std::string s = trim(text);
+  for (char& c : s)
+    if (c < ' ' || c > '~') c = '?';
+  return s;
+}
+
 // A saved time of the result file: its step, period, elapsed time and the
 // record of each layer (-1: none).
 struct SavedTime {
@@ -238,13 +294,23 @@ std::string cut_message(const std::string& name, const aq::ResultHeader& h) {
          ". The flow run was stopped while writing it, or the disk is full.";
 }
 
+// Whether a record's label is the flow program's label of the quantity
+// ("            HEAD", "        DRAWDOWN").
+bool labelled(const aq::ResultHeader& h, bool drawdown) {
+  return upper(std::string(h.text())).find(drawdown ? "DRAWDOWN" : "HEAD") != std::string::npos;
+}
+
 std::vector<SavedTime> index_times(const aq::ResultFile& file, const std::string& name, const Answers& a,
-                                   const Grid& grid) {
+                                   const Grid& grid, bool drawdown) {
   std::vector<SavedTime> times;
   const auto& records = file.records();
   for (std::size_t r = 0; r < records.size(); ++r) {
     const aq::ResultRecord& rec = records[r];
     const aq::ResultHeader& h = rec.header;
+    if (!labelled(h, drawdown))
+      fail(kOutputMissing, "The result file " + name + " is not a " + (drawdown ? "drawdown" : "head") +
+                               " file of the flow program: its array " + std::to_string(r + 1) + " is labelled \"" +
+                               printable(h.text()) + "\".");
     if (!rec.dimensions_match)
       fail(kBadInput, "The result file " + name + " holds arrays of " + std::to_string(h.NCOL) + " columns and " +
                           std::to_string(h.NROW) + " rows, but the grid file " + a.grid + " has " +
@@ -281,12 +347,6 @@ std::vector<SavedTime> index_times(const aq::ResultFile& file, const std::string
   return times;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 }  // namespace
 
 std::string Borehole_Line(std::string_view name, int layer, int column, int row, float value) {
@@ -308,11 +368,14 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
                         std::ostream& notes) {
   try {
     // The values of an earlier run must never be read as this run's: its
-    // output goes first, whatever else of the answers is wrong.
-    if (const std::vector<std::string> l = lines_of(answer_text); l.size() >= 8 && !trim(l[7]).empty()) {
+    // output goes first, whatever else of the answers is wrong; answers that
+    // name no usable output leave the default one to go.
+    {
+      const std::vector<std::string> l = lines_of(answer_text);
+      const std::string named = l.size() >= 8 ? trim(l[7]) : std::string();
+      const fs::path output = platform::find_ignoring_case(folder / (plain_file_name(named) ? named : kDefaultOutput));
       std::error_code ec;
-      const fs::path output = platform::find_ignoring_case(folder / trim(l[7]));
-      fs::remove(output, ec);
+      if (!fs::is_directory(output, ec)) fs::remove(output, ec);
       if (ec) fail(kBadInput, "The output file " + output.string() + " of an earlier run cannot be removed: " + ec.message());
     }
     const Answers a = read_answers(answer_text);
@@ -330,6 +393,8 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
     const bool drawdown = lower_name == "ddown.dat";
     const std::int16_t quantity = drawdown ? aq::kCurveDrawdown : aq::kCurveHead;
     const fs::path results = platform::find_ignoring_case(folder / a.results);
+    if (std::error_code ec; fs::is_directory(results, ec))
+      fail(kOutputMissing, "The result file " + a.results + " named in " + line_of(kAnswers, 4) + " is a folder, not a file.");
     aq::ResultFile file;
     switch (file.open(results, drawdown ? aq::ResultKind::Drawdown : aq::ResultKind::Head, grid.NCOL, grid.NROW,
                       grid.NLAY, false)) {
@@ -342,7 +407,7 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
                                  "file of the flow program: the flow run did not finish it.");
       case aq::ResultFile::OpenStatus::Opened: break;
     }
-    const std::vector<SavedTime> times = index_times(file, a.results, a, grid);
+    const std::vector<SavedTime> times = index_times(file, a.results, a, grid, drawdown);
 
     std::vector<bool> layer_used(std::size_t(grid.NLAY) + 1, false);
     for (const Borehole& b : boreholes) layer_used[std::size_t(b.layer)] = true;
@@ -370,6 +435,12 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
           if (b.layer != k) continue;
           value[i] = aq::Interpolate_Value(quantity, values, grid.geometry, a.options, b.point.x, b.point.y,
                                            b.point.cells);
+          if (!std::isfinite(value[i]))
+            fail(kOutputMissing, "The result file " + a.results + " gives the borehole " + b.name + " (layer " +
+                                     std::to_string(k) + ", column " + std::to_string(b.point.cells.column) +
+                                     ", row " + std::to_string(b.point.cells.row) + ") " +
+                                     (std::isnan(value[i]) ? "no number (NaN)" : "an infinite value") + " at " +
+                                     time_words(t) + ": the flow run did not reach a valid solution there.");
           if (!aq::Is_Curve_Value(quantity, value[i], a.options)) ++b.dry_times;
         }
       }
@@ -386,7 +457,7 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
       if (b.dry_times > 0)
         notes << "The borehole " << b.name << " (layer " << b.layer << ", column " << b.point.cells.column << ", row "
               << b.point.cells.row << ") lies in an inactive or dry cell at " << b.dry_times << " of " << times.size()
-              << " saved times; " << a.output << " gives it the dry-cell value HDRY (" << number_text(a.options.HDRY)
+              << " saved times; " << a.output << " gives it the dry-cell value HDRY (" << a.hdry_text
               << ") there, and its graph shows no point at those times.\n";
     out << a.output << ": " << boreholes.size() << " boreholes at " << times.size() << " saved times.\n";
     return kDone;

@@ -21,8 +21,9 @@ struct ModelIdentity {
 // The open model of the main program (one per program).
 extern ModelIdentity CurrentModel;
 
-// The identity of the model file at path: folder and ini path from it, the
-// title its file name in lower case.
+// The identity of the model file at path, made a full path when it is
+// relative: folder and ini path from it, the title its file name in lower
+// case.
 ModelIdentity Model_Identity(const std::filesystem::path& path);
 
 }  // namespace aq

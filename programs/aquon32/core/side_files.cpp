@@ -49,6 +49,11 @@ FileResult Read_Grid_File(const std::filesystem::path& model_base, ModelSettings
     if (const auto value = number ? to_single(*number) : std::nullopt) *target = *value;
   }
 
+  return Side_File_Result(Write_Grid_Summary_File(model_base, model, grid), report);
+}
+
+std::string Write_Grid_Summary_File(const std::filesystem::path& model_base, const ModelSettings& model,
+                                    const GridGeometry& grid) {
   GridSummary spec;
   spec.LEFT = model.GRIDPOSITION.LEFT;
   spec.TOP = model.GRIDPOSITION.TOP;
@@ -58,8 +63,7 @@ FileResult Read_Grid_File(const std::filesystem::path& model_base, ModelSettings
   spec.SHEET_X2 = model.Record.SHEET_X2;
   spec.SHEET_Y2 = model.Record.SHEET_Y2;
   spec.NLAY = model.Record.NLAY;
-  return Side_File_Result(Replace_File(With_Suffix(model_base, ".grd"), Grid_Summary_Text(grid, spec)),
-                          report);
+  return Replace_File(With_Suffix(model_base, ".grd"), Grid_Summary_Text(grid, spec));
 }
 
 FileResult Write_Grid_File(const std::filesystem::path& model_base, const ModelSettings& model,

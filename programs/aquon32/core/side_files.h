@@ -24,6 +24,11 @@ FileResult Side_File_Result(std::string message, Report report);
 FileResult Read_Grid_File(const std::filesystem::path& model_base, ModelSettings& model,
                           GridGeometry& grid, Report report = Report::Show);
 
+// Writes <model>.grd, the grid summary that the borehole utility of the
+// estimation runs reads, from the grid as it is; the problem, or empty.
+std::string Write_Grid_Summary_File(const std::filesystem::path& model_base, const ModelSettings& model,
+                                    const GridGeometry& grid);
+
 // Writes <model>.xy from the model's dimensions and the widths, then NX, NY
 // and NZ of [DIMENSION] into the model file.
 FileResult Write_Grid_File(const std::filesystem::path& model_base, const ModelSettings& model,

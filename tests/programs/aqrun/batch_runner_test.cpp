@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -305,6 +306,8 @@ TEST_F(BatchRunner, AProgramThatCannotBeExecutedIsSaidSoNotNotFound) {
     const std::string out = run("@" + name + " <NUL\n", &level);
     EXPECT_EQ(level, 9009) << name;
     EXPECT_EQ(out.find("is not recognized"), std::string::npos) << out;
+    // Named on the console too, where no verdict follows the run.
+    EXPECT_EQ(out, "Access is denied - " + (root_ / "bin" / "mf96").string() + "\n") << name;
     EXPECT_EQ(failures_, std::vector<std::string>{"The program " + (root_ / "bin" / "mf96").string() +
                                                   " cannot be executed."})
         << name;
@@ -334,11 +337,43 @@ TEST_F(BatchRunner, ModboreIsTheStandInWhereNoneIsWhereTheBatchFileLooks) {
   EXPECT_TRUE(fs::exists(folder_ / "own.txt"));
   EXPECT_FALSE(fs::exists(folder_ / "got.txt"));
 
+  // A batch file written on Windows names it in a "C:\" folder.
   fs::remove_all(root_ / "pest");
+  fs::remove(folder_ / "got.txt");
+  EXPECT_EQ(run("@ECHO OFF\nC:\\PEST\\MODBORE.EXE < modbore.dat >NUL\nif exist C:\\PEST\\MODBORE.EXE ECHO ran\n"),
+            "ran\n");
+  EXPECT_EQ(read(folder_ / "got.txt"), "answers\n");
+
   stand_ins_.clear();
   const std::string out = run(text);
   EXPECT_NE(out.find("not located\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("ran\n"), std::string::npos) << out;
+}
+
+// ">" sends a program's standard output away, never its standard error: the
+// messages of the borehole utility that the model batch files run with
+// ">NUL" reach the console of the calibration run, or the run's window or
+// log.
+TEST_F(BatchRunner, RedirectedOutputLeavesTheStandardErrorOnTheConsole) {
+  fs::create_directories(root_ / "bin");
+  write(root_ / "bin" / "speaks", "#!/bin/sh\necho values\necho \"note on a dry borehole\" >&2\n");
+  ::chmod((root_ / "bin" / "speaks").c_str(), 0755);
+  const std::string text = "@speaks >NUL\r\n@speaks >out.txt\r\n";
+  // With a log (or window) of its own.
+  EXPECT_EQ(run(text), "note on a dry borehole\nnote on a dry borehole\n");
+  EXPECT_EQ(read(folder_ / "out.txt"), "values\n");
+  // On the runner's own console, as when PEST++ or UCODE start it.
+  write(folder_ / "T.BAT", text);
+  const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", ((root_ / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+  const std::string command = "cd '" + folder_.string() + "' && '" + (fs::path(AQ_BIN_DIR) / "aqrun").string() +
+                              "' T.BAT >'" + (root_ / "stdout.txt").string() + "' 2>'" +
+                              (root_ / "stderr.txt").string() + "' </dev/null";
+  const int status = std::system(command.c_str());
+  ::setenv("PATH", saved_path.c_str(), 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read(root_ / "stderr.txt"), "note on a dry borehole\nnote on a dry borehole\n");
+  EXPECT_EQ(read(root_ / "stdout.txt").find("values"), std::string::npos) << read(root_ / "stdout.txt");
 }
 
 TEST_F(BatchRunner, MissingInputFileIsReportedAndNothingRuns) {

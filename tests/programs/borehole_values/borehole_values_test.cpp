@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -102,8 +103,12 @@ class BoreholeUtility : public ::testing::Test {
   static float plain(int c, int r, int step) { return float(10 * c + r + step); }
 
   std::string answers(int arrays = 2, const std::string& grid_file = "model.grd") const {
-    return grid_file + "\r\nBORELIST.DAT\r\nBORECOOR.DAT\r\nheads.dat\r\n " + std::to_string(arrays) +
-           "\r\n-888\r\n-999\r\nMODELOUT.DAT\r\n";
+    return answers_with(grid_file, " " + std::to_string(arrays), "-999");
+  }
+  static std::string answers_with(const std::string& grid_file, const std::string& arrays, const std::string& hdry,
+                                  const std::string& output = "MODELOUT.DAT") {
+    return grid_file + "\r\nBORELIST.DAT\r\nBORECOOR.DAT\r\nheads.dat\r\n" + arrays + "\r\n-888\r\n" + hdry +
+           "\r\n" + output + "\r\n";
   }
   int run(const std::string& answer_text) {
     out.str({});
@@ -265,10 +270,17 @@ TEST_F(BoreholeUtility, BadInputStopsWithAMessageNamingFileAndLine) {
   struct Case {
     const char* what;
     std::function<void(BoreholeUtility&)> spoil;
-    std::string answers;  // empty: the good answers
+    std::optional<std::string> answers;  // none: the good answers
     int code;
     std::vector<std::string> named;
   };
+  const auto folder_as = [](const char* name) {
+    return [name](BoreholeUtility& t) {
+      fs::remove(t.dir / name);
+      fs::create_directory(t.dir / name);
+    };
+  };
+  const std::string good = answers();
   const auto cut = [](int bytes) {
     return [bytes](BoreholeUtility& t) {
       const fs::path p = t.dir / "heads.dat";
@@ -276,19 +288,19 @@ TEST_F(BoreholeUtility, BadInputStopsWithAMessageNamingFileAndLine) {
     };
   };
   const std::vector<Case> cases{
-      {"missing result file", [](BoreholeUtility& t) { fs::remove(t.dir / "heads.dat"); }, "", 100,
+      {"missing result file", [](BoreholeUtility& t) { fs::remove(t.dir / "heads.dat"); }, {}, 100,
        {"heads.dat", "modbore.dat (standard input) line 4", "was not found"}},
-      {"result file cut in an array", cut(12), "", 100,
+      {"result file cut in an array", cut(12), {}, 100,
        {"heads.dat is cut short", "layer 1 of time step 2 of stress period 1"}},
-      {"result file cut in a header", cut(3 * 4 * 2 + 8 + 20), "", 100, {"heads.dat is cut short", "header"}},
-      {"empty result file", [](BoreholeUtility& t) { fs::resize_file(t.dir / "heads.dat", 0); }, "", 100,
+      {"result file cut in a header", cut(3 * 4 * 2 + 8 + 20), {}, 100, {"heads.dat is cut short", "header"}},
+      {"empty result file", [](BoreholeUtility& t) { fs::resize_file(t.dir / "heads.dat", 0); }, {}, 100,
        {"heads.dat is empty"}},
-      {"fewer saved times than stated", nullptr, "", 100,
+      {"fewer saved times than stated", nullptr, answers(3), 100,
        {"holds 2 saved times, fewer than the 3", "modbore.dat (standard input) line 5"}},
       {"borehole outside the grid",
-       [](BoreholeUtility& t) { t.boreholes({{"IN", 5, 5}, {"FARAWAY", 35, 5}}); }, "", 101,
+       [](BoreholeUtility& t) { t.boreholes({{"IN", 5, 5}, {"FARAWAY", 35, 5}}); }, {}, 101,
        {"FARAWAY", "BORECOOR.DAT line 2", "outside the grid of model.grd"}},
-      {"borehole below the last layer", [](BoreholeUtility& t) { t.boreholes({{"DEEP", 5, 5}}, 2); }, "", 101,
+      {"borehole below the last layer", [](BoreholeUtility& t) { t.boreholes({{"DEEP", 5, 5}}, 2); }, {}, 101,
        {"DEEP", "BORECOOR.DAT line 1", "layer 2"}},
       {"grid file of another size",
        [](BoreholeUtility& t) {
@@ -298,10 +310,10 @@ TEST_F(BoreholeUtility, BadInputStopsWithAMessageNamingFileAndLine) {
          for (int r = 1; r <= kRows; ++r) wider.DELC[std::size_t(r)] = 10;
          t.write("model.grd", aq::Grid_Summary_Text(wider, t.spec));
        },
-       "", 101, {"heads.dat holds arrays of 3 columns and 2 rows", "model.grd has 4 columns"}},
+       {}, 101, {"heads.dat holds arrays of 3 columns and 2 rows", "model.grd has 4 columns"}},
       {"grid file cut in its widths", [](BoreholeUtility& t) { t.write("model.grd", " 2  3\r\n 100 200 0\r\n 10 10\r\n"); },
-       "", 101, {"grid file model.grd", "line 3", "column widths"}},
-      {"missing grid file", nullptr, "", 101, {"other.grd", "modbore.dat (standard input) line 1"}},
+       {}, 101, {"grid file model.grd", "line 3", "column widths"}},
+      {"missing grid file", nullptr, answers(2, "other.grd"), 101, {"other.grd", "modbore.dat (standard input) line 1"}},
       {"answers cut short", nullptr, "model.grd\r\nBORELIST.DAT\r\nBORECOOR.DAT\r\nheads.dat\r\n 2\r\n-888\r\n-999\r\n",
        101, {"modbore.dat (standard input) line 8", "output file"}},
       {"array count not a number", nullptr, "model.grd\r\nBORELIST.DAT\r\nBORECOOR.DAT\r\nheads.dat\r\nten\r\n-888\r\n-999\r\nMODELOUT.DAT\r\n",
@@ -311,9 +323,45 @@ TEST_F(BoreholeUtility, BadInputStopsWithAMessageNamingFileAndLine) {
          t.boreholes({{"A", 5, 5}, {"B", 15, 5}});
          t.write("BORELIST.DAT", "A\r\nC\r\n");
        },
-       "", 101, {"BORECOOR.DAT line 2", "BORELIST.DAT line 2", "C"}},
+       {}, 101, {"BORECOOR.DAT line 2", "BORELIST.DAT line 2", "C"}},
       {"coordinate line without a layer", [](BoreholeUtility& t) { t.write("BORECOOR.DAT", "A 105 195\r\n"); t.write("BORELIST.DAT", "A\r\n"); },
-       "", 101, {"BORECOOR.DAT line 1"}},
+       {}, 101, {"BORECOOR.DAT line 1"}},
+      // A number line is the number and nothing else: the leading digits
+      // of "2abc" would make a good count.
+      {"array count with trailing text", nullptr, answers_with("model.grd", "2abc", "-999"), 101,
+       {"modbore.dat (standard input) line 5", "\"2abc\""}},
+      {"HDRY with trailing text", nullptr, answers_with("model.grd", " 2", "5abc"), 101,
+       {"modbore.dat (standard input) line 7", "\"5abc\""}},
+      {"no layer arrays", nullptr, answers(0), 101, {"modbore.dat (standard input) line 5", "1 or more"}},
+      {"coordinate with trailing text", [](BoreholeUtility& t) { t.write("BORECOOR.DAT", "A 105abc 195 1\r\n"); }, {},
+       101, {"BORECOOR.DAT line 1", "105abc"}},
+      {"name longer than the line has room for", [](BoreholeUtility& t) { t.boreholes({{"ABCDEFGHIJKLM", 5, 5}}); }, {},
+       101, {"BORELIST.DAT line 1", "ABCDEFGHIJKLM", "longer than 12"}},
+      {"output file in another folder", nullptr, answers_with("model.grd", " 2", "-999", "../MODELOUT.DAT"), 101,
+       {"modbore.dat (standard input) line 8", "../MODELOUT.DAT"}},
+      // Folders where files are named: refused like a missing file, never
+      // a crash.
+      {"folder as grid file", folder_as("model.grd"), {}, 101, {"model.grd", "line 1", "is a folder"}},
+      {"folder as list file", folder_as("BORELIST.DAT"), {}, 101, {"BORELIST.DAT", "line 2", "is a folder"}},
+      {"folder as coordinate file", folder_as("BORECOOR.DAT"), {}, 101, {"BORECOOR.DAT", "line 3", "is a folder"}},
+      {"folder as result file", folder_as("heads.dat"), {}, 100, {"heads.dat", "line 4", "is a folder"}},
+      {"head that is not a number",
+       [](BoreholeUtility& t) {
+         t.heads([](int c, int r, int step) { return c == 1 && r == 1 && step == 2 ? std::nanf("") : plain(c, r, step); });
+       },
+       {}, 100, {"heads.dat", "borehole A", "NaN", "time step 2 of stress period 1"}},
+      {"result file of random bytes",
+       [](BoreholeUtility& t) {
+         std::string bytes(400, '\0');
+         unsigned x = 12345;
+         for (char& b : bytes) b = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+         bytes[0] = static_cast<char>(0xFD);  // the first byte of a segmented file
+         t.write("heads.dat", bytes);
+       },
+       {}, 100, {"heads.dat is not a head file of the flow program"}},
+      // Answers that never name a usable output: the default one goes.
+      {"empty answers", nullptr, "", 101, {"modbore.dat (standard input) line 1"}},
+      {"answers of random bytes", nullptr, std::string("\x01\xff/\x00zz\n\n\x7f", 9), 101, {"modbore.dat"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -321,16 +369,64 @@ TEST_F(BoreholeUtility, BadInputStopsWithAMessageNamingFileAndLine) {
     boreholes({{"A", 5, 5}});
     heads(plain);
     if (c.spoil) c.spoil(*this);
-    std::string a = c.answers.empty() ? answers() : c.answers;
-    if (std::string(c.what) == "fewer saved times than stated") a = answers(3);
-    if (std::string(c.what) == "missing grid file") a = answers(2, "other.grd");
     write("MODELOUT.DAT", "values of an earlier run\r\n");
-    EXPECT_EQ(run(a), c.code);
+    EXPECT_EQ(run(c.answers.value_or(good)), c.code);
     for (const std::string& n : c.named) EXPECT_NE(notes.str().find(n), std::string::npos) << n << "\n" << notes.str();
-    if (c.what != std::string("answers cut short")) {
-      EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT")) << "no output of an earlier run is left to be read";
-    }
+    EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT")) << "no output of an earlier run is left to be read";
+    for (const char* name : {"model.grd", "BORELIST.DAT", "BORECOOR.DAT", "heads.dat"})
+      if (fs::is_directory(dir / name)) fs::remove(dir / name);
   }
+}
+
+// What the writers of other systems may leave in the files: blank lines
+// after the last borehole, a name as long as the line has room for.
+TEST_F(BoreholeUtility, BlankLinesAtTheEndAndANameOfTheLongestLengthAreAccepted) {
+  const struct {
+    const char* what;
+    std::function<void(BoreholeUtility&)> change;
+  } cases[] = {
+      {"list ending in a blank line", [](BoreholeUtility& t) { t.write("BORELIST.DAT", file_text(t.dir / "BORELIST.DAT") + "\r\n"); }},
+      {"coordinates ending in blank lines",
+       [](BoreholeUtility& t) { t.write("BORECOOR.DAT", file_text(t.dir / "BORECOOR.DAT") + "  \r\n\n"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boreholes({{"ABCDEFGHIJKL", 15, 5}, {"B", 5, 15}});
+    heads(plain);
+    c.change(*this);
+    ASSERT_EQ(run(answers()), aqbore::kDone) << notes.str();
+    EXPECT_EQ(values(), (std::vector<std::vector<float>>{{22, 23}, {13, 14}}));
+    EXPECT_EQ(lines(file_text(dir / "MODELOUT.DAT")).at(1).substr(0, 14), " ABCDEFGHIJKL ");
+  }
+}
+
+// A result file cut in a layer that no borehole lies in is still a cut
+// result file: the flow run did not finish.
+TEST_F(BoreholeUtility, AResultFileCutInALayerWithoutBoreholesIsCutShort) {
+  spec.NLAY = 2;
+  write("model.grd", aq::Grid_Summary_Text(grid, spec));
+  boreholes({{"TOP", 5, 5}}, 1);
+  aqtest::Write_Head_File(dir / "heads.dat", 1, {kCols, kRows, 2}, {{1, 1}, {2, 1}},
+                          [](int j, int i, int k, int kstp, int) { return float(10 * j + i + kstp + 100 * k); });
+  write("MODELOUT.DAT", "values of an earlier run\r\n");
+  const fs::path p = dir / "heads.dat";
+  fs::resize_file(p, fs::file_size(p) - 12);
+  EXPECT_EQ(run(answers(4)), aqbore::kOutputMissing);
+  EXPECT_NE(notes.str().find("heads.dat is cut short: it ends inside its array of layer 2 of time step 2"),
+            std::string::npos) << notes.str();
+  EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT"));
+}
+
+// The note on a dry borehole gives HDRY as the answers do, as the model
+// file and the flow files write it.
+TEST_F(BoreholeUtility, TheDryNoteGivesHdryAsTheAnswersWriteIt) {
+  boreholes({{"DRY", 5, 5}});
+  heads([](int c, int r, int step) { return c == 1 && r == 1 ? 1E+30f : plain(c, r, step); });
+  ASSERT_EQ(run(answers_with("model.grd", " 2", " 1E+30")), aqbore::kDone) << notes.str();
+  EXPECT_EQ(values(), (std::vector<std::vector<float>>{{1E+30f, 1E+30f}}));
+  EXPECT_NE(notes.str().find("DRY (layer 1, column 1, row 1) lies in an inactive or dry cell at 2 of 2 saved times"),
+            std::string::npos) << notes.str();
+  EXPECT_NE(notes.str().find("HDRY (1E+30)"), std::string::npos) << notes.str();
 }
 
 }  // namespace

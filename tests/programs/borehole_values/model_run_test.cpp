@@ -10,11 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "aquon32/calibration/estimation/pest_generation.h"
 #include "aquon32/calibration/estimation/pest_run.h"
+#include "aquon32/calibration/estimation/ucode_generation.h"
+#include "aquon32/core/grid_file.h"
+#include "borehole_values/borehole_values.h"
 #include "aquon32/core/side_files.h"
 #include "aquon32/results/curve_results.h"
 #include "platform/scripted_ui.h"
@@ -144,6 +148,57 @@ TEST_F(PestModelRun, TheBuiltUtilityEndsWith100WhenTheHeadsAreMissing) {
   // The model batch file takes that as the sign of missing model output.
   shell(std::string("'") + AQ_BIN_DIR + "/aqrun' MODELRUN.BAT");
   EXPECT_NE(log().find("Error condition prevents continued PEST execution"), std::string::npos) << log();
+}
+
+// The grid summary file that "modbore.dat" names is the grid as it is when
+// either estimation run is generated: a refinement since the model was
+// opened, or a new model that never read its grid file, leaves none or an
+// old one behind.
+TEST_F(PestModelRun, BothEstimationRunsWriteTheGridSummaryOfTheGridAsItIs) {
+  f.grid.DELR[1] = 60;
+  aq::Compute_Grid_Coordinates(f.grid, f.model.GRIDPOSITION);
+  aq::UcodeParameters ucode;
+  ucode.Parameters[4].Active = -1;
+  const std::function<void()> roads[] = {
+      [&] { aq::Generate_Pest_Files(f.input(), run, flags, estimation, programs, f.dir.path(), list, boreholes); },
+      [&] { aq::Generate_Ucode_Files(f.input(), run, flags, programs, f.dir.path(), ucode, boreholes); },
+  };
+  for (const auto& generate : roads) {
+    std::ofstream(f.dir.path() / "model.grd", std::ios::binary) << " 3  2  1\r\n 100\r\n";
+    generate();
+    aq::GridFileData grid;
+    aq::GridSummary spec;
+    ASSERT_TRUE(aq::Parse_Grid_Summary(f.file("model.grd"), grid, spec)) << f.file("model.grd");
+    EXPECT_EQ(grid.DELR, f.grid.DELR);
+    EXPECT_EQ(grid.DELC, f.grid.DELC);
+    EXPECT_EQ(spec.LEFT, f.model.GRIDPOSITION.LEFT);
+    EXPECT_EQ(spec.NLAY, 1);
+  }
+}
+
+// The UCODE road writes one dry-cell value into the flow files and the
+// borehole utility's answers, as the PEST road does: a borehole whose cell
+// the flow run leaves dry gets that value and is named as dry.
+TEST_F(PestModelRun, AUcodeRunNamesADryBoreholeAndGivesItTheFlowFilesHdry) {
+  f.model.OPTIONS.HDRY = 777.77f;
+  aq::UcodeParameters ucode;
+  ucode.Parameters[4].Active = -1;
+  programs.InverseCodeProgram = (f.dir.path() / "ucode" / "mrdrive").string();
+  ASSERT_TRUE(aq::Generate_Ucode_Files(f.input(), run, flags, programs, f.dir.path(), ucode, boreholes).failures.empty());
+  ASSERT_NE(f.file("bcf.dat").find("1E+30"), std::string::npos) << "the flow run's dry cells";
+  // B1 lies in cell (1, 1), which the flow run leaves dry.
+  aqtest::Write_Head_File(f.dir.path() / "heads.dat", 1, {3, 2, 1}, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}},
+                          [](int j, int i, int, int kstp, int kper) {
+                            return j == 1 && i == 1 ? 1E+30f : float(10 * j + i) + 0.25f * kstp + kper;
+                          });
+  std::ostringstream out, notes;
+  ASSERT_EQ(aqbore::Run_Borehole_Values(f.file("modbore.dat"), f.dir.path(), out, notes), aqbore::kDone) << notes.str();
+  EXPECT_NE(notes.str().find("The borehole B1! (layer 1, column 1, row 1) lies in an inactive or dry cell at 5 of 5"),
+            std::string::npos) << notes.str();
+  for (const std::string& l : f.lines("MODELOUT.DAT"))
+    if (l.rfind(" B1!", 0) == 0) {
+      EXPECT_EQ(std::stof(l.substr(47, 18)), 1E+30f) << l;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "aquon32/calibration/estimation/pest_list_edit.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_settings.h"
+#include "aquon32/core/side_files.h"
 #include "aquon32/flow_writer/run_files.h"
 #include "aquon32/flow_writer/run_state.h"
 #include "aquon32/flow_writer/writer_helpers.h"
@@ -280,6 +281,11 @@ WriteResult Write_Borehole_Files(const FlowInput& in, const BoreholeTable& table
     WriteResult r = Write_Text_File(in.folder / file, text->text());
     if (!r.ok) return r;
   }
+  // The grid summary the answers name is written from the grid as it is:
+  // the one written when the grid file was read may be of a grid refined
+  // since, and a new model has none.
+  if (std::string problem = Write_Grid_Summary_File(in.data.model_base, in.model, in.grid); !problem.empty())
+    return {false, problem};
   return {};
 }
 

@@ -82,7 +82,8 @@ struct PestControlOutcome {
 PestControlOutcome Write_Pest_Control_File(const std::filesystem::path& folder, const PestControlInput& in);
 
 // "BORELIST.DAT", "BORECOOR.DAT" and "modbore.dat"; mode 0 for PEST, else
-// UCODE (names followed by "!").
+// UCODE (names followed by "!"). The grid summary file that "modbore.dat"
+// names is written with them, from the grid as it is.
 WriteResult Write_Borehole_Files(const FlowInput& in, const BoreholeTable& table, int mode,
                                  std::int32_t HeadArrayCount);
 

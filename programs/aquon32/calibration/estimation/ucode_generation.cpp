@@ -183,7 +183,7 @@ UcodeGenerationOutcome Generate_Ucode_Files(const FlowInput& in, FlowRunState& r
   for (const WriteResult& r : {Write_Text_File(in.folder / "ucode.bat", Ucode_Batch_Text(batch)),
                                Write_Text_File(in.folder / "ucode1.bat", Ucode_Application_Batch_Text(batch)),
                                Write_Name_Files(in, programs.ModflowVersion, false),
-                               Write_Borehole_Files(in, boreholes, 1, head_arrays)})
+                               Write_Borehole_Files(uin, boreholes, 1, head_arrays)})
     if (!r.ok) return stop_with(r);
   Copy_EER_Files(programs.InverseCodeProgram, in.folder);
   return outcome;

@@ -162,6 +162,23 @@ TEST_F(ModelSessionTest, CommandLineModelOpensWithCaptionRecentEntryAndGrid) {
   EXPECT_EQ(read.RecentUsed[0].Tag, upper);
 }
 
+// "aq5 DEMO.aq5" typed in the model's folder: the model gets its full path,
+// so its runs, saves and side files work wherever the program goes on.
+TEST_F(ModelSessionTest, AModelNamedRelativeToTheStartFolderGetsItsFullPath) {
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(folder_.path());
+  aq::Run_Command_Line("demo/./DEMO.aq5");
+  std::filesystem::current_path(started);
+  ASSERT_TRUE(aq::CurrentModel.open());
+  const std::filesystem::path full = folder_.path() / "demo";
+  EXPECT_EQ(aq::CurrentModel.ModelFolder, full);
+  EXPECT_EQ(aq::CurrentModel.ModelPath, full / "DEMO.aq5");
+  EXPECT_EQ(aq::CurrentModel.ModelIniPath, full / "DEMO.aq5");
+  EXPECT_EQ(aq::CurrentModel.ModelFileTitle, "demo.aq5");
+  EXPECT_EQ(aq::MainWindowSettings.RecentUsed[0].Tag, (full / "DEMO.aq5").string());
+  EXPECT_EQ(aq::Model.Record.NLAY, 2);
+}
+
 TEST_F(ModelSessionTest, CommandLineOfAnotherFileOnlyBeeps) {
   aq::Run_Command_Line(demo() + "x");
   EXPECT_EQ(ui_.beeps(), 1);

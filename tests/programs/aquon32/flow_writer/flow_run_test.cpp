@@ -529,6 +529,24 @@ TEST_F(RunCommand, RunStartsMODFLOWInTheModelFolderWithStartitAfterDeletingResul
   EXPECT_EQ(stored.Record.MenuState(1, 6), 1);
 }
 
+// A model opened by its name in the folder the program was started in runs
+// in its full folder, wherever the program's current folder is by then.
+TEST_F(RunCommand, AModelOpenedByARelativeNameStartsItsBatchFileInItsFullFolder) {
+  const fs::path started = fs::current_path();
+  fs::current_path(f.dir.path());
+  aq::CurrentModel = aq::Model_Identity("model.aq5");
+  fs::current_path(bin.path());
+  dialog_ok(false);
+  aq::run_modflow();
+  fs::current_path(started);
+  EXPECT_TRUE(ui.logged(platform::UiRecord::Kind::Message).empty()) << ui.logged(platform::UiRecord::Kind::Message)[0].text;
+  ASSERT_TRUE(wait_for(f.dir.path() / "finished.txt")) << read(f.dir.path() / "MODFLOW.BAT.log");
+  const std::string where = read(f.dir.path() / "where.txt");
+  EXPECT_EQ(fs::path(where.substr(0, where.size() - 1)), fs::canonical(f.dir.path()));
+  EXPECT_EQ(read(f.dir.path() / "got.txt"), "model.nam\r\n");
+  EXPECT_TRUE(wait_gone(f.dir.path() / "flagfile"));
+}
+
 // A flow or water budget engine that fails is a failed run: its log says
 // so below the batch file's own message, and where to look.
 TEST_F(RunCommand, AFailedEngineRunSaysSoInItsLog) {
