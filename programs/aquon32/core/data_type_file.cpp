@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <initializer_list>
 #include <system_error>
 
@@ -122,16 +123,36 @@ struct OpenDataFile {
   bool ok() const { return problem.empty(); }
 };
 
+// The period tables and whole layers of ncol x nrow values make up every
+// data file: a size between two of them means bytes were lost or put in
+// among the values, so every layer after that point would be read shifted.
+std::string size_problem(OpenDataFile& df, const std::filesystem::path& path, const FileContext& ctx) {
+  const std::int64_t size = df.file.size();
+  if (size < 0) return read_failed(path, df.file.error());
+  const std::int64_t layer_bytes = 4 * layer_cells(ctx);
+  if (size < kDataHeaderBytes || layer_bytes <= 0 || (size - kDataHeaderBytes) % layer_bytes == 0) return {};
+  return damaged(path, "its size of " + std::to_string(size) + " bytes is not its period tables and whole layers of " +
+                           std::to_string(ctx.NCOL) + " x " + std::to_string(ctx.NROW) + " values");
+}
+
 // Reads a layer at offset. A layer past the end of the file has not been
 // written yet and reads as 0; one that ends inside the file's last bytes was
-// cut short.
-FileResult read_layer_at(OpenDataFile& df, const std::filesystem::path& path, std::int64_t offset,
-                         std::span<float> values, const std::string& place) {
+// cut short. A layer that holds a value that is no finite number was not
+// written by the program: the file is damaged.
+FileResult read_layer_at(OpenDataFile& df, const std::filesystem::path& path, const FileContext& ctx,
+                         std::int64_t offset, std::span<float> values, const std::string& place) {
   const std::int64_t got = df.file.read_floats_at(offset, values);
   if (got < 0) return failure(read_failed(path, df.file.error()));
   if (got < std::int64_t(values.size())) {
     std::fill(values.begin() + got, values.end(), 0.0f);
     if (got > 0) return failure(damaged(path, place + " is cut short"));
+  }
+  if (std::string problem = size_problem(df, path, ctx); !problem.empty()) return failure(problem);
+  const auto bad = std::find_if(values.begin(), values.end(), [](float v) { return !std::isfinite(v); });
+  if (bad != values.end()) {
+    const std::int64_t at = bad - values.begin();
+    const std::string cell = "row " + std::to_string(at / ctx.NCOL + 1) + ", column " + std::to_string(at % ctx.NCOL + 1);
+    return failure(damaged(path, place + " holds a value that is not a finite number at " + cell));
   }
   return {};
 }
@@ -167,8 +188,10 @@ static FileResult read_layer_data(const FileContext& ctx, int code, int period, 
     fill(values, default_value);
     return {};
   }
-  return read_layer_at(df, path, layer_offset(ctx, Layers_Per_Record(ctx, code), n, layer), values,
-                       layer_place(layer, period));
+  FileResult r = read_layer_at(df, path, ctx, layer_offset(ctx, Layers_Per_Record(ctx, code), n, layer), values,
+                               layer_place(layer, period));
+  if (!r.ok) fill(values, default_value);  // never values read shifted or not finite
+  return r;
 }
 
 static CellResult read_cell_value(const FileContext& ctx, int code, int period, int column, int row,
@@ -202,8 +225,15 @@ static CellResult read_cell_value(const FileContext& ctx, int code, int period, 
   if (got < 0) {
     result.ok = false;
     result.message = read_failed(path, df.file.error());
+  } else if (std::string problem = size_problem(df, path, ctx); !problem.empty()) {
+    result.ok = false;
+    result.message = problem;
+  } else if (got == 1 && !std::isfinite(v)) {
+    result.ok = false;
+    result.message = damaged(path, layer_place(layer, period) + " holds a value that is not a finite number at row " +
+                                       std::to_string(row) + ", column " + std::to_string(column));
   }
-  result.value = got == 1 ? v : 0.0f;
+  result.value = got == 1 && result.ok ? v : 0.0f;
   return result;
 }
 
@@ -267,6 +297,9 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
     df = OpenDataFile(path, false);
   }
   if (!df.ok()) return failure(df.problem);
+  // Layers written into a file whose values lie shifted would mix with them
+  // (refused after the check of a layer cut short, which names the place).
+  const std::string misfit = size_problem(df, path, ctx);
 
   const int lc = Layers_Per_Record(ctx, code);
   UndoableWrites writes(df.file, Journal_Path(path));
@@ -275,6 +308,7 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
   int n = own_record(df.tables, period);
   const int used = record_used_by(df.tables, period);
   if (n != 0 && n == used) {
+    if (!misfit.empty()) return failure(misfit);
     written = writes.write_floats(layer_offset(ctx, lc, n, layer), values);
   } else {
     // The period gets a new record of its own: it had none, or it used an
@@ -295,6 +329,7 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
       if (k != layer && at < old_size && at + layer_bytes > old_size)
         return failure(damaged(path, layer_place(k, used_period) + " is cut short"));
     }
+    if (!misfit.empty()) return failure(misfit);
     std::vector<float> scratch(values.size());
     for (int k = 1; written && k <= lc; ++k) {
       std::span<const float> out = values;
@@ -302,7 +337,7 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
         fill(scratch, 0.0f);
         const std::int64_t at = layer_offset(ctx, lc, used, k);
         if (used != 0 && at < old_size) {
-          FileResult r = read_layer_at(df, path, at, scratch, layer_place(k, used_period));
+          FileResult r = read_layer_at(df, path, ctx, at, scratch, layer_place(k, used_period));
           if (!r.ok) {
             // The layers copied so far go again: the file stays as it was.
             if (std::string undone = writes.undo(path); !undone.empty()) r.message += "\n" + undone;
@@ -605,9 +640,11 @@ FileResult DataTypeReader::read_layer(int period, int layer, std::span<float> va
     fill(values, default_value);
     return {};
   }
-  return read_layer_at(impl_->file, impl_->path,
-                       layer_offset(ctx, Layers_Per_Record(ctx, impl_->code), n, layer), values,
-                       layer_place(layer, period));
+  FileResult r = read_layer_at(impl_->file, impl_->path, ctx,
+                               layer_offset(ctx, Layers_Per_Record(ctx, impl_->code), n, layer), values,
+                               layer_place(layer, period));
+  if (!r.ok) fill(values, default_value);
+  return r;
 }
 
 }  // namespace aq

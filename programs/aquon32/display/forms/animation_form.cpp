@@ -98,6 +98,9 @@ void Animation::choose_frame_file() {
   platform::FileDialogRequest r;
   r.title = "Save File";
   r.folder = CurrentModel.ModelFolder;
+  // The choice names the frames to come, not a file to replace: old frames
+  // of that name are asked about when OK makes the new ones.
+  r.overwritePrompt = false;
   if (const auto choice = platform::ui().save_file_dialog(r)) {
     // The frame base: the chosen path without its extension, in its own
     // letter case (another case names another file here).
