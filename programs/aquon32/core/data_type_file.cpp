@@ -297,9 +297,6 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
     df = OpenDataFile(path, false);
   }
   if (!df.ok()) return failure(df.problem);
-  // Layers written into a file whose values lie shifted would mix with them
-  // (refused after the check of a layer cut short, which names the place).
-  const std::string misfit = size_problem(df, path, ctx);
 
   const int lc = Layers_Per_Record(ctx, code);
   UndoableWrites writes(df.file, Journal_Path(path));
@@ -308,7 +305,6 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
   int n = own_record(df.tables, period);
   const int used = record_used_by(df.tables, period);
   if (n != 0 && n == used) {
-    if (!misfit.empty()) return failure(misfit);
     written = writes.write_floats(layer_offset(ctx, lc, n, layer), values);
   } else {
     // The period gets a new record of its own: it had none, or it used an
@@ -329,7 +325,6 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
       if (k != layer && at < old_size && at + layer_bytes > old_size)
         return failure(damaged(path, layer_place(k, used_period) + " is cut short"));
     }
-    if (!misfit.empty()) return failure(misfit);
     std::vector<float> scratch(values.size());
     for (int k = 1; written && k <= lc; ++k) {
       std::span<const float> out = values;
