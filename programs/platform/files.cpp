@@ -1,6 +1,12 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include <cstdlib>
 #include <fstream>
@@ -68,5 +74,84 @@ FileWriteFault& write_fault() {
 void set_file_write_fault(FileWriteFault fault) { write_fault() = std::move(fault); }
 
 int file_write_fault(const fs::path& file) { return write_fault() ? write_fault()(file) : 0; }
+
+namespace {
+
+std::string temporary_prefix(const fs::path& target) { return "." + target.filename().string() + ".tmp"; }
+
+// The temporary files of target that a process ended during its write left
+// behind (".NAME.tmpPID_N" with PID no longer running) are removed; those of
+// a process still running, this one included, stay: it may be writing.
+void remove_leftover_temporaries(const fs::path& target) {
+  const std::string prefix = temporary_prefix(target);
+  std::error_code ec;
+  const fs::path folder = target.parent_path();
+  std::vector<fs::path> leftovers;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view tail = std::string_view(name).substr(prefix.size());
+    const std::size_t underscore = tail.find('_');
+    if (underscore == 0 || underscore == std::string_view::npos || underscore + 1 == tail.size()) continue;
+    const auto digits = [](std::string_view t) {
+      return t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(tail.substr(0, underscore)) || !digits(tail.substr(underscore + 1)) || underscore > 9) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(tail.substr(0, underscore))));
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) leftovers.push_back(it->path());
+  }
+  for (const fs::path& p : leftovers) fs::remove(p, ec);
+}
+
+// Writes all of bytes to fd; 0 or the errno of the failure.
+int write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int write_whole_file(const fs::path& file, std::string_view bytes) {
+  std::error_code ec;
+  fs::path target = file;
+  if (fs::is_symlink(file, ec)) {
+    target = fs::weakly_canonical(file, ec);
+    if (ec) return ec.value();
+  }
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && (old.st_mode & S_IWUSR) == 0) return EACCES;  // read-only stays unwritten
+  if (existed && !S_ISREG(old.st_mode)) {
+    // A device or a pipe: a file put in its place would replace it.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = file_write_fault(target);
+    if (err == 0) err = write_all(fd, bytes);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
+  }
+
+  remove_leftover_temporaries(target);
+  static std::atomic<unsigned> serial{0};
+  fs::path temp = target;
+  temp.replace_filename(temporary_prefix(target) + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int err = existed && ::fchmod(fd, old.st_mode & 07777) != 0 ? errno : 0;
+  if (err == 0) err = file_write_fault(target);
+  if (err == 0) err = write_all(fd, bytes);
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) ::unlink(temp.c_str());
+  return err;
+}
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -33,12 +34,22 @@ ProgramFile program_file_state(const std::filesystem::path& path);
 std::filesystem::path find_program(const std::string& name,
                                    const std::vector<std::filesystem::path>& firstFolders);
 
-// Tests make chosen writes of whole files (the profile files) fail: the hook
-// sees the file about to be written and returns the errno to fail the write
-// with, or 0. None in the programs.
+// Tests make chosen writes fail: the hook sees the file about to be written
+// (at each call of write_whole_file, at each write of a plot file) and
+// returns the errno to fail the write with, or 0. None in the programs.
 using FileWriteFault = std::function<int(const std::filesystem::path& file)>;
 void set_file_write_fault(FileWriteFault fault);
 // The errno the hook gives for file, 0 without a hook.
 int file_write_fault(const std::filesystem::path& file);
+
+// Writes bytes as the whole content of file: into a temporary file beside it
+// (".NAME.tmpPID_N"), which takes the file's place by a rename only when
+// written whole, so a failed write (a full disk, a file-size limit, a kill)
+// leaves the old file as it was and no partial new one. A link is followed
+// and its target replaced; a file that exists but is no regular file (a
+// device, a pipe) is written where it is, never replaced; a read-only file
+// stays unwritten (EACCES). The temporaries of writes that ended with their
+// process are removed first. 0 on success, else the errno of the failure.
+int write_whole_file(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace platform

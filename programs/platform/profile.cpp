@@ -208,71 +208,10 @@ bool set_value(Document& doc, const std::string& section, const std::string& key
 
 std::atomic<std::uint64_t> rewrites{0};
 
-std::string temporary_prefix(const fs::path& target) { return "." + target.filename().string() + ".tmp"; }
-
-// The temporary files of target that a process ended during its write left
-// behind (".NAME.tmpPID_N" with PID no longer running) are removed; those of
-// a process still running, this one included, stay: it may be writing.
-void remove_leftover_temporaries(const fs::path& target) {
-  const std::string prefix = temporary_prefix(target);
-  std::error_code ec;
-  const fs::path folder = target.parent_path();
-  std::vector<fs::path> leftovers;
-  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string_view tail = std::string_view(name).substr(prefix.size());
-    const std::size_t underscore = tail.find('_');
-    if (underscore == 0 || underscore == std::string_view::npos || underscore + 1 == tail.size()) continue;
-    const auto digits = [](std::string_view t) {
-      return t.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (!digits(tail.substr(0, underscore)) || !digits(tail.substr(underscore + 1)) || underscore > 9) continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(std::string(tail.substr(0, underscore))));
-    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) leftovers.push_back(it->path());
-  }
-  for (const fs::path& p : leftovers) fs::remove(p, ec);
-}
-
 // Writes the whole file through a temporary file beside it and a rename.
 bool save(const Document& doc, const fs::path& file) {
   if (doc.load_failed) return false;
-  std::error_code ec;
-  fs::path target = file;
-  if (fs::is_symlink(file, ec)) {
-    target = fs::weakly_canonical(file, ec);
-    if (ec) return false;
-  }
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && (old.st_mode & S_IWUSR) == 0) return false;  // read-only stays unwritten
-
-  remove_leftover_temporaries(target);
-  static std::atomic<unsigned> serial{0};
-  fs::path temp = target;
-  temp.replace_filename(temporary_prefix(target) + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;
-  const std::string bytes = serialise(doc);
-  if (const int err = file_write_fault(target); err != 0) {
-    errno = err;
-    ok = false;
-  }
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
+  if (write_whole_file(file, serialise(doc)) != 0) return false;
   ++rewrites;
   return true;
 }

@@ -48,7 +48,10 @@ struct FileDialogRequest {
   std::string fileName;      // the name proposed
   bool fileMustExist = false;
   bool pathMustExist = false;
-  bool overwritePrompt = false;
+  // A save dialog asks before it returns an existing file; only a dialog
+  // whose caller asks in its own words, or that names no file to replace,
+  // turns the question off.
+  bool overwritePrompt = true;
 };
 
 // The path is returned as the user chose it, in its own letter case: on this

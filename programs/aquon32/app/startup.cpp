@@ -56,6 +56,7 @@
 #include "aquon32/worksheet/worksheet_graphics.h"
 #include "aquon32/worksheet/worksheet_scene.h"
 #include "platform/events.h"
+#include "platform/pictures.h"
 
 namespace aq {
 
@@ -83,7 +84,7 @@ void File_Animation(aquon& w) {
       if (w.hooks.redraw_all) w.hooks.redraw_all(0);
     };
     services.save = [&canvas](const std::filesystem::path& frame) {
-      return canvas.persistent_image().save(QString::fromStdString(frame.string()), "BMP");
+      return platform::save_bitmap_file(canvas.persistent_image(), frame) == 0;
     };
     services.escape = [] { return platform::poll_escape(); };
     platform::WaitCursor hourglass;

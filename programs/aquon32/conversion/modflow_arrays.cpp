@@ -318,23 +318,30 @@ std::string word_text(const std::vector<std::string>& words, std::size_t k) {
   return k < words.size() ? words[k] : std::string();
 }
 
-// Reads the values with the format text from source.
-void read_values(PackageFile& source, const std::string& formatText, std::span<float> values, int rows,
-                 int columns, double multiplier, const std::string& where) {
+// Reads the values with the format text from source. The source names
+// itself in its messages: what says which values of the array it was to
+// hold, and for which package file when the values stand in another file.
+void read_values(PackageFile& source, const PackageFile& file, const std::string& formatText, std::span<float> values,
+                 int rows, int columns, double multiplier, std::string_view what) {
   const std::string fmt = Upper_Word(trimmed(formatText));
   const auto row = [&](int i) {
     return values.subspan(static_cast<std::size_t>(i) * static_cast<std::size_t>(columns),
                           static_cast<std::size_t>(columns));
   };
+  const std::string of_file = &source == &file ? std::string() : " for " + file.name();
+  const auto row_what = [&](int i) {
+    return "row " + std::to_string(i + 1) + " of " + std::string(what) + of_file + ", " + std::to_string(rows) +
+           (rows == 1 ? " row of " : " rows of ") + std::to_string(columns) + " values";
+  };
   if (fmt == "(FREE)" || fmt == "FREE") {
-    for (int i = 0; i < rows; ++i) source.read_free(row(i), multiplier, where);
+    for (int i = 0; i < rows; ++i) source.read_free(row(i), multiplier, row_what(i));
     return;
   }
   const auto format = Parse_Fortran_Format(fmt);
   if (!format)
-    throw ImportError(where + ": the format " + in_quotes(formatText) + " cannot be read; use (FREE) or an edit list "
-                      "such as (20I4) or (10E12.4).");
-  for (int i = 0; i < rows; ++i) Read_Fixed_Values(source, *format, row(i), multiplier, where);
+    throw ImportError(file.name() + ", " + std::string(what) + ": the format " + in_quotes(formatText) +
+                      " cannot be read; use (FREE) or an edit list such as (20I4) or (10E12.4).");
+  for (int i = 0; i < rows; ++i) Read_Fixed_Values(source, *format, row(i), multiplier, row_what(i));
 }
 
 }  // namespace
@@ -363,25 +370,25 @@ std::vector<float> Read_Array_Record(PackageFile& file, int rows, int columns, c
     if (unit != sources.own_unit && sources.unit_file) {
       if (PackageFile* other = sources.unit_file(unit)) source = other;
     }
-    read_values(*source, fmt, values, rows, columns, multiplier, where);
+    read_values(*source, file, fmt, values, rows, columns, multiplier, what);
   };
 
   if (word == "CONSTANT") {
     std::fill(values.begin(), values.end(), static_cast<float>(word_number(words, 1)));
   } else if (word == "INTERNAL") {
-    read_values(file, word_text(words, 2), values, rows, columns, word_number(words, 1), where);
+    read_values(file, file, word_text(words, 2), values, rows, columns, word_number(words, 1), what);
   } else if (word == "EXTERNAL") {
     const int unit = unit_number(word_number(words, 1));
     PackageFile* source = sources.unit_file ? sources.unit_file(unit) : nullptr;
     if (!source)
       throw ImportError(where + ": the array is read from unit " + std::to_string(unit) +
                         ", which the name file does not list as a DATA file.");
-    read_values(*source, word_text(words, 3), values, rows, columns, word_number(words, 2), where);
+    read_values(*source, file, word_text(words, 3), values, rows, columns, word_number(words, 2), what);
   } else if (word == "OPEN/CLOSE") {
     const std::string name = word_text(words, 1);
     if (name.empty()) throw ImportError(where + ": OPEN/CLOSE names no file.");
     PackageFile other(Find_Input_File(sources.folder, name));
-    read_values(other, word_text(words, 3), values, rows, columns, word_number(words, 2), where);
+    read_values(other, file, word_text(words, 3), values, rows, columns, word_number(words, 2), what);
   } else {
     // The fixed form: LOCAT in columns 1-10, CNSTNT 11-20, FMTIN 21-40. A
     // record whose format does not stand in its columns is taken word by word.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/engine_fields.h"
@@ -38,6 +39,7 @@ std::int16_t Read_Modflow_Name_File(const fs::path& nameFilePath, PackageFileTab
   if (!fs::is_regular_file(nameFilePath, ec)) return allFound;
   table = PackageFileTable{};
   table.folder = nameFilePath.parent_path();
+  std::map<std::int64_t, std::string> unit_users;  // unit -> the first entry giving it
   try {
     PackageFile file(nameFilePath);
     std::string line;
@@ -49,6 +51,15 @@ std::int16_t Read_Modflow_Name_File(const fs::path& nameFilePath, PackageFileTab
       const std::string keyword = Upper_Word(tokens[1]);
       const int unit = count >= 2 ? static_cast<int>(leading_integer(tokens[2])) : 0;
       const std::string name = count >= 3 ? platform::fold_case(tokens[3]) : std::string();
+      if (count >= 2 && tokens[1].front() != '#') {
+        std::string entry = keyword;
+        for (int i = 2; i <= std::min<int>(count, 3); ++i) entry += " " + tokens[static_cast<std::size_t>(i)];
+        const auto [first, fresh] = unit_users.try_emplace(leading_integer(tokens[2]), entry);
+        if (!fresh)
+          table.unit_clashes.push_back("The name file gives unit " + std::to_string(first->first) + " to both " +
+                                       first->second + " and " + entry +
+                                       ": MODFLOW-96 reads both from one file and misreads them.");
+      }
       if (keyword == "DATA" && !name.empty()) {
         table.data_units[unit] = Find_Input_File(table.folder, tokens[3]);
         continue;
@@ -164,6 +175,20 @@ void ModflowImport::write_layer_options() {
 
 // ------------------------------------------------------------ driver
 
+AddedFiles::AddedFiles(const fs::path& folder) : folder_(folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    before_.insert(it->path().filename());
+}
+
+void AddedFiles::remove(const fs::path& keep) const {
+  std::error_code ec;
+  std::vector<fs::path> added;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+    if (!before_.count(it->path().filename()) && it->path() != keep) added.push_back(it->path());
+  for (const fs::path& p : added) fs::remove(p, ec);
+}
+
 std::string Protocol_Line(const std::string& title, PackageOutcome outcome) {
   const char* status = "--- OK";
   if (outcome == PackageOutcome::Error) status = "--- ERROR";
@@ -236,16 +261,28 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
     }
   }
 
+  const AddedFiles added(targetFolder);
+
   // An earlier model of the same name in the folder gives its settings.
   Read_Model_File(im.model, im.ini_path(), false);
   step();
   step();
 
+  for (const std::string& clash : table.unit_clashes) protocol += clash + kLineEnd;
+
   bool status = false;
+  bool basic_failed = false;
   for (const ReaderRow& row : kReaders) {
     const bool frame = row.package == ImportPackage::BAS || row.package == ImportPackage::BCF;
     const bool listed = !table.entry(row.package).empty();
     im.omitted.clear();
+    if (basic_failed && (listed || frame)) {
+      // Without the grid and the stress periods nothing else can be read.
+      step();
+      protocol += Protocol_Line(row.title, PackageOutcome::NotImported) + kLineEnd;
+      protocol += std::string("    not imported because the BASIC Package failed") + kLineEnd;
+      continue;
+    }
     if (listed) {
       status = true;
       try {
@@ -273,6 +310,7 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
       }
       if (!status) result.ok = 0;
     }
+    if (row.package == ImportPackage::BAS && !status) basic_failed = true;
   }
   if (!table.output_control.empty()) {
     if (Import_OC(im)) {
@@ -295,10 +333,12 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
     result.ok = 0;
     result.problems.push_back(problem);
   }
-  if (!Write_Model_File(im.model, im.ini_path())) {
+  if (result.ok != 0 && !Write_Model_File(im.model, im.ini_path())) {
     result.ok = 0;
     result.problems.push_back(im.ini_path().string() + " cannot be written.");
   }
+  // Only the protocol says what happened.
+  if (result.ok == 0) added.remove(protocol_path);
   step();
 
   std::ofstream out(protocol_path, std::ios::binary | std::ios::trunc);

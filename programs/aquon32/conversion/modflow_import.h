@@ -52,6 +52,9 @@ struct PackageFileTable {
   // the file it names.
   std::string output_control;
   std::filesystem::path output_control_file;
+  // Entries that give a unit number an earlier entry has already taken, one
+  // sentence each: MODFLOW reads both from one file and misreads them.
+  std::vector<std::string> unit_clashes;
 
   const std::string& entry(ImportPackage p) const { return entries[static_cast<std::size_t>(p)]; }
 };
@@ -149,12 +152,28 @@ enum class PackageOutcome { Ok, Error, Partial, NotImported };
 std::string Protocol_Line(const std::string& title, PackageOutcome outcome);
 std::string Protocol_Line(const std::string& title, bool ok);
 
+// The files a conversion adds to its folder, so that a failed one takes
+// them away again and leaves no model behind that would open as if whole.
+class AddedFiles {
+ public:
+  // Notes what the folder holds now.
+  explicit AddedFiles(const std::filesystem::path& folder);
+  // Removes every file added since, but keep.
+  void remove(const std::filesystem::path& keep = {}) const;
+
+ private:
+  std::filesystem::path folder_;
+  std::set<std::filesystem::path> before_;
+};
+
 // Progress of the import: steps done of 21.
 using ImportProgress = std::function<void(int done, int total)>;
 
 // Imports the model of the name file into targetFolder (which exists) as a
 // model named after the name file: runs every package reader, writes
 // "protocol.cvt", the data type files, side files and the model file there.
+// A failed import leaves only the protocol: the files it made are removed,
+// so no model is left that would open as if whole.
 ImportResult Import_Modflow_Model(const std::filesystem::path& nameFilePath, const PackageFileTable& table,
                                   const std::filesystem::path& targetFolder, const ImportProgress& progress = {});
 

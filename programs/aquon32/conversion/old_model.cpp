@@ -96,7 +96,7 @@ class OldConversion {
  public:
   OldConversion(const fs::path& mdl, const fs::path& destination, const std::string& title,
                 const ImportProgress& progress)
-      : progress_(progress) {
+      : mdl_name_(mdl.filename().string()), progress_(progress) {
     std::string s = mdl.string();
     old_base_ = s.size() > 4 ? fs::path(s.substr(0, s.size() - 4)) : mdl;
     const std::string base = platform::fold_case(title);
@@ -124,12 +124,14 @@ class OldConversion {
     if (!old_exists(ext)) return;
     std::error_code ec;
     fs::copy_file(old_file(ext), With_Suffix(new_base_, newExt), fs::copy_options::overwrite_existing, ec);
-    if (ec) throw ImportError("copy");
+    if (ec)
+      throw ImportError("The file " + old_file(ext).string() + " cannot be copied to " +
+                        With_Suffix(new_base_, newExt).string() + " (" + ec.message() + ").");
   }
   std::vector<float> old_layer(int code, int period, int layer, std::size_t cells);
   const std::vector<float>& header(int code);
   void write(int code, int period, int layer, const std::vector<float>& v) {
-    if (!Write_Layer_Data(ctx_, code, period, layer, v, Report::Quiet).ok) throw ImportError("write");
+    if (FileResult r = Write_Layer_Data(ctx_, code, period, layer, v, Report::Quiet); !r.ok) throw ImportError(r.message);
   }
   void mark(int mode, int code, int list2 = 0) {
     const SpeciesData d = Mark_Data_Cells(DataSetEdit{mode, code, list2, 1}, model_.Record.MenuState, model_.Flags);
@@ -142,6 +144,7 @@ class OldConversion {
   void parameter_lists();
   void reaction();
 
+  std::string mdl_name_;
   fs::path old_base_, new_base_;
   const ImportProgress& progress_;
   int value_ = 0;
@@ -160,7 +163,7 @@ const std::vector<float>& OldConversion::header(int code) {
   if (found != headers_.end()) return found->second;
   std::vector<float> h(1001, 0.0f);
   std::ifstream in(old_file(DataTypeExt(code)), std::ios::binary);
-  if (!in) throw ImportError("data set");
+  if (!in) throw ImportError("The data set file " + old_file(DataTypeExt(code)).string() + " cannot be read.");
   std::uint8_t b[4000] = {};
   in.read(reinterpret_cast<char*>(b), 4000);
   for (int m = 1; m <= 1000; ++m) h[static_cast<std::size_t>(m)] = get_f32(b + 4 * (m - 1));
@@ -186,7 +189,9 @@ std::vector<float> OldConversion::old_layer(int code, int period, int layer, std
   in.seekg(at);
   std::vector<std::uint8_t> bytes(4 * cells);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in) throw ImportError("data set");
+  if (!in)
+    throw ImportError("The data set file " + old_file(DataTypeExt(code)).string() + " ends before layer " +
+                      std::to_string(layer) + " of stress period " + std::to_string(period) + ".");
   for (std::size_t i = 0; i < cells; ++i) v[i] = get_f32(bytes.data() + 4 * i);
   return v;
 }
@@ -195,7 +200,7 @@ void OldConversion::read_time_file() {
   Reset_Time_Table(times_);
   if (!old_exists(".TRN")) return;
   const auto text = Read_Whole_Text(old_file(".TRN"));
-  if (!text) throw ImportError("time");
+  if (!text) throw ImportError("The time file " + old_file(".TRN").string() + " cannot be read.");
   ListInput in(*text);
   bool bad = false;
   std::int32_t n = 0;
@@ -362,13 +367,15 @@ bool OldConversion::run() {
   }
   ModelRecord& rec = model_.Record;
   at(2);
-  if (!Write_Model_File(model_, model_path())) throw ImportError("model file");
+  if (!Write_Model_File(model_, model_path())) throw ImportError(Write_Failed_Message(model_path()));
   at(3);
   ctx_ = File_Context(new_base_, rec);
   // The record index is read once; the grid widths come from data sets 1 and 2.
   {
     const auto bytes = Read_Whole_Text(old_file(".RCD"));
-    if (!bytes) throw ImportError("record index");
+    if (!bytes)
+      throw ImportError("The record index " + old_file(".RCD").string() + " cannot be read: " +
+                        mdl_name_ + " is not a model of the earlier release, or the files that hold it are not beside it.");
     index_.resize(bytes->size() / 2);
     for (std::size_t i = 0; i < index_.size(); ++i)
       index_[i] = get_i16(reinterpret_cast<const std::uint8_t*>(bytes->data()) + 2 * i);
@@ -378,12 +385,14 @@ bool OldConversion::run() {
   const std::vector<float> delc = old_layer(2, 1, 1, static_cast<std::size_t>(rec.NROW));
   std::copy(delr.begin(), delr.begin() + rec.NCOL, grid_.DELR.begin() + 1);
   std::copy(delc.begin(), delc.end(), grid_.DELC.begin() + 1);
-  if (!Write_Grid_File_Data(With_Suffix(new_base_, ".xy"), grid_, rec.NLAY).empty()) throw ImportError("grid");
+  if (std::string problem = Write_Grid_File_Data(With_Suffix(new_base_, ".xy"), grid_, rec.NLAY); !problem.empty())
+    throw ImportError(problem);
   at(4);
   Compute_Grid_Coordinates(grid_, model_.GRIDPOSITION);
   read_time_file();
   rec.NPER = times_.NPER;
-  if (!Write_Time_File(times_, With_Suffix(new_base_, ".TRN")).empty()) throw ImportError("time");
+  if (std::string problem = Write_Time_File(times_, With_Suffix(new_base_, ".TRN")); !problem.empty())
+    throw ImportError(problem);
   at(5);
   copy(".L", ".l");
   at(6);
@@ -420,11 +429,12 @@ bool OldConversion::run() {
   copy(".RES", ".RES");
   at(1210);
   Clear_Input_File_Flags({true, true, true, true}, model_.Flags);
-  if (!Write_Species_File(species_, With_Suffix(new_base_, ".spe")).empty()) throw ImportError("species");
-  if (!Write_Model_File(model_, model_path())) throw ImportError("model file");
+  if (std::string problem = Write_Species_File(species_, With_Suffix(new_base_, ".spe")); !problem.empty())
+    throw ImportError(problem);
+  if (!Write_Model_File(model_, model_path())) throw ImportError(Write_Failed_Message(model_path()));
   // Older releases had no initial concentrations of the sorbed or immobile
   // phase: the converted model starts without them, stated in its file.
-  if (!Write_Igetsc(0, model_path())) throw ImportError("model file");
+  if (!Write_Igetsc(0, model_path())) throw ImportError(Write_Failed_Message(model_path()));
   return true;
 }
 
@@ -435,6 +445,7 @@ OldModelResult Convert_Old_Model(const fs::path& mdl, const fs::path& destinatio
   OldModelResult result;
   OldConversion conversion(mdl, destination, title, progress);
   result.model_path = conversion.model_path();
+  const AddedFiles added(destination);
   try {
     if (!conversion.run()) {
       result.problem = kTooManyCells;
@@ -442,8 +453,10 @@ OldModelResult Convert_Old_Model(const fs::path& mdl, const fs::path& destinatio
     }
     result.ok = -1;
   } catch (const std::exception& e) {
-    result.problem = "Could not convert the model. Error code =" + signed_integer_text(conversion.value());
-    if (dynamic_cast<const CutRecordIndex*>(&e)) result.problem += std::string("\n\n") + e.what();
+    result.problem = "Could not convert the model. Error code =" + signed_integer_text(conversion.value()) +
+                     "\n\n" + e.what() + "\n\nNo model was made.";
+    // Nothing is left that would open as a model.
+    added.remove();
   }
   return result;
 }

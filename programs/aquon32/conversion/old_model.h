@@ -23,7 +23,8 @@ struct OldModelResult {
 // Converts the model of mdl into destination (which exists), naming the new
 // model after title (the *.mdl file's name). A failure stops the conversion:
 // problem is "Could not convert the model. Error code =" and the step that
-// failed, or the cell-count message.
+// failed, then what went wrong; the files it made are removed again. Or the
+// cell-count message, with nothing written.
 OldModelResult Convert_Old_Model(const std::filesystem::path& mdl, const std::filesystem::path& destination,
                                  const std::string& title, const ImportProgress& progress = {});
 

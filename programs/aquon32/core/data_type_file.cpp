@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <initializer_list>
 #include <system_error>
 
@@ -124,14 +125,21 @@ struct OpenDataFile {
 
 // Reads a layer at offset. A layer past the end of the file has not been
 // written yet and reads as 0; one that ends inside the file's last bytes was
-// cut short.
-FileResult read_layer_at(OpenDataFile& df, const std::filesystem::path& path, std::int64_t offset,
-                         std::span<float> values, const std::string& place) {
+// cut short. A layer that holds a value that is no finite number was not
+// written by the program: the file is damaged.
+FileResult read_layer_at(OpenDataFile& df, const std::filesystem::path& path, const FileContext& ctx,
+                         std::int64_t offset, std::span<float> values, const std::string& place) {
   const std::int64_t got = df.file.read_floats_at(offset, values);
   if (got < 0) return failure(read_failed(path, df.file.error()));
   if (got < std::int64_t(values.size())) {
     std::fill(values.begin() + got, values.end(), 0.0f);
     if (got > 0) return failure(damaged(path, place + " is cut short"));
+  }
+  const auto bad = std::find_if(values.begin(), values.end(), [](float v) { return !std::isfinite(v); });
+  if (bad != values.end()) {
+    const std::int64_t at = bad - values.begin();
+    const std::string cell = "row " + std::to_string(at / ctx.NCOL + 1) + ", column " + std::to_string(at % ctx.NCOL + 1);
+    return failure(damaged(path, place + " holds a value that is not a finite number at " + cell));
   }
   return {};
 }
@@ -167,8 +175,10 @@ static FileResult read_layer_data(const FileContext& ctx, int code, int period, 
     fill(values, default_value);
     return {};
   }
-  return read_layer_at(df, path, layer_offset(ctx, Layers_Per_Record(ctx, code), n, layer), values,
-                       layer_place(layer, period));
+  FileResult r = read_layer_at(df, path, ctx, layer_offset(ctx, Layers_Per_Record(ctx, code), n, layer), values,
+                               layer_place(layer, period));
+  if (!r.ok) fill(values, default_value);  // never values read shifted or not finite
+  return r;
 }
 
 static CellResult read_cell_value(const FileContext& ctx, int code, int period, int column, int row,
@@ -202,8 +212,12 @@ static CellResult read_cell_value(const FileContext& ctx, int code, int period, 
   if (got < 0) {
     result.ok = false;
     result.message = read_failed(path, df.file.error());
+  } else if (got == 1 && !std::isfinite(v)) {
+    result.ok = false;
+    result.message = damaged(path, layer_place(layer, period) + " holds a value that is not a finite number at row " +
+                                       std::to_string(row) + ", column " + std::to_string(column));
   }
-  result.value = got == 1 ? v : 0.0f;
+  result.value = got == 1 && result.ok ? v : 0.0f;
   return result;
 }
 
@@ -302,7 +316,7 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
         fill(scratch, 0.0f);
         const std::int64_t at = layer_offset(ctx, lc, used, k);
         if (used != 0 && at < old_size) {
-          FileResult r = read_layer_at(df, path, at, scratch, layer_place(k, used_period));
+          FileResult r = read_layer_at(df, path, ctx, at, scratch, layer_place(k, used_period));
           if (!r.ok) {
             // The layers copied so far go again: the file stays as it was.
             if (std::string undone = writes.undo(path); !undone.empty()) r.message += "\n" + undone;
@@ -605,9 +619,11 @@ FileResult DataTypeReader::read_layer(int period, int layer, std::span<float> va
     fill(values, default_value);
     return {};
   }
-  return read_layer_at(impl_->file, impl_->path,
-                       layer_offset(ctx, Layers_Per_Record(ctx, impl_->code), n, layer), values,
-                       layer_place(layer, period));
+  FileResult r = read_layer_at(impl_->file, impl_->path, ctx,
+                               layer_offset(ctx, Layers_Per_Record(ctx, impl_->code), n, layer), values,
+                               layer_place(layer, period));
+  if (!r.ok) fill(values, default_value);
+  return r;
 }
 
 }  // namespace aq

@@ -172,7 +172,13 @@ int Make_Animation_Frames(const AnimationPlan& plan, const std::filesystem::path
   // One frame of the values as they are now; false when Esc stops the making.
   auto frame = [&](int number, int period) {
     services.show(values, period);
-    if (services.save) services.save(Frame_Path(plan.FrameBase, number));
+    // A frame that cannot be written (a full disk) ends the making: the
+    // play would show the frames before it and stop there without a word.
+    if (const auto path = Frame_Path(plan.FrameBase, number); services.save && !services.save(path)) {
+      platform::ui().message_box({"The frame " + path.string() + " could not be written; the animation ends before it.",
+                                  kProgramTitle, platform::Icon::Exclamation});
+      return false;
+    }
     made = number;
     return !(services.escape && services.escape());
   };

@@ -93,7 +93,8 @@ struct FrameGrid {
   int species = 1;
 };
 // Makes the frames of the plan's result type; the number of frames made.
-// Esc stops after the frame it was pressed at.
+// Esc stops after the frame it was pressed at; a frame that cannot be saved
+// stops the making with a message.
 int Make_Animation_Frames(const AnimationPlan& plan, const std::filesystem::path& model_folder,
                           const FrameGrid& grid, const FrameServices& services);
 

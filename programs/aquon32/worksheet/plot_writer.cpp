@@ -7,6 +7,7 @@
 #include "aquon32/core/number_forms.h"
 
 #include "aquon32/core/binary_file.h"
+#include "platform/files.h"
 
 namespace aq {
 
@@ -66,6 +67,10 @@ bool PlotWriter::close() {
 
 void PlotWriter::put(const std::string& text) {
   if (!out_.is_open() || failed_) return;
+  if (platform::file_write_fault(path_) != 0) {
+    failed_ = true;
+    return;
+  }
   out_ << text;
   if (!out_) failed_ = true;
 }

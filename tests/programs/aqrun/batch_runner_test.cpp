@@ -431,7 +431,7 @@ TEST_F(BatchRunner, AProgramStartedFromABatchFileStartsTheRunnerByName) {
   const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", ((root_ / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
   const std::string command = "'" + (fs::path(AQ_BIN_DIR) / "aqrun").string() + "' --folder '" + folder_.string() +
-                              "' PEST.BAT > /dev/null";
+                              "' PEST.BAT > '" + (root_ / "console.txt").string() + "'";
   const int status = std::system(command.c_str());
   ::setenv("PATH", saved_path.c_str(), 1);
   EXPECT_EQ(status, 0);

@@ -61,9 +61,10 @@ class PestModelRun : public ::testing::Test {
   }
   void TearDown() override { platform::set_ui(nullptr); }
 
-  // Runs a command line in the model folder with no console input; the
-  // exit status.
-  int shell(const std::string& command, const std::string& input = "/dev/null") {
+  // Runs a command line in the model folder with no console input (an
+  // empty file of the test's own); the exit status.
+  int shell(const std::string& command, const std::string& input = "no-input.txt") {
+    if (!std::filesystem::exists(f.dir.path() / "no-input.txt")) std::ofstream(f.dir.path() / "no-input.txt");
     const std::string line = "cd '" + f.dir.path().string() + "' && XDG_CONFIG_HOME='" +
                              (f.dir.path() / "config").string() + "' " + command + " <" + input + " >run.log 2>&1";
     const int status = std::system(line.c_str());

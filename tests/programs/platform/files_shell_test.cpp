@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/files.h"
+#include "platform/pictures.h"
 #include "platform/shell.h"
 #include "programs/platform/temp_folder.h"
+#include "support/write_faults/write_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +45,84 @@ TEST(FileExists, OnlyReadableFilesExist) {
   EXPECT_FALSE(platform::file_exists(""));
   EXPECT_FALSE(platform::file_exists(dir / "sub"));
   EXPECT_FALSE(platform::file_exists(dir / "none.aq5"));
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A whole-file write that fails (a full disk, a file-size limit) or whose
+// program ends during it keeps the old file and leaves no part of the new
+// one; the next write clears what the ended one left.
+TEST(WriteWholeFile, AWriteThatFailsOrEndsKeepsTheOldFile) {
+  TempFolder dir;
+  const fs::path file = dir / "out.grd";
+  write_bytes(file, "old");
+  const std::string big(50000, 'n');
+  EXPECT_EQ(aqtest::with_file_size_limit(20480, [&] { return platform::write_whole_file(file, big); }), EFBIG);
+  EXPECT_EQ(read_bytes(file), "old");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"out.grd"});
+  platform::set_file_write_fault([](const fs::path&) { return ENOSPC; });
+  EXPECT_EQ(platform::write_whole_file(file, "new"), ENOSPC);
+  EXPECT_EQ(platform::write_whole_file(dir / "fresh.grd", "new"), ENOSPC);
+  platform::set_file_write_fault(nullptr);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"out.grd"});
+  EXPECT_TRUE(aqtest::killed_at_the_write_of(file, [&] { return platform::write_whole_file(file, big); }));
+  EXPECT_EQ(read_bytes(file), "old");
+  EXPECT_EQ(platform::write_whole_file(file, big), 0);
+  EXPECT_EQ(read_bytes(file), big);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"out.grd"});
+}
+
+// What is not a file of its own is not replaced: a link's target is
+// written, a pipe (standing for a device; the test's own, held open so
+// nothing waits) is written through, a read-only file stays as it is.
+TEST(WriteWholeFile, LinksPipesAndReadOnlyFilesAreNotReplaced) {
+  TempFolder dir;
+  write_bytes(dir / "target.txt", "old");
+  fs::create_symlink(dir / "target.txt", dir / "link.txt");
+  EXPECT_EQ(platform::write_whole_file(dir / "link.txt", "new"), 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(read_bytes(dir / "target.txt"), "new");
+
+  const fs::path pipe = dir / "plotter";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int held = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  EXPECT_EQ(platform::write_whole_file(pipe, "through"), 0);
+  char got[16] = {};
+  EXPECT_EQ(::read(held, got, sizeof got), 7);
+  ::close(held);
+  EXPECT_EQ(std::string(got), "through");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  write_bytes(dir / "kept.txt", "old");
+  fs::permissions(dir / "kept.txt", fs::perms::owner_read);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(platform::write_whole_file(dir / "kept.txt", "new"), EACCES);
+    EXPECT_EQ(read_bytes(dir / "kept.txt"), "old");
+  }
+}
+
+// Pictures are written the same way: a bitmap that cannot be written whole
+// keeps the old file, and a new name gets no part of one.
+TEST(SaveBitmapFile, APictureThatCannotBeWrittenWholeKeepsTheOldFile) {
+  TempFolder dir;
+  const std::string old(50000, 'o');
+  write_bytes(dir / "plot.bmp", old);
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  EXPECT_NE(aqtest::with_file_size_limit(20480, [&] { return platform::save_bitmap_file(picture, dir / "plot.bmp"); }), 0);
+  EXPECT_EQ(read_bytes(dir / "plot.bmp"), old);
+  EXPECT_NE(aqtest::with_file_size_limit(20480, [&] { return platform::save_bitmap_file(picture, dir / "new.bmp"); }), 0);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"plot.bmp"});
+  ASSERT_EQ(platform::save_bitmap_file(picture, dir / "plot.bmp"), 0);
+  const QImage read(QString::fromStdString((dir / "plot.bmp").string()));
+  EXPECT_EQ(read.size(), picture.size());
+  EXPECT_EQ(read.pixel(10, 10), picture.pixel(10, 10));
 }
 
 TEST(ShortPathName, IsThePathItselfWhenItExists) {

@@ -64,9 +64,10 @@ TEST(FileChoiceCheck, AppliesTheDialogFlags) {
   mustExist.fileMustExist = true;
   FileDialogRequest pathMustExist;
   pathMustExist.pathMustExist = true;
-  FileDialogRequest overwrite;
+  FileDialogRequest overwrite;  // a save dialog asks unless told not to
   overwrite.pathMustExist = true;
-  overwrite.overwritePrompt = true;
+  FileDialogRequest silent;
+  silent.overwritePrompt = false;
   struct Case {
     const FileDialogRequest* request;
     fs::path chosen;
@@ -82,7 +83,8 @@ TEST(FileChoiceCheck, AppliesTheDialogFlags) {
       {&pathMustExist, dir / "nofolder" / "x.aq5", true, FileCheck::FolderMissing},
       {&overwrite, dir / "there.aq5", true, FileCheck::AskOverwrite},
       {&overwrite, dir / "there.aq5", false, FileCheck::Accept},
-      {&pathMustExist, dir / "there.aq5", true, FileCheck::Accept},
+      {&pathMustExist, dir / "there.aq5", true, FileCheck::AskOverwrite},
+      {&silent, dir / "there.aq5", true, FileCheck::Accept},
   };
   for (const Case& c : cases)
     EXPECT_EQ(check_file_choice(*c.request, c.chosen, c.saving), c.expected) << c.chosen;

@@ -102,12 +102,14 @@ TEST(QtFileDialog, IsSetUpFromTheRequest) {
   configure_file_dialog(save, r, true);
   EXPECT_EQ(save.fileMode(), QFileDialog::AnyFile);
   EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
-  EXPECT_TRUE(save.testOption(QFileDialog::DontConfirmOverwrite));
   EXPECT_EQ(chosen_filter_index(save), 1);
-  r.overwritePrompt = true;
-  QFileDialog asking;
-  configure_file_dialog(asking, r, true);
-  EXPECT_FALSE(asking.testOption(QFileDialog::DontConfirmOverwrite));
+  // A save dialog asks before it replaces a file, unless its caller asks
+  // in its own words.
+  EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
+  r.overwritePrompt = false;
+  QFileDialog silent;
+  configure_file_dialog(silent, r, true);
+  EXPECT_TRUE(silent.testOption(QFileDialog::DontConfirmOverwrite));
 }
 
 TEST(QtFileDialog, TheSizeTypeAndDateColumnsAreSeenWhole) {

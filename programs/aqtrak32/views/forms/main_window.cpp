@@ -57,6 +57,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/help.h"
+#include "platform/pictures.h"
 #include "platform/text_case.h"
 #include "platform/ui.h"
 #include "platform_widgets/qt_ui.h"
@@ -812,7 +813,7 @@ void aqtrak::file_save_plot_as() {
   if (Plot.SaveFormat == "Windows bitmap (BMP)") {
     const QImage picture = Capture_Views();
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(picture);
-    if (!picture.save(QString::fromLocal8Bit(Plot.SaveFile.string().c_str()), "BMP"))
+    if (platform::save_bitmap_file(picture, Plot.SaveFile) != 0)
       error_box("The file " + Plot.SaveFile.string() + " cannot be written.", kTitle);
   }
   Plot.ColorColumn = false;
@@ -848,6 +849,7 @@ std::string aqtrak::ask_save_path(const std::string& title, const std::string& f
   platform::FileDialogRequest r;
   r.title = title;
   r.filter = filter;
+  r.overwritePrompt = false;  // asked below, in the program's words
   const auto choice = platform::ui().save_file_dialog(r);
   if (!choice) return {};
   if (kind) *kind = choice->filterIndex;

@@ -100,6 +100,17 @@ bool SavePlotDialog::eventFilter(QObject* watched, QEvent* event) {
 
 bool SavePlotDialog::accept_values() {
   const std::string path = file_->text().toLocal8Bit().toStdString();
+  // The name proposed may be another export's (the main program's plot
+  // file of the model has the same name): an existing file is replaced only
+  // when the user says so.
+  if (std::error_code ec; std::filesystem::is_regular_file(path, ec)) {
+    const platform::Message ask{path + " already exists. Overwrite?", "Save Plot As", platform::Icon::Exclamation,
+                                platform::Buttons::YesNo, 2};
+    if (platform::ui().message_box(ask) != platform::Answer::Yes) {
+      file_->setFocus();
+      return false;
+    }
+  }
   {
     // The test open neither empties an existing file (an export that is
     // refused or fails later keeps it) nor leaves a new one behind.

@@ -13,6 +13,7 @@
 
 #include "aquon32/AQFLD/engine_common/engine_driver.h"
 #include "aquon32/AQFLD/engine_common/fortran_format.h"
+#include "platform/files.h"
 
 namespace aquonmc {
 
@@ -364,15 +365,10 @@ int run_aquonmc(std::istream& answers, std::ostream& console, std::ostream& erro
              << name << "\" was not written.\n";
       return 1;
     }
-    std::ofstream file(name, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      errors << "aquonmc stopped: cannot create the file \"" << name << "\".\n";
-      return 1;
-    }
-    file << field_file_text(field, p.NCOL, p.NROW);
-    file.close();
-    if (!file) {
-      errors << "aquonmc stopped: cannot write the file \"" << name << "\".\n";
+    // Beside its name first: a full disk or a file-size limit keeps the
+    // realization of the run before.
+    if (const int err = platform::write_whole_file(name, field_file_text(field, p.NCOL, p.NROW)); err != 0) {
+      errors << "aquonmc stopped: cannot write the file \"" << name << "\" (" << std::strerror(err) << ").\n";
       return 1;
     }
   }

@@ -2,11 +2,13 @@
 
 #include <cfenv>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <ostream>
 
 #include "aquon32/AQFLD/engine_common/fortran_format.h"
+#include "platform/files.h"
 
 namespace engine {
 
@@ -120,12 +122,10 @@ std::string grid_file_text(const GridNodes& grid, const GridValues& values) {
 }
 
 void write_grid_file(const std::string& path, const GridNodes& grid, const GridValues& values) {
-  std::string text = grid_file_text(grid, values);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw InputError("cannot create the output file \"" + path + "\"");
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) throw InputError("cannot write the output file \"" + path + "\"");
+  // Beside the name first: a run stopped by a full disk or a file-size
+  // limit keeps the grid of the run before.
+  if (const int err = platform::write_whole_file(path, grid_file_text(grid, values)); err != 0)
+    throw InputError("cannot write the output file \"" + path + "\" (" + std::strerror(err) + ")");
 }
 
 std::int32_t row_percent(std::int32_t j, std::int32_t ny) {

@@ -112,8 +112,9 @@ GridNodes read_grid_nodes(const std::string& path);
 // Text of the interpolated grid file: NX and NY, then each row, 500 values
 // a line at most, each " " + exponent form in 15 characters.
 std::string grid_file_text(const GridNodes& grid, const GridValues& values);
-// Writes it (creating or replacing the file); throws InputError when the
-// file cannot be written.
+// Writes it beside its name and puts it in place when whole; throws
+// InputError when the file cannot be written (an existing file then stays
+// as it was).
 void write_grid_file(const std::string& path, const GridNodes& grid, const GridValues& values);
 
 // Progress: the percentage before row j (1-based) of ny rows, and its record

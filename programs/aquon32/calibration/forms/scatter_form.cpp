@@ -20,6 +20,7 @@
 #include "platform/events.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
+#include "platform/pictures.h"
 
 namespace aq::forms {
 
@@ -249,7 +250,7 @@ void Scatter::save_plot() {
   const FileDialogOutcome file = Show_Save_Dialog("BMP", "Save Plot As", "Windows Bitmap (*.bmp)|*.bmp");
   if (!file.ok) return;
   const QImage figure = figure_->grab().toImage();
-  if (!figure.save(QString::fromStdString(file.path.string()), "BMP"))
+  if (platform::save_bitmap_file(figure, file.path) != 0)
     platform::ui().message_box({"The plot could not be saved as " + file.path.string() + ".", kProgramTitle,
                                 platform::Icon::Exclamation, platform::Buttons::Ok});
 }

@@ -249,8 +249,8 @@ void convert::convert_clicked() {
     model_path = r.model_path;
     const std::string protocol = (destination_[tab] / "protocol.cvt").string();
     if (!ok) {
-      report_failure("The MODFLOW model could not be imported completely. The conversion protocol is saved in " +
-                         protocol + ".",
+      report_failure("The MODFLOW model could not be imported, and no model was made. The conversion protocol is "
+                     "saved in " + protocol + ".",
                      r.problems);
     } else if (!r.omissions.empty()) {
       // The new model opens, but the user must know it is not the whole model.

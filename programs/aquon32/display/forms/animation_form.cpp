@@ -99,6 +99,9 @@ void Animation::choose_frame_file() {
   r.title = "Save File";
   const std::string shown = from_q(label5_->text());
   r.folder = Frame_Dialog_Folder(shown != kNoFrameFile ? shown : PlannedAnimation.FrameBase, CurrentModel.ModelFolder);
+  // The choice names the frames to come, not a file to replace: old frames
+  // of that name are asked about when OK makes the new ones.
+  r.overwritePrompt = false;
   while (const auto choice = platform::ui().save_file_dialog(r)) {
     // The frame base: the chosen path without its extension, in its own
     // letter case (another case names another file here).

@@ -27,6 +27,7 @@
 #include "aquon32/results/moc3d_results.h"
 #include "platform/events.h"
 #include "platform/ui.h"
+#include "platform/pictures.h"
 
 namespace aq::forms {
 
@@ -279,7 +280,7 @@ void Curve_Form::save_plot() {
   const FileDialogOutcome file = Show_Save_Dialog("BMP", "Save Plot As", "Windows Bitmap (*.bmp)|*.bmp");
   if (!file.ok) return;
   redraw();
-  if (!image_.save(QString::fromStdString(file.path.string()), "BMP"))
+  if (platform::save_bitmap_file(image_, file.path) != 0)
     platform::ui().message_box({"The plot could not be saved as " + file.path.string() + ".", kProgramTitle,
                                 platform::Icon::Exclamation, platform::Buttons::Ok});
 }

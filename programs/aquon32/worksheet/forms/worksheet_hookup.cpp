@@ -30,6 +30,7 @@
 #include "aquon32/worksheet/worksheet_state.h"
 #include "aquon32/worksheet/zone_digitizing.h"
 #include "platform/cp1252.h"
+#include "platform/pictures.h"
 
 namespace aq {
 
@@ -162,7 +163,7 @@ class MainWorksheetWindow final : public WorksheetWindow {
     if (SheetServices.draw_trace_shading && scene) SheetServices.draw_trace_shading(*scene);
   }
   bool save_picture(const std::filesystem::path& path) override {
-    return w_.worksheet()->canvas().persistent_image().save(QString::fromStdString(path.string()), "BMP");
+    return platform::save_bitmap_file(w_.worksheet()->canvas().persistent_image(), path) == 0;
   }
   bool maps_dialog() override { return SheetServices.maps_dialog ? SheetServices.maps_dialog(&w_) : true; }
   void open_model() override { trigger("file_open_model"); }

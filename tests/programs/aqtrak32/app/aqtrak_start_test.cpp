@@ -521,22 +521,64 @@ TEST_F(SavePlotAs, ARefusedOrFailedExportLeavesTheOldFileAsItWas) {
     ASSERT_GT(before.size(), 100u);
     if (std::string(c.format) == "MODPATH" || std::string(c.format) == "AQTRAK") {
       window_->command("run_restart")->trigger();
+      ui_.queue_answer(platform::Answer::Yes);  // replace the file
       save_through_dialog(*window_, c.format, file);
       EXPECT_NE(messages().back().find("no pathlines to write"), std::string::npos) << messages().back();
       EXPECT_EQ(file_bytes(file), before);
       window_->command("run_forward")->trigger();
       window_->command("run_backward")->trigger();
     }
+    ui_.queue_answer(platform::Answer::Yes);
     const std::size_t shown = messages().size();
     aq::test::with_file_size_limit(before.size() / 2, [&] {
       save_through_dialog(*window_, c.format, file);
       return 0;
     });
-    ASSERT_EQ(messages().size(), shown + 1);
+    ASSERT_EQ(messages().size(), shown + 2);  // the question, then the failure
     EXPECT_NE(messages().back().find("could not be written completely"), std::string::npos) << messages().back();
     EXPECT_EQ(file_bytes(file), before);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp~"));
   }
+}
+
+// A bitmap that cannot be written whole (a file-size limit stands for a
+// full disk) keeps the file it was to replace, and a new name gets no part
+// of one.
+TEST_F(SavePlotAs, ABitmapThatCannotBeWrittenWholeKeepsTheOldFile) {
+  open_with_particle();
+  const auto file = dir() / "views.bmp";
+  const std::string old(50000, 'o');
+  write_text(file, old);
+  const std::size_t shown = messages().size();
+  aq::test::with_file_size_limit(20480, [&] {
+    save("Windows bitmap (BMP)", file);
+    save("Windows bitmap (BMP)", dir() / "new.bmp");
+    return 0;
+  });
+  ASSERT_EQ(messages().size(), shown + 2);
+  EXPECT_EQ(messages()[shown], "The file " + file.string() + " cannot be written.");
+  EXPECT_EQ(file_bytes(file), old);
+  EXPECT_FALSE(std::filesystem::exists(dir() / "new.bmp"));
+  for (const auto& e : std::filesystem::directory_iterator(dir()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// The name the dialog proposes may be another export's (the main program's
+// plot file of the model has the same name): OK asks before it is replaced.
+TEST_F(SavePlotAs, TheDialogAsksBeforeItReplacesAFile) {
+  open_with_particle();
+  const auto file = dir() / "ROAD.dxf";
+  const std::string theirs(290995, 'r');
+  write_text(file, theirs);
+  ui_.queue_answer(platform::Answer::No);
+  save_through_dialog(*window_, "DXF", file);
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back(), file.string() + " already exists. Overwrite?");
+  EXPECT_EQ(file_bytes(file), theirs);
+  ui_.queue_answer(platform::Answer::Yes);
+  save_through_dialog(*window_, "DXF", file);
+  EXPECT_NE(file_bytes(file), theirs);
+  EXPECT_TRUE(ui_.all_answers_used());
 }
 
 // The pathline forms write what a backward run alone traced: its records

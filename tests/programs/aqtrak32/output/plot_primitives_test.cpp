@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
-
+#include <string>
 
 #include "aqtrak32/output/plot_primitives.h"
 #include "aqtrak32/output/tracking_sink.h"
 #include "aquon32/worksheet/image_canvas.h"
+#include "platform/files.h"
 #include "programs/aquon32/worksheet/dxf_read_back.h"
 
 namespace aqtrak {
@@ -194,15 +201,52 @@ TEST_F(PlotPrimitives, AnIndependentReaderFindsTheRotatedDrawingWhereTheGridLies
   }
 }
 
-TEST_F(PlotPrimitives, APlotFileThatCannotBeWrittenToTheEndIsReported) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+// A plot file whose writing fails part way (a full disk, through the write
+// fault) is reported, keeps the file of the export before and leaves no
+// part of the new one.
+TEST_F(PlotPrimitives, APlotFileThatCannotBeWrittenToTheEndIsReportedAndTheOldOneKept) {
+  const std::filesystem::path file = dir_ / "old.dxf";
+  std::ofstream(file, std::ios::binary) << "the export before";
   PathlineDrawing d = drawing(0, 0, 400, 300);
   plot_.SaveFormat = "DXF";
-  plot_.SaveFile = "/dev/full";
+  plot_.SaveFile = file;
   plot_.SavingPlot = true;
-  Begin_Plot_Output(d);
+  int writes = 0;
+  platform::set_file_write_fault([&](const std::filesystem::path& p) { return p == file && ++writes > 500 ? ENOSPC : 0; });
+  ASSERT_TRUE(Begin_Plot_Output(d));
   for (int i = 0; i < 2000; ++i) Draw_Plan_Line(d, 0, 0, float(i), 1, 0, true, false);
-  EXPECT_FALSE(End_Plot_Output(d));
+  const bool whole = End_Plot_Output(d);
+  platform::set_file_write_fault(nullptr);
+  EXPECT_FALSE(whole);
+  EXPECT_GT(writes, 500);
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the export before");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "a partial file is left";
+}
+
+// A pipe of the test's own stands for a device: the plot goes through it,
+// and it is still a pipe afterwards, not a file put in its place. The test
+// holds the pipe open itself, so that nothing waits for a reader.
+TEST_F(PlotPrimitives, APlotFileToAPipeIsWrittenThroughItNotReplaced) {
+  const std::filesystem::path pipe = dir_ / "plotter";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int held = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  PathlineDrawing d = drawing(0, 0, 400, 300);
+  plot_.SaveFormat = "DXF";
+  plot_.SaveFile = pipe;
+  plot_.SavingPlot = true;
+  const bool begun = Begin_Plot_Output(d);
+  Draw_Plan_Line(d, 0, 0, 10, 1, 0, true, false);
+  const bool whole = End_Plot_Output(d);
+  std::string received(65536, '\0');
+  const ssize_t n = ::read(held, received.data(), received.size());
+  ::close(held);
+  received.resize(n > 0 ? std::size_t(n) : 0);
+  EXPECT_TRUE(begun && whole);
+  EXPECT_NE(received.find("ENTITIES"), std::string::npos);
+  EXPECT_NE(received.find("EOF"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(PlotPrimitives, SectionsDrawOnTheirOwnViewsWhetherOrNotTheyAreExported) {

@@ -175,7 +175,7 @@ TEST_F(ValueMenu, HeadsOfARunReachTheInitialHeadsThroughTheExtractor) {
   }
   const auto stand_in = dir_.path() / "bin" / "mf96";
   std::filesystem::create_directories(stand_in.parent_path());
-  std::ofstream(stand_in, std::ios::binary) << "#!/bin/sh\ncat > /dev/null\ncp '" << heads.string()
+  std::ofstream(stand_in, std::ios::binary) << "#!/bin/sh\ncat > answers.txt\ncp '" << heads.string()
                                             << "' heads.dat\n";
   std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
   platform::Install_Batch_Runner(AQ_BIN_DIR);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "aquon32/conversion/modflow_import.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/grid_geometry.h"
@@ -111,7 +114,8 @@ class FixedModel : public ::testing::Test {
           "         9         1         1       -50\n"
           "         0\n"
           "        -1\n");
-    f.put("rch.dat", "         1        50\n         1         0\n        18         1          (A10)        -1\n");
+    f.put("rch.dat", "         1        50\n         1         0\n         0     0.001\n        -1         0\n"
+                     "        -1         0\n");
     f.put("sip.dat", "        50         5\n         1      0.01         1                   2\n");
     f.put("pcg.dat", "        40        20         1\n     0.001      0.01         1         0         1         0       0.5\n");
     f.put("res.dat",
@@ -132,6 +136,7 @@ class FixedModel : public ::testing::Test {
 };
 
 TEST_F(FixedModel, ProtocolListsEveryListedPackageAndMarksTheFailedOne) {
+  f.put("rch.dat", "         1        50\n         1         0\n        18         1          (A10)        -1\n");
   int last_done = -1, total = 0;
   const auto result = f.run([&](int done, int of) {
     last_done = done;
@@ -433,22 +438,127 @@ TEST(FreeModel, StreamReachesChannelDataTributariesAndDiversions) {
 }
 
 TEST(FreeModel, OptionsWithoutFreeKeepFixedFieldsAndMissingFramePackagesFail) {
+  const std::string bas =
+      "h\nh\n1 1 2 1 1\nCHTOCH\n0 1\nCONSTANT 1\n-999 junk\nCONSTANT 5\n        10         1         1\n";
+  const std::string chtoch =
+      "    The option CHTOCH (flow between adjacent constant-head cells in the budget) is not kept.";
   ImportFolders f;
-  f.put("model.nam", "BAS 1 bas.dat\n");
-  f.put("bas.dat", "h\nh\n1 1 2 1 1\nCHTOCH\n0 1\nCONSTANT 1\n-999 junk\nCONSTANT 5\n        10         1         1\n");
+  f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\n");
+  f.put("bas.dat", bas);
+  f.put("bcf.dat", "         1        50    -1E+30         0         1         1         0\n 0\n"
+                   "CONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
   const auto result = f.run();
-  EXPECT_EQ(result.ok, 0);
+  EXPECT_EQ(result.ok, -1);
+  for (const auto& p : result.problems) ADD_FAILURE() << p;
   // HNOFLO from columns 1-10 of a fixed-format file.
   EXPECT_EQ(f.settings.OPTIONS.HNOFLO, -999);
-  EXPECT_EQ(f.protocol(), (std::vector<std::string>{
-                              "BASIC Package --- NOT FULLY IMPORTED",
-                              "    The option CHTOCH (flow between adjacent constant-head cells in the budget) is not kept.",
-                              "BCF Package   --- ERROR"}));
+  EXPECT_EQ(f.protocol(), (std::vector<std::string>{"BASIC Package --- NOT FULLY IMPORTED", chtoch,
+                                                    "BCF Package   --- OK"}));
+
+  ImportFolders no_flow;
+  no_flow.put("model.nam", "BAS 1 bas.dat\n");
+  no_flow.put("bas.dat", bas);
+  EXPECT_EQ(no_flow.run().ok, 0);
+  EXPECT_EQ(no_flow.protocol(), (std::vector<std::string>{"BASIC Package --- NOT FULLY IMPORTED", chtoch,
+                                                          "BCF Package   --- ERROR"}));
 
   ImportFolders none;
   none.put("model.nam", "LIST 6 out.lst\n");
   EXPECT_EQ(none.run().ok, 0);
-  EXPECT_EQ(none.protocol(), (std::vector<std::string>{"BASIC Package --- ERROR", "BCF Package   --- ERROR"}));
+  EXPECT_EQ(none.protocol(), (std::vector<std::string>{"BASIC Package --- ERROR", "BCF Package   --- NOT IMPORTED",
+                                                       "    not imported because the BASIC Package failed"}));
+}
+
+// ------------------------------------------------------------ failed imports
+
+// A basic package that cannot be read: nothing after it is read, the
+// protocol says so for every listed package, and the folder keeps only the
+// protocol (and what it held before): no model is left that would open as
+// if whole.
+TEST(FailedImport, AFailedBasicPackageLeavesOnlyTheProtocolNamingWhatWasNotRead) {
+  ImportFolders f;
+  std::ofstream(f.target.path() / "notes.txt") << "kept";
+  f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\nWEL 12 wel.dat\nRCH 18 rch.dat\n");
+  f.put("bas.dat", "h\nh\n1 0 15 1 1\n");
+  f.put("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
+  f.put("wel.dat", "1 50\n0\n");
+  f.put("rch.dat", "1 50\n1 0\nCONSTANT 0.5\n");
+  const auto result = f.run();
+  EXPECT_EQ(result.ok, 0);
+  const std::string because = "    not imported because the BASIC Package failed";
+  EXPECT_EQ(f.protocol(), (std::vector<std::string>{aq::Protocol_Line("BASIC Package", aq::PackageOutcome::Error),
+                                                    aq::Protocol_Line("BCF Package", aq::PackageOutcome::NotImported),
+                                                    because,
+                                                    aq::Protocol_Line("Well Package", aq::PackageOutcome::NotImported),
+                                                    because,
+                                                    aq::Protocol_Line("Recharge Package", aq::PackageOutcome::NotImported),
+                                                    because}));
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(f.target.path())) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"notes.txt", "protocol.cvt"}));
+}
+
+// A package failing after a good frame fails the import too: the frame
+// alone is no model to open.
+TEST_F(FixedModel, AFailedPackageAfterTheFrameLeavesNoModel) {
+  f.put("rch.dat", "         1        50\n         1         0\n        18         1          (A10)        -1\n");
+  EXPECT_EQ(f.run().ok, 0);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(f.target.path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"protocol.cvt"});
+}
+
+// A package file cut inside an array names itself once and says which
+// values it was to hold, wherever they stand.
+TEST(FailedImport, ACutArrayNamesTheFileOnceAndWhatWasExpected) {
+  const struct {
+    const char* ibound;
+    const char* message;
+  } cases[] = {
+      {"INTERNAL 1 (FREE) 0\n1 1 1\n",
+       "bas.dat ends before row 2 of the IBOUND array of layer 1, 2 rows of 3 values."},
+      {"INTERNAL 1 (3I3) 0\n", "bas.dat ends before row 1 of the IBOUND array of layer 1, 2 rows of 3 values."},
+      {"", "bas.dat ends before the IBOUND array of layer 1."},
+      {"OPEN/CLOSE ib.txt 1 (FREE) 0\n",
+       "ib.txt ends before row 2 of the IBOUND array of layer 1 for bas.dat, 2 rows of 3 values."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ibound);
+    ImportFolders f;
+    f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\n");
+    f.put("bas.dat", std::string("h\nh\n1 2 3 1 1\nFREE\n0 1\n") + c.ibound);
+    f.put("ib.txt", "1 1 1\n");
+    f.put("bcf.dat", "");
+    EXPECT_EQ(f.run().ok, 0);
+    ASSERT_FALSE(f.result.problems.empty());
+    EXPECT_EQ(f.result.problems.front(), std::string("BASIC Package: ") + c.message);
+  }
+}
+
+// MODFLOW reads two files of one unit as one: the import names the clash.
+TEST(NameFile, TwoEntriesOfOneUnitAreNamedInTheProtocol) {
+  ImportFolders f;
+  Put_Free_Frame(f, "WEL 12 wel.dat\nDRN 12 drn.dat\nLIST 11 out.lst\n");
+  f.put("wel.dat", "1 50\n0\n0\n");
+  f.put("drn.dat", "1 50\n0\n0\n");
+  f.run();
+  const std::vector<std::string> clashes = {
+      "The name file gives unit 12 to both WEL 12 wel.dat and DRN 12 drn.dat: MODFLOW-96 reads both from one file "
+      "and misreads them.",
+      "The name file gives unit 11 to both BCF 11 bcf.dat and LIST 11 out.lst: MODFLOW-96 reads both from one file "
+      "and misreads them."};
+  EXPECT_EQ(f.table.unit_clashes, clashes);
+  const auto lines = f.protocol();
+  for (const std::string& clash : clashes)
+    EXPECT_NE(std::find(lines.begin(), lines.end(), clash), lines.end()) << clash;
+
+  ImportFolders apart;
+  Put_Free_Frame(apart, "WEL 12 wel.dat\nDRN 13 drn.dat\n");
+  apart.put("wel.dat", "1 50\n0\n0\n");
+  apart.put("drn.dat", "1 50\n0\n0\n");
+  apart.run_clean();
+  EXPECT_TRUE(apart.table.unit_clashes.empty());
+  EXPECT_EQ(apart.protocol().front(), "BASIC Package --- OK");
 }
 
 // ------------------------------------------------------------ what the model cannot hold

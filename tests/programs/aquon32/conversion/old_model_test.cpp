@@ -296,11 +296,25 @@ TEST(OldModelConversion, RefusalsAndFailures) {
     EXPECT_TRUE(std::filesystem::is_empty(huge.target.path()));
   }
 
+}
+
+// A file that is no model of the earlier release, or one whose files are
+// not all there: the message says what is wrong, and the conversion leaves
+// no model behind that would open as if whole.
+TEST(OldModelConversion, AFileThatIsNoOlderModelIsNamedAndLeavesNoModel) {
   OldModel no_index(2, 2, 1);
   std::filesystem::remove(no_index.dir.path() / "old.RCD");
-  r = no_index.convert();
+  std::ofstream(no_index.target.path() / "notes.txt") << "kept";
+  const auto r = no_index.convert();
   EXPECT_EQ(r.ok, 0);
-  EXPECT_EQ(r.problem, "Could not convert the model. Error code = 3");
+  EXPECT_EQ(r.problem, "Could not convert the model. Error code = 3\n\nThe record index " +
+                           (no_index.dir.path() / "old.RCD").string() +
+                           " cannot be read: old.mdl is not a model of the earlier release, or the files that hold "
+                           "it are not beside it.\n\nNo model was made.");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(no_index.target.path()))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
 }
 
 // The largest layer a model holds, 500 x 500 cells, converts; one row more

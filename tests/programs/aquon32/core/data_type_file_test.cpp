@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <numeric>
 
 #include "aquon32/core/binary_file.h"
@@ -430,8 +431,46 @@ TEST_F(DataTypeFile, DamagedFilesAreReportedAndNeverWrittenInto) {
   EXPECT_NE(r.message.find("layer 2 of stress period 1 is cut short"), std::string::npos) << r.message;
   // A layer wholly past the end was never written and reads as 0.
   r = Read_Layer_Data(ctx, 8, 1, 4, v, 2.0f);
-  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.ok) << r.message;
   EXPECT_EQ(v, uniform(0.0f));
+}
+
+// A layer that holds a value that is no finite number (bytes put in among
+// the values shift them into such values) is named as damaged when it is
+// read.
+TEST_F(DataTypeFile, AFileWithBytesPutInOrValuesThatAreNotFiniteIsNamedAsDamaged) {
+  ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
+  for (int k = 1; k <= 4; ++k) ASSERT_TRUE(Write_Layer_Data(ctx, 8, 1, k, layer(float(k))).ok);
+  const auto good = read_bytes(path(8));
+  // Bytes put in shift the values after them into values that are no
+  // numbers: the layer is named as damaged, the defaults are given back.
+  auto inserted = good;
+  inserted.insert(inserted.begin() + 4000 + 24 + 8, 12, std::uint8_t{0xFF});
+  write_bytes(path(8), inserted);
+  std::vector<float> v(6);
+  FileResult shifted = Read_Layer_Data(ctx, 8, 1, 2, v, 2.0f, Report::Quiet);
+  EXPECT_EQ(shifted.message, "The data file " + path(8).string() +
+                                 " is damaged: layer 2 of stress period 1 holds a value that is not a finite number at "
+                                 "row 2, column 1.");
+  EXPECT_EQ(v, uniform(2.0f));
+  DataTypeReader reader(ctx, 8);
+  EXPECT_FALSE(reader.read_layer(1, 2, v, 2.0f).ok);
+
+  const float not_finite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()};
+  for (float bad : not_finite) {
+    SCOPED_TRACE(bad);
+    auto damaged = good;
+    test::set_f32(damaged, 4000 + 24 + 4 * 3, bad);  // layer 2, row 2, column 2
+    write_bytes(path(8), damaged);
+    const FileResult r = Read_Layer_Data(ctx, 8, 1, 2, v, 2.0f, Report::Quiet);
+    EXPECT_EQ(r.message, "The data file " + path(8).string() +
+                             " is damaged: layer 2 of stress period 1 holds a value that is not a finite number at "
+                             "row 2, column 2.");
+    EXPECT_FALSE(Read_Cell_Value(ctx, 8, 1, 2, 2, 2, 0.0f, Report::Quiet).ok);
+    EXPECT_TRUE(Read_Cell_Value(ctx, 8, 1, 1, 2, 2, 0.0f, Report::Quiet).ok);
+    EXPECT_EQ(read(8, 1, 3), layer(3.0f));
+  }
 }
 
 TEST_F(DataTypeFile, EntriesOutsideTheTablesMeanNoData) {

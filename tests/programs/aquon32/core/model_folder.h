@@ -16,6 +16,7 @@
 #include "aquon32/core/data_type_file.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
+#include "support/write_faults/write_faults.h"
 
 namespace aq::test {
 
@@ -90,19 +91,6 @@ inline void set_f32(std::vector<std::uint8_t>& b, std::size_t offset, float f) {
   for (int i = 0; i < 4; ++i) b.at(offset + std::size_t(i)) = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-// Runs action with every file this process writes limited to limit bytes, so
-// that a write past it fails as on a full disk; gives what action gives.
-template <class Action>
-auto with_file_size_limit(std::uint64_t limit, Action action) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limited = old;
-  limited.rlim_cur = limit;
-  setrlimit(RLIMIT_FSIZE, &limited);
-  auto result = action();
-  setrlimit(RLIMIT_FSIZE, &old);
-  return result;
-}
+using aqtest::with_file_size_limit;
 
 }  // namespace aq::test

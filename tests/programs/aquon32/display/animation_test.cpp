@@ -144,6 +144,19 @@ TEST_F(AnimationFiles, HeadFramesAreNumberedWithoutGapsAndEscStopsTheMaking) {
   saved.clear();
   EXPECT_EQ(Make_Animation_Frames(plan, model, grid, services), 1);
   EXPECT_EQ(saved.size(), 1u);
+
+  // A frame that cannot be written (a full disk) ends the making, and says so.
+  services.escape = {};
+  services.save = [&](const std::filesystem::path& p) {
+    saved.push_back(p);
+    return p != base() + ".2";
+  };
+  saved.clear();
+  ui.clear_log();
+  EXPECT_EQ(Make_Animation_Frames(plan, model, grid, services), 1);
+  const auto messages = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "The frame " + base() + ".2 could not be written; the animation ends before it.");
 }
 
 TEST_F(AnimationFiles, ATimeTakesTheActivePeriodThatHoldsItOrTheKeptOne) {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "support/damaged_input/damaged_versions.h"
+#include "support/write_faults/write_faults.h"
 
 namespace {
 
@@ -158,6 +159,25 @@ TEST_F(AquonmcTest, RealizationsDependOnlyOnTheirNumber) {
   const std::string first = bytes("b.5");
   ASSERT_EQ(run(answers("b", 5, 0.0, 1.0, 0.2, 0.1, 20, 15)), 0);
   EXPECT_EQ(bytes("b.5"), first);
+}
+
+// A realization that cannot be written whole (a file-size limit stands for
+// a full disk), or a run ended while it writes, keeps the field of the run
+// before and leaves no part of the new one.
+TEST_F(AquonmcTest, ARealizationThatCannotBeWrittenWholeKeepsTheEarlierOne) {
+  const std::string earlier(160226, '7');
+  std::ofstream("big.1", std::ios::binary) << earlier;
+  const std::string request = answers("big", 1, 0.0, 1.0, 0.2, 0.2, 100, 100);
+  EXPECT_EQ(aqtest::with_file_size_limit(20480, [&] { return run(request); }), 1);
+  EXPECT_NE(errors_.str().find("cannot write the file \"big.1\""), std::string::npos) << errors_.str();
+  EXPECT_EQ(bytes("big.1"), earlier);
+  EXPECT_TRUE(aqtest::killed_at_the_write_of(dir_ / "big.1", [&] { return run(request); }));
+  EXPECT_EQ(bytes("big.1"), earlier);
+  ASSERT_EQ(run(request), 0) << errors_.str();
+  EXPECT_EQ(load("big.1").values.size(), 10000u);
+  std::vector<std::string> files;
+  for (const auto& f : fs::directory_iterator(dir_)) files.push_back(f.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"big.1"});
 }
 
 TEST_F(AquonmcTest, BaseNameWithABlankKeepsItsWholeName) {

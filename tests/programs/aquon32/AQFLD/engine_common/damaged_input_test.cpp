@@ -3,6 +3,7 @@
 // or write its grid, never crash, hang or write outside its tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "aquon32/AQFLD/tinterp/tinterp_run.h"
 #include "programs/aquon32/AQFLD/engine_common/engine_fixture.h"
 #include "support/damaged_input/damaged_versions.h"
+#include "support/write_faults/write_faults.h"
 
 namespace {
 
@@ -111,6 +113,40 @@ TEST_F(DamagedEngineInput, EveryEngineRefusesAGridWithoutNodes) {
       EXPECT_NE(errors.str().find("the grid file \"aqfld_in.{2}\", line 1:"), std::string::npos) << errors.str();
       EXPECT_FALSE(std::filesystem::exists(path("out.grd"))) << e.name << counts;
     }
+  }
+}
+
+// A grid that cannot be written whole (a file-size limit stands for a full
+// disk), or a run ended while it writes, keeps the grid of the run before,
+// and no part of the new one is left; the next run puts its own in place.
+TEST_F(DamagedEngineInput, EveryEngineKeepsTheEarlierGridWhenItsOwnCannotBeWrittenWhole) {
+  write("aqfld_in.{1}", good_points);
+  std::string grid = " 100 100\r\n";
+  for (int i = 0; i < 100; ++i) grid += " " + std::to_string(0.25 * i) + "\r\n";
+  for (int j = 0; j < 100; ++j) grid += " " + std::to_string(24.75 - 0.25 * j) + "\r\n";
+  write("aqfld_in.{2}", grid);
+  const std::string earlier(160226, '7');
+  for (const Engine& e : kEngines) {
+    SCOPED_TRACE(e.name);
+    write("out.grd", earlier);
+    const auto run = [&] {
+      std::istringstream in(relative_answers(e.numbers));
+      std::ostringstream console, errors;
+      const int status = engine::run_engine(e.name, e.set, in, console, errors, e.compute);
+      return std::make_pair(status, errors.str());
+    };
+    const auto [status, errors] = aqtest::with_file_size_limit(20480, run);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(errors.find("no output file was written"), std::string::npos) << errors;
+    EXPECT_EQ(read("out.grd"), earlier);
+    EXPECT_TRUE(aqtest::killed_at_the_write_of(path("out.grd"), run));
+    EXPECT_EQ(read("out.grd"), earlier);
+    EXPECT_NE(run().first, 1);
+    EXPECT_EQ(read("out.grd").substr(0, 26), "         100         100\r\n");
+    std::vector<std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(dir_)) files.push_back(f.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"aqfld_in.{1}", "aqfld_in.{2}", "out.grd"}));
   }
 }
 

@@ -298,7 +298,7 @@ TEST_F(Interpolator, GoOnTheDemoModelRunsIdwintAsARunByHandWould) {
   platform::set_batch_runner([](const fs::path& batch, const fs::path& folder, std::string*) {
     platform::BatchRunOptions options;
     options.folder = folder;
-    options.out_fd = ::open("/dev/null", O_WRONLY);
+    options.out_fd = ::open((folder / "console.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int level = platform::Run_Batch_File(batch, options);
     ::close(options.out_fd);
     return level == 0;
