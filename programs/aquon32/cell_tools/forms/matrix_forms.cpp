@@ -171,7 +171,7 @@ Matrix::Matrix(EditSession& session, MatrixBrowserState& state, const std::vecto
   widths_ = new QComboBox(this);
   widths_->setObjectName("ColumnWidth");
   for (int n = 4; n <= 15; ++n) widths_->addItem(QString::number(n));
-  auto* setLabel = new QLabel("Paramter:", this);
+  auto* setLabel = new QLabel("Parameter:", this);
   setLabel->setBuddy(sets_);
   auto* widthLabel = new QLabel("Column Width:", this);
   widthLabel->setBuddy(widths_);

@@ -103,6 +103,13 @@ TEST_F(MatrixBrowser, OpensOnTheCurrentCellWithTheFirstSetAndNumberedHeaders) {
   EXPECT_EQ(m->grid()->currentIndex(), m->table()->index(2, 1));
   EXPECT_EQ(m->findChild<QComboBox*>("ColumnWidth")->currentText(), "14");
   EXPECT_EQ(m->findChild<QComboBox*>("Browse_Parameter")->count(), 2);
+  const auto* setLabel = [&]() -> QLabel* {
+    for (QLabel* l : m->findChildren<QLabel*>())
+      if (l->buddy() == m->findChild<QComboBox*>("Browse_Parameter")) return l;
+    return nullptr;
+  }();
+  ASSERT_TRUE(setLabel);
+  EXPECT_EQ(setLabel->text(), "Parameter:");
 
   // IBOUND under the one-value dialog gets the narrowest columns.
   session.CellDialogKind = 1;
