@@ -124,9 +124,8 @@ PestControlOutcome Write_Pest_Control_File(const fs::path& folder, const PestCon
     if (r.Active != 0 && !trimmed(r.equation).empty()) priors.push_back(i);
   }
   const std::vector<TakingPart> boreholes = Taking_Part_Boreholes(*in.boreholes, in.nlay);
-  std::int32_t NOBS = 0;
-  for (const TakingPart& b : boreholes) NOBS += b.observed ? 1 : 0;
-  NOBS *= static_cast<std::int32_t>(in.times.size());
+  const std::int32_t NOBS =
+      Count_Pest_Observations(*in.boreholes, in.nlay, static_cast<std::int32_t>(in.times.size()));
   const int NTPLFLE = static_cast<int>(in.templates.size());
   const int NINSFLE = 1;
   const PestControlData& c = list.Control;
