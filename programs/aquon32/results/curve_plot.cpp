@@ -40,13 +40,18 @@ const char* value_title(std::int16_t q) {
 std::string axis_number(double v) { return format_picture(v, "#.##E+##"); }
 
 // Plot units to pixels: x from -350 at the left edge, y from 1300 at the top
-// edge down to -150, one scale for both.
+// edge down to -150, one scale k (pixels per plot unit) for both.
+PlotPixel plot_to_pixel(double x, double y, double k) { return {(x + 350) * k, (1300 - y) * k}; }
+
 class PlotFrame {
  public:
   PlotFrame(QPainter& p, int width, int height) : p_(p), k_(double(height) / 1450.0) {
     (void)width;
   }
-  QPointF at(double x, double y) const { return {(x + 350) * k_, (1300 - y) * k_}; }
+  QPointF at(double x, double y) const {
+    const PlotPixel pixel = plot_to_pixel(x, y, k_);
+    return {pixel.x, pixel.y};
+  }
   void line(double x1, double y1, double x2, double y2) { p_.drawLine(at(x1, y1), at(x2, y2)); }
   // Text with its top-left corner at (x, y); w and h in plot units.
   double text_width(const QString& s) const { return QFontMetricsF(p_.font()).horizontalAdvance(s) / k_; }
@@ -243,8 +248,7 @@ float Plot_Width(int width, int height) { return float(double(width) / double(he
 
 PlotPixel Plot_Point_Pixel(float x, float y, int width, int height) {
   (void)width;
-  const double k = double(height) / 1450.0;
-  return {(x + 350) * k, (1300 - y) * k};
+  return plot_to_pixel(x, y, double(height) / 1450.0);
 }
 
 bool Draw_Curve_Plot(QPainter& p, int width, int height, CurveState& s, const CurveSettings& flags,
