@@ -1,6 +1,7 @@
 #include "platform_widgets/fit_to_text.h"
 
 #include <QHeaderView>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
@@ -25,6 +26,16 @@ QSize Whole_Table_Size(const QTableView& table, int rows) {
 QSize Size_On_Screen(const QWidget& window, QSize wanted) {
   if (const QScreen* screen = window.screen()) wanted = wanted.boundedTo(screen->availableGeometry().size());
   return wanted;
+}
+
+void Grow_To_Show_Texts(QWidget& window) {
+  QLayout* layout = window.layout();
+  if (!layout || !window.isVisible()) return;
+  layout->invalidate();
+  const int width = window.width();
+  const int wanted =
+      layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+  if (wanted > window.height()) window.resize(width, Size_On_Screen(window, QSize(width, wanted)).height());
 }
 
 }  // namespace platform

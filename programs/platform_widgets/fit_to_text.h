@@ -18,4 +18,10 @@ QSize Whole_Table_Size(const QTableView& table, int rows);
 // wanted, made no larger than the free area of the window's screen.
 QSize Size_On_Screen(const QWidget& window, QSize wanted);
 
+// A shown window whose text grew (a note appeared under a box) grows to the
+// height its layout asks for at its width. A window keeps the height it
+// opened with, and a wrapped text squeezed into it shows only its first
+// lines.
+void Grow_To_Show_Texts(QWidget& window);
+
 }  // namespace platform

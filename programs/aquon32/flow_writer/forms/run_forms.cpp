@@ -31,6 +31,7 @@
 #include "aquon32/flow_writer/run_dialog.h"
 #include "aquon32/flow_writer/run_state.h"
 #include "aquon32/flow_writer/water_budget.h"
+#include "platform_widgets/fit_to_text.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +83,7 @@ void follow_program_box(QLineEdit* box, QLabel* note, const std::string& what, c
     const std::string text = Program_Not_Found_Note(from_q(box->text()), what, label);
     note->setText(to_q(text));
     note->setVisible(!text.empty());
+    platform::Grow_To_Show_Texts(*note->window());
   };
   QObject::connect(box, &QLineEdit::textChanged, note, update);
   update();

@@ -20,6 +20,7 @@
 #include "aquon32/core/user_settings.h"
 #include "aquon32/flow_writer/run_dialog.h"
 #include "aquon32/flow_writer/run_state.h"
+#include "platform_widgets/fit_to_text.h"
 
 namespace aq::forms {
 
@@ -53,6 +54,7 @@ AboutRunningPEST::AboutRunningPEST(QWidget* parent) : FlowRunForm("Run PEST", 73
         Pestchek_Note(from_q(pest_path_->text()), ProgramContext.programFolder, pestchek_->isChecked());
     pestchek_note->setText(to_q(text));
     pestchek_note->setVisible(!text.empty());
+    platform::Grow_To_Show_Texts(*pestchek_note->window());
   };
   connect(pestchek_, &QCheckBox::toggled, pestchek_note, update_note);
   connect(pest_path_, &QLineEdit::textChanged, pestchek_note, update_note);

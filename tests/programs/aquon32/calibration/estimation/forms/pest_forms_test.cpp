@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <tuple>
 
 #include "aquon32/calibration/estimation/forms/pest_list_form.h"
@@ -357,3 +358,38 @@ TEST_F(PestForms, RunKeepsAChangedPestProgramInTheSettings) {
 }
 
 }  // namespace
+
+// A note that appears while the dialog is shown (a path typed or chosen, the
+// checker ticked) is shown whole: the dialog grows rather than squeezing the
+// notes to their first lines, and the file table keeps its height.
+TEST_F(PestForms, NotesThatAppearWhileTheDialogIsShownAreShownWhole) {
+  aq::Model.Flags.BAS1 = aq::Model.Flags.BCF = aq::Model.Flags.OC = aq::Model.Flags.RIV1 = aq::Model.Flags.WEL1 = -1;
+  touch("pest");
+  touch("mf96");
+  std::ofstream(f.dir.path() / "not-a-program") << "x";
+  const QString not_runnable = QString::fromStdString((f.dir.path() / "not-a-program").string());
+  aq::forms::AboutRunningPEST form;
+  form.show();
+  QApplication::processEvents();
+  auto* table = child<QWidget>(form, "TDBGrid1");
+  const int table_height = table->height();
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"PEST program", [&] { child<QLineEdit>(form, "PESTPath")->setText(not_runnable); }},
+      {"Modflow program", [&] { child<QLineEdit>(form, "Modflowpath")->setText(not_runnable); }},
+      {"PESTCHEK", [&] { child<QCheckBox>(form, "perform_pestchek")->setChecked(true); }},
+  };
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    step();
+    QApplication::processEvents();
+    int notes = 0;
+    for (const char* name : {"PESTPathNotFound", "ProgramNotFound", "PestchekNotFound"}) {
+      auto* note = child<QLabel>(form, name);
+      if (!note->isVisible()) continue;
+      ++notes;
+      EXPECT_GE(note->height(), note->heightForWidth(note->width())) << name << ": " << note->text().toStdString();
+    }
+    EXPECT_GT(notes, 0);
+    EXPECT_EQ(table->height(), table_height);
+  }
+}
