@@ -575,6 +575,11 @@ TEST_F(SavePlotAs, TheDialogAsksBeforeItReplacesAFile) {
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back(), file.string() + " already exists. Overwrite?");
   EXPECT_EQ(file_bytes(file), theirs);
+  // Enter takes the question's default, which keeps the file too.
+  const std::size_t asked = messages().size();
+  save_through_dialog(*window_, "DXF", file);
+  EXPECT_EQ(messages().size(), asked + 1) << messages().back();
+  EXPECT_EQ(file_bytes(file), theirs);
   ui_.queue_answer(platform::Answer::Yes);
   save_through_dialog(*window_, "DXF", file);
   EXPECT_NE(file_bytes(file), theirs);

@@ -362,6 +362,8 @@ TEST(OldModelConversion, ACutRecordIndexStopsTheConversionNamingTheDataSet) {
                              aq::DataTypeExt(cut.code) + "), stress period " + std::to_string(cut.period) + ":"),
               std::string::npos)
         << r.problem;
+    // What the conversion wrote before it stopped is taken away again.
+    EXPECT_TRUE(std::filesystem::is_empty(old.target.path()));
   }
 }
 
