@@ -40,11 +40,11 @@ void Find_Cell_Of_Point(const TrackModel& model, float grid_x, float grid_y, int
   row = index_of(model.Y_EDGE, grid_y);
 }
 
-bool Update_Progress(std::int16_t& last, std::int16_t& percent, const std::function<void()>& refresh_view) {
+bool Update_Progress(std::int16_t& last, std::int16_t& percent, const ProgressStep& step) {
   if (percent < last + 5) return false;
-  const bool escape = aq::Update_Progress_Meter(last, percent);
-  if (refresh_view) refresh_view();
-  return escape;
+  if (percent > 100) percent = 100;
+  last = percent;
+  return step && step(percent);
 }
 
 bool Check_File_Exists(const std::filesystem::path& path) {

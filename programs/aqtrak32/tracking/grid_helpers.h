@@ -26,12 +26,17 @@ void Find_Cell_Of_Point(const TrackModel& model, float grid_x, float grid_y, int
 // a when a < b, else b.
 inline float Get_Smaller_Value(float a, float b) { return a < b ? a : b; }
 
-// The progress step of the long drawing loops: only when percent has grown
-// by 5 or more, percent is capped at 100, the bar shows it, last takes it,
-// one pending input event is taken (true for a press of Esc; another key
-// beeps) and refresh_view runs. A key pressed before the loop began has
-// been taken by then, so only a press during the loop stops it.
-bool Update_Progress(std::int16_t& last, std::int16_t& percent, const std::function<void()>& refresh_view = {});
+// What the window does at a step of a long drawing loop: its bar shows
+// percent and one pending input event of the window is taken; true when that
+// was a press of Esc (another key beeps).
+using ProgressStep = std::function<bool(int percent)>;
+
+// The progress step of the long drawing loops (plan vectors, maps, contour
+// lines), called after each item with the percentage done: only when
+// percent has grown by 5 or more since last, percent is capped at 100, last
+// takes it and the window's step runs. True when the loop is to stop (Esc).
+// Without a step nothing stops the loop.
+bool Update_Progress(std::int16_t& last, std::int16_t& percent, const ProgressStep& step);
 
 // True when path names a file that can be opened for reading; "" is false
 // without touching the file system.

@@ -66,16 +66,4 @@ bool Clip_Rectangle_To_View(float& x1, float& y1, float& x2, float& y2, float xm
   return aq::Clip_Rectangle(x1, y1, x2, y2, aq::ClipWindow{xmin, ymin, xmax, ymax});
 }
 
-ScreenPoint Plan_To_Screen(const ViewBox& box, float scale, float x, float y) {
-  return {(x - box.x_min) / scale, (y - box.y_min) / scale};
-}
-
-ScreenPoint Row_Section_To_Screen(const ViewBox& box, float scale, float exaggeration, float x, float z) {
-  return {(x - box.x_min) / scale, (box.z_max - z) * exaggeration / scale};
-}
-
-ScreenPoint Column_Section_To_Screen(const ViewBox& box, float scale, float exaggeration, float z, float y) {
-  return {(box.z_max - z) * exaggeration / scale, (y - box.y_min) / scale};
-}
-
 }  // namespace aqtrak

@@ -1,9 +1,7 @@
 #pragma once
 // The pathline main window's three views: the one scale of model units per
 // pixel that the plan view and both sections share, where each view sits,
-// the world-to-screen map of each view, and the cutting of segments and
-// rectangles to what a view shows.
-#include "aqtrak32/tracking/particles.h"
+// and the cutting of segments and rectangles to what a view shows.
 #include "aquon32/worksheet/clipping.h"
 
 namespace aqtrak {
@@ -51,14 +49,5 @@ bool Clip_Line_To_View(float& x1, float& y1, float& x2, float& y2, float xmin, f
                        bool* first_end_moved = nullptr);
 bool Clip_Rectangle_To_View(float& x1, float& y1, float& x2, float& y2, float xmin, float ymin, float xmax,
                             float ymax);
-
-// World to screen pixels of each view: plan (x, y), row section (x, z),
-// column section (z, y). box holds the plan window and the elevation range.
-struct ScreenPoint {
-  float x = 0, y = 0;
-};
-ScreenPoint Plan_To_Screen(const ViewBox& box, float scale, float x, float y);
-ScreenPoint Row_Section_To_Screen(const ViewBox& box, float scale, float exaggeration, float x, float z);
-ScreenPoint Column_Section_To_Screen(const ViewBox& box, float scale, float exaggeration, float z, float y);
 
 }  // namespace aqtrak

@@ -83,8 +83,9 @@ FileDialogOutcome Show_Save_Dialog(const std::string& defaultExt, const std::str
 }
 
 BaseDialogOutcome Show_Open_Dialog_Base(const std::string& defaultExt, const std::string& dialogTitle,
-                                        const std::string& filter) {
+                                        const std::string& filter, const fs::path& folder) {
   platform::FileDialogRequest r = Request(defaultExt, dialogTitle, filter);
+  r.folder = folder;
   r.pathMustExist = true;
   const auto choice = Run_Dialog(r, false);
   BaseDialogOutcome out;

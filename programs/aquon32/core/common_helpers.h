@@ -67,8 +67,9 @@ struct BaseDialogOutcome {
   std::filesystem::path basePath;
 };
 // An Open dialog for a file that need not exist yet (its folder must).
+// folder: where the dialog starts (empty: the program's working folder).
 BaseDialogOutcome Show_Open_Dialog_Base(const std::string& defaultExt, const std::string& dialogTitle,
-                                        const std::string& filter);
+                                        const std::string& filter, const std::filesystem::path& folder = {});
 
 // The short form of path for batch and answer files (the path itself here),
 // with an empty file created first when createIfMissing and none exists.

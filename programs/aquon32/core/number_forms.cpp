@@ -429,17 +429,13 @@ char* put_single_text(const SingleText& t, bool zero_before_point, char* o) {
   return o + t.nd + 1;
 }
 
-std::size_t write_single(float value, bool zero_before_point, char* buf) {
-  SingleText t;
-  if (!single_text(value, t)) return write_general(value, kSingleDigits, zero_before_point, buf);
-  return static_cast<std::size_t>(put_single_text(t, zero_before_point, buf) - buf);
-}
-
 }  // namespace
 
-std::size_t write_number_text(float value, char* buf) { return write_single(value, false, buf); }
-
-std::size_t write_plain_form(float value, char* buf) { return write_single(value, true, buf); }
+std::size_t write_plain_form(float value, char* buf) {
+  SingleText t;
+  if (!single_text(value, t)) return write_general(value, kSingleDigits, true, buf);
+  return static_cast<std::size_t>(put_single_text(t, true, buf) - buf);
+}
 
 std::size_t write_signed_right(float value, std::size_t width, char* out) {
   SingleText t;

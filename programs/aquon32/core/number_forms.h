@@ -39,11 +39,10 @@ std::string printed_integer(std::int64_t value);
 // more, a 0 before the point (0.5 "0.5", -0.25 "-0.25", 1E-05 "1E-05").
 std::string plain_form(float value);
 
-// number_text and plain_form of a single written into buf, which holds at
-// least kNumberTextMax characters; the result is the text's length. For the
+// plain_form of a single written into buf, which holds at least
+// kNumberTextMax characters; the result is the text's length. For the
 // per-cell loops of the array writers, which must not build a string a cell.
 inline constexpr std::size_t kNumberTextMax = 40;
-std::size_t write_number_text(float value, char* buf);
 std::size_t write_plain_form(float value, char* buf);
 // signed_text of a single right-aligned in `width` columns (wider when the
 // text is longer) written at out; returns the characters written. out holds

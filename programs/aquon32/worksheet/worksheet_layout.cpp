@@ -87,18 +87,6 @@ void Layout_Worksheet(WorksheetScene& s) {
                                           s.model.Record.NPER, s.edit.CurrentPeriod));
 }
 
-StatusBarLayout Layout_Status_Fields(const std::function<int(int field)>& sample_width, int status_bar_width) {
-  StatusBarLayout l;
-  for (int k : {0, 1, 2, 4}) l.width[k] = sample_width(k);
-  l.left[0] = 6;
-  for (int k = 1; k <= 3; ++k) l.left[k] = l.left[k - 1] + l.width[k - 1] + 3;
-  l.width[3] = status_bar_width - 10 - l.left[3];
-  l.left[4] = l.left[0];
-  l.meter_left = l.left[4] + l.width[4] + 4;
-  l.meter_width = status_bar_width - 16 - l.width[4];
-  return l;
-}
-
 std::vector<ValueLabel> Layout_Value_Display(const EditSession& edit, const MenuState& menu,
                                              const std::function<int(std::string_view)>& text_width) {
   constexpr std::string_view kValue = "+0.00000E+00", kNumber = "+0000", kShortValue = "+0.000E+00";

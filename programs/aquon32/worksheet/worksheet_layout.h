@@ -30,16 +30,10 @@ void Layout_Worksheet(WorksheetScene& s);
 // The stress-period label of the status bar.
 std::string Period_Label(bool edit_transient, int simulation_mode, int nper, int current_period);
 
-// The first status-bar row, in pixels: fields 0 to 4 and the progress bar.
-struct StatusBarLayout {
-  int left[5] = {}, width[5] = {};
-  int meter_left = 0, meter_width = 0;
-};
-// The sample texts that size fields 0, 1, 2 and 4.
+// The sample texts that size the status fields 0, 1, 2 and 4 (the window's
+// row places them one after another); field 3, the title, has no fixed width.
 inline constexpr std::string_view kStatusSamples[5] = {
     "+0.000E+00, +0.000E+00", "0000, 0000, 00", "WWWWWWWWWWWW", "", "WWWWWWWWWWWWWWWWWWWWWWWWW"};
-// sample_width(k) is the width of field k's sample text in its font.
-StatusBarLayout Layout_Status_Fields(const std::function<int(int field)>& sample_width, int status_bar_width);
 
 // One label of the second status-bar row.
 struct ValueLabel {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "aqtrak32/tracking/grid_helpers.h"
 #include "aquon32/display/vector_maps.h"
 #include "platform/ui.h"
 
@@ -72,11 +73,10 @@ void read_slots(PathlineDrawing& d, const MapOverlayView& view, int first, int l
     const auto size = static_cast<std::int64_t>(std::filesystem::file_size(slot.FILE, ec));
     Set_Plot_Pen(d, slot.COLOR);
     if (view.hint) view.hint(caption + std::to_string(i - number_offset) + "; Press ESC to Break");
-    int shown = 0;
+    std::int16_t shown = 0;
     const aq::MapProgress progress = [&](int percent) {
-      if (percent < shown + 5) return false;
-      shown = percent;
-      return view.progress && view.progress(percent);
+      auto p = static_cast<std::int16_t>(percent);
+      return Update_Progress(shown, p, view.progress);
     };
     read(in, ec ? 0 : size, placement(d.model, slot), slot, progress);
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "aqtrak32/output/plot_primitives.h"
+#include "aqtrak32/tracking/grid_helpers.h"
 
 namespace aqtrak {
 
@@ -15,9 +16,10 @@ namespace aqtrak {
 struct MapOverlayView {
   std::function<void(const std::string& text)> hint;  // shown while a map is read
   std::function<void()> end;                          // hint and bar hidden again
-  // The share of the current file read, in steps of 5 percent; true when
-  // Esc was pressed (that file ends, the next slot is read).
-  std::function<bool(int percent)> progress;
+  // The window's progress step (Update_Progress), at each 5 percent of the
+  // current file read; true when Esc was pressed (that file ends, the next
+  // slot is read).
+  ProgressStep progress;
   // The maps named already in a notice (entity types that are not drawn, a
   // line map stopped at a number out of range); none: nothing is said.
   std::set<std::string>* entities_told = nullptr;

@@ -189,16 +189,14 @@ void Draw_Layer_Contours(PathlineDrawing& d, const CellArray<float>& values, con
   const aq::ContourLevels& table = m.ContourLevelTable;
   const int count = static_cast<int>(table.size()) - 1;
   if (view.begin) view.begin("Drawing Contours; Press ESC to Break");
-  int last = 0;
+  std::int16_t last = 0;
   for (int i = 0; i <= count; ++i) {
     const aq::ContourLevel& level = table[std::size_t(i)];
     tracer.Trace_Contour_Level(field, level.Level, [&](const aq::ContourPiece& piece) {
       aq::Draw_Contour_Label(painter, piece, level, m.Settings.CONTOUR_LABELS, plan);
     });
-    const int percent = (i + 1) * 100 / (count + 1);
-    if (percent < last + 5) continue;
-    last = percent;
-    if (view.progress && view.progress(percent)) break;
+    auto percent = static_cast<std::int16_t>((i + 1) * 100 / (count + 1));
+    if (Update_Progress(last, percent, view.progress)) break;
   }
   if (view.end) view.end();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "aqtrak32/output/plot_primitives.h"
+#include "aqtrak32/tracking/grid_helpers.h"
 #include "aqtrak32/tracking/track_model.h"
 #include "aquon32/display/contour_dialogs.h"
 
@@ -56,9 +57,9 @@ bool Apply_Contour_Levels(TrackModel& model, const aq::LevelRange& range);
 struct ContourPassView {
   // Meter 0..100 shown, value labels hidden, the hint, busy, hourglass.
   std::function<void(const std::string& hint)> begin;
-  // The percentage of levels drawn, when it has grown by 5 or more; true
-  // when Esc was pressed (the levels drawn so far stay).
-  std::function<bool(int percent)> progress;
+  // The window's progress step (Update_Progress), at each 5 percent of the
+  // levels drawn; true when Esc was pressed (the levels drawn so far stay).
+  ProgressStep progress;
   std::function<void()> end;  // all of it undone
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "aqtrak32/tracking/grid_helpers.h"
 #include "aqtrak32/tracking/velocities.h"
 #include "aqtrak32/views/view_layout.h"
 #include "platform/events.h"
@@ -136,7 +137,7 @@ void Draw_Plan_Vectors(PathlineDrawing& d, MainWindowState& state, const MapOver
   {
     std::optional<aq::PersistentSwitch> keep;
     if (d.plan) keep.emplace(*d.plan, true);
-    int shown = 0;
+    std::int16_t shown = 0;
     for (int j = 1; j <= nc && !stopped; ++j) {
       const float xc = m.X_CENTER[std::size_t(j)];
       for (int i = 1; i <= nr; ++i) {
@@ -149,12 +150,8 @@ void Draw_Plan_Vectors(PathlineDrawing& d, MainWindowState& state, const MapOver
         if (Clip_Line_To_View(x1, y1, x2, y2, b.x_min, b.y_min, b.x_max, b.y_max))
           Draw_Plan_Line(d, x1, y1, x2, y2, colour, to_plot, on_screen);
       }
-      // The bar moves in steps of 5 percent; only then is Esc looked for.
-      const int percent = std::min(int(double(j) / nc * 100), 100);
-      if (percent >= shown + 5) {
-        shown = percent;
-        stopped = view.progress && view.progress(percent);
-      }
+      auto percent = static_cast<std::int16_t>(double(j) / nc * 100);
+      stopped = Update_Progress(shown, percent, view.progress);
     }
   }
   if (!stopped) {

@@ -321,6 +321,11 @@ void aqtrak::show_progress(int step, int steps) {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool aqtrak::progress_step(int percent) {
+  show_progress(percent, 100);
+  return platform::poll_escape_beeping();
+}
+
 void aqtrak::Enable_Commands() {
   const bool model = !Track.OpenModelPath.empty();
   commands_["file_save_particles_as"]->setEnabled(model && Tracked.ParticleCount() > 0);
@@ -411,10 +416,7 @@ ModelDrawingView aqtrak::drawing_view() {
     show_progress(0, 100);
     Tracked.TrackingRunning = true;
   };
-  view.contours.progress = [this](int percent) {
-    show_progress(std::min(percent, 100), 100);
-    return platform::poll_escape_beeping();
-  };
+  view.contours.progress = [this](int percent) { return progress_step(percent); };
   view.contours.end = [this] {
     plan_view()->update();
     Tracked.TrackingRunning = false;
@@ -439,10 +441,7 @@ void aqtrak::redraw() {
       hint_->setText(QString::fromStdString(text));
       show_progress(0, 100);
     };
-    overlay.progress = [this](int percent) {
-      show_progress(std::min(percent, 100), 100);
-      return platform::poll_escape_beeping();
-    };
+    overlay.progress = [this](int percent) { return progress_step(percent); };
     overlay.entities_told = &MainState.MapEntitiesTold;
     Draw_Plan_Vectors(drawing_, MainState, overlay);
     Overlay_DXF_Maps(drawing_, overlay);

@@ -155,6 +155,10 @@ class aqtrak : public QMainWindow {
   std::string ask_save_path(const std::string& title, const std::string& filter, int* kind = nullptr);
   void export_text(const std::string& title, const std::function<std::string()>& text);
   void show_progress(int step, int steps);
+  // The window's part of a step of the long drawing loops (Update_Progress):
+  // the bar shows the percentage, one pending input event is taken; true
+  // for Esc.
+  bool progress_step(int percent);
   // The caption, and the open model's path as the window's tooltip.
   void show_caption(const std::string& caption);
 

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "aquon32/calibration/estimation/forms/label_capture.h"
 #include "aquon32/calibration/scatter.h"
 #include "aquon32/core/common_helpers.h"
 #include "aquon32/core/number_forms.h"
@@ -249,7 +250,8 @@ void Scatter::close_form() {
 void Scatter::save_plot() {
   const FileDialogOutcome file = Show_Save_Dialog("BMP", "Save Plot As", "Windows Bitmap (*.bmp)|*.bmp");
   if (!file.ok) return;
-  const QImage figure = figure_->grab().toImage();
+  // The figure with its frame, as the window shows it.
+  const QImage figure = Capture_Window(figure_, false, QRect(QPoint(0, 0), figure_->size()));
   if (platform::save_bitmap_file(figure, file.path) != 0)
     platform::ui().message_box({"The plot could not be saved as " + file.path.string() + ".", kProgramTitle,
                                 platform::Icon::Exclamation, platform::Buttons::Ok});

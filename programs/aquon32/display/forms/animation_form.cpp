@@ -95,27 +95,25 @@ Animation::Animation(QWidget* parent) : FlowForm("Animation", kAnimationHelp, &D
 }
 
 void Animation::choose_frame_file() {
-  platform::FileDialogRequest r;
-  r.title = "Save File";
   const std::string shown = from_q(label5_->text());
-  r.folder = Frame_Dialog_Folder(shown != kNoFrameFile ? shown : PlannedAnimation.FrameBase, CurrentModel.ModelFolder);
-  // The choice names the frames to come, not a file to replace: old frames
-  // of that name are asked about when OK makes the new ones.
-  r.overwritePrompt = false;
-  while (const auto choice = platform::ui().save_file_dialog(r)) {
-    // The frame base: the chosen path without its extension, in its own
-    // letter case (another case names another file here).
-    std::filesystem::path p = choice->path;
-    p.replace_extension();
+  const std::filesystem::path folder =
+      Frame_Dialog_Folder(shown != kNoFrameFile ? shown : PlannedAnimation.FrameBase, CurrentModel.ModelFolder);
+  // The choice names the frames to come, so a file that does not exist yet
+  // may be named; old frames of that name are asked about when OK makes the
+  // new ones. The frame base keeps its letter case (another case names
+  // another file here).
+  while (true) {
+    const BaseDialogOutcome choice = Show_Open_Dialog_Base("", "Save File", "", folder);
+    if (!choice.ok) return;
     // New frames cannot go into the model folder: said at once, and the
     // dialog opens again for another folder.
     if (check1_->isChecked()) {
-      if (const Check refused = Frame_Folder_Check(p.string(), CurrentModel.ModelFolder)) {
+      if (const Check refused = Frame_Folder_Check(choice.basePath.string(), CurrentModel.ModelFolder)) {
         Show_Refusal(*refused);
         continue;
       }
     }
-    label5_->setText(to_q(p.string()));
+    label5_->setText(to_q(choice.basePath.string()));
     return;
   }
 }

@@ -1232,6 +1232,30 @@ TEST_F(AqtrakEvents, ADrawingAndARunRefreshTheReadOutUnderTheRestingPointer) {
   EXPECT_TRUE(MainState.SectionCursorShown);
 }
 
+// The three views show the model at one scale: a point's pixel column on
+// the plan is its column on the row section, its pixel row on the plan its
+// row on the column section; the sections put the top elevation at their
+// edge beside the plan and stretch elevations by the exaggeration.
+TEST_F(AqtrakEvents, TheViewsMapTheModelAtOneScaleAndTheSectionsStretchElevations) {
+  Track.Settings.CROSS_SECTIONS.EXAGGERATION = 20;
+  window_->Layout_Main_Window();
+  ASSERT_TRUE(window_->row_section()->isVisible());
+  const ViewWindowRect& w = MainState.ViewWindow;
+  const float s = MainState.ViewScale, e = 20, top = MainState.VerticalMax;
+  aq::ImageCanvas& plan = window_->plan_view()->canvas();
+  aq::ImageCanvas& row = window_->row_section()->canvas();
+  aq::ImageCanvas& column = window_->column_section()->canvas();
+  const int last = std::min({row.height(), column.width(), plan.width(), plan.height()}) - 1;
+  ASSERT_GT(last, 5);
+  for (int k : {0, 3, last}) {
+    // The world point at the centre of pixel k each way.
+    const float x = w.x1 + (k + 0.5f) * s, y = w.y1 + (k + 0.5f) * s, z = top - (k + 0.5f) * s / e;
+    EXPECT_EQ(plan.to_pixel(x, y), QPoint(k, k)) << k;
+    EXPECT_EQ(row.to_pixel(x, z), QPoint(k, k)) << k;
+    EXPECT_EQ(column.to_pixel(z, y), QPoint(k, k)) << k;
+  }
+}
+
 // Esc pressed while the velocity vectors are drawn breaks the drawing, as
 // its hint says: the rest of the plan and the sections get no vectors.
 TEST_F(AqtrakEvents, EscBreaksTheDrawingOfTheVelocityVectors) {

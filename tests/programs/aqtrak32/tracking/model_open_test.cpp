@@ -232,20 +232,41 @@ TEST_F(ModelOpenTest, GridHelpersLocatePointsAndElevations) {
 
   EXPECT_FALSE(Check_File_Exists(""));
   EXPECT_TRUE(Check_File_Exists(model_path()));
-  std::int16_t last = 0, percent = 3;
-  EXPECT_FALSE(Update_Progress(last, percent));
-  EXPECT_EQ(last, 0);
-  last = 95;
-  percent = 120;
-  Update_Progress(last, percent);
-  EXPECT_EQ(percent, 100);
-  EXPECT_EQ(last, 100);
   Track.PlanLayer = 1;
   Track.IBOUND.fill(0);
   float lo = 0, hi = 0;
   Find_Layer_Min_Max(Track, Track.HEAD, lo, hi);
   EXPECT_EQ(lo, 1e30f);
   EXPECT_EQ(hi, -1e30f);
+}
+
+// The drawing loops' progress step: the window hears of steps of 5 percent
+// or more only, never of more than 100, and its Esc stops the loop.
+TEST(UpdateProgress, TheWindowHearsOfStepsOfFiveUpToAHundredAndItsEscStops) {
+  const struct {
+    std::int16_t last, percent;
+    int shown;  // what the window was told; -1 nothing
+  } cases[] = {{0, 3, -1}, {0, 4, -1}, {0, 5, 5}, {33, 37, -1}, {33, 38, 38}, {95, 120, 100}, {100, 100, -1}};
+  for (const auto& c : cases) {
+    std::vector<int> told;
+    std::int16_t last = c.last, percent = c.percent;
+    EXPECT_FALSE(Update_Progress(last, percent, [&](int p) {
+      told.push_back(p);
+      return false;
+    }));
+    EXPECT_EQ(told, c.shown < 0 ? std::vector<int>{} : std::vector<int>{c.shown}) << c.last << " " << c.percent;
+    EXPECT_EQ(last, c.shown < 0 ? c.last : c.shown) << c.last << " " << c.percent;
+    EXPECT_EQ(percent, c.shown < 0 ? c.percent : c.shown) << c.last << " " << c.percent;
+  }
+  // Esc is looked for at a step only; without a window nothing stops.
+  const ProgressStep escape = [](int) { return true; };
+  std::int16_t last = 0, percent = 4;
+  EXPECT_FALSE(Update_Progress(last, percent, escape));
+  percent = 10;
+  EXPECT_TRUE(Update_Progress(last, percent, escape));
+  percent = 20;
+  EXPECT_FALSE(Update_Progress(last, percent, {}));
+  EXPECT_EQ(last, 20);
 }
 
 }  // namespace

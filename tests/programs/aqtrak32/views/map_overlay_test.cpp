@@ -122,6 +122,32 @@ TEST_F(MapOverlayTest, EscEndsOnlyTheMapBeingRead) {
   EXPECT_EQ(hints, (std::vector<std::string>{"Drawing DXF Map #1; Press ESC to Break", "Drawing DXF Map #2; Press ESC to Break"}));
 }
 
+// The window hears of the share read in steps of 5 percent or more, up to
+// the whole file, anew for each map; line maps alike.
+TEST_F(MapOverlayTest, TheWindowHearsOfEachMapReadInStepsOfFivePercent) {
+  std::string many;
+  for (int k = 0; k < 200; ++k) many += dxf_line(0, 0, 7, 0);
+  slot(1, many + "0\nEOF\n");
+  std::string lines;
+  for (int k = 0; k < 300; ++k) lines += "2\n0,0\n" + std::to_string(k) + ",5\n";
+  slot(6, lines);
+  std::vector<std::vector<int>> told;
+  MapOverlayView view;
+  view.hint = [&](const std::string&) { told.emplace_back(); };
+  view.progress = [&](int percent) {
+    told.back().push_back(percent);
+    return false;
+  };
+  Overlay_DXF_Maps(d_, view);
+  ASSERT_EQ(told.size(), 2u);
+  for (const std::vector<int>& map : told) {
+    ASSERT_GE(map.size(), 5u);
+    EXPECT_GE(map.front(), 5);
+    for (std::size_t k = 1; k < map.size(); ++k) EXPECT_GE(map[k] - map[k - 1], 5) << k;
+    EXPECT_EQ(map.back(), 100);
+  }
+}
+
 TEST_F(MapOverlayTest, LineMapRecordsTakeTheirCountFromAWholeLine) {
   struct Case {
     std::string text;

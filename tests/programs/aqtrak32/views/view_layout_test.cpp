@@ -83,16 +83,6 @@ TEST(ViewClipping, SegmentsAndRectanglesAreCutToTheView) {
   EXPECT_EQ(a, 11);
 }
 
-TEST(ViewLayout, WorldToScreenMapsOfTheThreeViews) {
-  const ViewBox box{100, 200, 0, 300, 400, 50};
-  const ScreenPoint p = Plan_To_Screen(box, 2, 150, 260);
-  EXPECT_EQ(std::tie(p.x, p.y), std::make_tuple(25.0f, 30.0f));
-  const ScreenPoint r = Row_Section_To_Screen(box, 2, 10, 150, 40);
-  EXPECT_EQ(std::tie(r.x, r.y), std::make_tuple(25.0f, 50.0f));  // elevation grows upwards
-  const ScreenPoint c = Column_Section_To_Screen(box, 2, 1, 40, 260);
-  EXPECT_EQ(std::tie(c.x, c.y), std::make_tuple(5.0f, 30.0f));
-}
-
 TEST(ViewLayout, AThinModelOpensWithAnExaggerationThatShowsItsLayers) {
   const struct {
     float width, height, extent, stored, opened;

@@ -75,12 +75,13 @@ TEST(NumberText, SingleIsItsValueRoundedToSevenDigits) {
     *r.ptr = '\0';
     return std::strtod(buf, nullptr);
   };
+  // The writers' per-cell form and the general one alike.
   auto check = [&](float x) {
     char buf[aq::kNumberTextMax + 1];
-    const std::size_t n = aq::write_number_text(x, buf);
+    const std::size_t n = aq::write_plain_form(x, buf);
     buf[n] = '\0';
     ASSERT_EQ(std::strtod(buf, nullptr), expected(x)) << buf << " for " << x;
-    ASSERT_EQ(aq::number_text(x), std::string(buf, n));
+    ASSERT_EQ(std::strtod(aq::number_text(x).c_str(), nullptr), expected(x)) << aq::number_text(x) << " for " << x;
   };
   std::mt19937 gen(11);
   for (int i = 0; i < 2000000; ++i) {
@@ -94,7 +95,7 @@ TEST(NumberText, SingleIsItsValueRoundedToSevenDigits) {
 }
 
 // The array writers' per-cell forms give, for every single, the text of
-// number_text, plain_form and the right-aligned signed_text: checked over a million singles, with
+// plain_form and the right-aligned signed_text: checked over a million singles, with
 // subnormals, powers of ten and their neighbours, and values that round at
 // the 7th digit (8 digits ending in 5, and the singles beside them).
 TEST(NumberText, ArrayFormsAreTheTextsOfEverySingle) {
@@ -131,8 +132,12 @@ TEST(NumberText, ArrayFormsAreTheTextsOfEverySingle) {
   char cell[20 + kNumberTextMax + 16];
   std::size_t k = 0;
   for (float x : values) {
-    ASSERT_EQ(std::string(buf, write_number_text(x, buf)), number_text(x)) << std::hexfloat << x;
     ASSERT_EQ(std::string(buf, write_plain_form(x, buf)), plain_form(x)) << std::hexfloat << x;
+    // The model-file form is the plain form without the 0 before the point.
+    std::string plain = plain_form(x);
+    if (plain.starts_with("0.")) plain.erase(0, 1);
+    if (plain.starts_with("-0.")) plain.erase(1, 1);
+    ASSERT_EQ(number_text(x), plain) << std::hexfloat << x;
     const std::size_t width = ++k % 10 == 0 ? k % 21 : 13;  // mostly the layer cell's 13 columns
     ASSERT_EQ(std::string(cell, write_signed_right(x, width, cell)), right_align(signed_text(x), width))
         << std::hexfloat << x << " in " << width;

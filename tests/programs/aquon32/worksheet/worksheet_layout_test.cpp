@@ -83,19 +83,6 @@ TEST(WorksheetLayout, PeriodLabels) {
   EXPECT_EQ(Period_Label(false, 2, 3, 2), "Time independent");
 }
 
-TEST(WorksheetLayout, StatusFieldsFollowEachOtherAndFieldThreeStretches) {
-  const int widths[5] = {120, 80, 90, 0, 150};
-  const StatusBarLayout l = Layout_Status_Fields([&](int k) { return widths[k]; }, 900);
-  EXPECT_EQ(l.left[0], 6);
-  EXPECT_EQ(l.left[1], 129);
-  EXPECT_EQ(l.left[2], 212);
-  EXPECT_EQ(l.left[3], 305);
-  EXPECT_EQ(l.width[3], 900 - 10 - 305);
-  EXPECT_EQ(l.left[4], 6);
-  EXPECT_EQ(l.meter_left, 160);
-  EXPECT_EQ(l.meter_width, 900 - 16 - 150);
-}
-
 TEST(WorksheetLayout, StreamValueLabelsStartWithTwoNarrowNumbers) {
   EditSession e;
   e.EditorMode = 1;

@@ -49,18 +49,27 @@ QImage Capture_Window(QWidget* window, bool clientOnly, const QRect& area) {
   QImage picture(area.size(), QImage::Format_RGB32);
   picture.fill(Qt::white);
   if (!window || area.isEmpty()) return picture;
-  QPixmap source;
-  if (clientOnly) {
-    source = window->grab(area);
-  } else {
-    // The frame belongs to the window system: the screen holds it.
-    QScreen* screen = window->window()->screen();
-    const QRect frame = window->window()->frameGeometry();
-    if (screen) source = screen->grabWindow(0, frame.x() + area.x(), frame.y() + area.y(), area.width(), area.height());
-    if (source.isNull()) source = window->window()->grab(area);
-  }
   QPainter painter(&picture);
-  painter.drawPixmap(0, 0, source);
+  if (clientOnly || !window->isWindow()) {
+    // A child window draws its frame inside its own rectangle, so its whole
+    // window is its client area.
+    const QRect inside = area & window->rect();
+    if (!inside.isEmpty()) painter.drawPixmap(inside.topLeft() - area.topLeft(), window->grab(inside));
+    return picture;
+  }
+  // A top-level window's frame belongs to the window system: the screen
+  // holds it. Without a screen picture the client part of the area is taken.
+  const QRect frame = window->frameGeometry();
+  QPixmap source;
+  if (QScreen* screen = window->screen())
+    source = screen->grabWindow(0, frame.x() + area.x(), frame.y() + area.y(), area.width(), area.height());
+  if (!source.isNull()) {
+    painter.drawPixmap(0, 0, source);
+    return picture;
+  }
+  const QPoint client = window->geometry().topLeft() - frame.topLeft();
+  const QRect inside = area.translated(-client) & window->rect();
+  if (!inside.isEmpty()) painter.drawPixmap(inside.topLeft() + client - area.topLeft(), window->grab(inside));
   return picture;
 }
 

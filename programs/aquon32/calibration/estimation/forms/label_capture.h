@@ -33,7 +33,8 @@ bool Run_New_Label(QWidget* parent, std::string& text);
 
 // The area (left, top, width, height in pixels) of a window as a picture:
 // of its client area, or with clientOnly false of the whole window with its
-// frame. Parts outside the window are left white.
+// frame (a child window, such as a plot's picture box, draws its frame in
+// its own rectangle). Parts outside the window are left white.
 QImage Capture_Window(QWidget* window, bool clientOnly, const QRect& area);
 
 }  // namespace aq::forms

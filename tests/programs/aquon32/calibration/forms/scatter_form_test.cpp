@@ -86,9 +86,16 @@ TEST_F(ScatterForm, EditedLabelsAndRangeAreKeptByCloseAndTheFigureSavesAsBitmap)
   form.edit_caption(0);
   EXPECT_EQ(label(form, "Rotext1"), "Calculated Heads");
   const std::filesystem::path bmp = dir / "scatter.bmp";
+  form.show();
   ui.queue_file(platform::FileChoice{bmp, 1});
   aq_test::click(form, "Command1_1");
   EXPECT_EQ(aq::Read_Whole_Text(bmp).value_or("").substr(0, 2), "BM");
+  // The picture saved is the figure as shown: its title, axes and plot.
+  QWidget* figure = form.findChild<QWidget*>("Pic2");
+  ASSERT_NE(figure, nullptr);
+  const QImage saved(QString::fromStdString(bmp.string()));
+  EXPECT_EQ(saved.size(), figure->size());
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), figure->grab().toImage().convertToFormat(QImage::Format_RGB32));
   aq_test::click(form, "Command1_0");
   EXPECT_EQ(platform::Profile_Get_String("LABEL", "TITLE", "", 300, ini), "My title");
   EXPECT_EQ(platform::Profile_Get_String("LABEL", "YAXIS", "", 300, ini), "Calculated Heads");

@@ -119,19 +119,26 @@ TEST_F(AnimationFormTest, OkSaysThatContoursAreOffBeforeFramesAreMade) {
 
 // New frames may not go into the model folder: the frame file dialog starts
 // outside it, and a file chosen there is refused at once with the dialog
-// opened again.
+// opened again. The dialog names a file that need not exist yet, in a
+// folder that must.
 TEST_F(AnimationFormTest, TheFrameFileDialogStartsOutsideTheModelFolderAndRefusesIt) {
   std::ofstream(CurrentModel.ModelFolder / "heads.dat") << "";
   Animation d;
   d.show();
   auto* open = d.findChild<QToolButton*>("LoadMatrixOpenFile");
   ui.queue_file(platform::FileChoice{CurrentModel.ModelFolder / "plume.bmp"});
+  ui.queue_file(platform::FileChoice{dir / "nowhere" / "plume.bmp"});
   ui.queue_file(platform::FileChoice{frames / "plume.bmp"});
   QTest::mouseClick(open, Qt::LeftButton);
-  const auto dialogs = ui.logged(platform::UiRecord::Kind::SaveFile);
+  const auto dialogs = ui.logged(platform::UiRecord::Kind::OpenFile);
   ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0].title, "Save File");
   EXPECT_EQ(dialogs[0].folder, dir.path().parent_path().string());
   EXPECT_EQ(dialogs[0].result, (CurrentModel.ModelFolder / "plume.bmp").string());
+  const auto refused = ui.logged(platform::UiRecord::Kind::Refused);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].result, (dir / "nowhere" / "plume.bmp").string());
+  EXPECT_EQ(dialogs[1].result, (frames / "plume.bmp").string());
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].text, "File(s) for the animation cannot be saved in the same folder containing the model data.");
   EXPECT_EQ(d.Label5()->text().toStdString(), (frames / "plume").string());
@@ -146,8 +153,8 @@ TEST_F(AnimationFormTest, TheFrameFileDialogStartsOutsideTheModelFolderAndRefuse
   d.Check1()->setChecked(false);
   ui.queue_file(platform::FileChoice{CurrentModel.ModelFolder / "old.bmp"});
   QTest::mouseClick(open, Qt::LeftButton);
-  ASSERT_EQ(ui.logged(platform::UiRecord::Kind::SaveFile).size(), 1u);
-  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::SaveFile)[0].folder, frames.string());
+  ASSERT_EQ(ui.logged(platform::UiRecord::Kind::OpenFile).size(), 1u);
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::OpenFile)[0].folder, frames.string());
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(d.Label5()->text().toStdString(), (CurrentModel.ModelFolder / "old").string());
 }

@@ -22,6 +22,7 @@
 #include "aquon32/worksheet/forms/worksheet_picture.h"
 #include "aquon32/worksheet/toolbar_tools.h"
 #include "aquon32/worksheet/worksheet_graphics.h"
+#include "aquon32/worksheet/worksheet_layout.h"
 #include "aquon32/worksheet/worksheet_state.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
@@ -90,6 +91,26 @@ TEST_F(WorksheetHookupTest, FullRedrawFitsThePictureToTheClientAreaAndDrawsTheGr
   EXPECT_GT(mesh_pixels(), 0);
   EXPECT_EQ(aq::Sheet.CursorShown, -1) << "the cursor drawn again on the current cell";
   EXPECT_EQ(w.status_edit(2)->text(), "Time independent");
+}
+
+// The first status row after a layout: the fields of the pointer position,
+// the cell, the period and the long operations keep the width of their
+// sample texts whatever they show, one after another; the title field
+// follows them and takes the width of its text.
+TEST_F(WorksheetHookupTest, TheStatusFieldsKeepTheWidthsOfTheirSamplesOneAfterAnother) {
+  aq::aquon& w = *window_;
+  w.hooks.redraw_all(-1);
+  QApplication::processEvents();
+  for (int k : {0, 1, 2, 4}) {
+    const QLabel* field = w.status_edit(k);
+    const QString sample = QString::fromLatin1(aq::kStatusSamples[k].data(), qsizetype(aq::kStatusSamples[k].size()));
+    EXPECT_EQ(field->minimumWidth(), field->maximumWidth()) << k;
+    EXPECT_GE(field->maximumWidth(), field->fontMetrics().horizontalAdvance(sample)) << k;
+    EXPECT_LT(field->maximumWidth(), field->fontMetrics().horizontalAdvance(sample) + 20) << k;
+  }
+  EXPECT_NE(w.status_edit(3)->minimumWidth(), w.status_edit(3)->maximumWidth());
+  for (int k = 1; k <= 3; ++k)
+    EXPECT_GT(w.status_edit(k)->x(), w.status_edit(k - 1)->geometry().right()) << k;
 }
 
 TEST_F(WorksheetHookupTest, DisplayModeItemsSwitchTheViewAndTheButtonsTogether) {
