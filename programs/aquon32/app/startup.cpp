@@ -15,6 +15,7 @@
 #include "aquon32/calibration/estimation/forms/ucode_list_form.h"
 #include "aquon32/calibration/forms/observation_list.h"
 #include "aquon32/calibration/estimation/forms/pest_run_form.h"
+#include "aquon32/core/common_helpers.h"
 #include "aquon32/calibration/estimation/pest_generation.h"
 #include "aquon32/calibration/estimation/forms/ucode_run_form.h"
 #include "aquon32/calibration/estimation/ucode_generation.h"
@@ -86,7 +87,7 @@ void File_Animation(aquon& w) {
     services.save = [&canvas](const std::filesystem::path& frame) {
       return platform::save_bitmap_file(canvas.persistent_image(), frame) == 0;
     };
-    services.escape = [] { return platform::poll_escape(); };
+    services.escape = Escape_Pressed;
     platform::WaitCursor hourglass;
     QApplication::processEvents();
     const FrameGrid grid{Model.Record.NCOL, Model.Record.NROW, Model.Record.NLAY, Model.Record.NPER, period,

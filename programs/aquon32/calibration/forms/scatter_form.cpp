@@ -63,9 +63,12 @@ QString number(float v) {
   return QString::fromStdString(s);
 }
 
-// The text the user gives a label in the one-line box; empty when cancelled.
-std::optional<std::string> new_label(const QString& current) {
-  return platform::ui().input_box({"", "New Label", current.toStdString()});
+// The text the user gives a label in the New Label dialog; empty when
+// cancelled.
+std::optional<std::string> new_label(QWidget* parent, const QString& current) {
+  std::string text = current.toStdString();
+  if (!Run_New_Label(parent, text)) return std::nullopt;
+  return text;
 }
 
 }  // namespace
@@ -218,7 +221,7 @@ void Scatter::draw() {
 }
 
 void Scatter::edit_label(int index) {
-  const auto text = new_label(range_[index]->text());
+  const auto text = new_label(this, range_[index]->text());
   if (!text) return;
   const bool lower = index == 0 || index == 2;
   range_[lower ? 0 : 1]->setText(QString::fromStdString(*text));
@@ -229,11 +232,11 @@ void Scatter::edit_label(int index) {
 }
 
 void Scatter::edit_title() {
-  if (const auto text = new_label(title_->text())) title_->setText(QString::fromStdString(*text));
+  if (const auto text = new_label(this, title_->text())) title_->setText(QString::fromStdString(*text));
 }
 
 void Scatter::edit_caption(int axis) {
-  if (const auto text = new_label(captions_[axis]->text())) captions_[axis]->setText(QString::fromStdString(*text));
+  if (const auto text = new_label(this, captions_[axis]->text())) captions_[axis]->setText(QString::fromStdString(*text));
 }
 
 void Scatter::close_form() {

@@ -2,10 +2,15 @@
 // crosses where the values lie, the labels kept by Close, the bitmap.
 #include "aquon32/calibration/forms/scatter_form.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QLabel>
 #include <QRadioButton>
 #include <fstream>
+#include <optional>
 
 #include "aquon32/core/side_file_io.h"
 #include "platform/profile.h"
@@ -76,14 +81,29 @@ TEST_F(ScatterForm, OneTimeWithoutValuesShowsNoPointAndAZeroVariance) {
 
 TEST_F(ScatterForm, EditedLabelsAndRangeAreKeptByCloseAndTheFigureSavesAsBitmap) {
   aq::forms::Scatter form(context());
-  ui.queue_input(std::string("My title"));
-  form.edit_title();
-  ui.queue_input(std::string("2"));
-  form.edit_label(2);
+  // A click on a text opens the New Label dialog with the text in its box.
+  const auto edit = [&](const char* name, std::optional<QString> answer) {
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->objectName(), "New_Label");
+      auto* box = dialog->findChild<QLineEdit*>("Text1");
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), label(form, name));
+      if (answer) box->setText(*answer);
+      aq_test::click(*dialog, answer ? "Command1_0" : "Command1_1");
+      answered = true;
+    });
+    QTest::mouseClick(form.findChild<QLabel*>(name), Qt::LeftButton);
+    EXPECT_TRUE(answered) << name;
+  };
+  edit("Label2", "My title");
+  EXPECT_EQ(label(form, "Label2"), "My title");
+  edit("Label1_2", "2");
   EXPECT_EQ(label(form, "Label1_0"), "2");
   EXPECT_FLOAT_EQ(form.axis_min(), 2.0f);
-  ui.queue_input(std::nullopt);
-  form.edit_caption(0);
+  edit("Rotext1", std::nullopt);
   EXPECT_EQ(label(form, "Rotext1"), "Calculated Heads");
   const std::filesystem::path bmp = dir / "scatter.bmp";
   form.show();
