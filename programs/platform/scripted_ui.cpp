@@ -25,7 +25,7 @@ std::vector<UiRecord> ScriptedUi::logged(UiRecord::Kind kind) const {
 int ScriptedUi::beeps() const { return static_cast<int>(logged(UiRecord::Kind::Beep).size()); }
 
 bool ScriptedUi::all_answers_used() const {
-  return answers_.empty() && inputs_.empty() && files_.empty() && colours_.empty() &&
+  return answers_.empty() && files_.empty() && colours_.empty() &&
          prints_.empty() && choices_.empty();
 }
 
@@ -59,18 +59,6 @@ void ScriptedUi::beep(BeepKind kind) {
   r.kind = UiRecord::Kind::Beep;
   r.beep = kind;
   log_.push_back(r);
-}
-
-std::optional<std::string> ScriptedUi::input_box(const InputRequest& request) {
-  auto queued = take(inputs_);
-  std::optional<std::string> answer = queued ? *queued : request.defaultText;
-  UiRecord r;
-  r.kind = UiRecord::Kind::Input;
-  r.text = request.prompt;
-  r.title = request.title;
-  r.result = answer.value_or("");
-  log_.push_back(r);
-  return answer;
 }
 
 std::optional<FileChoice> ScriptedUi::file_dialog(const FileDialogRequest& request, bool saving) {

@@ -15,7 +15,7 @@
 namespace platform {
 
 struct UiRecord {
-  enum class Kind { Message, Beep, Input, OpenFile, SaveFile, Refused, Colour, Print, Choice };
+  enum class Kind { Message, Beep, OpenFile, SaveFile, Refused, Colour, Print, Choice };
   Kind kind = Kind::Message;
   std::string text;   // message text, input prompt, dialog filter, refusal reason
   std::string title;
@@ -33,7 +33,6 @@ struct UiRecord {
 class ScriptedUi : public Ui {
  public:
   void queue_answer(Answer answer) { answers_.push_back(answer); }
-  void queue_input(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
   void queue_file(std::optional<FileChoice> choice) { files_.push_back(std::move(choice)); }
   void queue_colour(std::optional<Colour> colour) { colours_.push_back(colour); }
   void queue_print(std::optional<PrintChoice> choice) { prints_.push_back(std::move(choice)); }
@@ -50,7 +49,6 @@ class ScriptedUi : public Ui {
 
   Answer message_box(const Message& message) override;
   void beep(BeepKind kind) override;
-  std::optional<std::string> input_box(const InputRequest& request) override;
   std::optional<FileChoice> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<FileChoice> save_file_dialog(const FileDialogRequest& request) override;
   std::optional<Colour> colour_dialog(std::optional<Colour> initial) override;
@@ -61,7 +59,6 @@ class ScriptedUi : public Ui {
   std::optional<FileChoice> file_dialog(const FileDialogRequest& request, bool saving);
 
   std::deque<Answer> answers_;
-  std::deque<std::optional<std::string>> inputs_;
   std::deque<std::optional<FileChoice>> files_;
   std::deque<std::optional<Colour>> colours_;
   std::deque<std::optional<PrintChoice>> prints_;

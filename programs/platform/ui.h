@@ -33,12 +33,6 @@ Answer default_answer(const Message& message);
 // Default: the system's default sound; Simple: the plain beep.
 enum class BeepKind { Default, Simple };
 
-struct InputRequest {
-  std::string prompt;
-  std::string title;
-  std::string defaultText;
-};
-
 struct FileDialogRequest {
   std::string title;
   std::string filter;        // "AQ models (*.aq5)|*.aq5|All files (*.*)|*.*"
@@ -92,8 +86,6 @@ class Ui {
   virtual ~Ui() = default;
   virtual Answer message_box(const Message& message) = 0;
   virtual void beep(BeepKind kind = BeepKind::Default) = 0;
-  // Empty when cancelled.
-  virtual std::optional<std::string> input_box(const InputRequest& request) = 0;
   virtual std::optional<FileChoice> open_file_dialog(const FileDialogRequest& request) = 0;
   virtual std::optional<FileChoice> save_file_dialog(const FileDialogRequest& request) = 0;
   // initial: the colour shown first, if any.

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -170,15 +169,6 @@ std::optional<int> QtUi::choice_box(const ChoiceRequest& request) {
 }
 
 void QtUi::beep(BeepKind) { QApplication::beep(); }
-
-std::optional<std::string> QtUi::input_box(const InputRequest& request) {
-  QInputDialog dialog(parent());
-  dialog.setWindowTitle(text(request.title));
-  dialog.setLabelText(text(request.prompt));
-  dialog.setTextValue(text(request.defaultText));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return to_cp1252(dialog.textValue());
-}
 
 std::optional<FileChoice> QtUi::file_dialog(const FileDialogRequest& request, bool saving) {
   QFileDialog dialog(parent());

@@ -23,7 +23,6 @@ class QtUi : public Ui {
 
   Answer message_box(const Message& message) override;
   void beep(BeepKind kind) override;
-  std::optional<std::string> input_box(const InputRequest& request) override;
   std::optional<FileChoice> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<FileChoice> save_file_dialog(const FileDialogRequest& request) override;
   std::optional<Colour> colour_dialog(std::optional<Colour> initial) override;

@@ -114,13 +114,8 @@ TEST(ScriptedUiTest, MessageBoxesTakeQueuedAnswersThenTheirDefaultButton) {
   EXPECT_TRUE(ui.all_answers_used());
 }
 
-TEST(ScriptedUiTest, InputColourAndPrintDialogs) {
+TEST(ScriptedUiTest, ColourAndPrintDialogs) {
   ScriptedUi ui;
-  ui.queue_input("12.5");
-  ui.queue_input(std::nullopt);
-  EXPECT_EQ(ui.input_box({"Value:", "Digitize Value", "0"}), "12.5");
-  EXPECT_EQ(ui.input_box({"Value:", "Digitize Value", "0"}), std::nullopt);
-  EXPECT_EQ(ui.input_box({"Value:", "Digitize Value", "0"}), "0");
   ui.queue_colour(255);
   EXPECT_EQ(ui.colour_dialog(65280), 255);
   EXPECT_EQ(ui.colour_dialog(std::nullopt), std::nullopt);
