@@ -647,20 +647,7 @@ TEST_F(DataTypeFile, AWriteChangingSomeBlocksOfAManyBlockRegionIsUndoneAtEveryWr
     BinaryFile::set_write_fault({});
     EXPECT_EQ(read_bytes(file), old_bytes);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-      int m = 0;
-      BinaryFile::set_write_fault([&](std::int64_t, std::size_t) {
-        if (++m == k) ::_exit(0);
-        return 0;
-      });
-      write_all();
-      ::_exit(1);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(test::ended_at_binary_write(k, write_all));
     Restore_Interrupted_Write(file);
     EXPECT_EQ(read_bytes(file), old_bytes);
     EXPECT_FALSE(std::filesystem::exists(Journal_Path(file)));
