@@ -124,6 +124,18 @@ struct OpenDataFile {
   bool ok() const { return problem.empty(); }
 };
 
+// The period tables and whole layers of ncol x nrow values make up every
+// data file: a size between two of them means bytes were lost or put in
+// among the values, so every layer after that point would be read shifted.
+std::string size_problem(OpenDataFile& df, const std::filesystem::path& path, const FileContext& ctx) {
+  const std::int64_t size = df.file.size();
+  if (size < 0) return read_failed(path, df.file.error());
+  const std::int64_t layer_bytes = 4 * layer_cells(ctx);
+  if (size < kDataHeaderBytes || layer_bytes <= 0 || (size - kDataHeaderBytes) % layer_bytes == 0) return {};
+  return damaged(path, "its size of " + std::to_string(size) + " bytes is not its period tables and whole layers of " +
+                           std::to_string(ctx.NCOL) + " x " + std::to_string(ctx.NROW) + " values");
+}
+
 // Reads a layer at offset. A layer past the end of the file has not been
 // written yet and reads as 0; one that ends inside the file's last bytes was
 // cut short. A layer that holds a value that is no finite number was not
@@ -136,6 +148,7 @@ FileResult read_layer_at(OpenDataFile& df, const std::filesystem::path& path, co
     std::fill(values.begin() + got, values.end(), 0.0f);
     if (got > 0) return failure(damaged(path, place + " is cut short"));
   }
+  if (std::string problem = size_problem(df, path, ctx); !problem.empty()) return failure(problem);
   const auto bad = std::find_if(values.begin(), values.end(), [](float v) { return !std::isfinite(v); });
   if (bad != values.end()) {
     const std::int64_t at = bad - values.begin();
@@ -278,6 +291,9 @@ static CellResult read_cell_value(const FileContext& ctx, int code, int period, 
   if (got < 0) {
     result.ok = false;
     result.message = read_failed(path, df.file.error());
+  } else if (std::string problem = size_problem(df, path, ctx); !problem.empty()) {
+    result.ok = false;
+    result.message = problem;
   } else if (got == 1 && !std::isfinite(v)) {
     result.ok = false;
     result.message = damaged(path, layer_place(layer, period) + " holds a value that is not a finite number at row " +
