@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <system_error>
 
 #include "aquon32/core/binary_file.h"
@@ -123,6 +124,18 @@ struct OpenDataFile {
   bool ok() const { return problem.empty(); }
 };
 
+// The period tables and whole layers of ncol x nrow values make up every
+// data file: a size between two of them means bytes were lost or put in
+// among the values, so every layer after that point would be read shifted.
+std::string size_problem(OpenDataFile& df, const std::filesystem::path& path, const FileContext& ctx) {
+  const std::int64_t size = df.file.size();
+  if (size < 0) return read_failed(path, df.file.error());
+  const std::int64_t layer_bytes = 4 * layer_cells(ctx);
+  if (size < kDataHeaderBytes || layer_bytes <= 0 || (size - kDataHeaderBytes) % layer_bytes == 0) return {};
+  return damaged(path, "its size of " + std::to_string(size) + " bytes is not its period tables and whole layers of " +
+                           std::to_string(ctx.NCOL) + " x " + std::to_string(ctx.NROW) + " values");
+}
+
 // Reads a layer at offset. A layer past the end of the file has not been
 // written yet and reads as 0; one that ends inside the file's last bytes was
 // cut short. A layer that holds a value that is no finite number was not
@@ -135,6 +148,7 @@ FileResult read_layer_at(OpenDataFile& df, const std::filesystem::path& path, co
     std::fill(values.begin() + got, values.end(), 0.0f);
     if (got > 0) return failure(damaged(path, place + " is cut short"));
   }
+  if (std::string problem = size_problem(df, path, ctx); !problem.empty()) return failure(problem);
   const auto bad = std::find_if(values.begin(), values.end(), [](float v) { return !std::isfinite(v); });
   if (bad != values.end()) {
     const std::int64_t at = bad - values.begin();
@@ -149,6 +163,71 @@ void fill(std::span<float> values, float v) { std::fill(values.begin(), values.e
 std::filesystem::path backup_path(const FileContext& ctx, int code) {
   return With_Suffix(ctx.model_base, ".T" + std::to_string(code));
 }
+
+std::vector<std::uint8_t> header_bytes(const PeriodTables& t) {
+  std::vector<std::uint8_t> bytes(kDataHeaderBytes);
+  for (int p = 1; p <= kMaxPeriods; ++p) {
+    put_i16(&bytes[2 * (p - 1)], t.map[p]);
+    put_i16(&bytes[kRecordTableOffset + 2 * (p - 1)], t.records[p]);
+  }
+  return bytes;
+}
+
+// A data file written whole beside its name ("NAME.new~"), which it takes by
+// a rename only when every write went through: a failure, or the end of the
+// program, leaves the old file (or none) as it was.
+class NewDataFile {
+ public:
+  explicit NewDataFile(const std::filesystem::path& path) : target_(path) {
+    std::error_code ec;
+    // A link keeps pointing at the data: its target is replaced.
+    if (std::filesystem::is_symlink(path, ec)) {
+      const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+      if (!ec) target_ = resolved;
+    }
+    Remove_Leftover_Temporaries(target_.parent_path());
+    temp_ = target_;
+    temp_ += ".new~";
+    if (!file_.open_update(temp_, true) || !file_.truncate(0)) reason_ = file_.error();
+  }
+  ~NewDataFile() {
+    if (placed_) return;
+    file_.close();
+    std::error_code ec;
+    std::filesystem::remove(temp_, ec);
+  }
+  NewDataFile(const NewDataFile&) = delete;
+  NewDataFile& operator=(const NewDataFile&) = delete;
+
+  bool write_at(std::int64_t offset, const void* data, std::size_t n) {
+    return reason_.empty() && (file_.write_at(offset, data, n) || failed());
+  }
+  bool write_floats_at(std::int64_t offset, std::span<const float> values) {
+    return reason_.empty() && (file_.write_floats_at(offset, values) || failed());
+  }
+  // Puts the file in its place; empty then, else why it failed (the reason
+  // of the first failed write, if one did).
+  std::string place() {
+    if (!reason_.empty()) return reason_;
+    file_.close();
+    std::error_code ec;
+    std::filesystem::rename(temp_, target_, ec);
+    if (ec) return reason_ = ec.message();
+    placed_ = true;
+    return {};
+  }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  bool failed() {
+    reason_ = file_.error();
+    return false;
+  }
+  std::filesystem::path target_, temp_;
+  BinaryFile file_;
+  std::string reason_;
+  bool placed_ = false;
+};
 
 }  // namespace
 
@@ -212,6 +291,9 @@ static CellResult read_cell_value(const FileContext& ctx, int code, int period, 
   if (got < 0) {
     result.ok = false;
     result.message = read_failed(path, df.file.error());
+  } else if (std::string problem = size_problem(df, path, ctx); !problem.empty()) {
+    result.ok = false;
+    result.message = problem;
   } else if (got == 1 && !std::isfinite(v)) {
     result.ok = false;
     result.message = damaged(path, layer_place(layer, period) + " holds a value that is not a finite number at row " +
@@ -241,26 +323,16 @@ static CreateResult create_data_file(const FileContext& ctx, int code, float val
     return result;
   }
   // Every period uses period 1, whose data are record 1.
-  std::vector<std::uint8_t> header(kDataHeaderBytes, 0);
-  for (int p = 1; p <= kMaxPeriods; ++p) put_i16(&header[2 * (p - 1)], 1);
-  put_i16(&header[kRecordTableOffset], 1);
+  PeriodTables tables;
+  tables.map.fill(1);
+  tables.records[1] = 1;
+  const std::vector<std::uint8_t> header = header_bytes(tables);
   const std::vector<float> layer(std::size_t(layer_cells(ctx)), value);
 
-  Remove_Leftover_Temporaries(path.parent_path());
-  std::filesystem::path temp = path;
-  temp += ".new~";
-  BinaryFile f;
-  bool written = f.open_update(temp, true) && f.truncate(0) && f.write_at(0, header.data(), header.size());
+  NewDataFile f(path);
+  bool written = f.write_at(0, header.data(), header.size());
   for (int k = 1; written && k <= lc; ++k) written = f.write_floats_at(layer_offset(ctx, lc, 1, k), layer);
-  std::string reason = f.error();
-  f.close();
-  if (written) {
-    std::filesystem::rename(temp, path, ec);
-    if (ec) reason = ec.message();
-    written = !ec;
-  }
-  if (!written) {
-    std::filesystem::remove(temp, ec);
+  if (std::string reason = f.place(); !reason.empty()) {
     result.ok = false;
     result.message = write_failed(path, reason);
     return result;
@@ -379,11 +451,7 @@ static std::vector<std::string> normalize_period_maps(const FileContext& ctx) {
       continue;
     }
 
-    std::vector<std::uint8_t> bytes(kDataHeaderBytes);
-    for (int p = 1; p <= kMaxPeriods; ++p) {
-      put_i16(&bytes[2 * (p - 1)], t.map[p]);
-      put_i16(&bytes[kRecordTableOffset + 2 * (p - 1)], t.records[p]);
-    }
+    const std::vector<std::uint8_t> bytes = header_bytes(t);
     UndoableWrites writes(df.file, Journal_Path(path));
     if (!writes.ok() || !writes.write(0, bytes.data(), bytes.size()) || !writes.commit()) {
       const std::string reason = writes.error();
@@ -604,6 +672,15 @@ int DataTypeReader::own_record(int period) const {
 }
 
 FileResult DataTypeReader::read_layer(int period, int layer, std::span<float> values, float default_value) {
+  return read_period_layer(false, period, layer, values, default_value);
+}
+
+FileResult DataTypeReader::read_own_layer(int period, int layer, std::span<float> values, float default_value) {
+  return read_period_layer(true, period, layer, values, default_value);
+}
+
+FileResult DataTypeReader::read_period_layer(bool own, int period, int layer, std::span<float> values,
+                                             float default_value) {
   const FileContext& ctx = impl_->ctx;
   if (std::string p = argument_problem(ctx, impl_->code, period, layer, values.size()); !p.empty()) {
     fill(values, default_value);
@@ -613,8 +690,8 @@ FileResult DataTypeReader::read_layer(int period, int layer, std::span<float> va
     fill(values, default_value);
     return problem_.empty() ? FileResult{} : failure(problem_);
   }
-  const int p = impl_->code == 85 ? 1 : period;
-  const int n = record_used_by(impl_->file.tables, p);
+  const int n = own ? aq::own_record(impl_->file.tables, period)
+                    : record_used_by(impl_->file.tables, impl_->code == 85 ? 1 : period);
   if (n == 0) {
     fill(values, default_value);
     return {};
@@ -624,6 +701,67 @@ FileResult DataTypeReader::read_layer(int period, int layer, std::span<float> va
                                layer_place(layer, period));
   if (!r.ok) fill(values, default_value);
   return r;
+}
+
+struct DataFileRewrite::Impl {
+  FileContext ctx;
+  int code = 0;
+  std::filesystem::path path;
+  PeriodTables tables;
+  std::optional<NewDataFile> file;
+  std::string problem;
+
+  // The first failure stays: nothing after it is put in place.
+  FileResult fail(std::string message) {
+    if (problem.empty()) problem = std::move(message);
+    return failure(problem);
+  }
+};
+
+DataFileRewrite::DataFileRewrite(const FileContext& ctx, int code) : impl_(std::make_unique<Impl>()) {
+  Impl& w = *impl_;
+  w.ctx = ctx;
+  w.code = code;
+  w.path = Data_Type_File_Path(ctx.model_base, code);
+  if (std::string p = argument_problem(ctx, code, 1, 1, std::size_t(layer_cells(ctx))); !p.empty()) {
+    w.problem = p;
+    return;
+  }
+  {
+    // Opened for update: a file that may not be written is not replaced.
+    OpenDataFile old(w.path, false);
+    if (!old.ok()) {
+      w.problem = old.problem;
+      return;
+    }
+    w.tables = old.tables;
+  }
+  w.file.emplace(w.path);
+  const std::vector<std::uint8_t> header = header_bytes(w.tables);
+  if (!w.file->write_at(0, header.data(), header.size())) w.problem = write_failed(w.path, w.file->reason());
+}
+
+DataFileRewrite::~DataFileRewrite() = default;
+
+const std::string& DataFileRewrite::problem() const { return impl_->problem; }
+
+FileResult DataFileRewrite::write_layer(int period, int layer, std::span<const float> values) {
+  Impl& w = *impl_;
+  if (!w.problem.empty()) return failure(w.problem);
+  if (std::string p = argument_problem(w.ctx, w.code, period, layer, values.size()); !p.empty()) return w.fail(p);
+  const int n = own_record(w.tables, period);
+  if (n == 0)
+    return w.fail("Stress period " + std::to_string(period) + " has no data of its own in " + w.path.string() + ".");
+  if (!w.file->write_floats_at(layer_offset(w.ctx, Layers_Per_Record(w.ctx, w.code), n, layer), values))
+    return w.fail(write_failed(w.path, w.file->reason()));
+  return {};
+}
+
+FileResult DataFileRewrite::commit() {
+  Impl& w = *impl_;
+  if (!w.problem.empty()) return failure(w.problem);
+  if (std::string reason = w.file->place(); !reason.empty()) return w.fail(write_failed(w.path, reason));
+  return {};
 }
 
 }  // namespace aq

@@ -174,12 +174,45 @@ class DataTypeReader {
   // As Read_Layer_Data, without a message box: values of a layer of a
   // stress period, default_value where the period has no data.
   FileResult read_layer(int period, int layer, std::span<float> values, float default_value);
+  // The layer of the record the period holds as its own, also where its
+  // map shows an earlier period's data; default_value when it has none.
+  FileResult read_own_layer(int period, int layer, std::span<float> values, float default_value);
 
  private:
+  // own: the period's own record, else the one its map shows.
+  FileResult read_period_layer(bool own, int period, int layer, std::span<float> values, float default_value);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string problem_;
   bool exists_ = false;
+};
+
+// A data type file written anew, whole, on the grid of ctx: into a new file
+// beside it ("NAME.new~") that takes its place only at commit(), when every
+// layer went through. The grid refinement carries the files to the new grid
+// this way, so that no file holds layers of two grids, and a failure or the
+// end of the program leaves the old file as it was (a write-protected file
+// is not replaced). The new file has the period tables of the old one, and
+// every record keeps its number; a record that no period holds as its own
+// is not written.
+class DataFileRewrite {
+ public:
+  DataFileRewrite(const FileContext& ctx, int code);
+  // Without commit() the new file goes.
+  ~DataFileRewrite();
+  DataFileRewrite(const DataFileRewrite&) = delete;
+  DataFileRewrite& operator=(const DataFileRewrite&) = delete;
+
+  // Empty, or why the file cannot be written anew; after a failure every
+  // call fails with it.
+  const std::string& problem() const;
+  // Layer (from 1) of the record that the period holds as its own.
+  FileResult write_layer(int period, int layer, std::span<const float> values);
+  FileResult commit();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace aq

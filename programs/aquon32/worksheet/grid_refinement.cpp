@@ -95,16 +95,6 @@ std::vector<std::uint8_t> leading_bytes(const std::filesystem::path& path, std::
   return bytes;
 }
 
-bool write_bytes_at(const std::filesystem::path& path, std::int64_t offset, const std::uint8_t* data,
-                    std::size_t n, std::string& error) {
-  BinaryFile f;
-  if (!f.open_update(path, false) || !f.write_at(offset, data, n)) {
-    error = f.error();
-    return false;
-  }
-  return true;
-}
-
 std::string not_carried(const std::filesystem::path& path, const std::string& reason) {
   return "Could not carry " + path.string() + " over to the new grid:\n" + reason;
 }
@@ -151,16 +141,15 @@ FileResult refine_zone_file(const FileContext& ctx, const FileContext& old_ctx, 
   return {};
 }
 
-// Writes every period that has a record of its own in the scratch copy as
-// the refined layers of the data type file.
+// Writes every period that has a record of its own in the data type file as
+// the refined layers of a new file, which takes the old one's place only when
+// whole. The old file is read while the new one is written beside it.
 FileResult carry_periods(const FileContext& new_ctx, const FileContext& old_ctx, const RefinementPlan& plan,
                          int code, int layers) {
   const bool single = Is_Single_Layer_Type(code);
   const std::filesystem::path data = Data_Type_File_Path(new_ctx.model_base, code);
   const std::filesystem::path old_tops = Data_Type_File_Path(new_ctx.model_base, kScratchTops);
-  FileContext scratch_ctx = old_ctx;
-  scratch_ctx.RefineSingleLayer = single;
-  DataTypeReader source(scratch_ctx, kScratchCopy);
+  DataTypeReader source(old_ctx, code);
   if (!source.problem().empty()) return failure(not_carried(data, source.problem()));
 
   std::unique_ptr<DataTypeReader> partner;
@@ -169,25 +158,29 @@ FileResult carry_periods(const FileContext& new_ctx, const FileContext& old_ctx,
   if (code == 4 && file_exists(old_tops)) partner = std::make_unique<DataTypeReader>(old_ctx, kScratchTops);
   if (partner && !partner->problem().empty()) return failure(not_carried(data, partner->problem()));
 
+  DataFileRewrite rewrite(new_ctx, code);
+  if (!rewrite.problem().empty()) return failure(rewrite.problem());
   const std::size_t old_cells = std::size_t(plan.OldNCOL) * std::size_t(plan.OldNROW);
   std::vector<float> parent(old_cells), partner_values(partner ? old_cells : 0),
       out(std::size_t(new_ctx.NCOL) * std::size_t(new_ctx.NROW));
+  // Every period of its own is carried, also one that shows an earlier
+  // period's data; the period tables stay as they are.
   for (int p = 1; p <= kMaxPeriods; ++p) {
     if (source.own_record(p) == 0) continue;
     for (int k = 1; k <= layers; ++k) {
       const int parent_layer = single ? 1 : plan.ParentLayer[std::size_t(k)];
-      FileResult r = source.read_layer(p, parent_layer, parent, 0.0f);
+      FileResult r = source.read_own_layer(p, parent_layer, parent, 0.0f);
       if (!r.ok) return failure(not_carried(data, r.message));
       if (partner) {
         r = partner->read_layer(1, parent_layer, partner_values, 0.0f);
         if (!r.ok) return failure(not_carried(data, r.message));
       }
       Refine_Layer_Values(code, plan, k, parent, partner ? partner_values.data() : nullptr, out);
-      r = Write_Layer_Data(new_ctx, code, p, k, out, Report::Quiet);
+      r = rewrite.write_layer(p, k, out);
       if (!r.ok) return r;
     }
   }
-  return {};
+  return rewrite.commit();
 }
 
 }  // namespace
@@ -287,7 +280,6 @@ FileResult Refine_Data_Type(const FileContext& ctx, const RefinementPlan& plan, 
   new_ctx.RefineSingleLayer = false;
 
   const std::filesystem::path data = Data_Type_File_Path(ctx.model_base, code);
-  const std::filesystem::path scratch = Data_Type_File_Path(ctx.model_base, kScratchCopy);
   const std::filesystem::path old_tops = Data_Type_File_Path(ctx.model_base, kScratchTops);
   std::error_code ec;
   // The bottoms are refined after the tops and need the old tops.
@@ -298,26 +290,7 @@ FileResult Refine_Data_Type(const FileContext& ctx, const RefinementPlan& plan, 
         return failure(not_carried(data, reason));
   }
   if (!file_exists(data)) return {};
-  if (std::string reason = Copy_Whole_File(data, scratch); !reason.empty()) return failure(not_carried(data, reason));
-
-  // Every period of the copy reads its own record, and every period of the
-  // file is written into its own record, also one that showed an earlier
-  // period's data; the file's own period map is put back at the end.
-  std::string error;
-  const std::vector<std::uint8_t> header = leading_bytes(scratch, std::size_t(kDataHeaderBytes), error);
-  if (!error.empty()) return failure(not_carried(data, error));
-  if (header.size() < std::size_t(kDataHeaderBytes))
-    return failure(not_carried(data, "the file is too short to hold its period tables"));
-  std::array<std::uint8_t, 2 * kMaxPeriods> identity{};
-  for (int p = 1; p <= kMaxPeriods; ++p) put_i16(&identity[std::size_t(2 * (p - 1))], std::int16_t(p));
-  if (!write_bytes_at(scratch, 0, identity.data(), identity.size(), error) ||
-      !write_bytes_at(data, 0, identity.data(), identity.size(), error))
-    return failure(not_carried(data, error));
-
-  FileResult carried = carry_periods(new_ctx, old_ctx, plan, code, layers);
-  if (!write_bytes_at(data, 0, header.data(), 2 * kMaxPeriods, error) && carried.ok)
-    carried = failure(not_carried(data, error));
-  if (!carried.ok) return carried;
+  if (FileResult carried = carry_periods(new_ctx, old_ctx, plan, code, layers); !carried.ok) return carried;
   return refine_zone_file(new_ctx, old_ctx, plan, code, layers);
 }
 

@@ -67,9 +67,11 @@ void Refine_Layer_Values(int code, const RefinementPlan& plan, int k, std::span<
                          const float* partner, std::span<float> out);
 
 // Carries the data type file of a code and its zone file to the refined
-// grid. ctx describes the model on the new grid. The files of the scratch
-// codes 199 and 200 are used as they are; the caller removes them.
-// Failures say which file could not be carried over.
+// grid. ctx describes the model on the new grid. The data type file is
+// written anew beside its name and takes its place only when whole, so a
+// failure leaves the old file as it was. The files of the scratch codes 199
+// (the zone file's copy) and 200 (the old tops) are used as they are; the
+// caller removes them. Failures say which file could not be carried over.
 FileResult Refine_Data_Type(const FileContext& ctx, const RefinementPlan& plan, int code);
 
 // The main window's display while the data are carried over: the progress

@@ -429,32 +429,44 @@ TEST_F(DataTypeFile, DamagedFilesAreReportedAndNeverWrittenInto) {
   r = Read_Layer_Data(ctx, 8, 1, 2, v, 2.0f);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("layer 2 of stress period 1 is cut short"), std::string::npos) << r.message;
-  // A layer wholly past the end was never written and reads as 0.
+  // So is the whole file: the size shows bytes lost, wherever they were.
+  r = Read_Layer_Data(ctx, 8, 1, 4, v, 2.0f);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("is not its period tables and whole layers"), std::string::npos) << r.message;
+  // A layer wholly past the end of a file of whole layers was never
+  // written and reads as 0.
+  cut.resize(4000 + 24);
+  write_bytes(path(8), cut);
   r = Read_Layer_Data(ctx, 8, 1, 4, v, 2.0f);
   EXPECT_TRUE(r.ok) << r.message;
   EXPECT_EQ(v, uniform(0.0f));
 }
 
-// A layer that holds a value that is no finite number (bytes put in among
-// the values shift them into such values) is named as damaged when it is
-// read.
+// Bytes put in among the values shift every later layer: a file whose size
+// is not its tables and whole layers, or a layer that holds a value that is
+// no finite number, is named as damaged when it is read.
 TEST_F(DataTypeFile, AFileWithBytesPutInOrValuesThatAreNotFiniteIsNamedAsDamaged) {
   ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
   for (int k = 1; k <= 4; ++k) ASSERT_TRUE(Write_Layer_Data(ctx, 8, 1, k, layer(float(k))).ok);
   const auto good = read_bytes(path(8));
-  // Bytes put in shift the values after them into values that are no
-  // numbers: the layer is named as damaged, the defaults are given back.
   auto inserted = good;
   inserted.insert(inserted.begin() + 4000 + 24 + 8, 12, std::uint8_t{0xFF});
   write_bytes(path(8), inserted);
+  const std::string misfit = "The data file " + path(8).string() + " is damaged: its size of " +
+                             std::to_string(inserted.size()) +
+                             " bytes is not its period tables and whole layers of 2 x 3 values.";
   std::vector<float> v(6);
-  FileResult shifted = Read_Layer_Data(ctx, 8, 1, 2, v, 2.0f, Report::Quiet);
-  EXPECT_EQ(shifted.message, "The data file " + path(8).string() +
-                                 " is damaged: layer 2 of stress period 1 holds a value that is not a finite number at "
-                                 "row 2, column 1.");
-  EXPECT_EQ(v, uniform(2.0f));
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    const FileResult r = Read_Layer_Data(ctx, 8, 1, k, v, 2.0f, Report::Quiet);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, misfit);
+  }
+  const CellResult cell = Read_Cell_Value(ctx, 8, 1, 1, 1, 4, 0.0f, Report::Quiet);
+  EXPECT_FALSE(cell.ok);
+  EXPECT_EQ(cell.message, misfit);
   DataTypeReader reader(ctx, 8);
-  EXPECT_FALSE(reader.read_layer(1, 2, v, 2.0f).ok);
+  EXPECT_EQ(reader.read_layer(1, 3, v, 2.0f).message, misfit);
 
   const float not_finite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity()};
@@ -647,20 +659,7 @@ TEST_F(DataTypeFile, AWriteChangingSomeBlocksOfAManyBlockRegionIsUndoneAtEveryWr
     BinaryFile::set_write_fault({});
     EXPECT_EQ(read_bytes(file), old_bytes);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-      int m = 0;
-      BinaryFile::set_write_fault([&](std::int64_t, std::size_t) {
-        if (++m == k) ::_exit(0);
-        return 0;
-      });
-      write_all();
-      ::_exit(1);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(test::ended_at_binary_write(k, write_all));
     Restore_Interrupted_Write(file);
     EXPECT_EQ(read_bytes(file), old_bytes);
     EXPECT_FALSE(std::filesystem::exists(Journal_Path(file)));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "aquon32/core/binary_file.h"
 #include "aquon32/core/data_type_file.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
@@ -92,5 +93,24 @@ inline void set_f32(std::vector<std::uint8_t>& b, std::size_t offset, float f) {
 }
 
 using aqtest::with_file_size_limit;
+
+// Runs action in a child process that ends at once when it begins write
+// number at (from 1) into a binary file; true when the child ended there.
+template <class Action>
+bool ended_at_binary_write(int at, Action action) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int n = 0;
+    BinaryFile::set_write_fault([&](std::int64_t, std::size_t) {
+      if (++n == at) ::_exit(0);
+      return 0;
+    });
+    action();
+    ::_exit(1);
+  }
+  int status = -1;
+  if (child > 0) ::waitpid(child, &status, 0);
+  return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 }  // namespace aq::test

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -243,19 +241,8 @@ TEST(ContourLevelFile, ASaveFailedOrKilledAtAnyWriteKeepsTheOldTable) {
     EXPECT_EQ(read_bytes(f / "k.ctr"), old_bytes);
     EXPECT_FALSE(fs::exists(f / "k.ctr.tmp~"));
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-      writes = 0;
-      BinaryFile::set_write_fault([&](std::int64_t, std::size_t) {
-        if (++writes == at) ::_exit(0);
-        return 0;
-      });
-      Write_Contour_Level_File(f / "k.ctr", new_table);
-      ::_exit(1);
-    }
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "killed at the write";
+    EXPECT_TRUE(test::ended_at_binary_write(at, [&] { Write_Contour_Level_File(f / "k.ctr", new_table); }))
+        << "killed at the write";
     ContourLevels back;
     ASSERT_TRUE(Read_Contour_Level_File(f / "k.ctr", back).ok);
     EXPECT_EQ(back, old_table);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
+#include "aquon32/core/binary_file.h"
 #include "aquon32/core/borehole_file.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/grid_file.h"
@@ -258,6 +260,81 @@ TEST_F(Refine, ThePeriodMapIsKeptAndEveryPeriodOfItsOwnIsRefined) {
   EXPECT_EQ(test::f32_at(after, 4000 + 2 * 3 * 4 + 2 * 4), 40.0f);  // period 3's own record, refined
   EXPECT_EQ(layer(11, 5, 1), std::vector<float>{50});
   EXPECT_EQ(layer(11, 7, 3), std::vector<float>{30});
+}
+
+// A record that no period holds any more (the later periods of a
+// time-independent data set, dropped when the model is opened) is not
+// carried over: every refined file is its period tables and whole layers of
+// the new grid, and reads without a word.
+TEST_F(Refine, EveryDataFileIsItsTablesAndWholeLayersOfTheNewGrid) {
+  make_model(2, 1, 1);
+  write_layers(8, 1, {5});
+  write_layers(8, 2, {6});
+  write_layers(11, 1, {300});
+  write_layers(11, 3, {30});
+  ASSERT_TRUE(Normalize_Period_Maps(ctx(), Report::Quiet).empty());
+  ASSERT_EQ(read_bytes(Data_Type_File_Path(base(), 8)).size(), 4000u + 2 * 2 * 4);
+  RefinementSteps.Columns[1] = 2;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  ASSERT_EQ(Model.Record.NCOL, 3);
+  EXPECT_EQ(read_bytes(Data_Type_File_Path(base(), 8)).size(), 4000u + 3 * 4);
+  EXPECT_EQ(read_bytes(Data_Type_File_Path(base(), 11)).size(), 4000u + 2 * 3 * 4);
+  EXPECT_EQ(layer(8, 1, 1), std::vector<float>(3, 5));
+  EXPECT_EQ(layer(11, 1, 1), (std::vector<float>{150, 150, 300}));
+  EXPECT_EQ(layer(11, 3, 1), (std::vector<float>{15, 15, 30}));
+  const CellResult cell = Read_Cell_Value(ctx(), 8, 1, 3, 1, 1, -1.0f, Report::Quiet);
+  EXPECT_TRUE(cell.ok) << cell.message;
+  EXPECT_EQ(cell.value, 5.0f);
+  DataTypeReader reader(ctx(), 8);
+  std::vector<float> values(3);
+  EXPECT_TRUE(reader.read_layer(1, 1, values, -1.0f).ok);
+  EXPECT_TRUE(messages().empty());
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.dir()))
+    EXPECT_FALSE(entry.path().string().ends_with("~")) << entry.path();
+}
+
+// A data file takes its refined form only when every new layer is written:
+// a write that fails at any point, or the end of the program there, leaves
+// the old file as it was, and a failed write leaves no part of the new one.
+TEST_F(Refine, ADataFileWhoseRefinedLayersCannotAllBeWrittenKeepsItsOldFile) {
+  make_model(2, 2, 2);
+  write_layers(11, 1, {300, 30});
+  write_layers(11, 4, {12, 24});
+  const std::filesystem::path data = Data_Type_File_Path(base(), 11);
+  const auto before = read_bytes(data);
+  RefinementSteps.Columns[1] = 2;
+  RefinementSteps.Layers[2] = 2;
+  const RefinementPlan plan = Plan_Refinement(RefinementSteps, 2, 2, 2);
+  const FileContext refined = folder_.context(plan.NCOL, plan.NROW, plan.NLAY);
+  const auto leftover = data.string() + ".new~";
+
+  int writes = 0;
+  BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++writes, 0; });
+  ASSERT_TRUE(Refine_Data_Type(refined, plan, 11).ok);
+  BinaryFile::set_write_fault({});
+  const auto after = read_bytes(data);
+  ASSERT_EQ(after.size(), 4000u + 2 * 3 * 6 * 4);  // two records of 3 layers of 3 x 2 cells
+  ASSERT_GE(writes, 7);  // the tables and six layers
+
+  for (int k = 1; k <= writes; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k));
+    test::write_bytes(data, before);
+    int n = 0;
+    BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++n == k ? ENOSPC : 0; });
+    const FileResult r = Refine_Data_Type(refined, plan, 11);
+    BinaryFile::set_write_fault({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(data.string()), std::string::npos) << r.message;
+    EXPECT_EQ(read_bytes(data), before);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+
+    ASSERT_TRUE(test::ended_at_binary_write(k, [&] { Refine_Data_Type(refined, plan, 11); }));
+    EXPECT_EQ(read_bytes(data), before);
+  }
+  // The part of a new file that the end of the program left is written over.
+  ASSERT_TRUE(Refine_Data_Type(refined, plan, 11).ok);
+  EXPECT_EQ(read_bytes(data), after);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 TEST_F(Refine, LayerTypesOfTheSubLayersUnderAnUnconfinedTopLayer) {
