@@ -17,11 +17,14 @@
 #include <vector>
 
 #include "aquon32/core/common_helpers.h"
+#include "aquon32/core/data_type_file.h"
 #include "aquon32/core/digitized_points.h"
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/model_settings.h"
+#include "aquon32/core/number_forms.h"
 #include "aquon32/core/zones.h"
+#include "aquon32/worksheet/editor_session.h"
 #include "aquon32/worksheet/grid_refinement.h"
 #include "aquon32/worksheet/toolbar_state.h"
 #include "aquon32/worksheet/worksheet_state.h"
@@ -176,6 +179,37 @@ TEST_F(WorksheetEvents, TheDataEditorsClicksOpenTheirWindows) {
   click(cell(5, 5));
   EXPECT_EQ(Editor.CurrentColumn, 5);
   EXPECT_EQ(Editor.CurrentRow, 5);
+}
+
+// A value typed into the cell dialog is held in memory until the layer is
+// saved; Cell Information shows it, not the value in the model's files.
+TEST_F(WorksheetEvents, CellInformationShowsTheValueJustEditedNotTheStoredOne) {
+  edit_starting_heads();
+  QTest::keyClick(sheet, Qt::Key_Right);
+  const auto information = [&] {
+    std::string label, head;
+    const std::string shown = with_modal([&] { click(cell(5, 5), Qt::LeftButton, Qt::ShiftModifier); },
+                                         [&](QWidget& dialog) {
+                                           label = dialog.findChild<QLabel*>("Label1_2")->text().toStdString();
+                                           head = dialog.findChild<QLineEdit*>("Text1_2")->text().toStdString();
+                                         });
+    EXPECT_EQ(shown, "cell_info");
+    EXPECT_EQ(label, "Initial Head:");
+    return head;
+  };
+  const std::string stored = information();
+  ASSERT_NE(stored, " 123.5");
+  EXPECT_EQ(with_modal([&] { click(cell(5, 5), Qt::RightButton); },
+                       [&](QWidget& dialog) {
+                         dialog.findChild<QLineEdit*>("ValueEdit")->setText("123.5");
+                         press(dialog, "OK");
+                       }),
+            "Specify_One_Real");
+  EXPECT_EQ(information(), " 123.5");
+  // The model's files still hold the value from before.
+  const aq::CellResult file = aq::Read_Cell_Value(aq::Editor_File_Context(), 10, 1, 2, 1, 1, 0.0f, aq::Report::Quiet);
+  ASSERT_TRUE(file.found);
+  EXPECT_EQ(aq::signed_text(file.value), stored);
 }
 
 TEST_F(WorksheetEvents, F12CentresTheWindowAndDrawsTheCursorAgain) {

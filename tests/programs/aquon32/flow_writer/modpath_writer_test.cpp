@@ -102,6 +102,46 @@ TEST(ModpathMain, VersionOneKeepsStoredTypesAndItsUnits) {
             std::string::npos);
 }
 
+// Which top elevations each main file holds, for every stored layer type in
+// layer 1 and below it. MODPATH 1.x leaves out only the top of an unconfined
+// first layer; MODPATH 3.x reads the top of every layer not of type 1 (its
+// own reader skips exactly those), so a layer below the first differs
+// between the two files.
+TEST(ModpathMain, TopElevationsOfEachLayerTypeAboveAndBelowTheFirstLayer) {
+  struct Case {
+    std::int16_t laycon;
+    int v1_top1, v1_top2, v3_top1, v3_top2;  // 1 written, 0 left out
+  };
+  const Case cases[] = {
+      {0, 1, 1, 1, 1}, {1, 0, 1, 0, 0}, {2, 1, 1, 1, 1}, {3, 1, 1, 1, 1},
+      {4, 1, 1, 1, 1}, {5, 0, 1, 0, 0}, {6, 1, 1, 1, 1}, {7, 1, 1, 1, 1},
+  };
+  // 1: layer k's top (30 - 10k on every cell) with its control record;
+  // 0: no top of layer k at all.
+  const auto top = [](const std::string& text, int locat, int k) {
+    if (text.find("Elevation of the top of the layer: " + std::to_string(k)) == std::string::npos) return 0;
+    const std::string row = k == 1 ? "            20            20            20\r\n"
+                                   : "            10            10            10\r\n";
+    const std::string array = "       " + std::to_string(locat) + "         1            (3G14.0)        -1  " +
+                              "Elevation of the top of the layer: " + std::to_string(k) + "\r\n" + row + row;
+    return text.find(array) == std::string::npos ? -1 : 1;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.laycon);
+    FlowModel f(3, 2, 2);
+    two_layers(f);
+    f.layers.LAYCON[1] = c.laycon;
+    f.layers.LAYCON[2] = c.laycon;
+    ASSERT_TRUE(aq::Write_Modpath_Main_File(f.input(), 1).ok);
+    ASSERT_TRUE(aq::Write_Modpath_Main30_File(f.input(), 1).ok);
+    const std::string v1 = f.file("main.dat"), v3 = f.file("main30.dat");
+    EXPECT_EQ(top(v1, 100, 1), c.v1_top1);
+    EXPECT_EQ(top(v1, 100, 2), c.v1_top2);
+    EXPECT_EQ(top(v3, 300, 1), c.v3_top1);
+    EXPECT_EQ(top(v3, 300, 2), c.v3_top2);
+  }
+}
+
 TEST(ModpathMain, FortyFiveLayersSplitTheLayerLines) {
   FlowModel f(1, 1, 45);
   for (int k = 1; k <= 45; ++k) f.layers.LAYCON[static_cast<size_t>(k)] = k == 45 ? 4 : 0;

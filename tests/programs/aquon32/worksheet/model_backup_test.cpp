@@ -12,6 +12,19 @@
 
 namespace {
 
+// The tests that name a model relative to the working folder change it;
+// the folder comes back at their end.
+struct KeepWorkingFolder {
+  std::filesystem::path before = std::filesystem::current_path();
+  ~KeepWorkingFolder() { std::filesystem::current_path(before); }
+};
+
+// The question before a backup into folder.
+std::string backup_question(const std::filesystem::path& folder) {
+  return "Prior to refining the model, a backup copy of your model can be saved in the folder " +
+         (folder / "").string() + ". Do you want to save a backup copy?";
+}
+
 class ModelBackupTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,8 +58,7 @@ TEST_F(ModelBackupTest, YesCopiesTheModelFilesOnlyAndMarksInputFilesStale) {
   aq::make_backup_of_model();
   const auto shown = ui_.logged(platform::UiRecord::Kind::Message);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Prior to refining the model, a backup copy of your model can be saved in the folder " +
-                               (dir_ / "aq5_1" / "").string() + ". Do you want to save a backup copy?");
+  EXPECT_EQ(shown[0].text, backup_question(dir_ / "aq5_1"));
   EXPECT_EQ(shown[0].buttons, platform::Buttons::YesNo);
   std::vector<std::string> copied;
   for (const auto& e : std::filesystem::directory_iterator(dir_ / "aq5_1")) copied.push_back(e.path().filename());
@@ -57,27 +69,41 @@ TEST_F(ModelBackupTest, YesCopiesTheModelFilesOnlyAndMarksInputFilesStale) {
   EXPECT_EQ(aq::RefinementSteps.Columns[1], 2);
 }
 
-// A model named relative to the working folder: the question names the
-// backup folder by its full path, and Yes makes it there.
+// A model named relative to the working folder keeps the folder it was
+// named in: the question names that folder in full even after the working
+// folder has changed.
 TEST_F(ModelBackupTest, TheQuestionNamesTheFullFolderOfAModelNamedByARelativePath) {
-  struct WorkingFolder {
-    std::filesystem::path before = std::filesystem::current_path();
-    ~WorkingFolder() { std::filesystem::current_path(before); }
-  } restore;
-  std::filesystem::create_directory(dir_ / "work");
-  std::filesystem::current_path(dir_ / "work");
+  const KeepWorkingFolder restore;
+  std::filesystem::create_directories(dir_ / "work" / "elsewhere");
   for (const std::string relative : {"../M[1].aq5", "./../M[1].aq5"}) {
     SCOPED_TRACE(relative);
+    std::filesystem::current_path(dir_ / "work");
+    const std::filesystem::path model_folder = std::filesystem::current_path().parent_path();
     aq::CurrentModel = aq::Model_Identity(relative);
+    std::filesystem::current_path(dir_ / "work" / "elsewhere");
     ui_.queue_answer(platform::Answer::No);
     aq::make_backup_of_model();
     const auto shown = ui_.logged(platform::UiRecord::Kind::Message);
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back().text,
-              "Prior to refining the model, a backup copy of your model can be saved in the folder " +
-                  (std::filesystem::current_path().parent_path() / "aq5_1" / "").string() +
-                  ". Do you want to save a backup copy?");
+    EXPECT_EQ(shown.back().text, backup_question(model_folder / "aq5_1"));
   }
+}
+
+// A model path that stayed relative (its identity could not be made full)
+// is taken from the working folder, and the question still names the
+// backup folder in full.
+TEST_F(ModelBackupTest, TheQuestionNamesTheFullFolderOfAModelPathThatStayedRelative) {
+  const KeepWorkingFolder restore;
+  std::filesystem::create_directory(dir_ / "work");
+  std::filesystem::current_path(dir_ / "work");
+  const std::filesystem::path model_folder = std::filesystem::current_path().parent_path();
+  aq::CurrentModel.ModelPath = "./../M[1].aq5";
+  ui_.queue_answer(platform::Answer::Yes);
+  aq::make_backup_of_model();
+  const auto shown = ui_.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, backup_question(model_folder / "aq5_1"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "aq5_1" / "M[1].xy"));
 }
 
 TEST_F(ModelBackupTest, NoMakesNoFolderAndKeepsTheFlags) {

@@ -157,6 +157,23 @@ TEST_F(AnimationFormTest, TheFrameFileDialogStartsOutsideTheModelFolderAndRefuse
   EXPECT_EQ(ui.logged(platform::UiRecord::Kind::OpenFile)[0].folder, frames.string());
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(d.Label5()->text().toStdString(), (CurrentModel.ModelFolder / "old").string());
+
+  // Frames last taken from the model folder do not send the next choice
+  // there: it starts outside the model folder again, for the dialog's box
+  // and for the frames of the last animation alike.
+  for (const bool planned : {false, true}) {
+    SCOPED_TRACE(planned);
+    ui.clear_log();
+    if (planned) {
+      PlannedAnimation.FrameBase = (CurrentModel.ModelFolder / "old").string();
+      d.Label5()->setText(kNoFrameFile);
+    }
+    ui.queue_file(platform::FileChoice{frames / "plume.bmp"});
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_EQ(ui.logged(platform::UiRecord::Kind::OpenFile).size(), 1u);
+    EXPECT_EQ(ui.logged(platform::UiRecord::Kind::OpenFile)[0].folder, dir.path().parent_path().string());
+    d.Label5()->setText(QString::fromStdString((CurrentModel.ModelFolder / "old").string()));
+  }
 }
 
 TEST_F(AnimationFormTest, ThePlayerShowsTheFramesThatExistOnItsTimerUntilEsc) {
