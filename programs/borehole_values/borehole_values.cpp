@@ -133,8 +133,8 @@ Answers read_answers(std::string_view text) {
   if (!text.empty() && text.back() != '\n')
     fail(kBadInput, std::string(kAnswers) + " is cut short: it ends inside its line " + std::to_string(lines.size()) +
                         " (\"" + printable(lines.back()) +
-                        "\"), which has no line end. aq5 ends every line of the answers it writes: write the "
-                        "estimation files again.");
+                        "\"), which has no line end (aq5 ends every line it writes there). Start the estimation "
+                        "from aq5 again, which writes the file anew.");
   std::string item[8];
   for (std::size_t i = 0; i < 8; ++i) {
     if (i < lines.size()) item[i] = trim(lines[i]);
