@@ -21,6 +21,7 @@
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "support/result_files/result_file_writer.h"
+#include "support/write_faults/write_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -457,6 +458,22 @@ TEST_F(BoreholeUtility, AnOutputNamedAsAFolderIsRefusedAndTheFolderStays) {
     }
     fs::remove(dir / folder);
   }
+}
+
+// An output that cannot be written whole (a file-size limit stands for a
+// full disk) is named with the reason, and no part of it is left to read.
+TEST_F(BoreholeUtility, AnOutputThatCannotBeWrittenGivesTheReasonAndLeavesNone) {
+  boreholes({{"A", 5, 5}});
+  heads(plain);
+  write("MODELOUT.DAT", "values of an earlier run\r\n");
+  EXPECT_EQ(aqtest::with_file_size_limit(100, [&] { return run(answers()); }), aqbore::kBadInput);
+  EXPECT_NE(notes.str().find("The output file " + (dir / "MODELOUT.DAT").string() +
+                             " could not be written: File too large."),
+            std::string::npos)
+      << notes.str();
+  EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4)
+      << "the grid, list, coordinate and result files and no other";
 }
 
 // What the writers of other systems may leave in the files: blank lines
