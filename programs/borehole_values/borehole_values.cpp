@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -58,6 +59,14 @@ std::vector<std::string> lines_of(std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+// A label or line read from a file, fit to be shown: other bytes become "?".
+std::string printable(std::string_view text) {
+  std::string s = trim(text);
+  for (char& c : s)
+    if (c < ' ' || c > '~') c = '?';
+  return s;
 }
 
 std::string line_of(const std::string& file, std::size_t line) { return file + " line " + std::to_string(line); }
@@ -118,6 +127,14 @@ Answers read_answers(std::string_view text) {
                                       "the head of dry cells (HDRY)",
                                       "the output file"};
   const std::vector<std::string> lines = lines_of(text);
+  // aq5 ends every line of the answers it writes: a last line without its
+  // end is what is left of a file cut while it was written, and its text
+  // (an output name of "MODEL" for "MODELOUT.DAT") is not to be trusted.
+  if (!text.empty() && text.back() != '\n')
+    fail(kBadInput, std::string(kAnswers) + " is cut short: it ends inside its line " + std::to_string(lines.size()) +
+                        " (\"" + printable(lines.back()) +
+                        "\"), which has no line end (aq5 ends every line it writes there). Start the estimation "
+                        "from aq5 again, which writes the file anew.");
   std::string item[8];
   for (std::size_t i = 0; i < 8; ++i) {
     if (i < lines.size()) item[i] = trim(lines[i]);
@@ -268,14 +285,6 @@ std::string upper(std::string s) {
   return s;
 }
 
-// A label read from a file, fit to be shown: other bytes become "?".
-std::string printable(std::string_view text) {
-  std::string s = trim(text);
-  for (char& c : s)
-    if (c < ' ' || c > '~') c = '?';
-  return s;
-}
-
 // A saved time of the result file: its step, period, elapsed time and the
 // record of each layer (-1: none).
 struct SavedTime {
@@ -371,14 +380,22 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
     // output goes first, whatever else of the answers is wrong; answers that
     // name no usable output leave the default one to go.
     {
+      // Only a line 8 that ends with its line end names the output: a cut
+      // one may hold part of the name.
       const std::vector<std::string> l = lines_of(answer_text);
-      const std::string named = l.size() >= 8 ? trim(l[7]) : std::string();
-      const fs::path output = platform::find_ignoring_case(folder / (plain_file_name(named) ? named : kDefaultOutput));
+      const bool eighth_whole = l.size() > 8 || (l.size() == 8 && answer_text.back() == '\n');
+      const std::string named = eighth_whole ? trim(l[7]) : std::string();
       std::error_code ec;
+      fs::path output = platform::find_ignoring_case(folder / (plain_file_name(named) ? named : kDefaultOutput));
+      // A folder is no output: it stays, and the default output goes.
+      if (fs::is_directory(output, ec)) output = platform::find_ignoring_case(folder / kDefaultOutput);
       if (!fs::is_directory(output, ec)) fs::remove(output, ec);
       if (ec) fail(kBadInput, "The output file " + output.string() + " of an earlier run cannot be removed: " + ec.message());
     }
     const Answers a = read_answers(answer_text);
+    const fs::path output = platform::find_ignoring_case(folder / a.output);
+    if (std::error_code ec; fs::is_directory(output, ec))
+      fail(kBadInput, "The output file " + a.output + " named in " + line_of(kAnswers, 8) + " is a folder, not a file.");
 
     const Grid grid = read_grid(folder, a.grid);
     std::vector<Borehole> boreholes = read_boreholes(folder, a, grid);
@@ -450,8 +467,8 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
         text += Borehole_Line(upper(b.name), b.layer, b.point.cells.column, b.point.cells.row, value[i]) + aq::kLineEnd;
       }
     }
-    if (const std::string problem = aq::Replace_File(folder / a.output, text); !problem.empty())
-      fail(kBadInput, problem);
+    if (const int err = platform::write_whole_file(output, text); err != 0)
+      fail(kBadInput, "The output file " + output.string() + " could not be written: " + std::strerror(err) + ".");
 
     for (const Borehole& b : boreholes)
       if (b.dry_times > 0)

@@ -21,6 +21,7 @@
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "support/result_files/result_file_writer.h"
+#include "support/write_faults/write_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -350,6 +351,36 @@ TEST_F(BoreholeUtility, BadInputStopsWithAMessageNamingFileAndLine) {
          t.heads([](int c, int r, int step) { return c == 1 && r == 1 && step == 2 ? std::nanf("") : plain(c, r, step); });
        },
        {}, 100, {"heads.dat", "borehole A", "NaN", "time step 2 of stress period 1"}},
+      {"head that is infinite",
+       [](BoreholeUtility& t) {
+         t.heads([](int c, int r, int step) { return c == 1 && r == 1 && step == 2 ? INFINITY : plain(c, r, step); });
+       },
+       {}, 100, {"heads.dat", "borehole A", "an infinite value", "time step 2 of stress period 1"}},
+      // An exponent mark without digits makes no number, though the
+      // digits before it do.
+      {"array count with an exponent without digits", nullptr, answers_with("model.grd", " 2E", "-999"), 101,
+       {"modbore.dat (standard input) line 5", "\"2E\""}},
+      {"HDRY with a signed exponent without digits", nullptr, answers_with("model.grd", " 2", "-999E+"), 101,
+       {"modbore.dat (standard input) line 7", "\"-999E+\""}},
+      {"output named ..", nullptr, answers_with("model.grd", " 2", "-999", ".."), 101,
+       {"modbore.dat (standard input) line 8 should give the output file as a file name of the model folder, not \"..\""}},
+      {"output named .", nullptr, answers_with("model.grd", " 2", "-999", "."), 101,
+       {"modbore.dat (standard input) line 8 should give the output file as a file name of the model folder, not \".\""}},
+      // A list file that is there but cannot be read is not called missing.
+      {"unreadable list file",
+       [](BoreholeUtility& t) {
+         fs::remove(t.dir / "BORELIST.DAT");
+         fs::create_symlink("BORELIST.DAT", t.dir / "BORELIST.DAT");
+       },
+       {}, 101, {"BORELIST.DAT named in modbore.dat (standard input) line 2 cannot be read: The file", "could not be read ("}},
+      // The label goes into the message; its control bytes do not.
+      {"result file labelled with control bytes",
+       [](BoreholeUtility& t) {
+         // Segmented records: the layout is known without the label.
+         aqtest::Write_Head_File(t.dir / "heads.dat", 2, {kCols, kRows, 1}, {{1, 1}},
+                                 [](int j, int i, int, int, int) { return plain(j, i, 1); }, "\x1b[2J\aFLUX\r\n\t  X");
+       },
+       {}, 100, {"is not a head file of the flow program: its array 1 is labelled \"?[2J?FLUX???  X\"."}},
       {"result file of random bytes",
        [](BoreholeUtility& t) {
          std::string bytes(400, '\0');
@@ -374,8 +405,75 @@ TEST_F(BoreholeUtility, BadInputStopsWithAMessageNamingFileAndLine) {
     for (const std::string& n : c.named) EXPECT_NE(notes.str().find(n), std::string::npos) << n << "\n" << notes.str();
     EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT")) << "no output of an earlier run is left to be read";
     for (const char* name : {"model.grd", "BORELIST.DAT", "BORECOOR.DAT", "heads.dat"})
-      if (fs::is_directory(dir / name)) fs::remove(dir / name);
+      if (std::error_code ec; fs::is_symlink(dir / name) || fs::is_directory(dir / name, ec)) fs::remove(dir / name);
   }
+}
+
+// aq5 ends every line of modbore.dat: a last line without its end is a cut
+// file, whose last line may hold part of a name ("MODEL" of
+// "MODELOUT.DAT"). It is refused, no file is written under the cut name, and
+// the default output of an earlier run is gone.
+TEST_F(BoreholeUtility, AnswersCutInsideALineAreRefusedNamingTheLine) {
+  const std::string good = answers();
+  const struct {
+    std::string answers;
+    const char* named;
+  } cases[] = {
+      {good.substr(0, good.size() - std::string("OUT.DAT\r\n").size()), "line 8 (\"MODEL\")"},
+      {good.substr(0, good.size() - 1), "line 8 (\"MODELOUT.DAT\")"},
+      {good.substr(0, good.find("CO")), "line 3 (\"BORE\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answers);
+    boreholes({{"A", 5, 5}});
+    heads(plain);
+    write("MODELOUT.DAT", "values of an earlier run\r\n");
+    EXPECT_EQ(run(c.answers), aqbore::kBadInput);
+    EXPECT_NE(notes.str().find(std::string("modbore.dat (standard input) is cut short: it ends inside its ") + c.named +
+                               ", which has no line end"),
+              std::string::npos)
+        << notes.str();
+    EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT"));
+    EXPECT_FALSE(fs::exists(dir / "MODEL"));
+  }
+}
+
+// A folder named where the output belongs is refused by line and name, and
+// stays as it was; the output of an earlier run goes all the same.
+TEST_F(BoreholeUtility, AnOutputNamedAsAFolderIsRefusedAndTheFolderStays) {
+  for (const char* folder : {"OUTDIR", "MODELOUT.DAT"}) {
+    SCOPED_TRACE(folder);
+    boreholes({{"A", 5, 5}});
+    heads(plain);
+    if (std::string(folder) != "MODELOUT.DAT") write("MODELOUT.DAT", "values of an earlier run\r\n");
+    fs::create_directory(dir / folder);
+    EXPECT_EQ(run(answers_with("model.grd", " 2", "-999", folder)), aqbore::kBadInput);
+    EXPECT_NE(notes.str().find(std::string("The output file ") + folder +
+                               " named in modbore.dat (standard input) line 8 is a folder, not a file."),
+              std::string::npos)
+        << notes.str();
+    EXPECT_TRUE(fs::is_directory(dir / folder));
+    if (std::string(folder) != "MODELOUT.DAT") {
+      EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT"));
+    }
+    fs::remove(dir / folder);
+  }
+}
+
+// An output that cannot be written whole (a file-size limit stands for a
+// full disk) is named with the reason, and no part of it is left to read.
+TEST_F(BoreholeUtility, AnOutputThatCannotBeWrittenGivesTheReasonAndLeavesNone) {
+  boreholes({{"A", 5, 5}});
+  heads(plain);
+  write("MODELOUT.DAT", "values of an earlier run\r\n");
+  EXPECT_EQ(aqtest::with_file_size_limit(100, [&] { return run(answers()); }), aqbore::kBadInput);
+  EXPECT_NE(notes.str().find("The output file " + (dir / "MODELOUT.DAT").string() +
+                             " could not be written: File too large."),
+            std::string::npos)
+      << notes.str();
+  EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4)
+      << "the grid, list, coordinate and result files and no other";
 }
 
 // What the writers of other systems may leave in the files: blank lines

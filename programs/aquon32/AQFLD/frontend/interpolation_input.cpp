@@ -1,5 +1,6 @@
 #include "aquon32/AQFLD/frontend/interpolation_input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -131,13 +132,50 @@ long Model_File_Version(const fs::path& model_file) {
   return platform::Profile_Get_Int("VERSION", "NUMBER", 4000, model_file);
 }
 
+namespace {
+
+constexpr int kSectorRange[kSearchMethods][2] = {{3, 30}, {1, 7}, {1, 3}};
+constexpr int kSectors[kSearchMethods] = {1, 4, 8};
+constexpr const char* kSearchNames[kSearchMethods] = {"Simple", "Quadrant", "Octant"};
+constexpr int kLeastBivariatePoints = 4;
+
+int list_entry(int search_method) { return search_method >= 0 && search_method < kSearchMethods ? search_method : 0; }
+
+}  // namespace
+
 std::optional<std::string> Data_Per_Sector_Refusal(float value, int search_method) {
-  static constexpr int kRange[kSearchMethods][2] = {{3, 30}, {1, 7}, {1, 3}};
-  const int method = search_method >= 0 && search_method < kSearchMethods ? search_method : 0;
-  const int low = kRange[method][0], high = kRange[method][1];
+  const int method = list_entry(search_method);
+  const int low = kSectorRange[method][0], high = kSectorRange[method][1];
   if (value >= static_cast<float>(low) && value <= static_cast<float>(high) && value == std::floor(value))
     return std::nullopt;
   return "The valid range of Data Per Sector is " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+std::optional<std::string> Bivariate_Search_Refusal(float data_per_sector, int search_method, int point_count) {
+  if (point_count < kLeastBivariatePoints)
+    return "Akima's Bivariate needs at least " + std::to_string(kLeastBivariatePoints) +
+           " data points at distinct places; the input file gives " + std::to_string(point_count) +
+           ". Choose another gridding method.";
+  const int method = list_entry(search_method);
+  const double closest = static_cast<double>(data_per_sector) * kSectors[method];
+  if (closest < point_count) return std::nullopt;
+  // The data per sector each search takes with these points, within the
+  // ranges GO accepts.
+  std::vector<std::string> fits;
+  for (int m = kSearchMethods - 1; m >= 0; --m) {
+    const int low = kSectorRange[m][0];
+    const int high = std::min(kSectorRange[m][1], (point_count - 1) / kSectors[m]);
+    if (low <= high)
+      fits.push_back(std::to_string(low) + " to " + std::to_string(high) + " for the " + kSearchNames[m] + " search");
+  }
+  std::string choices;
+  for (std::size_t k = 0; k < fits.size(); ++k)
+    choices += (k == 0 ? "" : k + 1 == fits.size() ? " or " : ", ") + fits[k];
+  return "Akima's Bivariate estimates the surface at each data point from its closest points, which must be fewer "
+         "than the " +
+         std::to_string(point_count) + " data points: the " + kSearchNames[method] + " search with " +
+         std::to_string(static_cast<long>(data_per_sector)) + " data per sector takes " +
+         std::to_string(static_cast<long>(closest)) + ". Choose a Data Per Sector of " + choices + ".";
 }
 
 bool Exponent_OK(float value) { return value > 0.0f && value <= 10.0f; }
@@ -324,6 +362,11 @@ GoOutcome Run_Interpolation(InterpolationSettings& settings, const std::string& 
   // duplicates as equal ones: the engines cannot take two values at one place.
   To_Grid_Coordinates(settings.points, settings.Xo, settings.Yo, settings.A);
   Remove_Duplicate_Points(settings.points);
+  // The bivariate engine would write a grid of zeros for a search that its
+  // points cannot fill: say what to change before anything is written.
+  if (settings.gridding_method == kAkima)
+    if (auto refusal = Bivariate_Search_Refusal(settings.data_per_sector, settings.search_method, settings.points.count))
+      return fail(*refusal, true);
 
   const auto written = [&](const char* name, const std::string& text) {
     if (write_file(folder / name, text)) return true;

@@ -79,6 +79,13 @@ long Model_File_Version(const std::filesystem::path& model_file);
 // that list index, or empty when it lies in the method's range and is a
 // whole number (the engines read it as an integer).
 std::optional<std::string> Data_Per_Sector_Refusal(float value, int search_method);
+// Akima's Bivariate estimates the surface at every data point from its
+// closest points (data per sector for the Simple search, 4 times it for the
+// Quadrant, 8 times for the Octant search), which must be fewer than the
+// data points, and needs at least 4 data points: the engine leaves every
+// node at 0 otherwise. The message that says what to change for point_count
+// data points, or empty when the search fits them.
+std::optional<std::string> Bivariate_Search_Refusal(float data_per_sector, int search_method, int point_count);
 // True for a weighting exponent above 0 and at most 10.
 bool Exponent_OK(float value);
 

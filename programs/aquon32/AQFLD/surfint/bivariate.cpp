@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "aquon32/AQFLD/engine_common/fortran_format.h"
@@ -10,18 +9,26 @@
 namespace surfint {
 
 std::int32_t closest_point_count(std::int32_t per_sector, std::int32_t method, std::int32_t ndp) {
+  // Answers the interpolation routine would refuse at every node, leaving a
+  // grid of zeros in place of the earlier one: refused here, before any
+  // node is computed or any file written.
+  if (method < 1 || method > 3)
+    throw engine::InputError("the search method is " + std::to_string(method) +
+                             "; the engine takes 1 (simple), 2 (quadrant) or 3 (octant)");
+  if (ndp < kLeastDataPoints)
+    throw engine::InputError("the data file gives " + std::to_string(ndp) +
+                             " data points; the bivariate interpolation needs at least " +
+                             std::to_string(kLeastDataPoints));
   const std::int32_t sectors = method == 2 ? 4 : method == 3 ? 8 : 1;
-  // The count is a 32-bit number in every table and report: an answer
-  // whose count wraps round would pass for a small or negative one.
-  constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
-  if (per_sector > highest / sectors || per_sector < lowest / sectors) {
-    // What the interpolation takes: at least 2 closest points, at most
-    // kMaxClosestPoints and fewer than the data points.
-    const std::int32_t least = (2 + sectors - 1) / sectors;
-    const std::int32_t most = std::min(kMaxClosestPoints, ndp - 1) / sectors;
-    const std::string taken = least <= most ? "takes " + std::to_string(least) + " to " + std::to_string(most)
-                                            : "takes no data per sector";
+  // What the interpolation takes: at least 2 closest points, at most
+  // kMaxClosestPoints and fewer than the data points.
+  const std::int32_t least = (2 + sectors - 1) / sectors;
+  const std::int32_t most = std::min(kMaxClosestPoints, ndp - 1) / sectors;
+  if (per_sector < least || per_sector > most) {
+    const std::string taken =
+        least <= most ? "takes " + std::to_string(least) + " to " + std::to_string(most)
+                      : "takes no data per sector: search method " + std::to_string(method) + " needs at least " +
+                            std::to_string(sectors * least + 1) + " data points";
     throw engine::InputError("data per sector is " + std::to_string(per_sector) + "; with search method " +
                              std::to_string(method) + " and " + std::to_string(ndp) + " data points the engine " +
                              taken);

@@ -17,10 +17,16 @@
 
 namespace surfint {
 
-// Number of closest points from the answers: 4 per sector for the quadrant
-// search (2), 8 for the octant search (3), data per sector otherwise.
-// Throws InputError when that count does not fit a 32-bit integer, giving
-// the data per sector that the interpolation takes with ndp data points.
+// The fewest data points the interpolation routine takes.
+inline constexpr std::int32_t kLeastDataPoints = 4;
+
+// Number of closest points from the answers: data per sector for the simple
+// search (1), 4 per sector for the quadrant search (2), 8 for the octant
+// search (3). Throws InputError, naming the answer and what the engine
+// takes, for any other search method, for fewer than kLeastDataPoints data
+// points, and for a data per sector whose count is below 2, above
+// kMaxClosestPoints or not below ndp: the interpolation routine would
+// refuse every node.
 std::int32_t closest_point_count(std::int32_t per_sector, std::int32_t method, std::int32_t ndp);
 
 // The interpolation routine and the tables it keeps from call to call.

@@ -5,10 +5,21 @@
 
 #include "aquon32/AQFLD/engine_common/fortran_format.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace tinterp {
+
+namespace {
+
+// Data values from here on lie within a few orders of magnitude of the
+// largest 32-bit number: a surface's slopes between them may pass it.
+constexpr float kNearSingleLimit = 1e30f;
+
+}  // namespace
 
 engine::RunOutcome compute_grid(engine::EngineRun& run, std::ostream& console) {
   engine::DataPoints& pts = run.points;
@@ -42,6 +53,24 @@ engine::RunOutcome compute_grid(engine::EngineRun& run, std::ostream& console) {
   GridProgress progress{0, &console};
   unif(n, pts.x, pts.y, pts.z, t, kMaxGridColumns, grid.nx, grid.ny, grid.xg, grid.yg, 2, gradients,
        run.values, progress);
+  // Data values near the limit of 32-bit numbers carry the surface past it
+  // (its gradients and polynomials overflow): such nodes would be written
+  // as "Infinity" or "NaN", which no reader of the grid takes as a value.
+  const auto non_finite =
+      std::count_if(run.values.begin(), run.values.end(), [](float v) { return !std::isfinite(v); });
+  if (non_finite > 0) {
+    float largest = 0;
+    for (float v : pts.z) largest = std::max(largest, std::fabs(v));
+    std::string why = "the interpolation gave no finite value there";
+    if (largest >= kNearSingleLimit) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.7G", static_cast<double>(largest));
+      why += ": its surface through data values as large as " + std::string(text) +
+             " passes the largest 32-bit number, 3.4028235E+38";
+    }
+    throw engine::InputError(std::to_string(non_finite) + " of " + std::to_string(run.values.size()) +
+                             " grid nodes could not be computed (" + why + ")");
+  }
   return {};
 }
 

@@ -12,8 +12,9 @@ inline constexpr int kMaxGridColumns = 500;
 
 // Fills run.values. Stops the run (engine::InputError) when fewer than three
 // points are given, when two points coincide, when all points lie on one
-// line, or when the grid has more columns than the interpolation takes: a
-// grid of zeros (or NaN) would otherwise pass for a result.
+// line, when the grid has more columns than the interpolation takes, or
+// when a node's value comes out infinite or NaN: a grid of zeros (or
+// infinities) would otherwise pass for a result.
 engine::RunOutcome compute_grid(engine::EngineRun& run, std::ostream& console);
 
 }  // namespace tinterp

@@ -239,6 +239,9 @@ TEST_F(AquonmcTest, CorrelationLengthsTheGeneratorCannotHonourAreRefused) {
       {1e20, 1e20, "the correlation length along x is 1e+20; the generator honours lengths up to 1000 widths"},
       {1e10, 1e10, "the correlation length along x is 1e+10; the generator honours lengths up to 1000 widths"},
       {0.1, -1e5, "the correlation length along y is -100000; the generator honours lengths up to 1000 widths"},
+      // Just past the longest length taken (1000 is taken, below).
+      {1000.5, 0.1, "the correlation length along x is 1000.5; the generator honours lengths up to 1000 widths"},
+      {0.1, -1000.5, "the correlation length along y is -1000.5; the generator honours lengths up to 1000 widths"},
       {1e-300, 0.1, "the correlation length along x is 1e-300; the generator takes lengths from 1E-290"},
   };
   for (const Case& c : cases) {

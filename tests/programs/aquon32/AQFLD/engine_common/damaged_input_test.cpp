@@ -66,7 +66,7 @@ class DamagedEngineInput : public engine_test::EngineFolder {
 
 const Engine kEngines[] = {
     {"idwint", engine::AnswerSet::sector_search, idwint::compute_idwint, " 2\r\n 1\r\n 2\r\n"},
-    {"surfint", engine::AnswerSet::sector_search, surfint::compute_surfint, " 2\r\n 2\r\n 2\r\n"},
+    {"surfint", engine::AnswerSet::sector_search, surfint::compute_surfint, " 1\r\n 2\r\n 2\r\n"},
     {"kriging", engine::AnswerSet::kriging, kriging::compute_kriging,
      " 3\r\n 1\r\n 2\r\n 0\r\n 2\r\n 1\r\n 1\r\n 30\r\n 0\r\n"},
     {"tinterp", engine::AnswerSet::paths_only, tinterp::compute_grid, ""},
@@ -78,8 +78,8 @@ TEST_F(DamagedEngineInput, EveryEngineStopsWithAMessageOrWritesItsGrid) {
     write("aqfld_in.{1}", good_points);
     write("aqfld_in.{2}", good_grid);
     const std::string good_answers = relative_answers(e.numbers);
-    // Good input gives the grid (surfint leaves the nodes outside its data as 0: status 2).
-    ASSERT_NE(run_once(e, good_answers, true), 1) << e.name;
+    // Good input gives the grid.
+    ASSERT_EQ(run_once(e, good_answers, true), 0) << e.name;
     for (const std::string& bad : aqtest::damaged_versions(good_answers, 40)) {
       run_once(e, bad, false);
       ++cases;

@@ -137,6 +137,41 @@ TEST(Settings, DataPerSectorMustBeAWholeNumberInTheSearchMethodsRange) {
     EXPECT_EQ(aqfld::Exponent_OK(value), ok) << value;
 }
 
+// The bivariate engine takes its closest points (data per sector times 1,
+// 4 or 8 sectors) from the other data points: a search that asks as many as
+// there are points, or fewer than 4 points, leaves every node at 0.
+TEST(Settings, TheBivariateSearchMustTakeFewerPointsThanThereAre) {
+  const std::string seventeen =
+      "Akima's Bivariate estimates the surface at each data point from its closest points, which must be fewer than "
+      "the 17 data points: the ";
+  const std::string ranges17 = ". Choose a Data Per Sector of 1 to 2 for the Octant search, 1 to 4 for the Quadrant "
+                               "search or 3 to 16 for the Simple search.";
+  struct Case {
+    float per_sector;
+    int method, points;
+    std::string refusal;
+  } cases[] = {
+      {3, 2, 17, seventeen + "Octant search with 3 data per sector takes 24" + ranges17},
+      {2, 2, 17, ""},
+      {2, 2, 16, seventeen.substr(0, seventeen.find("17")) + "16 data points: the Octant search with 2 data per sector "
+                 "takes 16. Choose a Data Per Sector of 1 to 1 for the Octant search, 1 to 3 for the Quadrant search "
+                 "or 3 to 15 for the Simple search."},
+      {4, 1, 17, ""},
+      {5, 1, 17, seventeen + "Quadrant search with 5 data per sector takes 20" + ranges17},
+      {16, 0, 17, ""},
+      {17, 0, 17, seventeen + "Simple search with 17 data per sector takes 17" + ranges17},
+      {1, 2, 5, "Akima's Bivariate estimates the surface at each data point from its closest points, which must be "
+                "fewer than the 5 data points: the Octant search with 1 data per sector takes 8. Choose a Data Per "
+                "Sector of 1 to 1 for the Quadrant search or 3 to 4 for the Simple search."},
+      {3, 0, 4, ""},
+      {3, 0, 3, "Akima's Bivariate needs at least 4 data points at distinct places; the input file gives 3. Choose "
+                "another gridding method."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(aqfld::Bivariate_Search_Refusal(c.per_sector, c.method, c.points).value_or(""), c.refusal)
+        << c.per_sector << " method " << c.method << ", " << c.points << " points";
+}
+
 TEST(Settings, BoxesReadTheirLeadingNumber) {
   EXPECT_EQ(aqfld::Box_Number(" 12.5m"), 12.5f);
   EXPECT_EQ(aqfld::Box_Number("abc"), 0.0f);

@@ -271,6 +271,39 @@ TEST_F(Interpolator, GoRefusesWhatWouldSpoilARunAndWritesNothing) {
   EXPECT_EQ(started, 0);
 }
 
+// The default search (Octant, 3 data per sector: 24 closest points) with 17
+// data points would give the bivariate engine nothing it can compute: GO says
+// what to change and writes nothing; a search the points can fill runs.
+// Points at one place count once.
+TEST_F(Interpolator, GoSaysWhatToChangeWhenTheBivariateSearchAsksMorePointsThanThereAre) {
+  write_points(17);
+  // An 18th point at the place of the first.
+  std::string data = text_of(folder_ / "measure.dat");
+  data.replace(0, 2, "18");
+  std::ofstream(folder_ / "measure.dat", std::ios::binary) << data << "0.5, 11, 99\r\n";
+  int started = 0;
+  platform::set_batch_runner([&](const fs::path&, const fs::path&, std::string*) { return ++started, true; });
+  auto form = open(model());
+  form->findChild<QComboBox*>("gridding_method")->setCurrentIndex(aqfld::kAkima);
+  press(*form, "AQFLD_BUTTON_0");
+  EXPECT_EQ(warnings(),
+            "Error: Akima's Bivariate estimates the surface at each data point from its closest points, which must be "
+            "fewer than the 17 data points: the Octant search with 3 data per sector takes 24. Choose a Data Per "
+            "Sector of 1 to 2 for the Octant search, 1 to 4 for the Quadrant search or 3 to 16 for the Simple "
+            "search.\n");
+  EXPECT_EQ(ui_.beeps(), 1);
+  for (const char* name : {"aqfld.bat", "inter.dat", "aqfld_in.{1}", "aqfld_in.{2}"})
+    EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+  EXPECT_EQ(started, 0);
+
+  ui_.clear_log();
+  box(*form, "ValueEdit_3")->setText("2");
+  press(*form, "AQFLD_BUTTON_0");
+  EXPECT_EQ(warnings(), "");
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(text_of(folder_ / "aqfld_in.{1}").substr(0, 6), " 17 \r\n");
+}
+
 // The run is judged by the output file: an engine that leaves it as the
 // form created it (empty) is a failed interpolation run.
 TEST_F(Interpolator, TheRunIsJudgedByItsOutputFile) {

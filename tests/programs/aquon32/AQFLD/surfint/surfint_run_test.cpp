@@ -52,36 +52,77 @@ TEST_F(SurfintRun, TheGridIsTheSameWithTablesBuiltOnceOrAtEveryNode) {
   }
 }
 
+// Data on which the triangulation fails are met on the first call only:
+// one report, and every node left at 0.
 TEST_F(SurfintRun, AFailedFirstCallIsReportedOnceAndLeavesZeros) {
+  write("aqfld_in.{1}", " 5\r\n 10 -10 1\r\n 20 -20 2\r\n 30 -30 3\r\n 40 -40 4\r\n 50 -50 5\r\n");
+  std::string grid = " 5   4 \r\n";
+  for (int i = 0; i < 5; ++i) grid += " " + std::to_string(10 * i) + "\r\n";
+  for (int j = 0; j < 4; ++j) grid += " -" + std::to_string(10 * j) + "\r\n";
+  write("aqfld_in.{2}", grid);
+  write("inter.dat", answers(" 3\r\n 1\r\n 2\r\n"));
+  EXPECT_EQ(run("surfint", "inter.dat"), 2);
+  const std::string console = read("console.txt");
+  EXPECT_NE(console.find("ALL COLLINEAR DATA POINTS"), std::string::npos) << console;
+  EXPECT_EQ(console.find(" ERROR DETECTED IN ROUTINE   IDTANG"), console.rfind(" ERROR DETECTED")) << console;
+  std::string zeros = "           5           4\r\n";
+  for (int j = 0; j < 4; ++j) zeros += "   0.0000000E+00   0.0000000E+00   0.0000000E+00   0.0000000E+00   0.0000000E+00\r\n";
+  EXPECT_EQ(read("out.grd"), zeros);
+  EXPECT_NE(read("errors.txt").find("20 of 20 grid nodes could not be computed"), std::string::npos)
+      << read("errors.txt");
+}
+
+// Answers the interpolation routine refuses at every node (a search method
+// other than 1 to 3, a data per sector whose closest points number below 2,
+// above 30 or not below the data points, fewer than 4 data points) would
+// replace the earlier grid by zeros: each is refused before any node,
+// naming it and what the engine takes, and the earlier grid stays.
+TEST_F(SurfintRun, AnswersTheInterpolationCannotUseAreRefusedAndTheEarlierGridStays) {
   struct Case {
     int points;
     const char* search;
-    const char* routine;
+    const char* message;
   } cases[] = {
-      {3, " 3\r\n 1", "IDBVIP"},   // three points are refused
-      {40, " 8\r\n 2", "IDCLDP"},  // NCP 32 is refused by the closest-point selection
+      {40, " 3\r\n 0", "the search method is 0; the engine takes 1 (simple), 2 (quadrant) or 3 (octant)"},
+      {40, " 3\r\n -1", "the search method is -1; the engine takes 1 (simple), 2 (quadrant) or 3 (octant)"},
+      {40, " 3\r\n 4", "the search method is 4; the engine takes 1 (simple), 2 (quadrant) or 3 (octant)"},
+      {40, " 0\r\n 3", "data per sector is 0; with search method 3 and 40 data points the engine takes 1 to 3"},
+      {40, " -1\r\n 3", "data per sector is -1; with search method 3 and 40 data points the engine takes 1 to 3"},
+      {40, " 199\r\n 3", "data per sector is 199; with search method 3 and 40 data points the engine takes 1 to 3"},
+      {40, " 1\r\n 1", "data per sector is 1; with search method 1 and 40 data points the engine takes 2 to 30"},
+      {40, " 31\r\n 1", "data per sector is 31; with search method 1 and 40 data points the engine takes 2 to 30"},
+      {40, " 8\r\n 2", "data per sector is 8; with search method 2 and 40 data points the engine takes 1 to 7"},
+      {17, " 3\r\n 3", "data per sector is 3; with search method 3 and 17 data points the engine takes 1 to 2"},
+      {17, " 17\r\n 1", "data per sector is 17; with search method 1 and 17 data points the engine takes 2 to 16"},
+      {8, " 1\r\n 3",
+       "data per sector is 1; with search method 3 and 8 data points the engine takes no data per sector: search "
+       "method 3 needs at least 9 data points"},
+      {3, " 2\r\n 1", "the data file gives 3 data points; the bivariate interpolation needs at least 4"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.search);
     write_inputs(c.points, 5, 4);
+    write("out.grd", "earlier grid");
     write("inter.dat", answers(std::string(c.search) + "\r\n 2\r\n"));
-    EXPECT_EQ(run("surfint", "inter.dat"), 2);
-    std::string console = read("console.txt");
-    EXPECT_EQ(console.find(" ERROR DETECTED IN ROUTINE   " + std::string(c.routine)), console.rfind(" ERROR DETECTED"))
-        << console;
-    EXPECT_NE(console.find(c.routine), std::string::npos) << console;
-    std::string zeros = "           5           4\r\n";
-    for (int j = 0; j < 4; ++j) zeros += "   0.0000000E+00   0.0000000E+00   0.0000000E+00   0.0000000E+00   0.0000000E+00\r\n";
-    EXPECT_EQ(read("out.grd"), zeros);
-    EXPECT_NE(read("errors.txt").find("20 of 20 grid nodes could not be computed"), std::string::npos)
+    EXPECT_EQ(run("surfint", "inter.dat"), 1);
+    EXPECT_NE(read("errors.txt").find(std::string("surfint stopped: ") + c.message + ".\n"), std::string::npos)
         << read("errors.txt");
+    EXPECT_EQ(read("out.grd"), "earlier grid");
+    EXPECT_EQ(read("console.txt"), "");
+  }
+  // The edges of the ranges run.
+  for (const char* search : {" 2\r\n 1", " 16\r\n 1", " 4\r\n 2", " 2\r\n 3"}) {
+    SCOPED_TRACE(search);
+    write_inputs(17, 5, 4);
+    write("inter.dat", answers(std::string(search) + "\r\n 2\r\n"));
+    EXPECT_EQ(run("surfint", "inter.dat"), 0) << read("errors.txt");
   }
 }
 
 // A data per sector whose number of closest points wraps round a 32-bit
 // count is refused before anything is computed, with the data per sector
-// the interpolation takes; the largest that fits goes on to the
-// interpolation routine, which reports it like any count at or above the
-// number of points.
+// the interpolation takes, as is the largest that fits: no small or
+// negative count passes for it.
 TEST_F(SurfintRun, DataPerSectorBeyondA32BitCountIsRefused) {
   struct Case {
     const char* search;
@@ -92,7 +133,7 @@ TEST_F(SurfintRun, DataPerSectorBeyondA32BitCountIsRefused) {
       {" 536870912\r\n 2", 1, "data per sector is 536870912; with search method 2"},
       {" 268435456\r\n 3", 1, "data per sector is 268435456; with search method 3 and 40 data points the engine takes 1 to 3"},
       {" -536870913\r\n 2", 1, "data per sector is -536870913; with search method 2 and 40 data points the engine takes 1 to 7"},
-      {" 536870911\r\n 2", 2, "20 of 20 grid nodes could not be computed"},
+      {" 536870911\r\n 2", 1, "data per sector is 536870911; with search method 2 and 40 data points the engine takes 1 to 7"},
   };
   write_inputs(40, 5, 4);
   for (const Case& c : cases) {
@@ -110,7 +151,7 @@ TEST_F(SurfintRun, DataPerSectorBeyondA32BitCountIsRefused) {
     ADD_FAILURE() << "not refused";
   } catch (const engine::InputError& e) {
     EXPECT_STREQ(e.what(), "data per sector is 268435456; with search method 3 and 8 data points the engine takes no "
-                           "data per sector");
+                           "data per sector: search method 3 needs at least 9 data points");
   }
 }
 

@@ -75,4 +75,26 @@ TEST_F(TinterpRun, InputsWithoutATriangulationStopWithAMessageAndKeepTheOldFile)
   }
 }
 
+// A data value near the limit of 32-bit numbers carries the surface past
+// it: nodes without a finite value stop the run like the inputs above, by
+// count, and the earlier grid stays (it was written as "Infinity").
+TEST_F(TinterpRun, NodesWithoutAFiniteValueStopTheRunAndKeepTheOldFile) {
+  write("out.grd", "old grid");
+  write("aqfld_in.{1}", " 4\r\n 0 0 1\r\n 10 0 2\r\n 5 -10 1.809E+38\r\n 40 -40 4\r\n");
+  write_grid(40, 40);
+  EXPECT_EQ(run_tinterp(), 1);
+  const std::string errors = read("errors.txt");
+  const std::string why =
+      " of 1600 grid nodes could not be computed (the interpolation gave no finite value there: its surface through "
+      "data values as large as 1.809E+38 passes the largest 32-bit number, 3.4028235E+38).\n";
+  ASSERT_EQ(errors.rfind("tinterp stopped: ", 0), 0u) << errors;
+  const std::size_t count_end = errors.find(' ', 17);
+  EXPECT_GT(std::stoi(errors.substr(17, count_end - 17)), 0) << errors;
+  EXPECT_EQ(errors.substr(count_end, why.size()), why) << errors;
+  EXPECT_EQ(read("out.grd"), "old grid");
+  // The same points with an ordinary value give a grid.
+  write("aqfld_in.{1}", " 4\r\n 0 0 1\r\n 10 0 2\r\n 5 -10 3\r\n 40 -40 4\r\n");
+  EXPECT_EQ(run_tinterp(), 0) << read("errors.txt");
+}
+
 }  // namespace
