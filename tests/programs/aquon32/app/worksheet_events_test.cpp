@@ -170,7 +170,9 @@ TEST_F(WorksheetEvents, TheDataEditorsClicksOpenTheirWindows) {
     EXPECT_EQ(ui.beeps() - beeps, c.beeps) << c.what;
     // The windows are about the current cell, which a click with a modifier
     // does not move; the cursor is drawn again after them.
-    if (shown == "cell_info") EXPECT_EQ(position, "Cell position: [2, 1]") << c.what;
+    if (shown == "cell_info") {
+      EXPECT_EQ(position, "Cell position: [2, 1]") << c.what;
+    }
     EXPECT_EQ(Editor.CurrentColumn, 2) << c.what;
     EXPECT_NE(aq::Sheet.CursorShown, 0) << c.what;
   }
