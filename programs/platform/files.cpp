@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -32,6 +33,19 @@ fs::path find_ignoring_case(const fs::path& folder, const std::string& name) {
 
 fs::path find_ignoring_case(const fs::path& path) {
   return find_ignoring_case(path.parent_path(), path.filename().string());
+}
+
+void remove_ignoring_case(const fs::path& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> folded;
+  for (const std::string& name : names) folded.push_back(fold_case(name));
+  std::error_code ec;
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string entry = fold_case(it->path().filename().string());
+    if (std::find(folded.begin(), folded.end(), entry) != folded.end()) found.push_back(it->path());
+  }
+  for (const fs::path& p : found) fs::remove(p, ec);
 }
 
 bool file_exists(const fs::path& path) {

@@ -18,6 +18,11 @@ std::filesystem::path find_ignoring_case(const std::filesystem::path& folder,
 // The same for a full path: its file name is looked up in its folder.
 std::filesystem::path find_ignoring_case(const std::filesystem::path& path);
 
+// Removes every entry of folder whose name equals one of names in any
+// letter case (a program's old results, so that no stale spelling of them
+// outlives the next run); what cannot be removed stays.
+void remove_ignoring_case(const std::filesystem::path& folder, const std::vector<std::string>& names);
+
 // True when path names a file that can be opened for reading; an empty path
 // and a folder are false.
 bool file_exists(const std::filesystem::path& path);

@@ -11,6 +11,7 @@
 #include "aquon32/AQFLD/engine_common/engine_driver.h"
 #include "aquon32/AQFLD/engine_common/list_reader.h"
 #include "aquon32/results/result_file.h"
+#include "aquon32/results/result_names.h"
 #include "water_balance/budget_report.h"
 #include "water_balance/zone_file.h"
 
@@ -65,7 +66,8 @@ bool accumulate_budget(const BudgetRun& run, std::span<const int32_t> IA, int32_
                        BudgetTables& tables, bool& found, std::string& error) {
   found = false;
   aq::ResultFile file;
-  if (file.open_as(run.budget_file, aq::ResultKind::Budget, run.NCOL, run.NROW, run.NLAY,
+  // The flow program's budget file, whatever the letter case of its name.
+  if (file.open_as(aq::Find_Result_File(run.budget_file.parent_path(), run.budget_file.filename().string()), aq::ResultKind::Budget, run.NCOL, run.NROW, run.NLAY,
                    static_cast<int16_t>(run.layout)) != aq::ResultFile::OpenStatus::Opened)
     return true;
   const CellGrid grid{run.NCOL, run.NROW, run.NLAY};

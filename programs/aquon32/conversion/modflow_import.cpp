@@ -204,6 +204,9 @@ std::string Protocol_Line(const std::string& title, bool ok) {
 
 namespace {
 
+// The line below a package that could not be read for want of the grid.
+constexpr const char* kNotImportedWithoutBasic = "    not imported because the BASIC Package failed";
+
 struct ReaderRow {
   const char* title;
   ImportPackage package;
@@ -280,7 +283,7 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
       // Without the grid and the stress periods nothing else can be read.
       step();
       protocol += Protocol_Line(row.title, PackageOutcome::NotImported) + kLineEnd;
-      protocol += std::string("    not imported because the BASIC Package failed") + kLineEnd;
+      protocol += std::string(kNotImportedWithoutBasic) + kLineEnd;
       continue;
     }
     if (listed) {
@@ -313,7 +316,11 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
     if (row.package == ImportPackage::BAS && !status) basic_failed = true;
   }
   if (!table.output_control.empty()) {
-    if (Import_OC(im)) {
+    if (basic_failed) {
+      // Its periods and steps are those of the BASIC Package.
+      protocol += Protocol_Line("Output Control", PackageOutcome::NotImported) + kLineEnd;
+      protocol += std::string(kNotImportedWithoutBasic) + kLineEnd;
+    } else if (Import_OC(im)) {
       protocol += Protocol_Line("Output Control", PackageOutcome::Ok) + kLineEnd;
     } else {
       const std::string title = "Name file entry " + table.output_control;

@@ -12,6 +12,7 @@
 #include "aquon32/core/side_files.h"
 #include "aquon32/moc3d/moc3d_settings.h"
 #include "aquon32/results/laheyin95.h"
+#include "aquon32/results/result_names.h"
 #include "platform/text_case.h"
 #include "platform/ui.h"
 
@@ -60,7 +61,7 @@ class Extraction {
     new_base_ = destination / fs::path(base).stem();
     source_base_ = source;
     source_base_.replace_extension();
-    heads_path_ = source.parent_path() / "heads.dat";
+    heads_path_ = Find_Result_File(source.parent_path(), "heads.dat");
   }
 
   const fs::path& new_base() const { return new_base_; }
@@ -261,7 +262,7 @@ SubmodelResult Extract_Submodel(const fs::path& source, const fs::path& destinat
   Extraction extraction(source, destination, title, w, progress);
   result.model_path = With_Suffix(extraction.new_base(), ".aq5");
   std::error_code ec;
-  if (!fs::exists(source.parent_path() / "heads.dat", ec)) {
+  if (!fs::exists(Find_Result_File(source.parent_path(), "heads.dat"), ec)) {
     const platform::Message question{kNoHeadFileQuestion, Main_Window_Caption(""), platform::Icon::Question,
                                      platform::Buttons::YesNo};
     if (platform::ui().message_box(question) != platform::Answer::Yes) return result;

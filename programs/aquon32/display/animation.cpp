@@ -10,6 +10,7 @@
 #include "aquon32/moc3d/moc3d_settings.h"
 #include "aquon32/results/laheyin95.h"
 #include "aquon32/results/moc3d_results.h"
+#include "aquon32/results/result_names.h"
 #include "aquon32/results/result_time_lists.h"
 
 namespace aq {
@@ -39,11 +40,11 @@ Refusal warning(int field, std::string text, bool beep) {
 
 std::filesystem::path Animation_Result_File(const std::filesystem::path& folder, int result_type, int species) {
   switch (result_type) {
-    case 0: return folder / "heads.dat";
-    case 1: return folder / "ddown.dat";
-    case 2: return folder / "mt3d.ucn";
-    case 3: return folder / Get_Ucn_File_Name(species);
-    case 4: return folder / "mocconc.asc";
+    case 0: return Find_Result_File(folder, "heads.dat");
+    case 1: return Find_Result_File(folder, "ddown.dat");
+    case 2: return Find_Result_File(folder, "mt3d.ucn");
+    case 3: return Species_Result_File(folder, species);
+    case 4: return Find_Result_File(folder, kMoc3dConcFile);
     default: return {};
   }
 }

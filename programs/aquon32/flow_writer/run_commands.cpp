@@ -14,6 +14,7 @@
 #include "aquon32/core/user_settings.h"
 #include "aquon32/flow_writer/run_files.h"
 #include "aquon32/flow_writer/run_state.h"
+#include "platform/files.h"
 #include "platform/shell.h"
 #include "platform/text_case.h"
 #include "platform/ui.h"
@@ -286,10 +287,7 @@ std::int16_t Check_Data_Files(EngineGroups groups) {
 }
 
 void Delete_Flow_Results(const fs::path& modelFolder) {
-  for (const char* name : {"budget.dat", "heads.dat", "ddown.dat", "mt3d.flo", "interbed.dat"}) {
-    std::error_code ec;
-    fs::remove(modelFolder / name, ec);
-  }
+  platform::remove_ignoring_case(modelFolder, {"budget.dat", "heads.dat", "ddown.dat", "mt3d.flo", "interbed.dat"});
 }
 
 void run_modflow() {

@@ -16,6 +16,7 @@
 #include "aquon32/flow_writer/run_files.h"
 #include "aquon32/flow_writer/writer_helpers.h"
 #include "aquon32/results/record_layouts.h"
+#include "aquon32/results/result_names.h"
 #include "platform/batch_names.h"
 #include "platform/shell.h"
 
@@ -207,7 +208,7 @@ bool Start_Water_Budget(const FlowInput& in, int period, int step, const fs::pat
   };
   r = Write_Water_Budget_Zones(in, period, step);
   if (!r.ok) return stop(r.message);
-  const int layout = Probe_Budget_Layout(folder / "budget.dat");
+  const int layout = Probe_Budget_Layout(Find_Result_File(folder, "budget.dat"));
   r = Write_Text_File(folder / "WBLFILE", Water_Budget_Answers(in.NLAY(), in.NROW(), in.NCOL(), layout));
   if (!r.ok) return stop(r.message);
   // The batch runner opens NOTEPAD through its own text viewer.
@@ -228,7 +229,7 @@ void run_water_budget() {
   auto refuse = [&](const std::string& text) { Show_Warning(text, kProgramTitle); };
   std::string shown_folder = folder.string();
   if (!shown_folder.empty() && shown_folder.back() != '/') shown_folder += '/';
-  if (!fs::exists(folder / "budget.dat", ec)) {
+  if (!fs::exists(Find_Result_File(folder, "budget.dat"), ec)) {
     refuse("The file " + shown_folder +
            "BUDGET.DAT for saving the calculated cell-by-cell flow terms is not available. Prior to calculating "
            "water budget, you should run the flow simulation with the Modflow program. Make sure that the output "

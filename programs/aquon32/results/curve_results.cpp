@@ -6,6 +6,7 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/results/laheyin95.h"
 #include "aquon32/results/moc3d_results.h"
+#include "aquon32/results/result_names.h"
 #include "aquon32/results/result_time_lists.h"
 #include "platform/events.h"
 #include "platform/ui.h"
@@ -183,12 +184,12 @@ bool Is_Concentration_Quantity(std::int16_t q) {
 
 std::filesystem::path Curve_Result_File(std::int16_t quantity, const CurveModel& m) {
   switch (quantity) {
-    case kCurveHead: return m.folder / "heads.dat";
-    case kCurveDrawdown: return m.folder / "ddown.dat";
-    case kCurveMt3dConc: return m.folder / "mt3d.ucn";
-    case kCurveMoc3dConc: return m.folder / std::string(kMoc3dConcFile);
-    case kCurveMt3dmsConc: return m.folder / Get_Ucn_File_Name(m.species);
-    default: return m.folder / "interbed.dat";
+    case kCurveHead: return Find_Result_File(m.folder, "heads.dat");
+    case kCurveDrawdown: return Find_Result_File(m.folder, "ddown.dat");
+    case kCurveMt3dConc: return Find_Result_File(m.folder, "mt3d.ucn");
+    case kCurveMoc3dConc: return Find_Result_File(m.folder, kMoc3dConcFile);
+    case kCurveMt3dmsConc: return Species_Result_File(m.folder, m.species);
+    default: return Find_Result_File(m.folder, "interbed.dat");
   }
 }
 

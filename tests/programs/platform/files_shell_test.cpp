@@ -37,6 +37,19 @@ TEST(FindIgnoringCase, FindsTheFileWhateverTheCaseOfTheName) {
   EXPECT_EQ(platform::find_ignoring_case(dir / "missing", "X.BAT"), dir / "missing" / "X.BAT");
 }
 
+// A program's old results go in every spelling, so that no stale file of
+// another letter case is found in place of the next run's.
+TEST(RemoveIgnoringCase, RemovesEverySpellingOfTheNamesAndNothingElse) {
+  TempFolder dir;
+  for (const char* name : {"MT3D001.UCN", "mt3d001.ucn", "Mt3d001.Ucn", "heads.dat", "MT3D002.UCN", "keep.txt"})
+    write_bytes(dir / name, "");
+  platform::remove_ignoring_case(dir.path(), {"MT3D001.UCN", "HEADS.DAT", "none.dat"});
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"MT3D002.UCN", "keep.txt"}));
+}
+
 TEST(FileExists, OnlyReadableFilesExist) {
   TempFolder dir;
   write_bytes(dir / "f.aq5", "x");

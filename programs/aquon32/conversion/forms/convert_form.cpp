@@ -268,6 +268,10 @@ void convert::convert_clicked() {
   }
   bar_[tab]->hide();
   bar_label_[tab]->hide();
+  // The folder this try made goes again when it is left empty: a failed
+  // conversion has removed what it wrote, and a failed import keeps its
+  // protocol there.
+  if (!ok) fs::remove(destination_[tab], ec);
 
   if (ok) {
     std::int16_t opened = 0;

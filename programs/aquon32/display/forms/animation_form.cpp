@@ -20,7 +20,7 @@
 #include "aquon32/core/model_settings.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/display/animation.h"
-#include "aquon32/results/moc3d_results.h"
+#include "aquon32/results/result_names.h"
 #include "platform/ui.h"
 
 namespace aq::forms {
@@ -86,8 +86,7 @@ Animation::Animation(QWidget* parent) : FlowForm("Animation", kAnimationHelp, &D
   species_enabled();
   check1_->setChecked(true);
   time->setText(to_q(signed_text(Model.Animation.display_time)));
-  for (int s = 1; s <= 30; ++s)
-    if (File_Exists(CurrentModel.ModelFolder / Get_Ucn_File_Name(s))) species_->addItem(QString::number(s), s);
+  for (int s : Species_With_Results(CurrentModel.ModelFolder)) species_->addItem(QString::number(s), s);
   if (species_->count() > 0) {
     species_->setCurrentIndex(0);
     Editor.CurrentSpecies = static_cast<std::int16_t>(species_->currentData().toInt());

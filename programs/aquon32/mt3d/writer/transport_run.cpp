@@ -13,6 +13,7 @@
 #include "aquon32/flow_writer/run_commands.h"
 #include "aquon32/flow_writer/run_files.h"
 #include "aquon32/flow_writer/run_state.h"
+#include "platform/files.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
 
@@ -103,7 +104,7 @@ void run_transport(const TransportCommand& command) {
   if (!command.show_dialog || !command.show_dialog()) return;
   Write_Model_File(Model, CurrentModel.ModelIniPath);
   if (command.start != -1) return;
-  for (const std::string& name : command.results) fs::remove(folder / name, ec);
+  platform::remove_ignoring_case(folder, command.results);
   // The batch file is opened by the name it was written under: the file
   // system tells the letter cases apart.
   std::string error;

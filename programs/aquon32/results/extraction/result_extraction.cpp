@@ -6,6 +6,7 @@
 #include "aquon32/core/common_helpers.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/results/moc3d_results.h"
+#include "aquon32/results/result_names.h"
 #include "aquon32/results/result_time_lists.h"
 
 namespace aq {
@@ -71,10 +72,12 @@ std::optional<std::string> Check_Time_Step(std::string_view text, int steps, int
 std::filesystem::path Extraction_File(const ExtractionSource& s, const ExtractionModel& m) {
   switch (s.tab) {
     case ExtractorTab::Modflow:
-      return m.folder / std::string(ModflowResultTypes[std::size_t(std::clamp(s.result, 0, kModflowResultTypes - 1))].file);
-    case ExtractorTab::Moc3d: return m.folder / std::string(s.result == 0 ? kMoc3dConcFile : kMoc3dVelocityFile);
-    case ExtractorTab::Mt3d: return m.folder / (s.result == 0 ? "mt3d.ucn" : "mt3d.cbm");
-    case ExtractorTab::Mt3dms: return m.folder / Get_Ucn_File_Name(s.species);
+      return Find_Result_File(m.folder,
+                         ModflowResultTypes[std::size_t(std::clamp(s.result, 0, kModflowResultTypes - 1))].file);
+    case ExtractorTab::Moc3d: return Find_Result_File(m.folder, s.result == 0 ? kMoc3dConcFile : kMoc3dVelocityFile);
+    // The listing asks for "MT3D.CBM", the reader for "mt3d.cbm": one file.
+    case ExtractorTab::Mt3d: return Find_Result_File(m.folder, s.result == 0 ? "mt3d.ucn" : "mt3d.cbm");
+    case ExtractorTab::Mt3dms: return Species_Result_File(m.folder, s.species);
   }
   return {};
 }
@@ -119,18 +122,18 @@ ResultRead Read_Extraction_Layer(const ExtractionSource& s, const ExtractionMode
 
 std::vector<float> Extraction_Times(const ExtractionSource& s, const ExtractionModel& m) {
   TimeListing listing;
+  const std::filesystem::path path = Extraction_File(s, m);
   switch (s.tab) {
     case ExtractorTab::Modflow: return {};
     case ExtractorTab::Moc3d:
-      listing = s.result == 0 ? List_Moc3d_Conc_Times(m.folder / std::string(kMoc3dConcFile), false)
-                              : List_Moc3d_Velocity_Times(m.folder / std::string(kMoc3dVelocityFile), false);
+      listing = s.result == 0 ? List_Moc3d_Conc_Times(path, false) : List_Moc3d_Velocity_Times(path, false);
       break;
     case ExtractorTab::Mt3d:
-      listing = s.result == 0 ? List_Concentration_Times(m.folder / "mt3d.ucn", m.NCOL, m.NROW, m.NLAY, false)
-                              : List_Mass_Times(m.folder / "MT3D.CBM", m.NCOL, m.NROW, m.NLAY, false);
+      listing = s.result == 0 ? List_Concentration_Times(path, m.NCOL, m.NROW, m.NLAY, false)
+                              : List_Mass_Times(path, m.NCOL, m.NROW, m.NLAY, false);
       break;
     case ExtractorTab::Mt3dms:
-      listing = List_Concentration_Times(Extraction_File(s, m), m.NCOL, m.NROW, m.NLAY, false);
+      listing = List_Concentration_Times(path, m.NCOL, m.NROW, m.NLAY, false);
       break;
   }
   return std::vector<float>(listing.times.begin() + 1, listing.times.begin() + 1 + listing.count);

@@ -24,7 +24,7 @@
 #include "aquon32/core/transport_side_files.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
 #include "aquon32/results/curve_plot.h"
-#include "aquon32/results/moc3d_results.h"
+#include "aquon32/results/result_names.h"
 #include "platform/events.h"
 #include "platform/ui.h"
 #include "platform/pictures.h"
@@ -314,7 +314,7 @@ Select_Active_Species::Select_Active_Species(std::filesystem::path folder, QWidg
   for (int i = 1; i <= SpeciesTable::kSpecies; ++i) {
     grid_->setItem(i - 1, 0, new QTableWidgetItem(QString::number(i)));
     auto* result = new QTableWidgetItem;
-    const bool exists = File_Exists(folder / Get_Ucn_File_Name(i));
+    const bool exists = File_Exists(Species_Result_File(folder, i));
     result->setCheckState(exists ? Qt::Checked : Qt::Unchecked);
     result->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     grid_->setItem(i - 1, 1, result);

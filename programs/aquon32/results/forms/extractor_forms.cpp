@@ -18,7 +18,7 @@
 #include "aquon32/core/common_helpers.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
-#include "aquon32/results/moc3d_results.h"
+#include "aquon32/results/result_names.h"
 #include "platform/cp1252.h"
 #include "platform/help.h"
 #include "platform/ui.h"
@@ -174,8 +174,7 @@ results_extractor::results_extractor(ExtractorContext ctx, QWidget* parent)
   grid_.setup(Orientation::Plan, ctx_.model.NCOL, ctx_.model.NROW, ctx_.model.NLAY);
   apply_->setVisible(ctx_.apply_allowed);
   widths_->setCurrentIndex(10);
-  for (int n = 1; n <= 30; ++n)
-    if (File_Exists(ctx_.model.folder / Get_Ucn_File_Name(n))) species_->addItem(QString::number(n), n);
+  for (int n : Species_With_Results(ctx_.model.folder)) species_->addItem(QString::number(n), n);
   setup_table();
 
   connect(orientation_, &QComboBox::activated, this, [this](int) { orientation_changed(); });

@@ -472,14 +472,15 @@ TEST(FreeModel, OptionsWithoutFreeKeepFixedFieldsAndMissingFramePackagesFail) {
 // ------------------------------------------------------------ failed imports
 
 // A basic package that cannot be read: nothing after it is read, the
-// protocol says so for every listed package, and the folder keeps only the
+// protocol says so for every listed package and the output control, and the folder keeps only the
 // protocol (and what it held before): no model is left that would open as
 // if whole.
 TEST(FailedImport, AFailedBasicPackageLeavesOnlyTheProtocolNamingWhatWasNotRead) {
   ImportFolders f;
   std::ofstream(f.target.path() / "notes.txt") << "kept";
-  f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\nWEL 12 wel.dat\nRCH 18 rch.dat\n");
+  f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\nWEL 12 wel.dat\nRCH 18 rch.dat\nOC 22 oc.dat\n");
   f.put("bas.dat", "h\nh\n1 0 15 1 1\n");
+  f.put("oc.dat", "0 0 0 0\n");
   f.put("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
   f.put("wel.dat", "1 50\n0\n");
   f.put("rch.dat", "1 50\n1 0\nCONSTANT 0.5\n");
@@ -492,6 +493,8 @@ TEST(FailedImport, AFailedBasicPackageLeavesOnlyTheProtocolNamingWhatWasNotRead)
                                                     aq::Protocol_Line("Well Package", aq::PackageOutcome::NotImported),
                                                     because,
                                                     aq::Protocol_Line("Recharge Package", aq::PackageOutcome::NotImported),
+                                                    because,
+                                                    aq::Protocol_Line("Output Control", aq::PackageOutcome::NotImported),
                                                     because}));
   std::set<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(f.target.path())) left.insert(e.path().filename().string());

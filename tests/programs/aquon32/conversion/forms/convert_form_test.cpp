@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include "aquon32/conversion/convert_choices.h"
 #include "aquon32/conversion/submodel.h"
@@ -188,6 +189,43 @@ TEST_F(ConvertForm, FailedImportSaysWhyAndKeepsTheOpenModel) {
   EXPECT_NE(messages()[0].text.find("BASIC Package: "), std::string::npos);
   EXPECT_EQ(aq::CurrentModel.ModelPath, dir.path() / "open.aq5");
   EXPECT_EQ(aq::Model.Record.NCOL, 42);
+}
+
+// What the folder holds, by name.
+std::set<std::string> entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// A conversion that fails leaves no empty aq5_N folder behind, however often
+// it is tried; a failed import keeps its folder for the protocol it names.
+TEST_F(ConvertForm, AFailedConversionRemovesTheFolderItMadeOnly) {
+  put("old.mdl", "no model of the earlier release");
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    aq::forms::convert form;
+    choose(form, 0, dir.path() / "old.mdl");
+    form.convert_clicked();
+    ASSERT_EQ(messages().size(), std::size_t(attempt));
+    EXPECT_NE(messages().back().text.find("No model was made."), std::string::npos) << messages().back().text;
+  }
+  EXPECT_EQ(entries(dir.path()), std::set<std::string>{"old.mdl"});
+
+  // A submodel the user gives up on without heads.
+  const fs::path src = source_model();
+  aq::forms::convert submodel;
+  choose(submodel, 2, src);
+  set_window(submodel, {"3", "7", "2", "4"});
+  ui.queue_answer(platform::Answer::No);
+  submodel.convert_clicked();
+  EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"old.mdl", "src.aq5"}));
+
+  put("model.nam", "BAS 1 bas.dat\n");
+  put("bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n");
+  aq::forms::convert import;
+  choose(import, 1, dir.path() / "model.nam");
+  import.convert_clicked();
+  EXPECT_EQ(entries(dir.path() / "aq5_1"), std::set<std::string>{"protocol.cvt"});
 }
 
 TEST_F(ConvertForm, SubmodelWindowIsCheckedAgainstTheSourceGrid) {

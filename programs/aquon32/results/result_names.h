@@ -1,0 +1,25 @@
+#pragma once
+// Where the engines' result files lie in a model folder. An engine writes
+// its results under the names its input gives ("heads.dat", "budget.dat"
+// of MODFLOW's name file) or under names of its own: MT3DMS 5.3 writes
+// "MT3D001.UCN", "MT3D001.OBS" and "MT3D001.MAS" in capitals, and a model
+// folder copied from a system that ignores letter case may spell any name
+// either way. Every reader of an engine's results finds its file here, as
+// the run's own check does, whatever the letter case of the name.
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace aq {
+
+// The entry of folder called name in any letter case (the exact spelling
+// first), or folder / name when there is none.
+std::filesystem::path Find_Result_File(const std::filesystem::path& folder, std::string_view name);
+
+// The concentration file of an MT3DMS species (`Get_Ucn_File_Name`).
+std::filesystem::path Species_Result_File(const std::filesystem::path& folder, int species);
+
+// The species 1 to 30 whose concentration file the folder holds, in order.
+std::vector<int> Species_With_Results(const std::filesystem::path& folder);
+
+}  // namespace aq

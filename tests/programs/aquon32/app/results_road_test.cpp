@@ -1,0 +1,202 @@
+// The road from an engine's run to the results tools. Stand-in engines
+// write their result files under the names the real programs use:
+// MODFLOW-96 the unit files that the run's name file names, MT3DMS 5.3
+// "MT3D001.UCN" (with "MT3D001.OBS" and "MT3D001.MAS") in capitals. The
+// Results Extractor, the concentration graph and the animation, opened from
+// their menus, must find and read them.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "aquon32/core/edit_session.h"
+#include "aquon32/core/time_table.h"
+#include "aquon32/core/model_settings.h"
+#include "aquon32/core/transport_side_files.h"
+#include "aquon32/display/animation.h"
+#include "aquon32/display/forms/animation_form.h"
+#include "aquon32/flow_writer/flow_input.h"
+#include "aquon32/flow_writer/run_files.h"
+#include "aquon32/results/curve_results.h"
+#include "aquon32/results/forms/curve_form.h"
+#include "aquon32/results/forms/extractor_forms.h"
+#include "demo_window.h"
+#include "support/result_files/result_file_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Concentration of species s at saved time t (1, 2) in layer k.
+float concentration(int s, int t, int k) { return float(s * 100 + t * 10 + k); }
+
+class ResultsRoad : public aq_test::DemoWindowTest {
+ protected:
+  fs::path folder() const { return aq::CurrentModel.ModelFolder; }
+  aqtest::GridSize grid() const {
+    return {aq::Model.Record.NCOL, aq::Model.Record.NROW, aq::Model.Record.NLAY};
+  }
+
+  // MT3DMS 5.3 saving one species: concentrations at times 5 and 10 in a
+  // file without record markers, and its observation and mass files.
+  void stand_in_mt3dms(int species, const std::string& ucn) {
+    const aqtest::GridSize g = grid();
+    std::ofstream out(folder() / ucn, std::ios::binary);
+    aqtest::ResultFileWriter w(out, 0);
+    for (int t = 1; t <= 2; ++t)
+      for (int k = 1; k <= g.nlay; ++k)
+        w.concentration_record(t, 1, 1, 5.0f * float(t), "CONCENTRATION", g.ncol, g.nrow, k,
+                               std::vector<float>(std::size_t(g.ncol * g.nrow), concentration(species, t, k)));
+    const std::string stem = ucn.substr(0, ucn.size() - 4);
+    std::ofstream(folder() / (stem + ".OBS")) << " STEP   TOTAL TIME\n";
+    std::ofstream(folder() / (stem + ".MAS")) << " TIME(TOTIM)  TOTAL IN\n";
+  }
+
+  // MODFLOW-96: each binary unit file of the name file the run writes, the
+  // heads on the unit the output control saves them to, in the last step
+  // of the first stress period.
+  std::vector<std::string> stand_in_modflow() {
+    const aq::FlowInput in = aq::Open_Model_Flow_Input(aq::CurrentModel.ModelPath, false);
+    std::istringstream name_file(aq::Name_File_Text(in, aq::NameDialect::Keyword, false));
+    std::vector<std::string> written;
+    const aqtest::GridSize g = grid();
+    const int last = static_cast<int>(aq::Times.NSTP[1]);
+    for (std::string line; std::getline(name_file, line);) {
+      std::istringstream fields(line);
+      std::string type, file;
+      int unit = 0;
+      fields >> type >> unit >> file;
+      if (type != "DATA(BINARY)") continue;
+      written.push_back(file);
+      std::ofstream out(folder() / file, std::ios::binary);
+      if (unit != 51) continue;  // the heads' unit; the other files stay empty
+      aqtest::ResultFileWriter w(out, 1);
+      for (int k = 1; k <= g.nlay; ++k)
+        w.layer_record(last, 1, 1, 1, "            HEAD", g.ncol, g.nrow, k,
+                       std::vector<float>(std::size_t(g.ncol * g.nrow), 40.0f + float(k)));
+    }
+    return written;
+  }
+
+  // Runs a menu command whose dialog the check sees (and closes) once open.
+  template <class Dialog>
+  void with_dialog(const char* command, const std::function<void(Dialog&)>& check) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr) << command;
+      seen = true;
+      check(*d);
+      if (d->isVisible()) d->reject();
+    });
+    window->command(command)->trigger();
+    EXPECT_TRUE(seen) << command;
+  }
+
+  static QString cell(aq::forms::results_extractor& x, int row, int column) {
+    return x.table()->data(x.table()->index(row - 1, column - 1), Qt::DisplayRole).toString();
+  }
+};
+
+// The extractor lists the species MT3DMS wrote, whatever the letter case of
+// their files, lists each one's times and reads its layers; the MODFLOW tab
+// reads the heads from the file the name file named.
+TEST_F(ResultsRoad, TheExtractorFindsAndReadsEachEnginesFiles) {
+  stand_in_mt3dms(1, "MT3D001.UCN");  // MT3DMS 5.3
+  stand_in_mt3dms(3, "mt3d003.ucn");  // a version that writes lower case
+  const std::vector<std::string> unit_files = stand_in_modflow();
+  ASSERT_NE(std::find(unit_files.begin(), unit_files.end(), "heads.dat"), unit_files.end());
+
+  with_dialog<aq::forms::results_extractor>("run_results_extractor", [&](aq::forms::results_extractor& x) {
+    auto* species = x.findChild<QComboBox*>("MT3DMS_SpeciesNr");
+    ASSERT_EQ(species->count(), 2);
+    EXPECT_EQ(species->itemText(0), "1");
+    EXPECT_EQ(species->itemText(1), "3");
+    x.findChild<QLineEdit*>("ValueEdit_2")->setText("1");
+    auto* times = x.findChild<QComboBox*>("MT3DMS_Time_Results_Saved");
+    x.findChild<QTabWidget*>("MODEL_TAB")->setCurrentIndex(3);
+    struct Case {
+      int species_row, time_row;
+      const char* value;
+    } cases[] = {{0, 0, "111"}, {0, 1, "121"}, {1, 1, "321"}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.value);
+      species->setCurrentIndex(c.species_row);
+      emit species->activated(c.species_row);
+      ASSERT_EQ(times->count(), 2);
+      EXPECT_EQ(times->itemText(1), " 10");
+      times->setCurrentIndex(c.time_row);
+      x.findChild<QPushButton*>("Extractor_Button_1")->click();
+      EXPECT_EQ(cell(x, 1, 1), c.value);
+    }
+
+    x.findChild<QTabWidget*>("MODEL_TAB")->setCurrentIndex(0);
+    x.findChild<QComboBox*>("Modflow_result")->setCurrentIndex(0);
+    x.findChild<QLineEdit*>("ValueEdit_0")->setText("1");
+    x.findChild<QLineEdit*>("ValueEdit_1")->setText(QString::number(aq::Times.NSTP[1]));
+    x.findChild<QPushButton*>("Extractor_Button_1")->click();
+    EXPECT_EQ(cell(x, 1, 1), "41");
+  });
+}
+
+// Graphs > Concentration-Time > MT3DMS ticks the species whose results
+// MT3DMS wrote and reads the saved times of the one chosen; File > Animation
+// offers them and makes a frame of each saved time.
+TEST_F(ResultsRoad, TheConcentrationGraphAndTheAnimationFindTheSpeciesMt3dmsWrote) {
+  stand_in_mt3dms(1, "MT3D001.UCN");
+  stand_in_mt3dms(2, "MT3D002.UCN");
+  for (int s = 1; s <= 2; ++s) aq::Species.Species[std::size_t(s)].Active = -1;
+
+  bool graph_shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* select = dynamic_cast<aq::forms::Select_Active_Species*>(QApplication::activeModalWidget());
+    ASSERT_NE(select, nullptr);
+    auto* table = select->findChild<QTableWidget*>("array1");
+    for (int row = 0; row < 3; ++row)
+      EXPECT_EQ(table->item(row, 1)->checkState(), row < 2 ? Qt::Checked : Qt::Unchecked) << row;
+    table->selectRow(1);
+    // The graph opens once the species is chosen.
+    QTimer::singleShot(0, [&] {
+      auto* graph = dynamic_cast<aq::forms::Curve_Form*>(QApplication::activeModalWidget());
+      ASSERT_NE(graph, nullptr);
+      graph_shown = true;
+      graph->reject();
+    });
+    select->findChild<QPushButton*>("Command1_0")->click();
+  });
+  window->command("Tools_concentration_time_MT3DMS")->trigger();
+  EXPECT_TRUE(graph_shown);
+  EXPECT_EQ(aq::Editor.CurrentSpecies, 2);
+  ASSERT_EQ(aq::Curves.ResultTimeList.size(), 3u);
+  EXPECT_EQ(aq::Curves.ResultTimeList[1], 5.0f);
+  EXPECT_EQ(aq::Curves.ResultTimeList[2], 10.0f);
+
+  window->command("Tools_presentation")->trigger();
+  ASSERT_EQ(aq::Editor.EditorMode, 1);
+  const std::string base = (dir.path() / "plume").string();
+  with_dialog<aq::forms::Animation>("file_animation", [&](aq::forms::Animation& d) {
+    auto* species = d.findChild<QComboBox*>("MT3DMS_SpeciesNr");
+    ASSERT_EQ(species->count(), 2);
+    EXPECT_EQ(species->itemText(1), "2");
+    auto* type = d.findChild<QComboBox*>("Result_type");
+    type->setCurrentIndex(3);
+    emit type->activated(3);
+    d.Label5()->setText(QString::fromStdString(base));
+    d.findChild<QPushButton*>("OK")->click();
+  });
+  EXPECT_EQ(aq::Count_Frames(base), 2);
+  QTest::keyClick(window.get(), Qt::Key_Escape);  // ends the playing
+}
+
+}  // namespace

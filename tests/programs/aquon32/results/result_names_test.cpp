@@ -1,0 +1,37 @@
+// The results tools find an engine's files whatever the letter case of
+// their names: MT3DMS 5.3 writes "MT3D001.UCN", the tools ask for
+// "mt3d001.ucn"; a folder copied from another system may hold "HEADS.DAT".
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "aquon32/results/curve_results.h"
+#include "aquon32/results/result_names.h"
+#include "result_fixture.h"
+
+namespace {
+
+class ResultNames : public ResultFileTest {
+ protected:
+  void put(const std::string& name) { std::ofstream(dir_ / name) << name; }
+};
+
+TEST_F(ResultNames, EachToolFindsItsFileInAnyLetterCase) {
+  for (const char* name : {"MT3D001.UCN", "mt3d003.ucn", "Mt3d012.Ucn", "HEADS.DAT", "Ddown.dat", "MOCCONC.ASC",
+                           "MT3D.UCN", "INTERBED.DAT"})
+    put(name);
+  EXPECT_EQ(aq::Species_With_Results(dir_), (std::vector<int>{1, 3, 12}));
+  EXPECT_EQ(aq::Species_Result_File(dir_, 1), dir_ / "MT3D001.UCN");
+  EXPECT_EQ(aq::Species_Result_File(dir_, 2), dir_ / "mt3d002.ucn");  // none: the name asked for
+
+  aq::CurveModel m;
+  m.folder = dir_;
+  m.species = 12;
+  const std::pair<std::int16_t, const char*> curves[] = {
+      {aq::kCurveHead, "HEADS.DAT"},        {aq::kCurveDrawdown, "Ddown.dat"},
+      {aq::kCurveMt3dConc, "MT3D.UCN"},     {aq::kCurveMoc3dConc, "MOCCONC.ASC"},
+      {aq::kCurveMt3dmsConc, "Mt3d012.Ucn"}, {aq::kCurveSubsidence, "INTERBED.DAT"}};
+  for (const auto& [quantity, file] : curves) EXPECT_EQ(aq::Curve_Result_File(quantity, m), dir_ / file) << file;
+}
+
+}  // namespace
