@@ -37,11 +37,12 @@ FileDialogOutcome Outcome(const std::optional<platform::FileChoice>& choice) {
 }
 
 platform::FileDialogRequest Request(const std::string& defaultExt, const std::string& dialogTitle,
-                                    const std::string& filter) {
+                                    const std::string& filter, const fs::path& folder) {
   platform::FileDialogRequest r;
   r.title = dialogTitle;
   r.filter = filter;
   r.defaultExt = defaultExt;
+  r.folder = folder.empty() ? CurrentModel.ModelFolder : folder;
   return r;
 }
 
@@ -67,15 +68,14 @@ bool File_Exists(const fs::path& path) { return platform::file_exists(path); }
 
 FileDialogOutcome Show_Open_Dialog(const std::string& defaultExt, const std::string& dialogTitle,
                                    const std::string& filter, const fs::path& folder) {
-  platform::FileDialogRequest r = Request(defaultExt, dialogTitle, filter);
-  r.folder = folder;
+  platform::FileDialogRequest r = Request(defaultExt, dialogTitle, filter, folder);
   r.fileMustExist = true;
   return Outcome(Run_Dialog(r, false));
 }
 
 FileDialogOutcome Show_Save_Dialog(const std::string& defaultExt, const std::string& dialogTitle,
-                                   const std::string& filter) {
-  platform::FileDialogRequest r = Request(defaultExt, dialogTitle, filter);
+                                   const std::string& filter, const fs::path& folder) {
+  platform::FileDialogRequest r = Request(defaultExt, dialogTitle, filter, folder);
   r.filterIndex = 1;
   r.pathMustExist = true;
   r.overwritePrompt = true;
@@ -84,8 +84,7 @@ FileDialogOutcome Show_Save_Dialog(const std::string& defaultExt, const std::str
 
 BaseDialogOutcome Show_Open_Dialog_Base(const std::string& defaultExt, const std::string& dialogTitle,
                                         const std::string& filter, const fs::path& folder) {
-  platform::FileDialogRequest r = Request(defaultExt, dialogTitle, filter);
-  r.folder = folder;
+  platform::FileDialogRequest r = Request(defaultExt, dialogTitle, filter, folder);
   r.pathMustExist = true;
   const auto choice = Run_Dialog(r, false);
   BaseDialogOutcome out;

@@ -49,15 +49,19 @@ struct FileDialogOutcome {
   int filterIndex = 1;    // the filter in use, from 1
 };
 
+// The three dialogs serve the files of the open model: they start in the
+// folder given, or, when none is, in the model's folder (the working
+// folder, where the program happened to start, only without a model), so
+// that a file is not saved into another model's folder by mistake.
+
 // An Open dialog for an existing file. filter: "AQ models (*.aq5)|*.aq5";
 // defaultExt without the dot.
-// folder: where the dialog starts (empty: the program's working folder).
 FileDialogOutcome Show_Open_Dialog(const std::string& defaultExt, const std::string& dialogTitle,
                                    const std::string& filter, const std::filesystem::path& folder = {});
 // A Save dialog that starts on the first filter and asks before an existing
 // file is replaced; the folder must exist.
 FileDialogOutcome Show_Save_Dialog(const std::string& defaultExt, const std::string& dialogTitle,
-                                   const std::string& filter);
+                                   const std::string& filter, const std::filesystem::path& folder = {});
 
 struct BaseDialogOutcome {
   bool ok = false;
@@ -67,7 +71,6 @@ struct BaseDialogOutcome {
   std::filesystem::path basePath;
 };
 // An Open dialog for a file that need not exist yet (its folder must).
-// folder: where the dialog starts (empty: the program's working folder).
 BaseDialogOutcome Show_Open_Dialog_Base(const std::string& defaultExt, const std::string& dialogTitle,
                                         const std::string& filter, const std::filesystem::path& folder = {});
 

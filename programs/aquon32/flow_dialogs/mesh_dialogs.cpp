@@ -90,12 +90,6 @@ bool Grid_Size_Refinement_Enabled(const MenuState& state) {
   return state(2, 3) == 2 || state(2, 4) == 2;
 }
 
-std::string Grid_Size_Label(int ncol, int nrow, int column, int row) {
-  return "Number of Columns =" + signed_integer_text(ncol) + "\r\nNumber of Rows =" +
-         signed_integer_text(nrow) + "\r\nCurrent Position (Column, Row) = (" +
-         signed_integer_text(column) + "," + signed_integer_text(row) + ")";
-}
-
 Check Grid_Size_OK(const std::array<std::string, 5>& texts, GridGeometry& grid,
                    const GridPositionSettings& position, GridSizeTarget& t) {
   std::array<float, 2> widths{};

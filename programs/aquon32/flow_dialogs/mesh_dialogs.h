@@ -66,9 +66,6 @@ std::array<std::string, 5> Grid_Size_Texts(const GridGeometry& grid, const GridS
 // Whether the refinement boxes are enabled: the mesh was defined before.
 bool Grid_Size_Refinement_Enabled(const MenuState& state);
 
-// The label under the boxes.
-std::string Grid_Size_Label(int ncol, int nrow, int column, int row);
-
 // OK: checks boxes 0 to 4 in order, then stores the widths and refinement
 // factors, recomputes the geometry and sets the cell-copy size.
 Check Grid_Size_OK(const std::array<std::string, 5>& texts, GridGeometry& grid,

@@ -207,8 +207,10 @@ GenerationOutcome Write_Template_Files(const FlowInput& in, int RunMode, FlowRun
     markers.TemplateHasParameters = false;
     const WriteResult r = w->write(tpl, call);
     if (r.ok) {
-      if (markers.TemplateHasParameters)
+      if (markers.TemplateHasParameters) {
         outcome.marked_templates.emplace_back(row.pest_template ? row.pest_template : "ibstpl.dat", row.file);
+        outcome.marked_flags.push_back(row.flag);
+      }
       continue;
     }
     outcome.failures.push_back(r.message);
@@ -225,6 +227,10 @@ GenerationOutcome Write_Template_Files(const FlowInput& in, int RunMode, FlowRun
   }
   run.RunMode = saved_mode;
   return outcome;
+}
+
+void Release_Templated_Files(const GenerationOutcome& templates, AsciiFileFlags& flags) {
+  for (std::int16_t AsciiFileFlags::*flag : templates.marked_flags) flags.*flag = 0;
 }
 
 GenerationOutcome Write_Flagged_Package_Files(const FlowInput& in, FlowRunState& run, AsciiFileFlags& flags,

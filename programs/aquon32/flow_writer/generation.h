@@ -26,6 +26,8 @@ struct GenerationOutcome {
   std::vector<std::string> failures;  // one line per file that could not be written
   // Templates: each template that holds markers and its package file.
   std::vector<std::pair<std::string, std::string>> marked_templates;
+  // The input-file flags of those package files.
+  std::vector<std::int16_t AsciiFileFlags::*> marked_flags;
 };
 
 // The rows a generation walks: those of Modflow_Run_Rows, without the rows
@@ -59,6 +61,12 @@ GenerationOutcome Write_Template_Files(const FlowInput& in, int RunMode, FlowRun
 // when its row of the run table asks for it, its flag then -1. A file that
 // cannot be written stops the rest (its flag stays 0): the message is in
 // the failures and shown.
+// At each model run the calibration program writes the package files of
+// the marked templates from them, with its trial values: from the start of
+// a calibration run they are no longer the model's own. Their flags are
+// cleared, so that the next flow run writes them from the model again.
+void Release_Templated_Files(const GenerationOutcome& templates, AsciiFileFlags& flags);
+
 GenerationOutcome Write_Flagged_Package_Files(const FlowInput& in, FlowRunState& run, AsciiFileFlags& flags,
                                               int tablePeriod = 1);
 

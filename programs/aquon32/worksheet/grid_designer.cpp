@@ -289,16 +289,18 @@ bool Grid_Designer_Mouse_Up(WorksheetScene& s, GridDragState& drag, int button, 
   return true;
 }
 
+std::string Grid_Size_Label(int ncol, int nrow, int column, int row) {
+  return "Number of Columns =" + std::to_string(ncol) + "\r" + "Number of Rows =" + std::to_string(nrow) + "\r" +
+         "Current Position (Column, Row) = (" + std::to_string(column) + "," + std::to_string(row) + ")";
+}
+
 void Grid_Designer_Size_Dialog(WorksheetScene& s) {
   if (s.sheet.CursorShown) {
     Toggle_Cell_Cursor(s, DrawMode::Invert, 2, false);
     s.sheet.CursorShown = 0;
   }
-  const ModelRecord& r = s.model.Record;
-  const std::string label = "Number of Columns =" + std::to_string(r.NCOL) + "\r" + "Number of Rows =" +
-                            std::to_string(r.NROW) + "\r" + "Current Position (Column, Row) = (" +
-                            std::to_string(s.edit.CurrentColumn) + "," + std::to_string(s.edit.CurrentRow) + ")";
-  s.window.grid_size_dialog(label);
+  s.window.grid_size_dialog(
+      Grid_Size_Label(s.model.Record.NCOL, s.model.Record.NROW, s.edit.CurrentColumn, s.edit.CurrentRow));
   // The dialog may have changed widths: the frame follows before drawing.
   if (s.geometry) s.d.grid = Grid_Frame(*s.geometry, s.model.GRIDPOSITION);
   redraw(s);

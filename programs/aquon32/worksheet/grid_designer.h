@@ -63,6 +63,10 @@ bool Grid_Designer_Mouse_Move(WorksheetScene& s, GridDragState& drag, int button
 // is down ends the drag, frees the mouse and puts the grid in place.
 bool Grid_Designer_Mouse_Up(WorksheetScene& s, GridDragState& drag, int button, int shift);
 
+// The label of the size dialog: the mesh's size and the current column and
+// row, plain integers, the three lines ended by CR alone.
+std::string Grid_Size_Label(int ncol, int nrow, int column, int row);
+
 // The size dialog for the current column and row: the cursor hidden, the
 // dialog shown, the grid redrawn whether it was confirmed or not.
 void Grid_Designer_Size_Dialog(WorksheetScene& s);

@@ -215,6 +215,7 @@ void Environment_options::save_levels() {
   platform::FileDialogRequest r;
   r.title = "Save File";
   r.filter = kLevelFileFilter;
+  r.folder = model_.OpenModelPath.parent_path();
   const auto chosen = platform::ui().save_file_dialog(r);
   if (chosen) Save_Contour_Level_File(model_, chosen->path);
 }
@@ -223,6 +224,7 @@ void Environment_options::load_levels() {
   platform::FileDialogRequest r;
   r.title = "Open File";
   r.filter = kLevelFileFilter;
+  r.folder = model_.OpenModelPath.parent_path();
   r.fileMustExist = true;
   const auto chosen = platform::ui().open_file_dialog(r);
   if (!chosen) return;

@@ -848,6 +848,7 @@ std::string aqtrak::ask_save_path(const std::string& title, const std::string& f
   platform::FileDialogRequest r;
   r.title = title;
   r.filter = filter;
+  r.folder = Track.OpenModelPath.parent_path();
   r.overwritePrompt = false;  // asked below, in the program's words
   const auto choice = platform::ui().save_file_dialog(r);
   if (!choice) return {};
@@ -909,6 +910,7 @@ void aqtrak::file_load_particles() {
   platform::FileDialogRequest r;
   r.title = "Load Particles";
   r.filter = "All files (*.*)|*.*";
+  r.folder = Track.OpenModelPath.parent_path();
   const auto choice = platform::ui().open_file_dialog(r);
   if (!choice) {
     restart_particles();

@@ -96,6 +96,7 @@ bool MapsOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
 void MapsOptionsDialog::choose_file(int i) {
   platform::FileDialogRequest r;
   r.filter = i < 5 ? "AutoCAD DXF (*.dxf)|*.dxf|ALL FILES (*.*)|*.*" : "ALL FILES (*.*)|*.*";
+  r.folder = model_.OpenModelPath.parent_path();
   // The path keeps its letter case: on this file system another case names
   // another file.
   if (const auto choice = platform::ui().open_file_dialog(r)) files_[std::size_t(i)]->setText(to_q(choice->path.string()));

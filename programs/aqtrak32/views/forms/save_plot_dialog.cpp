@@ -84,6 +84,7 @@ void SavePlotDialog::format_picked(int index) {
 void SavePlotDialog::choose_file() {
   platform::FileDialogRequest r;
   r.title = "Plot file";
+  r.folder = Track.OpenModelPath.parent_path();
   r.filter = "AutoCAD DXF (*.dxf)|*.dxf|HP HPGL (*.pgl)|*.pgl|Windows Bitmap (*.bmp)|*.bmp|All files (*.*)|*.*";
   if (const auto choice = platform::ui().open_file_dialog(r))
     file_->setText(QString::fromLocal8Bit(choice->path.string().c_str()));

@@ -100,6 +100,8 @@ PestGenerationOutcome Generate_Pest_Files(const FlowInput& in, FlowRunState& run
                          estimation.PestchekOption != 0),
         Write_Name_Files(pin, programs.ModflowVersion, false)})
     if (!r.ok) return stop_with(r);
+  // From here "PEST.BAT" may run, now or by hand, and rewrite these files.
+  Release_Templated_Files(templates, flags);
   Copy_EER_Files(programs.PestProgram, in.folder);
   return outcome;
 }

@@ -25,6 +25,8 @@ struct PestGenerationOutcome {
 // (PEST reads dry cells by it) without changing the model's own setting. A
 // declined check writes nothing; a writer that fails stops the generation
 // with its message. StartPEST is cleared whenever PEST must not start.
+// Once the batch files are written, the package files that PEST rewrites
+// from the templates are marked to be written again by the next flow run.
 PestGenerationOutcome Generate_Pest_Files(const FlowInput& in, FlowRunState& run, AsciiFileFlags& flags,
                                           const EstimationRunState& estimation, const ProgramSettings& programs,
                                           const std::filesystem::path& programFolder, PestParameters& list,

@@ -185,6 +185,8 @@ UcodeGenerationOutcome Generate_Ucode_Files(const FlowInput& in, FlowRunState& r
                                Write_Name_Files(in, programs.ModflowVersion, false),
                                Write_Borehole_Files(uin, boreholes, 1, head_arrays)})
     if (!r.ok) return stop_with(r);
+  // From here "ucode.bat" may run, now or by hand, and rewrite these files.
+  Release_Templated_Files(templates, flags);
   Copy_EER_Files(programs.InverseCodeProgram, in.folder);
   return outcome;
 }

@@ -24,9 +24,11 @@ struct UcodeGenerationOutcome {
 
 // Generate_Ucode_Files. A declined check writes nothing; a writer that fails
 // stops the generation with its message. StartUCODE is cleared whenever
-// UCODE must not start. A parameter whose markers would have two widths (an
-// array and a list package of fixed format) gets the narrower one in every
-// template, so that the one line of "ucode.pre" names them all.
+// UCODE must not start. Once the batch files are written, the package
+// files that UCODE rewrites from the templates are marked to be written
+// again by the next flow run. A parameter whose markers would have two
+// widths (an array and a list package of fixed format) gets the narrower one
+// in every template, so that the one line of "ucode.pre" names them all.
 UcodeGenerationOutcome Generate_Ucode_Files(const FlowInput& in, FlowRunState& run, AsciiFileFlags& flags,
                                             const ProgramSettings& programs,
                                             const std::filesystem::path& programFolder, UcodeParameters& list,

@@ -23,7 +23,6 @@
 #include "aquon32/core/program_identity.h"
 #include "platform/cp1252.h"
 #include "platform/help.h"
-#include "platform_widgets/center_window.h"
 
 namespace aq::forms {
 namespace {
@@ -83,13 +82,6 @@ int zeros_width(const QWidget* w, int n) {
 }
 
 }  // namespace
-
-void CentredDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (centred_) return;
-  centred_ = true;
-  platform::Center_Window(this);
-}
 
 // ------------------------------------------------------------ table model
 

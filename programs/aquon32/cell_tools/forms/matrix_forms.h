@@ -15,6 +15,7 @@
 #include "aquon32/cell_tools/matrix_files.h"
 #include "aquon32/cell_tools/value_set_titles.h"
 #include "aquon32/core/edit_session.h"
+#include "platform_widgets/centred_dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -59,19 +60,7 @@ class MatrixTableModel : public QAbstractTableModel {
   std::unordered_map<std::size_t, QString> typed_;
 };
 
-// A dialog that centres itself on its parent when it first shows.
-class CentredDialog : public QDialog {
-  Q_OBJECT
-
- public:
-  using QDialog::QDialog;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  bool centred_ = false;
-};
+using platform::CentredDialog;
 
 class Matrix : public CentredDialog {
   Q_OBJECT

@@ -39,7 +39,7 @@ logo::logo() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setFixedSize(intro_->size());
 }
 
-About_AQUON::About_AQUON(QWidget* parent) : QDialog(parent) {
+About_AQUON::About_AQUON(QWidget* parent) : CentredDialog(parent) {
   setObjectName("About_AQUON");
   setWindowTitle("About Aquiverse");
   auto* layout = new QGridLayout(this);
@@ -74,7 +74,7 @@ About_AQUON::About_AQUON(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-Model_information::Model_information(QWidget* parent) : QDialog(parent) {
+Model_information::Model_information(QWidget* parent) : CentredDialog(parent) {
   setObjectName("Model_information");
   setWindowTitle("Model Information");
   auto* layout = new QVBoxLayout(this);
@@ -121,7 +121,7 @@ void Model_information::ok() {
 }
 
 cell_info::cell_info(const FileContext& context, const CellInfoCell& cell, QWidget* parent)
-    : QDialog(parent), context_(context), cell_(cell) {
+    : CentredDialog(parent), context_(context), cell_(cell) {
   setObjectName("cell_info");
   setWindowTitle("Cell Information");
   auto* layout = new QGridLayout(this);

@@ -1,13 +1,15 @@
 #pragma once
 // The small modal windows of the main program: the splash window shown at
 // start-up, the About box, Model Information, Cell Information and the
-// one-value box.
+// one-value box. The information windows (About, Model Information, Cell
+// Information) open centred on the main window.
 #include <array>
 #include <vector>
 
 #include <QDialog>
 
 #include "aquon32/core/information.h"
+#include "platform_widgets/centred_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -26,13 +28,13 @@ class logo : public QWidget {
   QLabel* intro_;
 };
 
-class About_AQUON : public QDialog {
+class About_AQUON : public platform::CentredDialog {
  public:
   explicit About_AQUON(QWidget* parent = nullptr);
 };
 
 // Shows the open model's summary; OK stores a changed simulation title.
-class Model_information : public QDialog {
+class Model_information : public platform::CentredDialog {
  public:
   explicit Model_information(QWidget* parent = nullptr);
   QPlainTextEdit* Text1() const { return text1_; }
@@ -47,7 +49,7 @@ class Model_information : public QDialog {
 };
 
 // The values of the main aquifer parameters at one cell.
-class cell_info : public QDialog {
+class cell_info : public platform::CentredDialog {
  public:
   cell_info(const FileContext& context, const CellInfoCell& cell, QWidget* parent = nullptr);
   QLabel* Label1(int i) const { return label1_.at(i); }

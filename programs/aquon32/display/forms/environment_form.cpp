@@ -252,6 +252,7 @@ void Environment_options::save_levels() {
   platform::FileDialogRequest r;
   r.title = "Save File";
   r.filter = kContourFilter;
+  r.folder = CurrentModel.ModelFolder;
   r.pathMustExist = true;
   const auto chosen = platform::ui().save_file_dialog(r);
   if (!chosen) return;
@@ -263,6 +264,7 @@ void Environment_options::load_levels() {
   platform::FileDialogRequest r;
   r.title = "Open File";
   r.filter = kContourFilter;
+  r.folder = CurrentModel.ModelFolder;
   r.fileMustExist = true;
   const auto chosen = platform::ui().open_file_dialog(r);
   if (!chosen) return;

@@ -300,6 +300,7 @@ bool maps::eventFilter(QObject* watched, QEvent* event) {
 void maps::choose_map_file(int i) {
   platform::FileDialogRequest r;
   r.title = "Map Files";
+  r.folder = CurrentModel.ModelFolder;
   r.filter = "AutoCAD DXF (*.dxf)|*.dxf|Line Map (*.bln)|*.bln|All Files (*.*)|*.*";
   r.fileMustExist = true;
   r.pathMustExist = true;
@@ -320,6 +321,7 @@ void maps::choose_colour(int i) {
 void maps::choose_raster() {
   platform::FileDialogRequest r;
   r.title = "Raster Graphics";
+  r.folder = CurrentModel.ModelFolder;
   r.filter = Raster_Map_Filter();
   r.fileMustExist = true;
   r.pathMustExist = true;

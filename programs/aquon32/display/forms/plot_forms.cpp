@@ -97,6 +97,7 @@ void Save_Worksheet_Plot::browse() {
   platform::FileDialogRequest r;
   r.title = "Save Plot As";
   r.filter = c.filter;
+  r.folder = CurrentModel.ModelFolder;
   r.defaultExt = c.default_ext;
   r.overwritePrompt = true;
   r.pathMustExist = true;

@@ -9,6 +9,7 @@
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/model_settings.h"
+#include "aquon32/worksheet/grid_designer.h"
 
 namespace aq::forms {
 
@@ -71,7 +72,9 @@ GridSize::GridSize(GridSizeTarget target, QWidget* parent)
   label_ = new QLabel(this);
   label_->setObjectName("Label");
   label_->setFrameStyle(QFrame::Box);
-  label_->setText(to_q(Grid_Size_Label(Model.Record.NCOL, Model.Record.NROW, target.CurrentColumn, target.CurrentRow)));
+  // The label's lines end in CR alone, which a Qt label would run together.
+  label_->setText(to_q(Grid_Size_Label(Model.Record.NCOL, Model.Record.NROW, target.CurrentColumn, target.CurrentRow))
+                      .replace('\r', '\n'));
   top->addWidget(label_);
   add_buttons(top);
   const auto texts = Grid_Size_Texts(Grid, target_);

@@ -16,6 +16,7 @@
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/model_file.h"
+#include "aquon32/core/model_identity.h"
 #include "aquon32/core/side_file_io.h"
 #include "aquon32/core/model_settings.h"
 #include "aquon32/core/program_identity.h"
@@ -532,6 +533,7 @@ void ReservoirStageTimeTable::ok() {
 void ReservoirStageTimeTable::load_file() {
   platform::FileDialogRequest request;
   request.title = "Load Stage-Time Table";
+  request.folder = CurrentModel.ModelFolder;
   request.filter = "Stage-Time Files (*.RES)|*.RES|All Files (*.dat)|*.dat";
   request.defaultExt = "RES";
   request.fileMustExist = true;
@@ -551,6 +553,7 @@ void ReservoirStageTimeTable::load_file() {
 void ReservoirStageTimeTable::save_file() {
   platform::FileDialogRequest request;
   request.title = "Save Stage-Time Table As";
+  request.folder = CurrentModel.ModelFolder;
   request.filter = "Stage-Time Files (*.RES)|*.RES";
   request.defaultExt = "RES";
   request.overwritePrompt = true;

@@ -11,6 +11,7 @@
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/layer_options.h"
+#include "aquon32/core/model_identity.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_dialogs/layer_type_dialog.h"
 #include "platform/events.h"
@@ -192,6 +193,7 @@ void Temporal_Discretization::header_clicked(int column) {
 void Temporal_Discretization::load_table() {
   platform::FileDialogRequest request;
   request.title = "Load Time Parameters";
+  request.folder = CurrentModel.ModelFolder;
   request.filter = "Time Parameter Files (*.TPR)|*.TPR";
   request.defaultExt = "TPR";
   request.fileMustExist = true;
@@ -212,6 +214,7 @@ void Temporal_Discretization::load_table() {
 void Temporal_Discretization::save_table() {
   platform::FileDialogRequest request;
   request.title = "Save Time Parameters";
+  request.folder = CurrentModel.ModelFolder;
   request.filter = "Time Parameter Files (*.TPR)|*.TPR";
   request.defaultExt = "TPR";
   request.overwritePrompt = true;

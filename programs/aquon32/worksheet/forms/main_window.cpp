@@ -380,7 +380,7 @@ void aquon::build_status_bar() {
   row->setContentsMargins(2, 2, 2, 2);
   row->setSpacing(2);
   auto field = [&](const QString& name, bool centred) {
-    auto* label = new QLabel(statusBar_);
+    auto* label = new StatusField(statusBar_);
     label->setObjectName(name);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);

@@ -18,6 +18,8 @@
 #include <QRect>
 #include <QString>
 
+#include "aquon32/worksheet/forms/status_field.h"
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -93,8 +95,8 @@ class aquon : public QMainWindow {
 
   QLineEdit* layer_box() const { return layerBox_; }
   WorksheetPicture* worksheet() const { return worksheet_; }
-  QLabel* status_edit(int i) const { return statusEdit_.at(i); }
-  QLabel* value_display(int i) const { return valueDisplay_.at(i); }
+  StatusField* status_edit(int i) const { return statusEdit_.at(i); }
+  StatusField* value_display(int i) const { return valueDisplay_.at(i); }
   QProgressBar* meter() const { return meter_; }
   QTimer* timer() const { return timer1_; }
   QWidget* client_area() const { return client_; }
@@ -150,8 +152,8 @@ class aquon : public QMainWindow {
   QWidget* client_ = nullptr;
   WorksheetPicture* worksheet_ = nullptr;
   QWidget* statusBar_ = nullptr;
-  std::array<QLabel*, 5> statusEdit_{};
-  std::array<QLabel*, 11> valueDisplay_{};
+  std::array<StatusField*, 5> statusEdit_{};
+  std::array<StatusField*, 11> valueDisplay_{};
   QProgressBar* meter_ = nullptr;
   QTimer* timer1_ = nullptr;
   bool refocusing_ = false;

@@ -75,13 +75,13 @@ class MainWorksheetWindow final : public WorksheetWindow {
   void layout_status_bar(const std::string& period_label) override {
     int height = 0;
     for (int k = 0; k < 5; ++k) {
-      QLabel* field = w_.status_edit(k);
+      StatusField* field = w_.status_edit(k);
       const QFontMetrics metrics = field->fontMetrics();
       const int frame = 2 * field->frameWidth() + 2 * field->margin();
       height = std::max(height, metrics.height() + frame + 2);
       field->setFixedHeight(metrics.height() + frame + 2);
-      if (k == 3) continue;  // the title stretches and keeps its text
-      field->setFixedWidth(metrics.horizontalAdvance(platform::from_cp1252(kStatusSamples[k])) + frame + 4);
+      if (k == 3) continue;  // the title follows its text
+      field->set_width(metrics.horizontalAdvance(platform::from_cp1252(kStatusSamples[k])) + frame + 4);
       field->clear();
     }
     w_.meter()->setFixedHeight(height);
@@ -253,8 +253,8 @@ void Connect_Worksheet(aquon& w) {
       return probe->fontMetrics().horizontalAdvance(platform::from_cp1252(sample)) + 8;
     });
     for (std::size_t i = 0; i < labels.size() && i < 11; ++i) {
-      QLabel* label = w.value_display(static_cast<int>(i));
-      label->setFixedWidth(labels[i].width);
+      StatusField* label = w.value_display(static_cast<int>(i));
+      label->set_width(labels[i].width);
       label->clear();
       label->setVisible(labels[i].visible);
     }

@@ -45,6 +45,7 @@
 #include "platform_widgets/qt_ui.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
 #include "programs/aquon32/worksheet/dxf_read_back.h"
+#include "programs/platform/modal_presses.h"
 #include "support/demo_run/demo_run.h"
 
 namespace aqtrak {
@@ -323,6 +324,42 @@ TEST_F(AqtrakStart, EnvironmentOptionsOkLaysTheWindowOutAgainAndCancelDoesNot) {
   EXPECT_EQ(window_->layout_count(), layouts + 1);
   EXPECT_FALSE(window_->row_section()->isVisible());
   EXPECT_EQ(platform::Profile_Get_String("CROSS_SECTIONS", "VISIBLE", "", 20, model_path()), "0");
+}
+
+// The files of a model lie beside it: every file dialog of the program
+// that saves or loads one, opened through its menu and buttons, starts in
+// the model's folder, not in the folder the program was started in.
+TEST_F(AqtrakStart, TheModelsFileDialogsStartInTheModelFolder) {
+  uniform_model();
+  start(model_path().string());
+  let_events_run(50);
+  const std::filesystem::path started_in = std::filesystem::current_path();
+  std::filesystem::create_directories(dir() / "elsewhere");
+  std::filesystem::current_path(dir() / "elsewhere");
+  const struct {
+    const char* command;
+    std::vector<std::string> press;  // in the window the command opens
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"file_save_heads_as", {}, {"Save Heads As"}},
+      {"file_load_particles", {}, {"Load Particles"}},
+      {"options_environment", {"Command1_0", "Command1_1"}, {"Save File", "Open File"}},
+      {"options_maps", {"right:DXF_Files_0"}, {""}},
+      {"file_save_plot_as", {"right:Save_file"}, {"Plot file"}},
+  };
+  for (const auto& c : cases) {
+    ui_.clear_log();
+    if (!c.press.empty()) aq_test::Press_In_Next_Window(c.press);
+    window_->command(c.command)->trigger();
+    std::vector<std::string> titles;
+    for (const platform::UiRecord& r : ui_.log()) {
+      if (r.kind != platform::UiRecord::Kind::OpenFile && r.kind != platform::UiRecord::Kind::SaveFile) continue;
+      titles.push_back(r.title);
+      EXPECT_EQ(r.folder, model_path().parent_path().string()) << c.command << ": " << r.title;
+    }
+    EXPECT_EQ(titles, c.titles) << c.command;
+  }
+  std::filesystem::current_path(started_in);
 }
 
 class SavePlotAs : public AqtrakStart {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -71,6 +72,34 @@ TEST_F(EditorOpening, ANewModelsWorksheetIsTheExtentOfItsGrid) {
   };
   EXPECT_EQ(key("SHEET_X2"), aq::number_text(width));
   EXPECT_EQ(key("SHEET_Y2"), aq::number_text(height));
+}
+
+// The stream package's editor shows eleven value fields in the status row;
+// on a screen too narrow for all of them at their sample widths the fields
+// share the room, and the main window stays within the screen, at the
+// width it had once the editor is left.
+TEST_F(EditorOpening, TheStreamEditorsStatusRowKeepsTheWindowWithinTheScreen) {
+  const int screen = window->screen()->availableGeometry().width();
+  QApplication::processEvents();
+  const int before = window->width();
+  ASSERT_LE(before, screen);
+  window->command("packages_str1")->trigger();
+  ASSERT_EQ(aq::Editor.EditorMode, 1);
+  ASSERT_EQ(aq::Editor.EditSetCount, 11);
+  QApplication::processEvents();
+  int wanted = 0;
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_TRUE(window->value_display(i)->isVisible()) << i;
+    wanted += window->value_display(i)->maximumWidth();
+  }
+  ASSERT_GT(wanted, screen / 2) << "a row that fits would test nothing";
+  EXPECT_LE(window->width(), screen);
+  for (int i = 1; i < 11; ++i)
+    EXPECT_GT(window->value_display(i)->x(), window->value_display(i - 1)->geometry().right()) << i;
+  ui.queue_answer(platform::Answer::No);
+  window->command("File_Leave_Editor")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(window->width(), before);
 }
 
 }  // namespace

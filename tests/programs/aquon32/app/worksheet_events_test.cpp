@@ -225,6 +225,36 @@ TEST_F(WorksheetEvents, F12CentresTheWindowAndDrawsTheCursorAgain) {
   EXPECT_NE(aq::Sheet.CursorShown, 0);
 }
 
+// The information windows sit in the middle of the main window, wherever
+// that is: Cell Information (Shift+click), Model Information and About,
+// each opened through its own road. The main window reaches past the
+// screen's left edge, where a window placed by the system alone is kept on
+// the screen.
+TEST_F(WorksheetEvents, TheInformationWindowsOpenCentredOnTheMainWindow) {
+  edit_starting_heads();
+  QTest::keyClick(sheet, Qt::Key_Right);
+  window->move(-300, 40);
+  QApplication::processEvents();
+  const struct {
+    const char* window;
+    std::function<void()> open;
+  } cases[] = {
+      {"cell_info", [this] { click(cell(5, 5), Qt::LeftButton, Qt::ShiftModifier); }},
+      {"Model_information", [this] { window->command("file_model_information")->trigger(); }},
+      {"About_AQUON", [this] { window->command("help_about")->trigger(); }},
+  };
+  for (const auto& c : cases) {
+    QRect shown_at;
+    QPoint centred;
+    const std::string shown = with_modal(c.open, [&](QWidget& dialog) {
+      shown_at = dialog.frameGeometry();
+      centred = platform::centered_position(window->frameGeometry(), dialog.frameGeometry().size());
+    });
+    ASSERT_EQ(shown, c.window);
+    EXPECT_EQ(shown_at.topLeft(), centred) << c.window;
+  }
+}
+
 // ------------------------------------------------------------ zones
 
 // Every event after which the zones are drawn again: the case first loses

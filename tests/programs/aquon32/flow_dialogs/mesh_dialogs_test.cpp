@@ -192,6 +192,4 @@ TEST_F(MeshDialogTest, RefinementEnabledOnlyOnceTheMeshWasDefined) {
   EXPECT_FALSE(Grid_Size_Refinement_Enabled(s));
   s(2, 4) = 2;
   EXPECT_TRUE(Grid_Size_Refinement_Enabled(s));
-  EXPECT_EQ(Grid_Size_Label(30, 20, 4, 5),
-            "Number of Columns = 30\r\nNumber of Rows = 20\r\nCurrent Position (Column, Row) = ( 4, 5)");
 }

@@ -225,6 +225,8 @@ void InterpolatorForm::show_paths() {
 
 void InterpolatorForm::open_file(int index) {
   platform::FileDialogRequest request;
+  // The data files of a model are kept beside it.
+  request.folder = Interpolation.model_folder;
   std::optional<platform::FileChoice> choice;
   if (index == 0) {
     request.title = "AQUON Models";

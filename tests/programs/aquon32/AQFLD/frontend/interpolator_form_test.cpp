@@ -121,6 +121,26 @@ TEST_F(Interpolator, ChoosingAModelReadsItsPositionAndKeepsPathsAlreadySet) {
   EXPECT_EQ(dialogs[1].title, "Input Data Files");
 }
 
+// The data files of a model lie beside it: the input and output file
+// dialogs start in the model's folder, not in the folder the program was
+// started in.
+TEST_F(Interpolator, TheDataFileDialogsStartInTheModelFolder) {
+  auto form = open(model());
+  const fs::path started_in = fs::current_path();
+  fs::create_directories(dir_.path() / "elsewhere");
+  fs::current_path(dir_.path() / "elsewhere");
+  press(*form, "Open_button_1");
+  press(*form, "Open_button_2");
+  fs::current_path(started_in);
+  std::vector<std::string> titles;
+  for (const platform::UiRecord& r : ui_.log()) {
+    if (r.kind != Kind::OpenFile && r.kind != Kind::SaveFile) continue;
+    titles.push_back(r.title);
+    EXPECT_EQ(fs::path(r.folder), folder_ / "") << r.title;
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Input Data Files", "Output Data Files"}));
+}
+
 TEST_F(Interpolator, GoStopsAtTheFirstFailingCheckAndWritesNothing) {
   auto no_model = open("");
   press(*no_model, "AQFLD_BUTTON_0");

@@ -2,6 +2,7 @@
 // their package writers' files apart from the header line and the markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "aquon32/calibration/estimation/observation_helpers.h"
@@ -167,6 +168,39 @@ TEST_F(Templates, ActiveParametersReplaceTheirValuesInEveryPackage) {
     if (line.find("P12") != std::string::npos) {
       EXPECT_EQ(line, array_marker + array_marker + array_marker);
     }
+}
+
+// The calibration program rewrites exactly the package files of the
+// templates that hold markers: those, and no others, are to be written
+// again from the model by the next flow run.
+TEST_F(Templates, TheFilesOfMarkedTemplatesAreMarkedToBeWrittenAgain) {
+  numbers(7);  // parameter 7 is not active: no marker
+  f.fill(63, 1, 12);  // HY of layer 1
+  f.fill(293, 1, 12);  // the general-head boundaries' conductance
+  markers.pest_active[12] = true;
+  flags = aq::AsciiFileFlags{};
+  for (std::int16_t aq::AsciiFileFlags::*flag :
+       {&aq::AsciiFileFlags::BCF, &aq::AsciiFileFlags::DRN1, &aq::AsciiFileFlags::GHB1, &aq::AsciiFileFlags::RIV1,
+        &aq::AsciiFileFlags::WEL1, &aq::AsciiFileFlags::EVT1, &aq::AsciiFileFlags::RCH1, &aq::AsciiFileFlags::OC})
+    flags.*flag = -1;
+  const aq::GenerationOutcome written = templates(2);
+  ASSERT_TRUE(written.failures.empty());
+  std::vector<std::string> marked;
+  for (const auto& [tpl, file] : written.marked_templates) marked.push_back(file);
+  ASSERT_EQ(marked, (std::vector<std::string>{"bcf.dat", "ghb.dat"}));
+  aq::Release_Templated_Files(written, flags);
+  EXPECT_EQ(flags.BCF, 0);
+  const struct {
+    const char* file;
+    std::int16_t aq::AsciiFileFlags::*flag;
+  } packages[] = {{"drn.dat", &aq::AsciiFileFlags::DRN1}, {"ghb.dat", &aq::AsciiFileFlags::GHB1},
+                  {"riv.dat", &aq::AsciiFileFlags::RIV1}, {"wel.dat", &aq::AsciiFileFlags::WEL1},
+                  {"evt.dat", &aq::AsciiFileFlags::EVT1}, {"rch.dat", &aq::AsciiFileFlags::RCH1}};
+  for (const auto& p : packages) {
+    const bool rewritten = std::find(marked.begin(), marked.end(), p.file) != marked.end();
+    EXPECT_EQ(flags.*(p.flag), rewritten ? 0 : -1) << p.file;
+  }
+  EXPECT_EQ(flags.OC, -1) << "no template";
 }
 
 TEST_F(Templates, StreamReachGapIsReportedAndStopsTheRun) {

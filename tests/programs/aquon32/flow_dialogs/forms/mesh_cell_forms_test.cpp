@@ -73,7 +73,7 @@ TEST_F(MeshFormTest, GridSizeDisablesRefinementOnANewMeshAndStoresItsLoadedValue
   GridSize form({2, 1, 1, &col, &row, &lay, &cw, &ch});
   EXPECT_FALSE(form.findChild<QGroupBox*>("refinement")->isEnabled());
   EXPECT_EQ(form.findChild<QLabel*>("Label")->text(),
-            "Number of Columns = 3\r\nNumber of Rows = 2\r\nCurrent Position (Column, Row) = ( 2, 1)");
+            "Number of Columns =3\nNumber of Rows =2\nCurrent Position (Column, Row) = (2,1)");
   set(form, "Grid_size_0", "0");
   click(form, "OK");
   EXPECT_EQ(last_message(), "Please enter a positive value!");

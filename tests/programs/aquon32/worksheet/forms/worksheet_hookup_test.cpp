@@ -93,10 +93,11 @@ TEST_F(WorksheetHookupTest, FullRedrawFitsThePictureToTheClientAreaAndDrawsTheGr
   EXPECT_EQ(w.status_edit(2)->text(), "Time independent");
 }
 
-// The first status row after a layout: the fields of the pointer position,
-// the cell, the period and the long operations keep the width of their
-// sample texts whatever they show, one after another; the title field
-// follows them and takes the width of its text.
+// The first status row after a layout: where the row has room, the fields
+// of the pointer position, the cell, the period and the long operations
+// take the width of their sample texts whatever they show, never more, one
+// after another; the title field follows them and takes the width of its
+// text.
 TEST_F(WorksheetHookupTest, TheStatusFieldsKeepTheWidthsOfTheirSamplesOneAfterAnother) {
   aq::aquon& w = *window_;
   w.hooks.redraw_all(-1);
@@ -104,7 +105,7 @@ TEST_F(WorksheetHookupTest, TheStatusFieldsKeepTheWidthsOfTheirSamplesOneAfterAn
   for (int k : {0, 1, 2, 4}) {
     const QLabel* field = w.status_edit(k);
     const QString sample = QString::fromLatin1(aq::kStatusSamples[k].data(), qsizetype(aq::kStatusSamples[k].size()));
-    EXPECT_EQ(field->minimumWidth(), field->maximumWidth()) << k;
+    EXPECT_EQ(field->width(), field->maximumWidth()) << k;
     EXPECT_GE(field->maximumWidth(), field->fontMetrics().horizontalAdvance(sample)) << k;
     EXPECT_LT(field->maximumWidth(), field->fontMetrics().horizontalAdvance(sample) + 20) << k;
   }
