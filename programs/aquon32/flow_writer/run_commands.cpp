@@ -236,11 +236,16 @@ std::int16_t Check_Open_Model_Elevations() {
   return Check_Layer_Elevations(File_Context(base, Model.Record));
 }
 
-std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells& region) {
+std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells& region, std::string* unreadable) {
   const std::size_t cells = layer_cells(ctx);
   const auto ncol = static_cast<std::size_t>(std::max(ctx.NCOL, 1));
   std::vector<float> ib(cells), icb(cells, 1.0f), porosity(cells);
-  auto read = [&](int code, int k, std::vector<float>& v) { Read_Layer_Data(ctx, code, 1, k, v, 0.0f, Report::Quiet); };
+  // A damaged file reads as zeros: the porosity it holds is unknown, not 0.
+  std::string failed;
+  auto read = [&](int code, int k, std::vector<float>& v) {
+    if (!failed.empty()) return;
+    if (FileResult r = Read_Layer_Data(ctx, code, 1, k, v, 0.0f, Report::Quiet); !r.ok) failed = r.message;
+  };
   const int first_layer = std::max(region.first_layer, 1);
   const int last_layer = region.last_layer > 0 ? std::min(region.last_layer, ctx.NLAY) : ctx.NLAY;
   const auto within = [&](std::size_t i) {
@@ -253,6 +258,10 @@ std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells
     read(5, k, ib);
     if (region.icbund) read(40, k, icb);
     read(6, k, porosity);
+    if (!failed.empty()) {
+      if (unreadable) *unreadable = failed;
+      return {};
+    }
     // "0 or below" holds no NaN, which is no porosity either.
     const std::string f = offending_cells(
         ctx, [&](std::size_t i) { return ib[i] != 0 && icb[i] != 0 && within(i) && !(porosity[i] > 0); },
@@ -263,7 +272,13 @@ std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells
 }
 
 std::int16_t Check_Open_Model_Porosity(const TransportCells& region) {
-  const std::string list = Layer_Porosity_Problems(File_Context(CurrentModel.base(), Model.Record), region);
+  std::string unreadable;
+  const std::string list =
+      Layer_Porosity_Problems(File_Context(CurrentModel.base(), Model.Record), region, &unreadable);
+  if (!unreadable.empty()) {
+    warn(unreadable, kProgramTitle);
+    return 0;
+  }
   if (list.empty()) return -1;
   warn("Prior to running the solute transport models, you must correct the effective porosity of the following "
        "layers (Parameters > Effective Porosity): the transport models divide by it." +
