@@ -51,8 +51,10 @@ std::int16_t Check_Flow_Model(const ModelSettings& model, const LayerOptions& la
 // line each ("- Layer 2: ..."): a layer without top and bottom, a top not
 // above the bottom, a bottom below the top of the active cell beneath.
 // Particle tracking and the transport models divide by the thickness, MODFLOW
-// does not need it for confined layers. Empty when every layer has room.
-std::string Layer_Elevation_Problems(const FileContext& ctx);
+// does not need it for confined layers. Empty when every layer has room. A
+// data file that cannot be read (damaged) stops the check: its message goes
+// to unreadable, and the list is empty.
+std::string Layer_Elevation_Problems(const FileContext& ctx, std::string* unreadable = nullptr);
 
 // -1 when the layer elevations of the open model allow particle tracking and
 // transport, else 0 after a warning that lists the layers.
