@@ -436,16 +436,24 @@ std::optional<FortranFormat> Parse_Fortran_Format(std::string_view text) {
   return f;
 }
 
+namespace {
+
+// Fortran refuses an I edit for a real and an F, E or D edit for an
+// integer; G serves both. What the format would wrongly read, else empty.
+std::string kind_mismatch(const FortranFormat& format, NumberKind kind) {
+  for (const FortranFormat::Edit& e : format.edits)
+    if (e.repeat != 0 && !e.general && e.real != (kind == NumberKind::Real))
+      return std::string(e.real ? "reals" : "integers") + " where MODFLOW reads " +
+             (kind == NumberKind::Integer ? "integers" : "reals");
+  return {};
+}
+
+}  // namespace
+
 void Read_Fixed_Values(PackageFile& file, const FortranFormat& format, std::span<float> values, double multiplier,
                        std::string_view what, NumberKind kind) {
-  // Fortran refuses an I edit for a real and an F, E or D edit for an
-  // integer; G serves both.
-  for (const FortranFormat::Edit& e : format.edits) {
-    if (e.repeat == 0 || e.general || e.real == (kind == NumberKind::Real)) continue;
-    throw ImportError(file.name() + ", " + std::string(what) + ": the format gives " +
-                      (e.real ? "reals" : "integers") + " where " +
-                      (kind == NumberKind::Integer ? "integers" : "reals") + " are read.");
-  }
+  if (const std::string mismatch = kind_mismatch(format, kind); !mismatch.empty())
+    throw ImportError(file.name() + ", " + std::string(what) + ": the format reads " + mismatch + ".");
   std::size_t n = 0;
   while (n < values.size()) {
     const std::string text = file.line(what);
@@ -561,6 +569,9 @@ void read_values(PackageFile& source, const PackageFile& file, const std::string
   if (!format)
     throw ImportError(file.name() + ", " + std::string(what) + ": the format " + in_quotes(formatText) +
                       " cannot be read; use (FREE) or an edit list such as (20I4) or (10E12.4).");
+  if (const std::string mismatch = kind_mismatch(*format, kind); !mismatch.empty())
+    throw ImportError(file.name() + ", " + std::string(what) + ": the format " + in_quotes(formatText) + " reads " +
+                      mismatch + ".");
   for (int i = 0; i < rows; ++i) Read_Fixed_Values(source, *format, row(i), multiplier, row_what(i), kind);
 }
 

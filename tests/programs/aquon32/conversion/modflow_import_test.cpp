@@ -323,8 +323,8 @@ TEST_F(FixedModel, NumbersModflowRefusesFailTheImportNamingFileLineAndWhatWasExp
        "\"         x\" where an integer is expected."},
       {"bas.dat", "         1         1              (20I3)         1\n",
        "         1         1            (6F3.0)          1\n",
-       "BASIC Package: bas.dat, row 1 of the IBOUND array of layer 1, 6 rows of 6 values: the format gives reals "
-       "where integers are read."},
+       "BASIC Package: bas.dat, the IBOUND array of layer 1: the format \"(6F3.0)\" reads reals where MODFLOW "
+       "reads integers."},
       {"bas.dat", "     -999.", "     -9x9.",
        "BASIC Package: bas.dat, line 14: item 1 of HNOFLO holds \"     -9x9.\" where a number is expected."},
       {"bas.dat", "        20         2       1.5", "        20       2.5       1.5",
