@@ -80,7 +80,7 @@ void Import_BAS(ModflowImport& im) {
   }
 
   const ItemLine dims(im.FreeFormat ? dims_text : dims_text.substr(0, std::min<std::size_t>(dims_text.size(), 50)),
-                      true, dims_at, dims_what);
+                      true, dims_at, dims_what, FreeItems::Words);
   const int nlay = dims.int16(1), nrow = dims.int16(2), ncol = dims.int16(3), nper = dims.int16(4);
   im.times.ITMUNI = dims.int16(5);
   if (nlay < 1 || nlay > kMaxLayers)

@@ -41,8 +41,10 @@ void import_list(ModflowImport& im, const ListPackage& pkg) {
   const int nlay = im.NLAY(), nrow = im.NROW(), ncol = im.NCOL(), nper = im.NPER();
   const std::size_t cells = im.cells();
   const bool free = im.FreeFormat && !pkg.fixed;
-  auto items = [&](const std::string& what) { return ItemLine(f, what, free); };
-  const ItemLine first = items("its first line");
+  // MODFLOW reads the first line and the records word by word, the item
+  // counts as a list.
+  auto items = [&](const std::string& what, FreeItems how = FreeItems::List) { return ItemLine(f, what, free, how); };
+  const ItemLine first = items("its first line", FreeItems::Words);
   const std::int32_t MX = first.int32(1);
   if (!pkg.fixed) first.int32(2);  // the budget unit: not kept, but MODFLOW reads it
   std::vector<Record> records;
@@ -60,7 +62,7 @@ void import_list(ModflowImport& im, const ListPackage& pkg) {
     records.assign(static_cast<std::size_t>(ITMP), Record{});
     bool conc_present = false;
     for (Record& r : records) {
-      const ItemLine line = items("the " + std::string(pkg.what) + " cells of " + period);
+      const ItemLine line = items("the " + std::string(pkg.what) + " cells of " + period, FreeItems::Words);
       r.layer = line.int16(1);
       r.row = line.int16(2);
       r.column = line.int16(3);

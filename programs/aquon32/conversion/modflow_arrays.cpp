@@ -281,18 +281,19 @@ void PackageFile::read_free(std::span<float> values, double multiplier, std::str
 
 // ------------------------------------------------------------ items
 
-ItemLine::ItemLine(std::string text, bool freeFormat) : text_(std::move(text)), free_(freeFormat) {
-  if (free_) Split_Tokens(text_, ", \t", count_, tokens_);
+ItemLine::ItemLine(std::string text, bool freeFormat, FreeItems items)
+    : text_(std::move(text)), free_(freeFormat), items_(items) {
+  if (free_) Split_Tokens(text_, items_ == FreeItems::Words ? ", " : ", \t", count_, tokens_);
 }
 
-ItemLine::ItemLine(std::string text, bool freeFormat, std::string where, std::string_view what)
-    : ItemLine(std::move(text), freeFormat) {
+ItemLine::ItemLine(std::string text, bool freeFormat, std::string where, std::string_view what, FreeItems items)
+    : ItemLine(std::move(text), freeFormat, items) {
   where_ = std::move(where);
   what_ = what;
 }
 
-ItemLine::ItemLine(PackageFile& file, std::string_view what, bool freeFormat)
-    : ItemLine(file.line(what), freeFormat) {
+ItemLine::ItemLine(PackageFile& file, std::string_view what, bool freeFormat, FreeItems items)
+    : ItemLine(file.line(what), freeFormat, items) {
   where_ = file.where();  // after the line is read
   what_ = what;
 }
@@ -321,8 +322,10 @@ std::string ItemLine::item_name(int k) const {
 
 std::int64_t ItemLine::integer(int k) const {
   const std::string item = item_text(k);
-  const auto v = free_ ? (item.empty() ? std::optional<std::int64_t>(0) : List_Integer(item))
-                       : Fortran_Integer_Field(item);
+  const bool listed = free_ && items_ == FreeItems::List;
+  const auto v = !listed && item.size() > 20 ? std::nullopt
+                 : listed         ? (item.empty() ? std::optional<std::int64_t>(0) : List_Integer(item))
+                                  : Fortran_Integer_Field(item);
   if (!v) throw ImportError(Number_Refusal(place(), item_name(k), item, NumberKind::Integer));
   return *v;
 }
@@ -336,7 +339,10 @@ std::int32_t ItemLine::int32(int k) const {
 
 float ItemLine::real(int k) const {
   const std::string item = item_text(k);
-  const auto v = free_ ? (item.empty() ? std::optional<double>(0.0) : List_Real(item)) : Fortran_Real_Field(item);
+  const bool listed = free_ && items_ == FreeItems::List;
+  const auto v = !listed && item.size() > 20 ? std::nullopt
+                 : listed         ? (item.empty() ? std::optional<double>(0.0) : List_Real(item))
+                                  : Fortran_Real_Field(item);
   if (!v) throw ImportError(Number_Refusal(place(), item_name(k), item, NumberKind::Real));
   return Single_Or_Refuse(*v, place(), item_name(k), item);
 }

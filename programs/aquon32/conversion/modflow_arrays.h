@@ -120,13 +120,19 @@ class PackageFile {
 // free format as list items; what MODFLOW refuses is an ImportError naming
 // the file, the line and what was expected. number and columns read items
 // MODFLOW does not read by the leading-number rule, which refuses nothing.
+// How MODFLOW reads the items of a free-format line: as a list (words
+// parted by commas, blanks or tabs), or word by word (parted by commas and
+// blanks only, each word read as a fixed field of 20 columns).
+enum class FreeItems { List, Words };
+
 class ItemLine {
  public:
-  ItemLine(std::string text, bool freeFormat);
+  ItemLine(std::string text, bool freeFormat, FreeItems items = FreeItems::List);
   // The next line of file; what names the line in messages.
-  ItemLine(PackageFile& file, std::string_view what, bool freeFormat);
+  ItemLine(PackageFile& file, std::string_view what, bool freeFormat, FreeItems items = FreeItems::List);
   // A line read earlier, where ("NAME, line N") it stood.
-  ItemLine(std::string text, bool freeFormat, std::string where, std::string_view what);
+  ItemLine(std::string text, bool freeFormat, std::string where, std::string_view what,
+           FreeItems items = FreeItems::List);
 
   // Number of words (free format) of the line.
   int count() const { return count_; }
@@ -155,6 +161,7 @@ class ItemLine {
   std::string column_name(int first, int last) const;
   std::string text_;
   bool free_;
+  FreeItems items_;
   std::string where_, what_;
   std::int16_t count_ = 0;
   TokenList tokens_;

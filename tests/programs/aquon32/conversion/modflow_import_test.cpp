@@ -524,6 +524,44 @@ void Put_Free_Frame(ImportFolders& f, const std::string& packages) {
   f.put("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
 }
 
+// In a free-format model MODFLOW reads the item counts of a list package as
+// a list, but its first line and its records word by word (blanks and
+// commas part them, each word a fixed field of 20 columns): a tab inside a
+// record or a word of 21 characters stops it, "." reads 0.
+TEST(FreeModel, ListPackageRecordsAreReadWordByWord) {
+  const struct {
+    const char* wel;
+    const char* problem;  // empty: read
+    float rate;
+  } cases[] = {
+      {"1 50\n\t1\n1 1 2 -100\n", "", -100},
+      {"1 50\n1\n1 1 2 .\n", "", 0},
+      {"1 50\n1\n1,1,2,-1.00000000000000000000\n",
+       "Well Package: wel.dat, line 3: item 4 of the well cells of stress period 1 holds "
+       "\"-1.00000000000000000000\" where a number is expected.",
+       0},
+      {"1 50\n1\n1 1\t2 -100\n",
+       "Well Package: wel.dat, line 3: item 2 of the well cells of stress period 1 holds \"1\t2\" where an "
+       "integer is expected.",
+       0},
+      {"1 5x\n1\n1 1 2 -100\n",
+       "Well Package: wel.dat, line 1: item 2 of its first line holds \"5x\" where an integer is expected.", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wel);
+    ImportFolders f;
+    Put_Free_Frame(f, "WEL 12 wel.dat\n");
+    f.put("wel.dat", std::string(c.wel) + "-1\n");  // period 2 keeps the wells
+    f.run();
+    if (*c.problem == '\0') {
+      EXPECT_EQ(f.result.problems, std::vector<std::string>{});
+      EXPECT_EQ(f.cell(11, 1, 1, 2, 1), c.rate);
+    } else {
+      EXPECT_EQ(f.result.problems, std::vector<std::string>{c.problem});
+    }
+  }
+}
+
 TEST(FreeModel, ArrayFlagsOfRechargeAndEvapotranspiration) {
   ImportFolders f;
   Put_Free_Frame(f, "RCH 18 rch.dat\nEVT 15 evt.dat\n");
