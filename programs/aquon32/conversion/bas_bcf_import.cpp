@@ -33,15 +33,15 @@ std::vector<int> Read_Layer_Flags(PackageFile& file, int nlay, bool freeFormat, 
   std::vector<int> flags(static_cast<std::size_t>(nlay) + 1, 0);
   if (freeFormat) {
     std::vector<float> values(static_cast<std::size_t>(nlay));
-    file.read_free(values, 0, what);
+    file.read_free(values, 0, what, NumberKind::Integer);
     for (int k = 1; k <= nlay; ++k) flags[static_cast<std::size_t>(k)] = Whole16(values[static_cast<std::size_t>(k - 1)], what);
     return flags;
   }
   for (int first = 1; first <= nlay; first += 40) {
-    const ItemLine line(file.line(what), false);
+    const ItemLine line(file, what, false);
     for (int k = first; k <= std::min(nlay, first + 39); ++k) {
       const int c = 2 * (k - first) + 1;
-      flags[static_cast<std::size_t>(k)] = Whole16(line.columns(c, c + 1), what);
+      flags[static_cast<std::size_t>(k)] = Whole16(static_cast<double>(line.int_columns(c, c + 1)), what);
     }
   }
   return flags;
@@ -57,8 +57,30 @@ void Import_BAS(ModflowImport& im) {
   const std::string heading2 = f.line("its heading");
   im.model.Record.DESCRIPTION = Fixed_Description(heading1 + heading2);
 
-  // The dimensions are read word by word in either format.
-  const ItemLine dims(f.line("NLAY, NROW, NCOL, NPER and ITMUNI"), true);
+  // The dimensions are read word by word in either format once the options
+  // line has told which: a fixed-format file holds them in its first 50
+  // columns, and MODFLOW reads no further.
+  const char* const dims_what = "NLAY, NROW, NCOL, NPER and ITMUNI";
+  const std::string dims_text = f.line(dims_what);
+  const std::string dims_at = f.where();
+
+  // The options may stand anywhere on their line, as MODFLOW looks for them.
+  bool xsection = false;
+  {
+    TokenList words;
+    std::int16_t count = 0;
+    Split_Tokens(f.line("the options"), ", ", count, words);
+    for (int i = 1; i <= count; ++i) {
+      const std::string option = Upper_Word(words[static_cast<std::size_t>(i)]);
+      if (option == "FREE") im.FreeFormat = true;
+      if (option == "XSECTION") xsection = true;
+      if (option == "CHTOCH")
+        im.omit("The option CHTOCH (flow between adjacent constant-head cells in the budget) is not kept.");
+    }
+  }
+
+  const ItemLine dims(im.FreeFormat ? dims_text : dims_text.substr(0, std::min<std::size_t>(dims_text.size(), 50)),
+                      true, dims_at, dims_what, FreeItems::Words);
   const int nlay = dims.int16(1), nrow = dims.int16(2), ncol = dims.int16(3), nper = dims.int16(4);
   im.times.ITMUNI = dims.int16(5);
   if (nlay < 1 || nlay > kMaxLayers)
@@ -80,37 +102,27 @@ void Import_BAS(ModflowImport& im) {
   if (std::string problem = Read_Layer_Options(im.layers, layer_path); !problem.empty()) throw ImportError(problem);
   im.write_layer_options();
 
-  // The options may stand anywhere on their line, as MODFLOW looks for them.
-  bool xsection = false;
-  {
-    TokenList words;
-    std::int16_t count = 0;
-    Split_Tokens(f.line("the options"), ", ", count, words);
-    for (int i = 1; i <= count; ++i) {
-      const std::string option = Upper_Word(words[static_cast<std::size_t>(i)]);
-      if (option == "FREE") im.FreeFormat = true;
-      if (option == "XSECTION") xsection = true;
-      if (option == "CHTOCH")
-        im.omit("The option CHTOCH (flow between adjacent constant-head cells in the budget) is not kept.");
-    }
-  }
   if (xsection && nrow != 1)
     throw ImportError("The XSECTION option needs a grid of one row; the model has " + std::to_string(nrow) + " rows.");
-  f.line("IAPART and ISTRT");
+  {
+    const ItemLine flags = im.items(f, "IAPART and ISTRT");
+    flags.int32(1);
+    flags.int32(2);
+  }
 
   // A cross section gives each array as one block with a row per layer.
-  auto layers = [&](int code, const std::string& what) {
+  auto layers = [&](int code, const std::string& what, NumberKind kind) {
     if (xsection) {
-      const std::vector<float> section = Read_Array_Record(f, nlay, ncol, im.sources(ImportPackage::BAS), what);
+      const std::vector<float> section = Read_Array_Record(f, nlay, ncol, im.sources(ImportPackage::BAS), what, kind);
       for (int k = 1; k <= nlay; ++k)
         im.write(code, 1, k, std::vector<float>(section.begin() + (k - 1) * ncol, section.begin() + k * ncol));
     } else {
-      for (int k = 1; k <= nlay; ++k) im.write(code, 1, k, im.array(f, ImportPackage::BAS, what + layer_text(k)));
+      for (int k = 1; k <= nlay; ++k) im.write(code, 1, k, im.array(f, ImportPackage::BAS, what + layer_text(k), kind));
     }
   };
-  layers(5, "the IBOUND array");
+  layers(5, "the IBOUND array", NumberKind::Integer);
   im.model.OPTIONS.HNOFLO = im.items(f, "HNOFLO").real(1);
-  layers(10, "the starting heads");
+  layers(10, "the starting heads", NumberKind::Real);
 
   double total = 0;
   for (int j = 1; j <= TimeTable::kPeriods; ++j) {
@@ -143,6 +155,7 @@ void Import_BCF(ModflowImport& im) {
 
   const ItemLine first = im.items(f, "ISS, IBCFCB, HDRY and the wetting values");
   const int ISS = first.int16(1);
+  first.int32(2);  // IBCFCB: not kept, but MODFLOW reads it
   im.model.OPTIONS.HDRY = first.real(3);
   const int IWDFLG = first.int16(4);
   im.model.WETDRY.WETTING_FACTOR = first.real(5);
@@ -165,6 +178,16 @@ void Import_BCF(ModflowImport& im) {
   const std::vector<int> laycon = Read_Layer_Flags(f, nlay, im.FreeFormat, "the layer types");
   for (int k = 1; k <= nlay; ++k) {
     const int code = laycon[static_cast<std::size_t>(k)];
+    // MODFLOW stops at a code it does not know and at an unconfined layer
+    // below the first.
+    const int known = code == 30 || code == 32 ? code - 10 : code;
+    const int tens = known / 10;
+    if (tens < 0 || tens > 3 || known - 10 * tens < 0 || known - 10 * tens > 3)
+      throw ImportError(f.name() + ": layer " + std::to_string(k) + " has the layer-type code " +
+                        std::to_string(code) + ", which MODFLOW-96 does not know.");
+    if (code % 10 == 1 && k > 1)
+      throw ImportError(f.name() + ": layer " + std::to_string(k) +
+                        " has layer type 1 (unconfined), which MODFLOW-96 allows only in the top layer.");
     const int t = code >= 0 ? code % 10 : code;
     im.layers.LAYCON[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(t);
     const int method = code >= 0 ? (code == 30 || code == 32 ? 20 : code - t) : 0;

@@ -41,8 +41,12 @@ void import_list(ModflowImport& im, const ListPackage& pkg) {
   const int nlay = im.NLAY(), nrow = im.NROW(), ncol = im.NCOL(), nper = im.NPER();
   const std::size_t cells = im.cells();
   const bool free = im.FreeFormat && !pkg.fixed;
-  auto items = [&](const std::string& what) { return ItemLine(f.line(what), free); };
-  const std::int32_t MX = items("its first line").int32(1);
+  // MODFLOW reads the first line and the records word by word, the item
+  // counts as a list.
+  auto items = [&](const std::string& what, FreeItems how = FreeItems::List) { return ItemLine(f, what, free, how); };
+  const ItemLine first = items("its first line", FreeItems::Words);
+  const std::int32_t MX = first.int32(1);
+  if (!pkg.fixed) first.int32(2);  // the budget unit: not kept, but MODFLOW reads it
   std::vector<Record> records;
   std::vector<std::vector<float>> arrays(pkg.arrays.size(), std::vector<float>(cells));
   std::vector<float> conc(cells);
@@ -58,7 +62,7 @@ void import_list(ModflowImport& im, const ListPackage& pkg) {
     records.assign(static_cast<std::size_t>(ITMP), Record{});
     bool conc_present = false;
     for (Record& r : records) {
-      const ItemLine line = items("the " + std::string(pkg.what) + " cells of " + period);
+      const ItemLine line = items("the " + std::string(pkg.what) + " cells of " + period, FreeItems::Words);
       r.layer = line.int16(1);
       r.row = line.int16(2);
       r.column = line.int16(3);
@@ -67,7 +71,8 @@ void import_list(ModflowImport& im, const ListPackage& pkg) {
                           std::to_string(r.column) + " of " + period + " lies outside the grid.");
       for (int i = 4; i <= 3 + pkg.items; ++i) r.values[i] = line.real(i);
       if (pkg.conc_item != 0) {
-        r.conc = line.real(pkg.conc_item);
+        // MODFLOW reads no concentration: anything there passes.
+        r.conc = line.loose_real(pkg.conc_item);
         if (free)
           conc_present = line.count() >= pkg.conc_item;  // the period's last line decides
         else if (r.conc > 0)
@@ -148,7 +153,7 @@ void Import_HFB(ModflowImport& im) {
   const int nlay = im.NLAY(), nrow = im.NROW(), ncol = im.NCOL();
   const std::size_t cells = im.cells();
   // MODFLOW reads this file in fixed columns whatever the options say.
-  auto items = [&](const std::string& what) { return ItemLine(f.line(what), false); };
+  auto items = [&](const std::string& what) { return ItemLine(f, what, false); };
   const std::int32_t total = items("its first line").int32(1);
   std::vector<float> characteristic(cells), direction(cells);
   std::vector<char> taken(cells);

@@ -145,8 +145,8 @@ ArraySources ModflowImport::sources(ImportPackage p) {
   return s;
 }
 
-std::vector<float> ModflowImport::array(PackageFile& file, ImportPackage p, std::string_view what) {
-  return Read_Array_Record(file, NROW(), NCOL(), sources(p), what);
+std::vector<float> ModflowImport::array(PackageFile& file, ImportPackage p, std::string_view what, NumberKind kind) {
+  return Read_Array_Record(file, NROW(), NCOL(), sources(p), what, kind);
 }
 
 std::vector<float> ModflowImport::vector(PackageFile& file, ImportPackage p, int count, std::string_view what) {

@@ -108,10 +108,11 @@ class ModflowImport {
   // Where the arrays of package p may come from.
   ArraySources sources(ImportPackage p);
   // Reads an NROW x NCOL array (or rows x columns) of package file.
-  std::vector<float> array(PackageFile& file, ImportPackage p, std::string_view what);
+  std::vector<float> array(PackageFile& file, ImportPackage p, std::string_view what,
+                           NumberKind kind = NumberKind::Real);
   std::vector<float> vector(PackageFile& file, ImportPackage p, int count, std::string_view what);
   // The line's items in the model's format.
-  ItemLine items(PackageFile& file, std::string_view what) const { return ItemLine(file.line(what), FreeFormat); }
+  ItemLine items(PackageFile& file, std::string_view what) const { return ItemLine(file, what, FreeFormat); }
 
   // Writes one layer of a code for a stress period and marks the code as
   // defined (editor mode 2). The first write of a code in this import starts
@@ -181,6 +182,10 @@ ImportResult Import_Modflow_Model(const std::filesystem::path& nameFilePath, con
 // in fixed format; nlay words that may run over several lines in free
 // format, as MODFLOW reads them by list.
 std::vector<int> Read_Layer_Flags(PackageFile& file, int nlay, bool freeFormat, std::string_view what);
+
+// Refuses an option code outside 1..last, which MODFLOW stops at; file is
+// positioned after the line that gave it.
+void Check_Option(const PackageFile& file, const std::string& what, int option, int last);
 
 // ------------------------------------------------------------ package readers
 // Each reads its package into the import; an ImportError says why it failed.

@@ -11,6 +11,9 @@ void Import_RES(ModflowImport& im) {
   const int NRES = first.int16(1);
   const int NRESOP = first.int16(3);
   const int NPTS = first.int16(5);
+  first.int32(2);  // IRESCB and IRESPT: not kept, but MODFLOW reads them
+  first.int32(4);
+  Check_Option(f, "The reservoir option NRESOP", NRESOP, 3);
   if (NRES > kReservoirs)
     throw ImportError("The file has " + std::to_string(NRES) + " reservoirs; a model holds at most 20.");
   if (NRES > 0 && im.NPER() >= kReservoirPairs)
@@ -18,8 +21,8 @@ void Import_RES(ModflowImport& im) {
   im.model.RES1.OPTION = static_cast<std::int16_t>(NRESOP - 1);
   im.model.RES1.NPTS = static_cast<std::int16_t>(NPTS);
 
-  im.write(85, 1, 1, im.array(f, ImportPackage::RES, "the reservoir locations"));
-  if (im.model.RES1.OPTION == 1) im.write(89, 1, 1, im.array(f, ImportPackage::RES, "the reservoir layers"));
+  im.write(85, 1, 1, im.array(f, ImportPackage::RES, "the reservoir locations", NumberKind::Integer));
+  if (im.model.RES1.OPTION == 1) im.write(89, 1, 1, im.array(f, ImportPackage::RES, "the reservoir layers", NumberKind::Integer));
   im.write(86, 1, 1, im.array(f, ImportPackage::RES, "the reservoir bed bottom"));
   im.write(87, 1, 1, im.array(f, ImportPackage::RES, "the reservoir bed conductivity"));
   im.write(88, 1, 1, im.array(f, ImportPackage::RES, "the reservoir bed thickness"));
@@ -39,9 +42,10 @@ void Import_RES(ModflowImport& im) {
       const ItemLine stages = im.items(f, "the stages of stress period " + std::to_string(k));
       tables.Time[kk][rr] = static_cast<float>(start);
       tables.Stage[kk][rr] = stages.real(1);
+      const float end_stage = stages.real(2);
       if (k == nper) {
         tables.Time[kk + 1][rr] = static_cast<float>(T);
-        tables.Stage[kk + 1][rr] = stages.real(2);
+        tables.Stage[kk + 1][rr] = end_stage;
       }
     }
   }
@@ -53,7 +57,11 @@ void Import_RES(ModflowImport& im) {
 void Import_IBS(ModflowImport& im) {
   PackageFile f = im.open(ImportPackage::IBS);
   const int nlay = im.NLAY();
-  im.items(f, "its first line");
+  {
+    const ItemLine first = im.items(f, "its first line");
+    first.int32(1);  // IIBSCB and IIBSOC
+    first.int32(2);
+  }
   const std::vector<int> flags = Read_Layer_Flags(f, nlay, im.FreeFormat, "the interbed flags");
   // MODFLOW reads interbed arrays for a positive flag only.
   for (int k = 1; k <= nlay; ++k)

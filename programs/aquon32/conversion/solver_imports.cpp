@@ -16,8 +16,8 @@ namespace {
 template <class Read>
 void import_solver(ModflowImport& im, ImportPackage package, MenuCell cell, Read read, bool freeFormat) {
   PackageFile f = im.open(package);
-  const ItemLine line1(f.line("its first line"), freeFormat);
-  const ItemLine line2(f.line("its second line"), freeFormat);
+  const ItemLine line1(f, "its first line", freeFormat);
+  const ItemLine line2(f, "its second line", freeFormat);
   read(line1, line2);
   im.set_menu(cell.i, cell.j, 2);
 }
@@ -68,9 +68,10 @@ void Import_DE4(ModflowImport& im) {
   De45Settings& s = im.model.DE45;
   import_solver(im, ImportPackage::DE4, cells::De45, [&](const ItemLine& a, const ItemLine& b) {
     s.MXITER = a.int16(1);
-    s.MXUP = a.real(2);
-    s.MXLOW = a.real(3);
-    s.MXBW = a.real(4);
+    // MODFLOW reads the three sizes into integers.
+    s.MXUP = static_cast<float>(a.int32(2));
+    s.MXLOW = static_cast<float>(a.int32(3));
+    s.MXBW = static_cast<float>(a.int32(4));
     s.IFREQ = b.int16(1);
     s.MUTD4 = b.int16(2);
     s.ACCL = b.real(3);

@@ -196,6 +196,8 @@ void Import_STR(ModflowImport& im) {
   // computes the stages from the channel data only in cubic metres per
   // second.
   const float CONST = first.real(6);
+  first.int32(7);  // the budget units: not kept, but MODFLOW reads them
+  first.int32(8);
   if (ICALC > 0 && CONST != 1.0f)
     im.omit("The stage constant CONST of " + plain_form(CONST) +
             " is not kept; the model gives MODFLOW a CONST of 1, which computes other stages from the channel data.");
@@ -253,7 +255,10 @@ void Import_STR(ModflowImport& im) {
   std::vector<PeriodReaches> periods;
   for (int p = 1; p <= nper; ++p) {
     const std::string period = " of stress period " + std::to_string(p);
-    const std::int32_t ITMP = im.items(f, "ITMP" + period).int32(1);
+    const ItemLine flags = im.items(f, "ITMP" + period);
+    const std::int32_t ITMP = flags.int32(1);
+    flags.int32(2);  // IRDFLG and IPTFLG
+    flags.int32(3);
     if (ITMP < 0) continue;
     if (ITMP > MXSTRM)
       throw ImportError(std::to_string(ITMP) + " reaches are listed" + period + "; the first line allows " +
@@ -262,19 +267,21 @@ void Import_STR(ModflowImport& im) {
     pr.period = p;
     pr.reaches.assign(static_cast<std::size_t>(ITMP), Reach{});
     for (Reach& r : pr.reaches) {
-      const ItemLine line(f.line("the reaches" + period), im.FreeFormat);
-      const auto item = [&](int k, int from, int to) { return im.FreeFormat ? line.number(k) : line.columns(from, to); };
-      const std::string what = "a reach" + period;
-      r.layer = Whole16(item(1, 1, 5), what);
-      r.row = Whole16(item(2, 6, 10), what);
-      r.column = Whole16(item(3, 11, 15), what);
-      r.segment = Whole16(item(4, 16, 20), what);
-      r.reach = Whole16(item(5, 21, 25), what);
-      r.flow = static_cast<float>(item(6, 26, 40));
-      r.stage = static_cast<float>(item(7, 41, 50));
-      r.cond = static_cast<float>(item(8, 51, 60));
-      r.bottom = static_cast<float>(item(9, 61, 70));
-      r.top = static_cast<float>(item(10, 71, 80));
+      const ItemLine line(f, "the reaches" + period, im.FreeFormat);
+      const auto whole = [&](int k, int from, int to) {
+        return im.FreeFormat ? line.int16(k) : Whole16(static_cast<double>(line.int_columns(from, to)), "a reach" + period);
+      };
+      const auto real = [&](int k, int from, int to) { return im.FreeFormat ? line.real(k) : line.real_columns(from, to); };
+      r.layer = whole(1, 1, 5);
+      r.row = whole(2, 6, 10);
+      r.column = whole(3, 11, 15);
+      r.segment = whole(4, 16, 20);
+      r.reach = whole(5, 21, 25);
+      r.flow = real(6, 26, 40);
+      r.stage = real(7, 41, 50);
+      r.cond = real(8, 51, 60);
+      r.bottom = real(9, 61, 70);
+      r.top = real(10, 71, 80);
       if (r.row < 1 || r.row > nrow || r.column < 1 || r.column > ncol)
         throw ImportError("The reach in row " + std::to_string(r.row) + ", column " + std::to_string(r.column) + period +
                           " lies outside the grid.");
@@ -291,11 +298,11 @@ void Import_STR(ModflowImport& im) {
       for (int s = 1; s <= NSS; ++s) {
         std::vector<float> tributaries(static_cast<std::size_t>(NTRIB));
         if (im.FreeFormat) {
-          f.read_free(tributaries, 0, "the tributaries" + period);
+          f.read_free(tributaries, 0, "the tributaries" + period, NumberKind::Integer);
         } else {
           FortranFormat fields;
           fields.edits.push_back({0, 10, 5, 0, 0, false});
-          Read_Fixed_Values(f, fields, tributaries, 0, "the tributaries" + period);
+          Read_Fixed_Values(f, fields, tributaries, 0, "the tributaries" + period, NumberKind::Integer);
         }
         for (int i = 1; i <= NTRIB; ++i)
           im.streams.Tributaries[static_cast<std::size_t>(s)][static_cast<std::size_t>(i)] =
@@ -304,7 +311,8 @@ void Import_STR(ModflowImport& im) {
     }
     if (NDIV > 0)
       for (int s = 1; s <= NSS; ++s)
-        im.streams.Diversion[static_cast<std::size_t>(s)] = im.items(f, "the diversions" + period).real(1);
+        im.streams.Diversion[static_cast<std::size_t>(s)] =
+            static_cast<float>(im.items(f, "the diversions" + period).int32(1));
   }
 
   for (PeriodReaches& pr : periods) keep_reaches(pr);

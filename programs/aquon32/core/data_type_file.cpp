@@ -160,6 +160,46 @@ FileResult read_layer_at(OpenDataFile& df, const std::filesystem::path& path, co
 
 void fill(std::span<float> values, float v) { std::fill(values.begin(), values.end(), v); }
 
+// The record that stress period `period` reads (its own with own, else the
+// one its period map names), 0 when it has none; or why the file is damaged.
+// No writer puts a period outside 1..1000 into the period map, a record
+// outside 0..1000 into the record table, or a record number into the table
+// before the record's first layer is in the file: each of these is damage,
+// as is a size between whole layers, also when the period has no data.
+struct RecordLookup {
+  int record = 0;
+  std::string problem;
+};
+
+RecordLookup find_record(OpenDataFile& df, const std::filesystem::path& path, const FileContext& ctx, int code,
+                         int period, bool own) {
+  RecordLookup found;
+  const int q = own ? period : df.tables.map[period];
+  if (q < 1 || q > kMaxPeriods) {
+    found.problem = damaged(path, "its period map gives stress period " + std::to_string(period) +
+                                      " the data of stress period " + std::to_string(q));
+    return found;
+  }
+  const int n = df.tables.records[q];
+  if (n < 0 || n > kMaxPeriods) {
+    found.problem = damaged(path, "its record table gives stress period " + std::to_string(q) + " the record " +
+                                      std::to_string(n));
+    return found;
+  }
+  // A record read goes through the size check after its values are read.
+  if (n == 0) {
+    found.problem = size_problem(df, path, ctx);
+    return found;
+  }
+  if (const std::int64_t size = df.file.size(); size >= 0 && layer_offset(ctx, Layers_Per_Record(ctx, code), n, 1) >= size) {
+    found.problem = damaged(path, "the record " + std::to_string(n) + " of stress period " + std::to_string(q) +
+                                      " lies past its end");
+    return found;
+  }
+  found.record = n;
+  return found;
+}
+
 std::filesystem::path backup_path(const FileContext& ctx, int code) {
   return With_Suffix(ctx.model_base, ".T" + std::to_string(code));
 }
@@ -249,10 +289,11 @@ static FileResult read_layer_data(const FileContext& ctx, int code, int period, 
     fill(values, default_value);
     return df.missing ? FileResult{} : failure(df.problem);
   }
-  const int n = record_used_by(df.tables, p);
+  const RecordLookup found = find_record(df, path, ctx, code, p, false);
+  const int n = found.record;
   if (n == 0) {
     fill(values, default_value);
-    return {};
+    return found.problem.empty() ? FileResult{} : failure(found.problem);
   }
   FileResult r = read_layer_at(df, path, ctx, layer_offset(ctx, Layers_Per_Record(ctx, code), n, layer), values,
                                layer_place(layer, period));
@@ -282,7 +323,12 @@ static CellResult read_cell_value(const FileContext& ctx, int code, int period, 
     result.message = df.problem;
     return result;
   }
-  const int n = record_used_by(df.tables, p);
+  const RecordLookup found = find_record(df, path, ctx, code, p, false);
+  const int n = found.record;
+  if (!found.problem.empty()) {
+    result.ok = false;
+    result.message = found.problem;
+  }
   if (n == 0) return result;
   const std::int64_t offset = layer_offset(ctx, Layers_Per_Record(ctx, code), n, layer) +
                               4 * (std::int64_t(row - 1) * ctx.NCOL + (column - 1));
@@ -690,11 +736,12 @@ FileResult DataTypeReader::read_period_layer(bool own, int period, int layer, st
     fill(values, default_value);
     return problem_.empty() ? FileResult{} : failure(problem_);
   }
-  const int n = own ? aq::own_record(impl_->file.tables, period)
-                    : record_used_by(impl_->file.tables, impl_->code == 85 ? 1 : period);
+  const RecordLookup found =
+      find_record(impl_->file, impl_->path, ctx, impl_->code, own || impl_->code != 85 ? period : 1, own);
+  const int n = found.record;
   if (n == 0) {
     fill(values, default_value);
-    return {};
+    return found.problem.empty() ? FileResult{} : failure(found.problem);
   }
   FileResult r = read_layer_at(impl_->file, impl_->path, ctx,
                                layer_offset(ctx, Layers_Per_Record(ctx, impl_->code), n, layer), values,

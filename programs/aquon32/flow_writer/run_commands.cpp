@@ -173,14 +173,32 @@ std::string offending_cells(const FileContext& ctx, Offends offends, const std::
          std::to_string(first % ncol + 1) + ", row " + std::to_string(first / ncol + 1) + ")";
 }
 
+// The layers of period 1 that a check before a run reads. A damaged file
+// reads as zeros: what it holds is unknown, not 0, so the first read that
+// fails stops the check with its message.
+struct CheckReads {
+  const FileContext& ctx;
+  std::string failed;
+  void operator()(int code, int k, std::vector<float>& v) {
+    if (!failed.empty()) return;
+    if (FileResult r = Read_Layer_Data(ctx, code, 1, k, v, 0.0f, Report::Quiet); !r.ok) failed = r.message;
+  }
+  // True, with the message in unreadable, once a read has failed.
+  bool stopped(std::string* unreadable) const {
+    if (failed.empty()) return false;
+    if (unreadable) *unreadable = failed;
+    return true;
+  }
+};
+
 }  // namespace
 
-std::string Layer_Elevation_Problems(const FileContext& ctx) {
+std::string Layer_Elevation_Problems(const FileContext& ctx, std::string* unreadable) {
   const std::size_t cells = layer_cells(ctx);
   std::vector<float> ib(cells), top(cells), bot(cells), ib_below(cells), top_below(cells);
   auto finding = [&](auto offends, const std::string& what) { return offending_cells(ctx, offends, what); };
   std::string list;
-  auto read = [&](int code, int k, std::vector<float>& v) { Read_Layer_Data(ctx, code, 1, k, v, 0.0f, Report::Quiet); };
+  CheckReads read{ctx, {}};
   if (ctx.NLAY >= 1) {
     read(5, 1, ib_below);
     read(3, 1, top_below);
@@ -194,6 +212,7 @@ std::string Layer_Elevation_Problems(const FileContext& ctx) {
       read(5, k + 1, ib_below);
       read(3, k + 1, top_below);
     }
+    if (read.stopped(unreadable)) return {};
     const std::string layer = "- Layer " + std::to_string(k) + ": ";
     auto active = [&](std::size_t i) { return ib[i] != 0; };
     const bool any_active = std::any_of(ib.begin(), ib.end(), [](float v) { return v != 0; });
@@ -222,7 +241,12 @@ std::string Layer_Elevation_Problems(const FileContext& ctx) {
 }
 
 std::int16_t Check_Layer_Elevations(const FileContext& ctx) {
-  const std::string list = Layer_Elevation_Problems(ctx);
+  std::string unreadable;
+  const std::string list = Layer_Elevation_Problems(ctx, &unreadable);
+  if (!unreadable.empty()) {
+    warn(unreadable, kProgramTitle);
+    return 0;
+  }
   if (list.empty()) return -1;
   warn("Prior to running the particle tracking models AQTRAK or MODPATH or the solute transport models, you must "
        "correct the elevations of the following layers (Grid > Top of Layers, Grid > Bottom of layers):" +
@@ -237,11 +261,11 @@ std::int16_t Check_Open_Model_Elevations() {
   return Check_Layer_Elevations(File_Context(base, Model.Record));
 }
 
-std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells& region) {
+std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells& region, std::string* unreadable) {
   const std::size_t cells = layer_cells(ctx);
   const auto ncol = static_cast<std::size_t>(std::max(ctx.NCOL, 1));
   std::vector<float> ib(cells), icb(cells, 1.0f), porosity(cells);
-  auto read = [&](int code, int k, std::vector<float>& v) { Read_Layer_Data(ctx, code, 1, k, v, 0.0f, Report::Quiet); };
+  CheckReads read{ctx, {}};
   const int first_layer = std::max(region.first_layer, 1);
   const int last_layer = region.last_layer > 0 ? std::min(region.last_layer, ctx.NLAY) : ctx.NLAY;
   const auto within = [&](std::size_t i) {
@@ -254,6 +278,7 @@ std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells
     read(5, k, ib);
     if (region.icbund) read(40, k, icb);
     read(6, k, porosity);
+    if (read.stopped(unreadable)) return {};
     // "0 or below" holds no NaN, which is no porosity either.
     const std::string f = offending_cells(
         ctx, [&](std::size_t i) { return ib[i] != 0 && icb[i] != 0 && within(i) && !(porosity[i] > 0); },
@@ -264,7 +289,13 @@ std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells
 }
 
 std::int16_t Check_Open_Model_Porosity(const TransportCells& region) {
-  const std::string list = Layer_Porosity_Problems(File_Context(CurrentModel.base(), Model.Record), region);
+  std::string unreadable;
+  const std::string list =
+      Layer_Porosity_Problems(File_Context(CurrentModel.base(), Model.Record), region, &unreadable);
+  if (!unreadable.empty()) {
+    warn(unreadable, kProgramTitle);
+    return 0;
+  }
   if (list.empty()) return -1;
   warn("Prior to running the solute transport models, you must correct the effective porosity of the following "
        "layers (Parameters > Effective Porosity): the transport models divide by it." +

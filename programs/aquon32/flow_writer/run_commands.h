@@ -51,8 +51,10 @@ std::int16_t Check_Flow_Model(const ModelSettings& model, const LayerOptions& la
 // line each ("- Layer 2: ..."): a layer without top and bottom, a top not
 // above the bottom, a bottom below the top of the active cell beneath.
 // Particle tracking and the transport models divide by the thickness, MODFLOW
-// does not need it for confined layers. Empty when every layer has room.
-std::string Layer_Elevation_Problems(const FileContext& ctx);
+// does not need it for confined layers. Empty when every layer has room. A
+// data file that cannot be read (damaged) stops the check: its message goes
+// to unreadable, and the list is empty.
+std::string Layer_Elevation_Problems(const FileContext& ctx, std::string* unreadable = nullptr);
 
 // -1 when the layer elevations of the open model allow particle tracking and
 // transport, else 0 after a warning that lists the layers.
@@ -71,8 +73,11 @@ struct TransportCells {
 // The layers where such a cell has an effective porosity of 0 or below,
 // one line each as Layer_Elevation_Problems gives them. The engines divide
 // by the porosity: with 0 they end "normally" with concentrations of 1E+30,
-// or above the sources'. Empty when every such cell has a porosity.
-std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells& region);
+// or above the sources'. Empty when every such cell has a porosity. A data
+// file that cannot be read (damaged) stops the check: its message goes to
+// unreadable, and the list is empty.
+std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells& region,
+                                    std::string* unreadable = nullptr);
 // -1 when the open model's porosity allows the transport run, else 0 after
 // a warning that lists the layers.
 std::int16_t Check_Open_Model_Porosity(const TransportCells& region);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "aquon32/conversion/modflow_arrays.h"
 #include "programs/aquon32/core/temp_dir.h"
@@ -20,13 +22,13 @@ class ArrayRecords : public ::testing::Test {
   // Reads one array of rows x columns from a package file holding text and
   // returns it; rest receives the line after the array.
   std::vector<float> read(const std::string& text, int rows, int columns, std::string* rest = nullptr,
-                          aq::PackageFile* data = nullptr) {
+                          aq::PackageFile* data = nullptr, aq::NumberKind kind = aq::NumberKind::Real) {
     PackageFile file(put("pkg.dat", text));
     aq::ArraySources sources;
     sources.folder = dir.path();
     sources.own_unit = 11;
     sources.unit_file = [data](int unit) { return unit == 30 ? data : nullptr; };
-    auto values = aq::Read_Array_Record(file, rows, columns, sources, "the test array");
+    auto values = aq::Read_Array_Record(file, rows, columns, sources, "the test array", kind);
     std::string line;
     if (rest) *rest = file.next_line(line) ? line : "<end>";
     return values;
@@ -122,7 +124,7 @@ TEST_F(ArrayRecords, FixedFormatWrapsRowsAndTakesZeroMultiplierAsOne) {
   std::string rest;
   auto v = read("        18         0              (20I4)         1\n" + row1a + "\n" + row1b + "\n" + row2a + "\n" +
                     row2b + "\nNEXT\n",
-                2, 25, &rest);
+                2, 25, &rest, nullptr, aq::NumberKind::Integer);
   ASSERT_EQ(v.size(), 50u);
   EXPECT_EQ(v[0], 1);
   EXPECT_EQ(v[19], 0);
@@ -224,7 +226,7 @@ TEST_F(ArrayRecords, DamagedRecordsGiveValuesOrAnImportError) {
   put("k1.ref", "  1.0E+00  2.0E+00  3.0E+00  4.0E+00\n5 6 7 8\n9 10 11 12\n");
   const std::string goods[] = {
       "INTERNAL 2.0 (FREE) 3\n1 2,3 4\n5 6 7 8\n3*9 10\nNEXT\n",
-      "        11         1              (4I4)         1\n   1   2   3   4\n   5   6   7   8\n   9  10  11  12\n",
+      "        11         1            (4F4.0)         1\n   1   2   3   4\n   5   6   7   8\n   9  10  11  12\n",
       "        11       1.5          (1X,2F8.2)\nx    1.25     100\nx     1 2     3.5\n",
       "OPEN/CLOSE k1.ref 1.0 (4F9.2) -1\nNEXT\n",
       "EXTERNAL 30 10 (FREE) -1\n",
@@ -246,7 +248,59 @@ TEST_F(ArrayRecords, DamagedRecordsGiveValuesOrAnImportError) {
     }
   }
   EXPECT_GT(cases, 1000);
-  EXPECT_GT(read, 40);
+  // Eight changed bytes mostly hit a number, which MODFLOW then refuses; the
+  // copies that read are those whose changes still spell numbers.
+  EXPECT_GT(read, 20);
+}
+
+// Each number as gfortran's reads take it (nothing: a read error), the
+// reads MODFLOW-96 makes of its files.
+TEST(FortranNumbers, FixedFieldsAndListItemsReadAsFortranReadsThem) {
+  const struct {
+    const char* text;
+    std::optional<std::int64_t> fixed_integer, list_integer;
+    std::optional<double> fixed_real, list_real;
+  } cases[] = {
+      {"  12", 12, std::nullopt, 12, std::nullopt},  // a list item has no blanks
+      {"12", 12, 12, 12, 12},
+      {"", 0, std::nullopt, 0, std::nullopt},
+      {"1 2", 12, std::nullopt, 12, std::nullopt},
+      {"+5", 5, 5, 5, 5},
+      {"  x", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {"1E", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {"1E-9", std::nullopt, std::nullopt, 1E-9, 1E-9},
+      {"1.0", std::nullopt, std::nullopt, 1, 1},
+      {"1.", std::nullopt, std::nullopt, 1, 1},
+      {".5", std::nullopt, std::nullopt, 0.5, 0.5},
+      {"1D3", std::nullopt, std::nullopt, 1000, 1000},
+      {"1.5+3", std::nullopt, std::nullopt, 1500, 1500},
+      {"1.5q2", std::nullopt, std::nullopt, 150, 150},
+      {"E5", std::nullopt, std::nullopt, 0, std::nullopt},
+      {".", std::nullopt, std::nullopt, 0, std::nullopt},
+      {"-", std::nullopt, std::nullopt, 0, std::nullopt},
+      {"1.5E 3", std::nullopt, std::nullopt, 1500, std::nullopt},
+      {"1E+9999", std::nullopt, std::nullopt, HUGE_VAL, HUGE_VAL},
+      {"1E+10000", std::nullopt, std::nullopt, std::nullopt, HUGE_VAL},
+      {"1\t2", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {"\xEF\xBB\xBF" "1", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {"2147483647", 2147483647, 2147483647, 2147483647.0, 2147483647.0},
+      {"2147483648", std::nullopt, std::nullopt, 2147483648.0, 2147483648.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(aq::Fortran_Integer_Field(c.text), c.fixed_integer);
+    EXPECT_EQ(aq::List_Integer(c.text), c.list_integer);
+    EXPECT_EQ(aq::Fortran_Real_Field(c.text), c.fixed_real);
+    EXPECT_EQ(aq::List_Real(c.text), c.list_real);
+  }
+  // A field without a point takes its last d digits as decimals.
+  EXPECT_EQ(aq::Fortran_Real_Field("  125", 2), 1.25);
+  EXPECT_EQ(aq::Fortran_Real_Field("1.25", 2), 1.25);
+  // Infinity and NaN read, and are refused as no number of single precision.
+  EXPECT_THROW(aq::Single_Or_Refuse(*aq::List_Real("-Inf"), "f, line 1", "x", "-Inf"), ImportError);
+  EXPECT_THROW(aq::Single_Or_Refuse(*aq::Fortran_Real_Field("nan"), "f, line 1", "x", "nan"), ImportError);
+  EXPECT_THROW(aq::Single_Or_Refuse(-150.0E40, "f, line 1", "x", "-150.D+40"), ImportError);
+  EXPECT_EQ(aq::Single_Or_Refuse(3.4E38, "f, line 1", "x", "3.4E38"), 3.4E38f);
 }
 
 TEST(ItemLines, FixedFieldsAndWords) {
@@ -255,9 +309,10 @@ TEST(ItemLines, FixedFieldsAndWords) {
   EXPECT_EQ(fixed.real(2), 1.5f);
   EXPECT_EQ(fixed.int16(3), 12);  // "1  2" in one field reads 12
   EXPECT_EQ(fixed.int16(4), 0);
-  aq::ItemLine words("5,1.5 2.5", true);
+  aq::ItemLine words("5,1.5\t2", true);
   EXPECT_EQ(words.count(), 3);
-  EXPECT_EQ(words.int16(3), 2);  // halves to even
+  EXPECT_EQ(words.int16(3), 2);  // a tab parts list items too
+  EXPECT_THROW(words.int16(2), ImportError);  // MODFLOW reads no real into an integer
   EXPECT_EQ(words.real(4), 0.0f);
   EXPECT_THROW(aq::ItemLine("99999", true).int16(1), ImportError);
 }

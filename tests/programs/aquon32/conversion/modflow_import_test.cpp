@@ -289,6 +289,147 @@ TEST_F(FixedModel, BasicAndFlowPackagesBuildTheFrame) {
   EXPECT_EQ(l.TransmissivityMode[1], -1);  // type 1 reads no transmissivity
 }
 
+// What MODFLOW-96 stops at with a read error, the import refuses: the
+// package fails with the file, the line and what was expected, and no model
+// is left. Each case changes one line of the fixed model.
+TEST_F(FixedModel, NumbersModflowRefusesFailTheImportNamingFileLineAndWhatWasExpected) {
+  const std::string rows5 = std::string("1 1 1 1 1 1\n") + "1 1 1 1 1 1\n" + "1 1 1 1 1 1\n" + "1 1 1 1 1 1\n" +
+                            "1 1 1 1 1 1\n";
+  const struct {
+    const char* file;
+    std::string from, to;
+    std::string problem;
+  } cases[] = {
+      {"bas.dat", "  1  1  1  1  1  0\n", "  1  1  x  1  1  0\n",
+       "BASIC Package: bas.dat, line 11: row 5 of the IBOUND array of layer 1, 6 rows of 6 values holds \"  x\" "
+       "where an integer is expected."},
+      {"bas.dat", "  1  1  1  1  1  1\n  1  1  1  1  1  1\n  1  1  1  1  1  1\n",
+       "  1  1  1  1  1  1\n  1  1 1E  1  1  1\n  1  1  1  1  1  1\n",
+       "BASIC Package: bas.dat, line 8: row 2 of the IBOUND array of layer 1, 6 rows of 6 values holds \" 1E\" "
+       "where an integer is expected."},
+      {"bas.dat", "CONSTANT 1\n     -999.", "INTERNAL 1 (FREE) -1\n" + rows5 + "1 1 1E-9 1 1 1\n     -999.",
+       "BASIC Package: bas.dat, line 19: row 6 of the IBOUND array of layer 2, 6 rows of 6 values holds \"1E-9\" "
+       "where an integer is expected."},
+      {"bas.dat", "CONSTANT 1\n     -999.", "CONSTANT 1.5\n     -999.",
+       "BASIC Package: bas.dat, line 13: the constant of the control record of the IBOUND array of layer 2 holds "
+       "\"1.5\" where an integer is expected."},
+      {"bas.dat", "         1         1              (20I3)         1\n",
+       "         1       1.0              (20I3)         1\n",
+       "BASIC Package: bas.dat, line 6: the multiplier of the control record of the IBOUND array of layer 1 holds "
+       "\"       1.0\" where an integer is expected."},
+      {"bas.dat", "         1         1              (20I3)         1\n",
+       "         1         1              (20I3)         x\n",
+       "BASIC Package: bas.dat, line 6: the print code of the control record of the IBOUND array of layer 1 holds "
+       "\"         x\" where an integer is expected."},
+      {"bas.dat", "         1         1              (20I3)         1\n",
+       "         1         1            (6F3.0)          1\n",
+       "BASIC Package: bas.dat, the IBOUND array of layer 1: the format \"(6F3.0)\" reads reals where MODFLOW "
+       "reads integers."},
+      {"bas.dat", "     -999.", "     -9x9.",
+       "BASIC Package: bas.dat, line 14: item 1 of HNOFLO holds \"     -9x9.\" where a number is expected."},
+      {"bas.dat", "        20         2       1.5", "        20       2.5       1.5",
+       "BASIC Package: bas.dat, line 18: item 2 of the length of stress period 2 holds \"       2.5\" where an "
+       "integer is expected."},
+      {"bas.dat", "        30         3         1", "        30         3       1E+",
+       "BASIC Package: bas.dat, line 19: item 3 of the length of stress period 3 holds \"       1E+\" where a "
+       "number is expected."},
+      {"bcf.dat", "1103\n", "1x03\n",
+       "BCF Package: bcf.dat, line 2: columns 1 to 2 of the layer types holds \"1x\" where an integer is "
+       "expected."},
+      {"bcf.dat", "1103\n", "1170\n",
+       "BCF Package: bcf.dat: layer 2 has the layer-type code 70, which MODFLOW-96 does not know."},
+      {"bcf.dat", "1103\n", "1101\n",
+       "BCF Package: bcf.dat: layer 2 has layer type 1 (unconfined), which MODFLOW-96 allows only in the top "
+       "layer."},
+      {"bcf.dat", "CONSTANT 0.2\n", "CONSTANT -150.D+40\n",
+       "BCF Package: bcf.dat, line 7: the constant of the control record of the specific yield of layer 1 holds "
+       "\"-150.D+40\" where a number of single precision (below 3.4E+38 in magnitude) is expected."},
+      {"bcf.dat", "         0        50    -1E+30", "         0       5.0    -1E+30",
+       "BCF Package: bcf.dat, line 1: item 2 of ISS, IBCFCB, HDRY and the wetting values holds \"       5.0\" "
+       "where an integer is expected."},
+      {"rch.dat", "         1        50\n", "     1E+38        50\n",
+       "Recharge Package: rch.dat, line 1: item 1 of its first line holds \"     1E+38\" where an integer is "
+       "expected."},
+      {"rch.dat", "         1        50\n", "         4        50\n",
+       "Recharge Package: rch.dat, line 1: The recharge option NRCHOP is 4; MODFLOW-96 takes 1 to 3."},
+      {"wel.dat", "         1         2         3      -100\n", "         1         x         3      -100\n",
+       "Well Package: wel.dat, line 3: item 2 of the well cells of stress period 1 holds \"         x\" where an "
+       "integer is expected."},
+      {"sip.dat", "        50         5\n", "\xEF\xBB\xBF        50         5\n",
+       "SIP Package: sip.dat, line 1: item 1 of its first line holds \"\xEF\xBB\xBF       \" where an integer is "
+       "expected."},
+      {"res.dat", "         3         4\n", "         3        4x\n",
+       "Reservoir Package: res.dat, line 7: item 2 of the stages of stress period 2 holds \"        4x\" where a "
+       "number is expected."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    ImportFolders damaged;
+    for (const auto& entry : std::filesystem::directory_iterator(f.source.path())) {
+      std::string text = aq_test::File_Text(entry.path());
+      if (entry.path().filename() == c.file) {
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+      }
+      damaged.put(entry.path().filename().string(), text);
+    }
+    EXPECT_EQ(damaged.run().ok, 0);
+    EXPECT_EQ(damaged.result.problems, std::vector<std::string>{c.problem});
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(damaged.target.path()))
+      left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"protocol.cvt"});
+  }
+}
+
+// The forms MODFLOW-96 reads still read: reals without digits before or
+// after the point, exponents with E, D or a bare sign, blanks in a fixed
+// field (an empty integer field is 0), and whatever stands where MODFLOW
+// reads nothing.
+TEST_F(FixedModel, EveryFormModflowReadsStillReads) {
+  const struct {
+    std::string hnoflo;
+    float value;
+  } reals[] = {{"        1.", 1},     {"        .5", 0.5f}, {"       1E5", 1E5f}, {"   -9.99D2", -999},
+               {"     1.5+3", 1500}, {"   -.25e-1", -0.025f}, {"  1 2 . 5 ", 12.5f}, {"          ", 0},
+               {"E5", 0}};
+  const std::string bas = aq_test::File_Text(f.source.path() / "bas.dat");
+  for (const auto& r : reals) {
+    SCOPED_TRACE(r.hnoflo);
+    std::string text = bas;
+    text.replace(text.find("     -999."), 10, r.hnoflo);
+    f.put("bas.dat", text);
+    f.run_clean();
+    EXPECT_EQ(f.settings.OPTIONS.HNOFLO, r.value);
+  }
+  // A blank field of IBOUND is 0; the well records' columns after the rate
+  // are not read, nor the dimensions' beyond column 50 of a fixed-format
+  // file, nor a format's columns after its closing parenthesis.
+  std::string text = bas;
+  text.replace(text.find("  1  1  1  1  1  0\n"), 19, "  1  1     1  1 +1\n");
+  text.replace(text.find("         4\n"), 11, "         4D+40 NLAY NROW NCOL NPER ITMUNI\n");
+  text.replace(text.find("         1         1              (20I3)         1\n"), 51,
+               "         1         1(20I3)  x                    1\n");
+  f.put("bas.dat", text);
+  std::string wel = aq_test::File_Text(f.source.path() / "wel.dat");
+  wel.replace(wel.find("      -100\n"), 11, "      -100 well no. 1 (x)\n");
+  f.put("wel.dat", wel);
+  f.put("sip.dat", "        50         5 the solver\n        1.    1.D-02         1        E0         2\n");
+  f.run_clean();
+  EXPECT_EQ(f.layer(5, 1, 1)[4 * 6 + 2], 0);
+  EXPECT_EQ(f.layer(5, 1, 1)[4 * 6 + 5], 1);
+  EXPECT_EQ(f.cell(11, 1, 1, 3, 2), -250);
+  EXPECT_EQ(f.settings.SIP1.HCLOSE, 0.01f);
+  // Free arrays read list items: repeat counts, D exponents, ".5" and "1.".
+  f.put("bas.dat", bas);
+  std::string bcf = aq_test::File_Text(f.source.path() / "bcf.dat");
+  bcf.replace(bcf.find("INTERNAL 1 (FREE) 0\n50 50 50 50 50 50\n"), 38, "INTERNAL 1 (FREE) 0\n2*50 5D1 .5E2 50. 5e+1\n");
+  f.put("bcf.dat", bcf);
+  f.run_clean();
+  EXPECT_EQ(f.settings.GRIDPOSITION.TOP, 300);
+}
+
 TEST_F(FixedModel, WellPeriodsDuplicatesAndForeignLayers) {
   f.run();
   // The second well of a cell replaces the first; layer 9 is read and left.
@@ -383,6 +524,44 @@ void Put_Free_Frame(ImportFolders& f, const std::string& packages) {
   f.put("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
 }
 
+// In a free-format model MODFLOW reads the item counts of a list package as
+// a list, but its first line and its records word by word (blanks and
+// commas part them, each word a fixed field of 20 columns): a tab inside a
+// record or a word of 21 characters stops it, "." reads 0.
+TEST(FreeModel, ListPackageRecordsAreReadWordByWord) {
+  const struct {
+    const char* wel;
+    const char* problem;  // empty: read
+    float rate;
+  } cases[] = {
+      {"1 50\n\t1\n1 1 2 -100\n", "", -100},
+      {"1 50\n1\n1 1 2 .\n", "", 0},
+      {"1 50\n1\n1,1,2,-1.00000000000000000000\n",
+       "Well Package: wel.dat, line 3: item 4 of the well cells of stress period 1 holds "
+       "\"-1.00000000000000000000\" where a number is expected.",
+       0},
+      {"1 50\n1\n1 1\t2 -100\n",
+       "Well Package: wel.dat, line 3: item 2 of the well cells of stress period 1 holds \"1\t2\" where an "
+       "integer is expected.",
+       0},
+      {"1 5x\n1\n1 1 2 -100\n",
+       "Well Package: wel.dat, line 1: item 2 of its first line holds \"5x\" where an integer is expected.", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wel);
+    ImportFolders f;
+    Put_Free_Frame(f, "WEL 12 wel.dat\n");
+    f.put("wel.dat", std::string(c.wel) + "-1\n");  // period 2 keeps the wells
+    f.run();
+    if (*c.problem == '\0') {
+      EXPECT_EQ(f.result.problems, std::vector<std::string>{});
+      EXPECT_EQ(f.cell(11, 1, 1, 2, 1), c.rate);
+    } else {
+      EXPECT_EQ(f.result.problems, std::vector<std::string>{c.problem});
+    }
+  }
+}
+
 TEST(FreeModel, ArrayFlagsOfRechargeAndEvapotranspiration) {
   ImportFolders f;
   Put_Free_Frame(f, "RCH 18 rch.dat\nEVT 15 evt.dat\n");
@@ -439,7 +618,7 @@ TEST(FreeModel, StreamReachesChannelDataTributariesAndDiversions) {
 
 TEST(FreeModel, OptionsWithoutFreeKeepFixedFieldsAndMissingFramePackagesFail) {
   const std::string bas =
-      "h\nh\n1 1 2 1 1\nCHTOCH\n0 1\nCONSTANT 1\n-999 junk\nCONSTANT 5\n        10         1         1\n";
+      "h\nh\n1 1 2 1 1\nCHTOCH\n0 1\nCONSTANT 1\n      -999 junk\nCONSTANT 5\n        10         1         1\n";
   const std::string chtoch =
       "    The option CHTOCH (flow between adjacent constant-head cells in the budget) is not kept.";
   ImportFolders f;
@@ -580,7 +759,8 @@ TEST(Omissions, GridCountsThatAreNotPositiveAreNamed) {
   for (const auto& c : cases) {
     ImportFolders f;
     f.put("model.nam", "BAS 1 bas.dat\n");
-    f.put("bas.dat", std::string("h\nh\n") + c.dims + "\n");
+    // MODFLOW reads the options line before it decodes the dimensions.
+    f.put("bas.dat", std::string("h\nh\n") + c.dims + "\n\n");
     EXPECT_EQ(f.run().ok, 0);
     ASSERT_FALSE(f.result.problems.empty()) << c.dims;
     EXPECT_NE(f.result.problems.front().find(c.message), std::string::npos) << f.result.problems.front();

@@ -461,12 +461,14 @@ TEST_F(DataTypeFile, AFileWithBytesPutInOrValuesThatAreNotFiniteIsNamedAsDamaged
     const FileResult r = Read_Layer_Data(ctx, 8, 1, k, v, 2.0f, Report::Quiet);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, misfit);
+    EXPECT_EQ(v, uniform(2.0f));  // never the values read shifted
   }
   const CellResult cell = Read_Cell_Value(ctx, 8, 1, 1, 1, 4, 0.0f, Report::Quiet);
   EXPECT_FALSE(cell.ok);
   EXPECT_EQ(cell.message, misfit);
   DataTypeReader reader(ctx, 8);
   EXPECT_EQ(reader.read_layer(1, 3, v, 2.0f).message, misfit);
+  EXPECT_EQ(v, uniform(2.0f));
 
   const float not_finite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity()};
@@ -479,30 +481,83 @@ TEST_F(DataTypeFile, AFileWithBytesPutInOrValuesThatAreNotFiniteIsNamedAsDamaged
     EXPECT_EQ(r.message, "The data file " + path(8).string() +
                              " is damaged: layer 2 of stress period 1 holds a value that is not a finite number at "
                              "row 2, column 2.");
+    EXPECT_EQ(v, uniform(2.0f));  // neither the value that is no number nor the layer around it
+    v.assign(6, 0.0f);
+    EXPECT_EQ(DataTypeReader(ctx, 8).read_layer(1, 2, v, 2.0f).ok, false);
+    EXPECT_EQ(v, uniform(2.0f));
     EXPECT_FALSE(Read_Cell_Value(ctx, 8, 1, 2, 2, 2, 0.0f, Report::Quiet).ok);
     EXPECT_TRUE(Read_Cell_Value(ctx, 8, 1, 1, 2, 2, 0.0f, Report::Quiet).ok);
     EXPECT_EQ(read(8, 1, 3), layer(3.0f));
   }
 }
 
-TEST_F(DataTypeFile, EntriesOutsideTheTablesMeanNoData) {
+// No writer puts a period outside 1..1000 into the period map, a record
+// outside 0..1000 into the record table, or a record number before the
+// record: such an entry is damage, named like every other, and the period
+// reads the default values, as does a period without data of a file with
+// bytes put in. A record entry of 0 is a period without data of its own.
+TEST_F(DataTypeFile, EntriesOutsideTheTablesOrPastTheEndNameTheFileAsDamaged) {
   ASSERT_TRUE(Create_Data_File(ctx, 8, 7.0f).ok);
-  auto b = read_bytes(path(8));
-  set_i16(b, 2 * 1, 3000);          // period 2 uses period 3000
-  set_i16(b, 2 * 2, -4);            // period 3 uses period -4
-  set_i16(b, 2 * 3, 5);             // period 4 uses period 5 ...
-  set_i16(b, 2000 + 2 * 4, 32000);  // ... whose record is 32000
-  set_i16(b, 2000 + 2 * 5, -7);     // period 6 has record -7
+  ASSERT_TRUE(Write_Layer_Data(ctx, 8, 7, 1, layer(1.0f)).ok);  // period 7: record 2
+  const auto good = read_bytes(path(8));
+  const std::string named = "The data file " + path(8).string() + " is damaged: ";
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::int16_t entry;
+    int period;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {"map entry 0", 2 * 1, 0, 2, "its period map gives stress period 2 the data of stress period 0."},
+      {"map entry beyond", 2 * 1, 3000, 2, "its period map gives stress period 2 the data of stress period 3000."},
+      {"map entry negative", 2 * 2, -4, 3, "its period map gives stress period 3 the data of stress period -4."},
+      {"record beyond", 2000, 32000, 1, "its record table gives stress period 1 the record 32000."},
+      {"record negative", 2000 + 2 * 6, -7, 7, "its record table gives stress period 7 the record -7."},
+      {"record past the end", 2000 + 2 * 6, 3, 7, "the record 3 of stress period 7 lies past its end."},
+  };
+  std::vector<float> v(6);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto b = good;
+    set_i16(b, c.at, c.entry);
+    write_bytes(path(8), b);
+    FileResult r = Read_Layer_Data(ctx, 8, c.period, 1, v, -1.0f, Report::Quiet);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, named + c.detail);
+    EXPECT_EQ(v, uniform(-1.0f));
+    const CellResult cell = Read_Cell_Value(ctx, 8, c.period, 1, 1, 1, -1.0f, Report::Quiet);
+    EXPECT_FALSE(cell.ok);
+    EXPECT_EQ(cell.message, named + c.detail);
+    EXPECT_EQ(cell.value, -1.0f);
+    DataTypeReader reader(ctx, 8);
+    EXPECT_EQ(reader.read_layer(c.period, 1, v, -1.0f).message, named + c.detail);
+    // The other periods read as before.
+    EXPECT_EQ(read(8, c.period == 1 ? 7 : 1, 1), c.period == 1 ? layer(1.0f) : uniform(7.0f));
+  }
+
+  // A period without data of its own reads the default; with bytes put in
+  // among the values the file is named as damaged there too.
+  auto b = good;
+  set_i16(b, 2000 + 2 * 6, 0);
   write_bytes(path(8), b);
-  for (int p : {2, 3, 4}) EXPECT_EQ(read(8, p, 1, -1.0f), uniform(-1.0f)) << p;
-  EXPECT_EQ(Read_Cell_Value(ctx, 8, 4, 1, 1, 1, -1.0f).value, -1.0f);
+  EXPECT_EQ(read(8, 7, 1, -1.0f), uniform(-1.0f));
+  b.insert(b.begin() + 4000 + 8, 4, std::uint8_t{0});
+  write_bytes(path(8), b);
+  FileResult r = Read_Layer_Data(ctx, 8, 7, 1, v, -1.0f, Report::Quiet);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find(named + "its size of " + std::to_string(b.size()) + " bytes"), std::string::npos)
+      << r.message;
+  EXPECT_EQ(v, uniform(-1.0f));
 
   // Writing such a period gives it a new record right after the last one.
-  ASSERT_TRUE(Write_Layer_Data(ctx, 8, 6, 1, layer(1.0f)).ok);
+  b = good;
+  set_i16(b, 2000 + 2 * 5, -7);  // period 6 has record -7
+  write_bytes(path(8), b);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 8, 6, 1, layer(2.0f)).ok);
   b = read_bytes(path(8));
-  EXPECT_EQ(i16_at(b, 2000 + 2 * 5), 2);
-  EXPECT_EQ(b.size(), 4000u + 2 * 96);
-  EXPECT_EQ(read(8, 6, 1), layer(1.0f));
+  EXPECT_EQ(i16_at(b, 2000 + 2 * 5), 3);
+  EXPECT_EQ(read(8, 6, 1), layer(2.0f));
 }
 
 TEST_F(DataTypeFile, FailedWriteIsReportedAndLeavesTheFileAsItWas) {

@@ -729,6 +729,13 @@ TEST(LayerElevations, EveryLayerThatLeavesACellWithoutThicknessIsNamed) {
   g.fill(3, 3, 0);
   g.fill(4, 3, 0);
   EXPECT_EQ(aq::Layer_Elevation_Problems(g.input().data), "");
+
+  // A damaged top file is named, not read as tops of 0.
+  const auto top = aq::Data_Type_File_Path(g.input().data.model_base, 3);
+  std::ofstream(top, std::ios::binary | std::ios::app) << "xx";
+  std::string unreadable;
+  EXPECT_EQ(aq::Layer_Elevation_Problems(g.input().data, &unreadable), "");
+  EXPECT_EQ(unreadable.rfind("The data file " + top.string() + " is damaged: its size of ", 0), 0u) << unreadable;
 }
 
 TEST_F(RunCommand, PathlineProgramIsNotStartedOnLayersWithoutThickness) {

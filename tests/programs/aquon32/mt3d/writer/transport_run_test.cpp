@@ -314,6 +314,30 @@ TEST_F(TransportRun, APorosityOfZeroInAnActiveCellRefusesTheTransportRun) {
   }
 }
 
+// A damaged porosity (or boundary) file reads as zeros: the run names the
+// file as damaged, not the porosity as 0 in every cell, and starts nothing.
+TEST_F(TransportRun, ADamagedPorosityFileIsNamedBeforeTheTransportRun) {
+  bool shown = false;
+  aq::TransportRuns.Show_Mt3d_Run_Dialog = [&] { return shown = true; };
+  aq::TransportRuns.Show_Mt3dms_Run_Dialog = [&] { return shown = true; };
+  for (int code : {6, 5}) {
+    SCOPED_TRACE(code);
+    const fs::path file = aq::Data_Type_File_Path(f.dir.path() / "model", code);
+    const fs::path kept = f.dir.path() / "kept";
+    fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
+    std::ofstream(file, std::ios::binary | std::ios::app) << "xx";  // bytes put in
+    for (auto run : {&aq::run_mt3d, &aq::run_mt3dms}) {
+      run();
+      const auto boxes = ui.logged(platform::UiRecord::Kind::Message);
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_EQ(boxes.back().text.rfind("The data file " + file.string() + " is damaged: its size of ", 0), 0u)
+          << boxes.back().text;
+    }
+    fs::rename(kept, file);
+  }
+  EXPECT_FALSE(shown);
+}
+
 // A data file that the model marks as entered but that is gone would be
 // read as zeros by the writers: the run names it and starts nothing.
 TEST_F(TransportRun, ADataFileMarkedAsEnteredButMissingRefusesTheTransportRun) {
