@@ -23,6 +23,7 @@
 
 #include "aquon32/app/startup.h"
 #include "aquon32/conversion/modflow_import.h"
+#include "aquon32/conversion/submodel.h"
 #include "aquon32/core/data_type_file.h"
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/menu_cells.h"
@@ -35,6 +36,8 @@
 #include "aquon32/demo/demo_model.h"
 #include "aquon32/flow_writer/run_state.h"
 #include "aquon32/worksheet/forms/main_window.h"
+#include "aquon32/worksheet/grid_refinement.h"
+#include "aquon32/worksheet/worksheet_state.h"
 #include "demo_window.h"
 #include "platform/scripted_ui.h"
 #include "platform/shell.h"
@@ -361,6 +364,38 @@ TEST_F(RunRoads, EveryPackageEnteredInTheProgramReachesItsEngines) {
   }
   open(made("aqtrak"));
   expect_aqtrak_starts("a model made in the program");
+}
+
+// A refined grid and a submodel carry a model's data sets to new grids:
+// made from an imported model of recharge option 1 (no layer indicator),
+// both reach their engines.
+TEST_F(RunRoads, ARefinedGridAndASubmodelReachTheirEngines) {
+  const fs::path imported =
+      import("parent", {false, "RCH 18 rch.dat\nEVT 15 evt.dat\n",
+                        {{"rch.dat", "1 50\n1 0\nCONSTANT 0.001\n-1 0\n"},
+                         {"evt.dat", "1 50\n1 1 1 0\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\n-1 -1 -1 0\n"}}});
+  open(imported);
+  // The grid designer's steps: the first column and row split in two.
+  aq::RefinementSteps.Columns.assign(4, 1);
+  aq::RefinementSteps.Rows.assign(3, 1);
+  aq::RefinementSteps.Layers.assign(2, 1);
+  aq::RefinementSteps.Columns[1] = 2;
+  aq::RefinementSteps.Rows[1] = 2;
+  std::int16_t flag = -1;
+  ASSERT_EQ(aq::Refine_Grid(flag), aq::RefinementOutcome::Done);
+  open(imported);
+  ASSERT_EQ(aq::Model.Record.NCOL, 4);
+  expect_flow_runs_start("a refined grid");
+
+  // The submodel's starting heads come from the parent's when it has them;
+  // without a run it is made all the same.
+  const fs::path sub = dir.path() / "sub";
+  fs::create_directories(sub);
+  ui.queue_answer(platform::Answer::Yes);
+  const aq::SubmodelResult r = aq::Extract_Submodel(imported, sub, "model.aq5", {1, 3, 1, 2});
+  ASSERT_EQ(r.ok, -1) << r.problem;
+  open(r.model_path);
+  expect_flow_runs_start("a submodel");
 }
 
 // The header record of a flow-transport link file as MODFLOW writes it.
