@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/menu_cells.h"
@@ -20,17 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using aq::test::FlowModel;
-
-// The input files of the model folder, by name.
-std::map<std::string, std::string> input_files(const FlowModel& f) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(f.dir.path())) {
-    std::string ext = e.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (ext == ".dat") files[e.path().filename().string()] = f.file(e.path().filename().string());
-  }
-  return files;
-}
 
 // Every flow package on in a two-layer model of two stress periods, each
 // data set of the packages filled with a value of its own (1 for the
@@ -56,17 +44,6 @@ void Every_Package(FlowModel& f) {
   f.layer(25, 2, {0});
   f.layer(26, 1, {1, 2, 3, 4, 5, 6});
   f.layer(4, 2, {-20});  // a layer below that has thickness
-}
-
-// The names of the files that differ between two sets.
-std::vector<std::string> changed(const std::map<std::string, std::string>& a,
-                                 const std::map<std::string, std::string>& b) {
-  std::vector<std::string> names;
-  for (const auto& [name, text] : a)
-    if (!b.count(name) || b.at(name) != text) names.push_back(name);
-  for (const auto& [name, text] : b)
-    if (!a.count(name)) names.push_back(name);
-  return names;
 }
 
 struct Case {
@@ -142,7 +119,7 @@ TEST(FlowRunDataCodes, TheListIsWhatTheWritersReadInEveryOption) {
     c.options(f);
     const std::vector<int> listed = aq::Flow_Run_Data_Codes(f.input(true), c.kind);
     Generate(f, c.kind);
-    const auto written = input_files(f);
+    const auto written = f.input_files();
     ASSERT_FALSE(written.empty());
     for (int code = 3; code <= 89; ++code) {
       const fs::path file = aq::Data_Type_File_Path(f.dir.path() / "model", code);
@@ -151,11 +128,7 @@ TEST(FlowRunDataCodes, TheListIsWhatTheWritersReadInEveryOption) {
       const bool read = std::find(listed.begin(), listed.end(), code) != listed.end();
       fs::rename(file, f.dir.path() / "kept");
       Generate(f, c.kind);
-      const std::vector<std::string> differ = changed(input_files(f), written);
-      if (read)
-        EXPECT_FALSE(differ.empty()) << "the list names a file no writer reads";
-      else
-        EXPECT_EQ(differ, std::vector<std::string>{}) << "a writer reads a file the list leaves out";
+      aq::test::Expect_Changed_As_Listed(read, f.input_files(), written);
       fs::rename(f.dir.path() / "kept", file);
     }
   }
