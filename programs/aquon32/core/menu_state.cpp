@@ -341,32 +341,23 @@ std::vector<Flag> group_flags(EngineGroups groups) {
 void Clear_Input_File_Flags(EngineGroups groups, AsciiFileFlags& flags) { clear(flags, group_flags(groups)); }
 
 std::vector<fs::path> Missing_Data_Files(const FileContext& ctx, const MenuState& state, const SpeciesTable& species,
-                                         EngineGroups groups) {
-  const std::vector<Flag> read = group_flags(groups);
-  // A data set is read by a group when an edit of it makes one of the
-  // group's input files stale. MOC3D's main file also holds the porosity,
-  // which its flag does not follow.
-  auto read_by_groups = [&](const MarkRow& row) {
-    if (groups.moc3d && row.cell.i == cells::Porosity.i && row.cell.j == cells::Porosity.j) return true;
-    return std::any_of(row.flags.begin(), row.flags.end(),
-                       [&](Flag f) { return std::find(read.begin(), read.end(), f) != read.end(); });
-  };
+                                         std::span<const int> read) {
+  auto is_read = [&](int code) { return std::find(read.begin(), read.end(), code) != read.end(); };
   // The dispersion dialog and MOC3D's advection dialog turn on the cells of
   // codes 53 and 56 too, with no data file.
   auto set_by_dialog = [](const MarkRow& row) { return row.lo == 53 || row.lo == 56; };
   std::vector<int> codes;
   for (const MarkRow& row : Mark_Table()) {
-    if (!Is_On(state, row.cell) || !read_by_groups(row) || set_by_dialog(row)) continue;
+    if (!Is_On(state, row.cell) || set_by_dialog(row)) continue;
     if (row.species == SpeciesData::None) {
-      for (int code = row.lo; code <= row.hi; ++code) codes.push_back(code);
+      for (int code = row.lo; code <= row.hi; ++code)
+        if (is_read(code)) codes.push_back(code);
       continue;
     }
-    // Per-species data: code lo + s - 1 for each active species s that has it.
+    // Per-species data: code lo + s - 1 for each species s that has it.
     for (int s = 1; s <= SpeciesTable::kSpecies && row.lo + s - 1 <= row.hi; ++s) {
-      const SpeciesRecord& record = species.Species[static_cast<std::size_t>(s)];
-      if (record.Active == 0) continue;
-      SpeciesRecord flags = record;
-      if (*Species_Flag(flags, row.species) == -1) codes.push_back(row.lo + s - 1);
+      SpeciesRecord flags = species.Species[static_cast<std::size_t>(s)];
+      if (*Species_Flag(flags, row.species) == -1 && is_read(row.lo + s - 1)) codes.push_back(row.lo + s - 1);
     }
   }
   std::sort(codes.begin(), codes.end());

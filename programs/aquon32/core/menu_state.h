@@ -182,12 +182,12 @@ struct EngineGroups {
 void Clear_Input_File_Flags(EngineGroups groups, AsciiFileFlags& flags);
 
 // The data type files that the model marks as entered (their data set's
-// cell on; per-species data as the species table marks them for active
-// species), that the input files of the chosen groups are written from,
-// and that are missing, in code order. Their writers would read them as
+// cell on; per-species data as the species table marks them), that a run's
+// writers read (read: their codes, as the writers give them for the model)
+// and that are missing, in code order. The writers would read them as
 // zeros.
 std::vector<std::filesystem::path> Missing_Data_Files(const FileContext& ctx, const MenuState& state,
-                                                      const SpeciesTable& species, EngineGroups groups);
+                                                      const SpeciesTable& species, std::span<const int> read);
 
 // Clears the chosen groups' flags of the open model, then rewrites its model
 // file. False (after a message) when the file could not be written.

@@ -25,12 +25,40 @@ void option_line(std::string& out, int option, int nlay) {
 // The caption of the package file, or of its template.
 std::string caption(const FlowInput& in, const char* text) { return in.markers ? Template_Caption(text) : text; }
 
+// The layer indicator arrays are read and written with option 2 only, as
+// MODFLOW reads them: a model of option 1 or 3 may have no such file.
+bool recharge_layered(const FlowInput& in) { return in.model.Record.RECHARGE == 2; }
+bool evapotranspiration_layered(const FlowInput& in) { return in.model.Record.EVAPOTRANSPIRATION == 2; }
+
+// A density layer: the flag on and a layer type of 0 or 2.
+bool density_layer(const FlowInput& in, int k) {
+  const auto kk = static_cast<std::size_t>(k);
+  const int t = in.layers.LAYCON[kk];
+  return in.layers.DensityLayer[kk] != 0 && (t == 0 || t == 2);
+}
+
 }  // namespace
+
+std::vector<int> RCH_Data_Codes(const FlowInput& in) {
+  if (recharge_layered(in)) return {23, 24};
+  return {23};
+}
+
+std::vector<int> EVT_Data_Codes(const FlowInput& in) {
+  if (evapotranspiration_layered(in)) return {17, 18, 19, 20};
+  return {17, 18, 19};
+}
+
+std::vector<int> DEN_Data_Codes(const FlowInput& in) {
+  for (int k = 1; k <= in.NLAY(); ++k)
+    if (density_layer(in, k)) return {3, 4, 37};
+  return {};
+}
 
 WriteResult Write_RCH_File(const FlowInput& in, int RunMode) {
   WriterState state = Begin_Writer(caption(in, "Generating the Recharge Package File"), RunMode, in.model.OutputControl.IECHO);
   const int nper = in.times.NPER;
-  const bool layered = in.model.Record.RECHARGE == 2;
+  const bool layered = recharge_layered(in);
   DataTypeReader flux(in.data, 23), indicator(in.data, 24);
   if (std::string problem = First_File_Problem({&flux, &indicator}); !problem.empty()) return {false, problem};
   state.ProgressDone = 0;
@@ -61,7 +89,7 @@ WriteResult Write_EVT_File(const FlowInput& in, int RunMode) {
   WriterState state =
       Begin_Writer(caption(in, "Generating the Evapotranspiration Package File"), RunMode, in.model.OutputControl.IECHO);
   const int nper = in.times.NPER;
-  const bool layered = in.model.Record.EVAPOTRANSPIRATION == 2;
+  const bool layered = evapotranspiration_layered(in);
   DataTypeReader surface(in.data, 18), rate(in.data, 17), depth(in.data, 19), indicator(in.data, 20);
   if (std::string problem = First_File_Problem({&surface, &rate, &depth, &indicator}); !problem.empty())
     return {false, problem};
@@ -99,25 +127,20 @@ WriteResult Write_EVT_File(const FlowInput& in, int RunMode) {
 WriteResult Write_DEN_File(const FlowInput& in, int RunMode) {
   WriterState state = Begin_Writer("Generating the Density Package File", RunMode, in.model.OutputControl.IECHO);
   const int nlay = in.NLAY();
-  auto density_layer = [&](int k) {
-    const auto kk = static_cast<std::size_t>(k);
-    const int t = in.layers.LAYCON[kk];
-    return in.layers.DensityLayer[kk] != 0 && (t == 0 || t == 2);
-  };
   state.ProgressDone = 0;
   state.ProgressTotal = 0;
   for (int k = 1; k <= nlay; ++k)
-    if (density_layer(k)) state.ProgressTotal += 3;
+    if (density_layer(in, k)) state.ProgressTotal += 3;
 
   EngineFile file(in.folder / "den1.dat");
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
   PackageArrays arrays(in, file, state, in.iunit.IUNIT_OF_DEN1 + 10);
-  Print_Layer_Flags(out, nlay, [&](int k) { return density_layer(k) ? 1 : 0; });
+  Print_Layer_Flags(out, nlay, [&](int k) { return density_layer(in, k) ? 1 : 0; });
   Print_Real_Field(out, 10, in.model.DENSITY.REFERENCE_DENSITY, 1);
   DataTypeReader density(in.data, 37), top(in.data, 3), bottom(in.data, 4);
   for (int k = 1; k <= nlay; ++k) {
-    if (!density_layer(k)) continue;
+    if (!density_layer(in, k)) continue;
     const std::string layer = " " + std::to_string(k);
     arrays.real("Cell density in layer" + layer, density, 1, k);
     arrays.real("Top elevation of layer" + layer, top, 1, k);

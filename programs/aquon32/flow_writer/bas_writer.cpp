@@ -6,6 +6,14 @@
 
 namespace aq {
 
+namespace {
+
+constexpr int kIbound = 5, kStartingHeads = 10;
+
+}  // namespace
+
+std::vector<int> BAS_Data_Codes() { return {kIbound, kStartingHeads}; }
+
 std::array<std::int16_t, 25> Basic_Iunit_List(const FlowInput& in) {
   std::array<std::int16_t, 25> iunit{};
   auto enter = [&](std::int16_t slot) {
@@ -81,7 +89,7 @@ WriteResult Write_BAS_File(const FlowInput& in, int RunMode) {
   for (int k = 1; k <= nlay; ++k) {
     state.ArrayLabel = "6. DATA IBOUND Array for Layer " + std::to_string(k);
     Print_Array_Control_Record(file, state, 1, 3, ncol, "I3");
-    read(5, k);
+    read(kIbound, k);
     int fc = 0, fr = 0;
     Print_Layer_Fixed(file, state, 3, ncol, nrow, {layer, ncol}, fc, fr);
   }
@@ -89,7 +97,7 @@ WriteResult Write_BAS_File(const FlowInput& in, int RunMode) {
   for (int k = 1; k <= nlay; ++k) {
     state.ArrayLabel = "8. DATA Starting Heads in Layer " + std::to_string(k);
     Print_Array_Control_Record(file, state, 1, 0, ncol, "G14.0");
-    read(10, k);
+    read(kStartingHeads, k);
     int fc = 0, fr = 0;
     Print_Layer_Free(file, state, ncol, nrow, {layer, ncol}, false, fc, fr);
   }

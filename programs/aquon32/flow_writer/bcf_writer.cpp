@@ -13,27 +13,66 @@ float Calculated_Vcont(float a, float b, float c, float d) {
 
 namespace {
 
-// Which arrays a layer of type t gets.
-struct LayerArrays {
-  bool transient, bcf2_wetdry;
-  int t;
-  bool last;
+int layer_type(std::int16_t laycon) { return laycon > 3 ? laycon - 4 : laycon; }
+
+// The arrays of one layer in the file, each with how it is given. The same
+// plan decides what the writer reads and what a run asks to be there.
+struct BcfLayer {
+  enum class Storage { None, SpecificYield, FromSpecificStorage, Coefficient } storage = Storage::None;
+  enum class Tran { None, FromConductivity, Given } tran = Tran::None;
+  bool conductivity = false;  // HY and the bottom (types 1 and 3)
+  enum class Vcont { None, Calculated, Given } vcont = Vcont::None;
+  bool sf2 = false, top = false, wetdry = false;
+
   int count() const {
-    int n = 0;
-    if (transient) ++n;                       // sf1
-    if (t == 0 || t == 2) ++n;                // Tran
-    if (t == 1 || t == 3) n += 2;             // HY and BOT
-    if (!last) ++n;                           // Vcont
-    if (transient && (t == 2 || t == 3)) ++n; // sf2
-    if (t == 2 || t == 3) ++n;                // TOP
-    if (bcf2_wetdry && (t == 1 || t == 3)) ++n;
-    return n;
+    return (storage != Storage::None) + (tran != Tran::None) + 2 * conductivity + (vcont != Vcont::None) + sf2 +
+           top + wetdry;
   }
 };
 
-int layer_type(std::int16_t laycon) { return laycon > 3 ? laycon - 4 : laycon; }
+BcfLayer bcf_layer(const FlowInput& in, int k) {
+  const auto kk = static_cast<std::size_t>(k);
+  const bool transient = in.model.OPTIONS.SIMULATION_MODE == 2;
+  const bool wetdry = in.model.Record.BCF_VERSION == 2 && Is_On(in.model.Record.MenuState, cells::Wetting);
+  const int t = layer_type(in.layers.LAYCON[kk]);
+  BcfLayer l;
+  if (transient && t == 1) l.storage = BcfLayer::Storage::SpecificYield;
+  else if (transient && in.layers.StorageMode[kk] == -1) l.storage = BcfLayer::Storage::FromSpecificStorage;
+  else if (transient) l.storage = BcfLayer::Storage::Coefficient;
+  if (t == 0 || t == 2)
+    l.tran = in.layers.TransmissivityMode[kk] == -1 ? BcfLayer::Tran::FromConductivity : BcfLayer::Tran::Given;
+  l.conductivity = t == 1 || t == 3;
+  if (k < in.NLAY())
+    l.vcont = in.layers.LeakanceMode[kk] == -1 ? BcfLayer::Vcont::Calculated : BcfLayer::Vcont::Given;
+  l.sf2 = transient && (t == 2 || t == 3);
+  l.top = t == 2 || t == 3;
+  l.wetdry = wetdry && (t == 1 || t == 3);
+  return l;
+}
+
+// The codes that layer l is computed from (the layer below's too for a
+// calculated leakance).
+void add_codes(const BcfLayer& l, std::vector<int>& codes) {
+  using S = BcfLayer::Storage;
+  if (l.storage == S::SpecificYield || l.sf2) codes.push_back(62);
+  if (l.storage == S::FromSpecificStorage) codes.insert(codes.end(), {3, 4, 7});
+  if (l.storage == S::Coefficient) codes.push_back(61);
+  if (l.tran == BcfLayer::Tran::FromConductivity) codes.insert(codes.end(), {3, 4, 8});
+  if (l.tran == BcfLayer::Tran::Given) codes.push_back(60);
+  if (l.conductivity) codes.insert(codes.end(), {8, 4});
+  if (l.vcont == BcfLayer::Vcont::Calculated) codes.insert(codes.end(), {3, 4, 9});
+  if (l.vcont == BcfLayer::Vcont::Given) codes.push_back(51);
+  if (l.top) codes.push_back(3);
+  if (l.wetdry) codes.push_back(52);
+}
 
 }  // namespace
+
+std::vector<int> BCF_Data_Codes(const FlowInput& in) {
+  std::vector<int> codes;
+  for (int k = 1; k <= in.NLAY(); ++k) add_codes(bcf_layer(in, k), codes);
+  return codes;
+}
 
 WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
   // The template of a parameter-estimation run marks the arrays that carry
@@ -48,13 +87,10 @@ WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
   const int ISS = transient ? 0 : 1;
   const int IBCFCB = 50;
   const int IWDFLG = Is_On(in.model.Record.MenuState, cells::Wetting) ? 1 : 0;
-  const bool wetdry = bcf2 && IWDFLG == 1;
   const int LOCAT = in.iunit.IUNIT_OF_BCF + 10;
 
   state.ProgressTotal = 0;
-  for (int k = 1; k <= nlay; ++k)
-    state.ProgressTotal += static_cast<float>(
-        LayerArrays{transient, wetdry, layer_type(in.layers.LAYCON[static_cast<std::size_t>(k)]), k == nlay}.count());
+  for (int k = 1; k <= nlay; ++k) state.ProgressTotal += static_cast<float>(bcf_layer(in, k).count());
   state.ProgressDone = 0;
 
   EngineFile file(in.folder / (tpl ? "bcftpl.dat" : "bcf.dat"));
@@ -114,33 +150,33 @@ WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
     return a;
   };
 
+  using S = BcfLayer::Storage;
   for (int k = 1; k <= nlay; ++k) {
-    const auto kk = static_cast<std::size_t>(k);
-    const int t = layer_type(in.layers.LAYCON[kk]);
-    if (transient && t == 1) {
+    const BcfLayer l = bcf_layer(in, k);
+    if (l.storage == S::SpecificYield) {
       read(62, k, a);
       array("6. DATA sf1 = Specific Yield of layer", k, a, 69);
-    } else if (transient && in.layers.StorageMode[kk] == -1) {
+    } else if (l.storage == S::FromSpecificStorage) {
       array("6. DATA sf1 = Confined storage coefficient=Specific storage * thickness of layer", k,
             thickness_times(k, 7), 65);
-    } else if (transient) {
+    } else if (l.storage == S::Coefficient) {
       read(61, k, a);
       array("6. DATA sf1 = User specified confined storage coefficient of layer", k, a, 68);
     }
-    if ((t == 0 || t == 2) && in.layers.TransmissivityMode[kk] == -1) {
+    if (l.tran == BcfLayer::Tran::FromConductivity) {
       array("7. DATA Tran(): Transmissivity = Hydr. Conductivity * thickness of layer", k,
             thickness_times(k, 8), 63);
-    } else if (t == 0 || t == 2) {
+    } else if (l.tran == BcfLayer::Tran::Given) {
       read(60, k, a);
       array("7. DATA Tran() = user specified Transmissivity of layer", k, a, 66);
     }
-    if (t == 1 || t == 3) {
+    if (l.conductivity) {
       read(8, k, a);
       array("8. DATA HY() = Hydr. Conductivity of layer", k, a, 63);
       read(4, k, a);
       array("Elevation of the bottom of the layer :", k, a);
     }
-    if (k < nlay && in.layers.LeakanceMode[kk] == -1) {
+    if (l.vcont == BcfLayer::Vcont::Calculated) {
       // a: TOP(k), b: BOT(k), c: BOT(k+1) then Kv(k), d: Kv(k+1).
       read(3, k, a);
       read(4, k, b);
@@ -155,19 +191,19 @@ WriteResult Write_BCF_File(const FlowInput& in, int RunMode) {
       read(9, k + 1, d);
       for (std::size_t i = 0; i < cells; ++i) a[i] = Calculated_Vcont(a[i], b[i], c[i], d[i]);
       array("10. DATA Vcont: Calculated Vertical Leakance of layer", k, a, 64);
-    } else if (k < nlay) {
+    } else if (l.vcont == BcfLayer::Vcont::Given) {
       read(51, k, a);
       array("10. DATA Vcont: User specified Vertical Leakance of layer", k, a, 67);
     }
-    if (transient && (t == 2 || t == 3)) {
+    if (l.sf2) {
       read(62, k, a);
       array("11. DATA sf2 = Specific Yield of layer", k, a, 69);
     }
-    if (t == 2 || t == 3) {
+    if (l.top) {
       read(3, k, a);
       array("12. Data: Elevation of the top of the layer", k, a);
     }
-    if (wetdry && (t == 1 || t == 3)) {
+    if (l.wetdry) {
       read(52, k, a);
       array("13. DATA Wetdry array of the layer", k, a);
     }

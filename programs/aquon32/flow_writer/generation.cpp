@@ -30,21 +30,30 @@ std::int16_t first_line_holds(const fs::path& path, const char* word) {
   return line.find(word) != std::string::npos ? -1 : 0;
 }
 
+// What decides, beyond the model, what a writer reads: the MOC3D options of
+// the list files and the stress period of the stream table.
+struct ReadOptions {
+  Moc3dListOptions moc3d;
+  int tablePeriod = 1;
+};
+
 // What a writer needs beyond the model: the run state, the flags (the
-// stream writer clears its own on inconsistent data) and the MOC3D options.
+// stream writer clears its own on inconsistent data) and the read options.
 struct WriterCall {
   FlowRunState& run;
   AsciiFileFlags& flags;
-  Moc3dListOptions moc3d;
-  int tablePeriod;
+  ReadOptions options;
 };
 
 using Writer = std::function<WriteResult(const FlowInput&, WriterCall&)>;
+using DataCodes = std::function<std::vector<int>(const FlowInput&, const ReadOptions&)>;
 
-// The writer of each generated file, by its flag.
+// The writer of each generated file, by its flag, and the data type codes
+// it reads.
 struct FileWriter {
   std::int16_t AsciiFileFlags::*flag;
   Writer write;
+  DataCodes codes;
 };
 
 template <WriteResult (*W)(const FlowInput&, int)>
@@ -53,36 +62,51 @@ WriteResult with_run_mode(const FlowInput& in, WriterCall& c) {
 }
 template <WriteResult (*W)(const FlowInput&, int, const Moc3dListOptions&)>
 WriteResult list_file(const FlowInput& in, WriterCall& c) {
-  return W(in, c.run.RunMode, c.moc3d);
+  return W(in, c.run.RunMode, c.options.moc3d);
 }
 WriteResult solvers(const FlowInput& in, WriterCall&) { return Write_Solver_Files(in); }
 
+template <std::vector<int> (*C)(const FlowInput&)>
+std::vector<int> model_codes(const FlowInput& in, const ReadOptions&) {
+  return C(in);
+}
+template <std::vector<int> (*C)()>
+std::vector<int> fixed_codes(const FlowInput&, const ReadOptions&) {
+  return C();
+}
+template <std::vector<int> (*C)(const Moc3dListOptions&)>
+std::vector<int> list_codes(const FlowInput&, const ReadOptions& o) {
+  return C(o.moc3d);
+}
+std::vector<int> no_codes(const FlowInput&, const ReadOptions&) { return {}; }
+
 const std::vector<FileWriter>& file_writers() {
   static const std::vector<FileWriter> writers{
-      {&AsciiFileFlags::BAS1, with_run_mode<Write_BAS_File>},
-      {&AsciiFileFlags::BCF, with_run_mode<Write_BCF_File>},
-      {&AsciiFileFlags::OC, [](const FlowInput& in, WriterCall&) { return Write_OC_File(in); }},
-      {&AsciiFileFlags::DEN1, with_run_mode<Write_DEN_File>},
-      {&AsciiFileFlags::DRN1, list_file<Write_DRN_File>},
-      {&AsciiFileFlags::GHB1, list_file<Write_GHB_File>},
-      {&AsciiFileFlags::RIV1, list_file<Write_RIV_File>},
+      {&AsciiFileFlags::BAS1, with_run_mode<Write_BAS_File>, fixed_codes<BAS_Data_Codes>},
+      {&AsciiFileFlags::BCF, with_run_mode<Write_BCF_File>, model_codes<BCF_Data_Codes>},
+      {&AsciiFileFlags::OC, [](const FlowInput& in, WriterCall&) { return Write_OC_File(in); }, no_codes},
+      {&AsciiFileFlags::DEN1, with_run_mode<Write_DEN_File>, model_codes<DEN_Data_Codes>},
+      {&AsciiFileFlags::DRN1, list_file<Write_DRN_File>, list_codes<DRN_Data_Codes>},
+      {&AsciiFileFlags::GHB1, list_file<Write_GHB_File>, list_codes<GHB_Data_Codes>},
+      {&AsciiFileFlags::RIV1, list_file<Write_RIV_File>, list_codes<RIV_Data_Codes>},
       {&AsciiFileFlags::STR1,
        [](const FlowInput& in, WriterCall& c) {
-         return Write_STR_File(in, c.run.RunMode, c.tablePeriod, c.run, c.flags);
-       }},
-      {&AsciiFileFlags::WEL1, list_file<Write_WEL_File>},
-      {&AsciiFileFlags::EVT1, with_run_mode<Write_EVT_File>},
-      {&AsciiFileFlags::HFB1, with_run_mode<Write_HFB_File>},
-      {&AsciiFileFlags::IBS1, with_run_mode<Write_IBS_File>},
-      {&AsciiFileFlags::CHD1, with_run_mode<Write_CHD_File>},
-      {&AsciiFileFlags::RCH1, with_run_mode<Write_RCH_File>},
-      {&AsciiFileFlags::RES1, with_run_mode<Write_RES_File>},
-      {&AsciiFileFlags::SIP1, solvers},
-      {&AsciiFileFlags::SSOR1, solvers},
-      {&AsciiFileFlags::PCG2, solvers},
-      {&AsciiFileFlags::DE45, solvers},
-      {&AsciiFileFlags::MPATH1, with_run_mode<Write_Modpath_Main_File>},
-      {&AsciiFileFlags::MPATH3, with_run_mode<Write_Modpath_Main30_File>},
+         return Write_STR_File(in, c.run.RunMode, c.options.tablePeriod, c.run, c.flags);
+       },
+       [](const FlowInput& in, const ReadOptions& o) { return STR_Data_Codes(in, o.tablePeriod); }},
+      {&AsciiFileFlags::WEL1, list_file<Write_WEL_File>, list_codes<WEL_Data_Codes>},
+      {&AsciiFileFlags::EVT1, with_run_mode<Write_EVT_File>, model_codes<EVT_Data_Codes>},
+      {&AsciiFileFlags::HFB1, with_run_mode<Write_HFB_File>, fixed_codes<HFB_Data_Codes>},
+      {&AsciiFileFlags::IBS1, with_run_mode<Write_IBS_File>, model_codes<IBS_Data_Codes>},
+      {&AsciiFileFlags::CHD1, with_run_mode<Write_CHD_File>, fixed_codes<CHD_Data_Codes>},
+      {&AsciiFileFlags::RCH1, with_run_mode<Write_RCH_File>, model_codes<RCH_Data_Codes>},
+      {&AsciiFileFlags::RES1, with_run_mode<Write_RES_File>, model_codes<RES_Data_Codes>},
+      {&AsciiFileFlags::SIP1, solvers, no_codes},
+      {&AsciiFileFlags::SSOR1, solvers, no_codes},
+      {&AsciiFileFlags::PCG2, solvers, no_codes},
+      {&AsciiFileFlags::DE45, solvers, no_codes},
+      {&AsciiFileFlags::MPATH1, with_run_mode<Write_Modpath_Main_File>, model_codes<Modpath_Main_Data_Codes>},
+      {&AsciiFileFlags::MPATH3, with_run_mode<Write_Modpath_Main30_File>, model_codes<Modpath_Main30_Data_Codes>},
   };
   return writers;
 }
@@ -96,6 +120,27 @@ const FileWriter* writer_of(const FlowFileRow& row) {
 
 bool is_modpath(const FlowFileRow& row) {
   return row.flag == &AsciiFileFlags::MPATH1 || row.flag == &AsciiFileFlags::MPATH3;
+}
+
+// The MODPATH main files are written unless the user declined them or the
+// top, bottom or porosity is missing.
+bool writes_modpath(const FlowInput& in, const MenuView& menus) {
+  return in.model.OPTIONS.NO_MODPATH_ANYWAY == 0 && menus.is_checked(MenuEntry::TopOfLayers) &&
+         menus.is_checked(MenuEntry::BottomOfLayers) && menus.is_checked(MenuEntry::EffectivePorosity);
+}
+
+// A MOC3D run's list files carry the concentrations whose items are checked.
+Moc3dListOptions moc3d_options(const MenuView& menus, bool moc3dMode) {
+  Moc3dListOptions o;
+  o.Moc3dMode = moc3dMode;
+  o.Conc_ghb = menus.is_checked(MenuEntry::Moc3dGeneralHeadConc);
+  o.Conc_river = menus.is_checked(MenuEntry::Moc3dRiverConc);
+  o.Conc_well = menus.is_checked(MenuEntry::Moc3dWellConc);
+  return o;
+}
+
+MenuView menus_of(const FlowInput& in) {
+  return Menu_View(in.model.Record.MenuState, in.NLAY(), in.model.OPTIONS.SIMULATION_MODE);
 }
 
 }  // namespace
@@ -143,15 +188,9 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
   failed(Write_Name_Files(in, modflowVersion, run.Moc3dMode != 0));
 
   const MenuState& menu = in.model.Record.MenuState;
-  const MenuView menus = Menu_View(menu, in.NLAY(), in.model.OPTIONS.SIMULATION_MODE);
-  const bool modpath = in.model.OPTIONS.NO_MODPATH_ANYWAY == 0 && menus.is_checked(MenuEntry::TopOfLayers) &&
-                       menus.is_checked(MenuEntry::BottomOfLayers) &&
-                       menus.is_checked(MenuEntry::EffectivePorosity);
-  WriterCall call{run, flags, {}, tablePeriod};
-  call.moc3d.Moc3dMode = run.Moc3dMode != 0;
-  call.moc3d.Conc_ghb = menus.is_checked(MenuEntry::Moc3dGeneralHeadConc);
-  call.moc3d.Conc_river = menus.is_checked(MenuEntry::Moc3dRiverConc);
-  call.moc3d.Conc_well = menus.is_checked(MenuEntry::Moc3dWellConc);
+  const MenuView menus = menus_of(in);
+  const bool modpath = writes_modpath(in, menus);
+  WriterCall call{run, flags, {moc3d_options(menus, run.Moc3dMode != 0), tablePeriod}};
   run.InputFileCount = 0;
   bool eer_copied = false;
   for (const FlowFileRow& row : Generation_Rows(menu, in.model.OPTIONS.SIMULATION_MODE, run.Moc3dMode != 0)) {
@@ -199,7 +238,7 @@ GenerationOutcome Write_Template_Files(const FlowInput& in, int RunMode, FlowRun
   tpl.markers = &markers;
   const std::int16_t saved_mode = run.RunMode;
   run.RunMode = static_cast<std::int16_t>(RunMode);
-  WriterCall call{run, flags, {}, tablePeriod};
+  WriterCall call{run, flags, {{}, tablePeriod}};
   for (const FlowFileRow& row : Flow_Package_Rows(in.model.Record.MenuState, in.model.OPTIONS.SIMULATION_MODE)) {
     if (!row.pest_template && row.flag != &AsciiFileFlags::IBS1) continue;
     const FileWriter* w = writer_of(row);
@@ -236,7 +275,7 @@ void Release_Templated_Files(const GenerationOutcome& templates, AsciiFileFlags&
 GenerationOutcome Write_Flagged_Package_Files(const FlowInput& in, FlowRunState& run, AsciiFileFlags& flags,
                                               int tablePeriod) {
   GenerationOutcome outcome;
-  WriterCall call{run, flags, {}, tablePeriod};
+  WriterCall call{run, flags, {{}, tablePeriod}};
   run.InputFileCount = 0;
   for (const FlowFileRow& row : Flow_Package_Rows(in.model.Record.MenuState, in.model.OPTIONS.SIMULATION_MODE)) {
     ++run.InputFileCount;
@@ -259,6 +298,27 @@ GenerationOutcome Write_Flagged_Package_Files(const FlowInput& in, FlowRunState&
     break;
   }
   return outcome;
+}
+
+std::vector<int> Flow_Run_Data_Codes(const FlowInput& in, FlowRun kind, int tablePeriod) {
+  const MenuState& menu = in.model.Record.MenuState;
+  const std::int16_t mode = in.model.OPTIONS.SIMULATION_MODE;
+  const MenuView menus = menus_of(in);
+  const bool moc3d = kind == FlowRun::Moc3d;
+  const ReadOptions options{moc3d_options(menus, moc3d), tablePeriod};
+  const std::vector<FlowFileRow> rows =
+      kind == FlowRun::Estimation ? Flow_Package_Rows(menu, mode) : Generation_Rows(menu, mode, moc3d);
+  const bool modpath = writes_modpath(in, menus);
+  std::vector<int> codes;
+  for (const FlowFileRow& row : rows) {
+    if (is_modpath(row) && !modpath) continue;
+    if (const FileWriter* w = writer_of(row)) {
+      const std::vector<int> read = w->codes(in, options);
+      codes.insert(codes.end(), read.begin(), read.end());
+    }
+  }
+  Sort_Codes(codes);
+  return codes;
 }
 
 }  // namespace aq

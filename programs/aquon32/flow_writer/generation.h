@@ -70,4 +70,14 @@ void Release_Templated_Files(const GenerationOutcome& templates, AsciiFileFlags&
 GenerationOutcome Write_Flagged_Package_Files(const FlowInput& in, FlowRunState& run, AsciiFileFlags& flags,
                                               int tablePeriod = 1);
 
+// The flow input files of a run: a MODFLOW run's (with the MODPATH main
+// files when they are written), those a MOC3D run writes, or the package
+// files and templates of a parameter-estimation run.
+enum class FlowRun { Modflow, Moc3d, Estimation };
+
+// The data type codes that the flow input files of the run are written
+// from, given the model's options (tablePeriod as for the generation), in
+// code order, each once. The writers read exactly these.
+std::vector<int> Flow_Run_Data_Codes(const FlowInput& in, FlowRun kind, int tablePeriod = 1);
+
 }  // namespace aq

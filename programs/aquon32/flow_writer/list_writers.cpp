@@ -140,37 +140,75 @@ WriteResult write_list_package(const FlowInput& in, int RunMode, const ListPacka
 
 }  // namespace
 
+namespace {
+
+// The drain file never carries a concentration, even in a MOC3D run.
+ListPackage drain_package(const Moc3dListOptions& moc3d) {
+  return {"drn.dat", "Generating the Drain Package File", 12, {13, 12}, true, 0, false, moc3d.Moc3dMode,
+          "DRNTPL.DAT", 291, 1};
+}
+
+ListPackage general_head_package(const Moc3dListOptions& moc3d) {
+  return {"ghb.dat", "Generating the General-Head Boundary Package File", 21, {22, 21}, true, 47,
+          moc3d.Moc3dMode && moc3d.Conc_ghb, moc3d.Moc3dMode, "ghbtpl.dat", 293, 1};
+}
+
+ListPackage river_package(const Moc3dListOptions& moc3d) {
+  return {"riv.dat", "Generating the River Package File", 14, {15, 14, 16}, true, 45,
+          moc3d.Moc3dMode && moc3d.Conc_river, moc3d.Moc3dMode, "rivtpl.dat", 297, 1};
+}
+
+ListPackage well_package(const Moc3dListOptions& moc3d) {
+  return {"wel.dat", "Generating the Well Package File", 11, {11}, true, 43, moc3d.Moc3dMode && moc3d.Conc_well,
+          moc3d.Moc3dMode, "weltpl.dat", 299, 0};
+}
+
+// The flag marks the cell; it is not written itself.
+ListPackage time_variant_head_package() {
+  return {"chd1.dat", "Generating the Time-Variant Specified-Head Package File", 76, {77, 78}, false, 0, false,
+          false};
+}
+
+// What write_list_package reads: the key, IBOUND, the columns and the
+// concentration (the parameter numbers of a template are no data set).
+std::vector<int> data_codes(const ListPackage& pkg) {
+  std::vector<int> codes{pkg.key, 5};
+  codes.insert(codes.end(), pkg.columns.begin(), pkg.columns.end());
+  if (pkg.conc_on) codes.push_back(pkg.conc_code);
+  return codes;
+}
+
+}  // namespace
+
 WriteResult Write_DRN_File(const FlowInput& in, int RunMode, const Moc3dListOptions& moc3d) {
-  // The drain file never carries a concentration, even in a MOC3D run.
-  return write_list_package(in, RunMode,
-                            {"drn.dat", "Generating the Drain Package File", 12, {13, 12}, true, 0, false,
-                             moc3d.Moc3dMode, "DRNTPL.DAT", 291, 1});
+  return write_list_package(in, RunMode, drain_package(moc3d));
 }
 
 WriteResult Write_GHB_File(const FlowInput& in, int RunMode, const Moc3dListOptions& moc3d) {
-  return write_list_package(in, RunMode,
-                            {"ghb.dat", "Generating the General-Head Boundary Package File", 21, {22, 21}, true,
-                             47, moc3d.Moc3dMode && moc3d.Conc_ghb, moc3d.Moc3dMode, "ghbtpl.dat", 293, 1});
+  return write_list_package(in, RunMode, general_head_package(moc3d));
 }
 
 WriteResult Write_RIV_File(const FlowInput& in, int RunMode, const Moc3dListOptions& moc3d) {
-  return write_list_package(in, RunMode,
-                            {"riv.dat", "Generating the River Package File", 14, {15, 14, 16}, true, 45,
-                             moc3d.Moc3dMode && moc3d.Conc_river, moc3d.Moc3dMode, "rivtpl.dat", 297, 1});
+  return write_list_package(in, RunMode, river_package(moc3d));
 }
 
 WriteResult Write_WEL_File(const FlowInput& in, int RunMode, const Moc3dListOptions& moc3d) {
-  return write_list_package(in, RunMode,
-                            {"wel.dat", "Generating the Well Package File", 11, {11}, true, 43,
-                             moc3d.Moc3dMode && moc3d.Conc_well, moc3d.Moc3dMode, "weltpl.dat", 299, 0});
+  return write_list_package(in, RunMode, well_package(moc3d));
 }
 
 WriteResult Write_CHD_File(const FlowInput& in, int RunMode) {
-  // The flag marks the cell; it is not written itself.
-  return write_list_package(in, RunMode,
-                            {"chd1.dat", "Generating the Time-Variant Specified-Head Package File", 76, {77, 78},
-                             false, 0, false, false});
+  return write_list_package(in, RunMode, time_variant_head_package());
 }
+
+std::vector<int> DRN_Data_Codes(const Moc3dListOptions& moc3d) { return data_codes(drain_package(moc3d)); }
+std::vector<int> GHB_Data_Codes(const Moc3dListOptions& moc3d) { return data_codes(general_head_package(moc3d)); }
+std::vector<int> RIV_Data_Codes(const Moc3dListOptions& moc3d) { return data_codes(river_package(moc3d)); }
+std::vector<int> WEL_Data_Codes(const Moc3dListOptions& moc3d) { return data_codes(well_package(moc3d)); }
+std::vector<int> CHD_Data_Codes() { return data_codes(time_variant_head_package()); }
+// The barriers' direction and hydraulic characteristic.
+constexpr int kBarrierDirection = 70, kBarrierCharacteristic = 71;
+
+std::vector<int> HFB_Data_Codes() { return {kBarrierDirection, kBarrierCharacteristic}; }
 
 namespace {
 
@@ -201,7 +239,7 @@ WriteResult Write_HFB_File(const FlowInput& in, int RunMode) {
   state.ProgressDone = 0;
   state.ProgressTotal = static_cast<float>(nlay);
 
-  DataTypeReader direction(in.data, 70), characteristic(in.data, 71);
+  DataTypeReader direction(in.data, kBarrierDirection), characteristic(in.data, kBarrierCharacteristic);
   if (std::string problem = First_File_Problem({&direction, &characteristic}); !problem.empty())
     return {false, problem};
   std::vector<float> d(cells), h(cells);

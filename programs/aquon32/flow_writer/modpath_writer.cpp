@@ -32,6 +32,15 @@ bool top_written(Version v, const LayerOptions& layers, int k) {
   return !(k == 1 && t == 1);
 }
 
+// What a main file reads: the bottom, IBOUND and porosity of every layer
+// and the top of those layers whose top it holds.
+std::vector<int> data_codes(Version v, const FlowInput& in) {
+  std::vector<int> codes{4, 5, 6};
+  for (int k = 1; k <= in.NLAY(); ++k)
+    if (top_written(v, in.layers, k)) return {3, 4, 5, 6};
+  return codes;
+}
+
 void layer_lines(std::string& out, int nlay, auto&& value) {
   for (int k = 1; k <= nlay; ++k) {
     Print_Field(out, 2, value(k), 0);
@@ -181,5 +190,8 @@ WriteResult Write_Modpath_Main_File(const FlowInput& in, int RunMode) {
 WriteResult Write_Modpath_Main30_File(const FlowInput& in, int RunMode) {
   return write_main(in, RunMode, Version::V3);
 }
+
+std::vector<int> Modpath_Main_Data_Codes(const FlowInput& in) { return data_codes(Version::V1, in); }
+std::vector<int> Modpath_Main30_Data_Codes(const FlowInput& in) { return data_codes(Version::V3, in); }
 
 }  // namespace aq

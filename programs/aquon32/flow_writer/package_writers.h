@@ -95,4 +95,26 @@ WriteResult Write_RES_File(const FlowInput& in, int RunMode);
 // record per time step.
 WriteResult Write_IBS_File(const FlowInput& in, int RunMode);
 
+// The data type codes each writer reads, in the model's options: package
+// options, layer types and layer options, the MOC3D options of the list
+// files, the stream table of tablePeriod. The writers decide what they read
+// by the same rules, so the check before a run asks for exactly these files.
+// The output control and solver files read none.
+std::vector<int> BAS_Data_Codes();
+std::vector<int> BCF_Data_Codes(const FlowInput& in);
+std::vector<int> DEN_Data_Codes(const FlowInput& in);
+std::vector<int> DRN_Data_Codes(const Moc3dListOptions& moc3d);
+std::vector<int> GHB_Data_Codes(const Moc3dListOptions& moc3d);
+std::vector<int> RIV_Data_Codes(const Moc3dListOptions& moc3d);
+std::vector<int> STR_Data_Codes(const FlowInput& in, int tablePeriod);
+std::vector<int> WEL_Data_Codes(const Moc3dListOptions& moc3d);
+std::vector<int> EVT_Data_Codes(const FlowInput& in);
+std::vector<int> HFB_Data_Codes();
+std::vector<int> IBS_Data_Codes(const FlowInput& in);
+std::vector<int> CHD_Data_Codes();
+std::vector<int> RCH_Data_Codes(const FlowInput& in);
+std::vector<int> RES_Data_Codes(const FlowInput& in);
+std::vector<int> Modpath_Main_Data_Codes(const FlowInput& in);
+std::vector<int> Modpath_Main30_Data_Codes(const FlowInput& in);
+
 }  // namespace aq

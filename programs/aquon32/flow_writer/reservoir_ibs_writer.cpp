@@ -37,6 +37,27 @@ float Reservoir_Stage(std::span<const float> times, std::span<const float> stage
   return stages[L];
 }
 
+namespace {
+
+// The reservoirs' layer indicator array is read and written with option 2
+// of the file (OPTION 1 of the model) only, as MODFLOW reads it.
+bool reservoir_layers(const FlowInput& in) { return in.model.RES1.OPTION == 1; }
+
+bool interbed_layer(const FlowInput& in, int k) { return in.layers.InterbedLayer[static_cast<std::size_t>(k)] != 0; }
+
+}  // namespace
+
+std::vector<int> RES_Data_Codes(const FlowInput& in) {
+  if (reservoir_layers(in)) return {85, 86, 87, 88, 89};
+  return {85, 86, 87, 88};
+}
+
+std::vector<int> IBS_Data_Codes(const FlowInput& in) {
+  for (int k = 1; k <= in.NLAY(); ++k)
+    if (interbed_layer(in, k)) return {72, 73, 74, 75};
+  return {};
+}
+
 WriteResult Write_RES_File(const FlowInput& in, int RunMode) {
   const std::string caption = "Generating the Reservoir Package File";
   WriterState state =
@@ -74,7 +95,7 @@ WriteResult Write_RES_File(const FlowInput& in, int RunMode) {
 
   PackageArrays arrays(in, file, state, in.iunit.IUNIT_OF_RES1 + 10);
   arrays.real("Locations of Reservoirs", numbers, 1, 1);
-  if (res.OPTION == 1) {
+  if (reservoir_layers(in)) {
     DataTypeReader indicator(in.data, 89);
     arrays.integer("Layer indicator array", indicator, 1, 1);
   }
@@ -107,7 +128,7 @@ WriteResult Write_IBS_File(const FlowInput& in, int RunMode) {
   WriterState state =
       Begin_Writer(in.markers ? Template_Caption(caption) : caption, RunMode, in.model.OutputControl.IECHO);
   const int nlay = in.NLAY();
-  auto interbed = [&](int k) { return in.layers.InterbedLayer[static_cast<std::size_t>(k)] != 0; };
+  auto interbed = [&](int k) { return interbed_layer(in, k); };
   state.ProgressDone = 0;
   state.ProgressTotal = 0;
   for (int k = 1; k <= nlay; ++k)

@@ -304,9 +304,9 @@ std::int16_t Check_Open_Model_Porosity(const TransportCells& region) {
   return 0;
 }
 
-std::int16_t Check_Data_Files(EngineGroups groups) {
+std::int16_t Check_Data_Files(std::span<const int> codes) {
   const std::vector<fs::path> missing =
-      Missing_Data_Files(File_Context(CurrentModel.base(), Model.Record), Model.Record.MenuState, Species, groups);
+      Missing_Data_Files(File_Context(CurrentModel.base(), Model.Record), Model.Record.MenuState, Species, codes);
   if (missing.empty()) return -1;
   std::string list;
   for (const fs::path& path : missing) list += "- " + path.string() + kLineBreak;
@@ -315,6 +315,10 @@ std::int16_t Check_Data_Files(EngineGroups groups) {
            "The run would read zeros in their place. Restore the files, or enter the data again.",
        kProgramTitle);
   return 0;
+}
+
+std::vector<int> Open_Model_Flow_Codes(FlowRun kind) {
+  return Flow_Run_Data_Codes(Open_Model_Flow_Input(CurrentModel.ModelPath, false), kind, Editor.CurrentPeriod);
 }
 
 void Delete_Flow_Results(const fs::path& modelFolder) {
@@ -331,7 +335,7 @@ void run_modflow() {
     write_open_model_file();
     return;
   }
-  if (Check_Data_Files({.modflow = true}) != -1) return;
+  if (Check_Data_Files(Open_Model_Flow_Codes(FlowRun::Modflow)) != -1) return;
   if (!RunCommands.Show_Modflow_Run_Dialog || !RunCommands.Show_Modflow_Run_Dialog()) return;
   Model.Record.MenuState(1, 6) = 1;
   write_open_model_file();

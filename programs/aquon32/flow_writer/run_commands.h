@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "aquon32/core/data_type_file.h"
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/menu_state.h"
 #include "aquon32/core/model_settings.h"
+#include "aquon32/flow_writer/generation.h"
 
 namespace aq {
 
@@ -83,9 +86,13 @@ std::string Layer_Porosity_Problems(const FileContext& ctx, const TransportCells
 std::int16_t Check_Open_Model_Porosity(const TransportCells& region);
 
 // -1 when every data type file that the open model marks as entered and
-// that the input files of groups are written from is there, else 0 after a
-// warning that names the missing files.
-std::int16_t Check_Data_Files(EngineGroups groups);
+// that a run's writers read (codes, as the writers give them for the model)
+// is there, else 0 after a warning that names the missing files.
+std::int16_t Check_Data_Files(std::span<const int> codes);
+
+// The codes the open model's flow input files of a run are written from,
+// with the stream table of the editor's stress period as the writers take it.
+std::vector<int> Open_Model_Flow_Codes(FlowRun kind);
 
 // Deletes the result files of an earlier flow run; files that cannot be
 // deleted stay.

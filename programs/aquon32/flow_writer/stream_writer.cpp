@@ -51,6 +51,18 @@ struct StreamFiles {
         sbot(ctx, 31), width(ctx, 32), slope(ctx, 33), rough(ctx, 34), ibound(ctx, 5), parameter(ctx, 298) {}
 };
 
+// The stream table the file takes its tributaries, diversions and settings
+// from: that of the editor's stress period.
+std::string read_table(const FlowInput& in, int tablePeriod, StreamTable& table) {
+  std::filesystem::path table_path = in.ini_path;
+  table_path.replace_extension(".STH");
+  return Read_Stream_Table(table, std::clamp(tablePeriod, 1, kMaxPeriods), table_path);
+}
+
+// The reaches carry channel data (width, slope, roughness) when the table's
+// ICALC is set; only then are they read, and MODFLOW reads them.
+bool channel_data(const StreamTable& table) { return table.Settings[2] != 0; }
+
 class StreamWriter {
  public:
   StreamWriter(const FlowInput& in, int RunMode) : in_(in), files_(in.data) {
@@ -137,13 +149,9 @@ WriteResult StreamWriter::write(int tablePeriod, FlowRunState& run, AsciiFileFla
   const int nlay = in_.NLAY(), nper = in_.times.NPER;
 
   StreamTable table;
-  std::filesystem::path table_path = in_.ini_path;
-  table_path.replace_extension(".STH");
-  if (std::string problem = Read_Stream_Table(table, std::clamp(tablePeriod, 1, kMaxPeriods), table_path);
-      !problem.empty())
-    return {false, problem};
+  if (std::string problem = read_table(in_, tablePeriod, table); !problem.empty()) return {false, problem};
   const int NDIV = table.Settings[1] != 0 ? 1 : 0;
-  const int ICALC = table.Settings[2] != 0 ? 1 : 0;
+  const int ICALC = channel_data(table) ? 1 : 0;
   const int NTRIB = std::max(0, whole(table.Settings[3]));
   if (NTRIB > kMaxTributaries)
     return {false, "The stream table has " + std::to_string(NTRIB) +
@@ -357,6 +365,14 @@ WriteResult Write_STR_File(const FlowInput& in, int RunMode, int tablePeriod, Fl
                            AsciiFileFlags& flags) {
   StreamWriter writer(in, RunMode);
   return writer.write(tablePeriod, run, flags);
+}
+
+std::vector<int> STR_Data_Codes(const FlowInput& in, int tablePeriod) {
+  std::vector<int> codes{25, 26, 27, 28, 29, 30, 31, 5};
+  // A table that cannot be read stops the writer before any reach is read.
+  StreamTable table;
+  if (read_table(in, tablePeriod, table).empty() && channel_data(table)) codes.insert(codes.end(), {32, 33, 34});
+  return codes;
 }
 
 }  // namespace aq

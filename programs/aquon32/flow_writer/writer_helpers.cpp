@@ -251,6 +251,11 @@ std::int16_t Get_Period_Data_State(const FileContext& ctx, int code, int p) {
   return Get_Period_Data_State(file, p);
 }
 
+void Sort_Codes(std::vector<int>& codes) {
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+}
+
 std::string First_File_Problem(std::initializer_list<const DataTypeReader*> files) {
   for (const DataTypeReader* f : files)
     if (f && !f->problem().empty()) return f->problem();

@@ -182,6 +182,9 @@ std::int16_t Get_Period_Data_State(const FileContext& ctx, int code, int p);
 
 // The first problem of the data type files a writer opened (a damaged or
 // unreadable file), empty when there is none.
+// Puts a list of data type codes in order, each once.
+void Sort_Codes(std::vector<int>& codes);
+
 std::string First_File_Problem(std::initializer_list<const DataTypeReader*> files);
 
 // Cell counts of the stress periods that have data of their own (entry p for

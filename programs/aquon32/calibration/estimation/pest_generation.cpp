@@ -115,7 +115,7 @@ void run_pest() {
     Write_Model_File(Model, CurrentModel.ModelIniPath);
     return;
   }
-  if (Check_Data_Files({.modflow = true}) != -1) return;
+  if (Check_Data_Files(Open_Model_Flow_Codes(FlowRun::Estimation)) != -1) return;
   if (!EstimationRuns.Show_Pest_Run_Dialog || !EstimationRuns.Show_Pest_Run_Dialog()) return;
   Write_Model_File(Model, CurrentModel.ModelIniPath);
   if (Run.StartPEST != -1) return;

@@ -201,7 +201,7 @@ void models_ucode_run() {
     Write_Model_File(Model, CurrentModel.ModelIniPath);
     return;
   }
-  if (Check_Data_Files({.modflow = true}) != -1) return;
+  if (Check_Data_Files(Open_Model_Flow_Codes(FlowRun::Estimation)) != -1) return;
   if (!UcodeRuns.Show_Ucode_Run_Dialog || !UcodeRuns.Show_Ucode_Run_Dialog()) return;
   Model.Record.MenuState(1, 6) = 1;
   Write_Model_File(Model, CurrentModel.ModelIniPath);

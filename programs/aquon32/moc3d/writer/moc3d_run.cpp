@@ -15,6 +15,7 @@
 #include "aquon32/flow_writer/run_commands.h"
 #include "aquon32/flow_writer/run_dialog.h"
 #include "aquon32/flow_writer/run_files.h"
+#include "aquon32/flow_writer/writer_helpers.h"
 #include "platform/shell.h"
 
 namespace aq {
@@ -113,28 +114,51 @@ void Cancel_Moc3d_Run(const Moc3dRunState& moc3d, ProgramSettings& programs) {
   programs.ModflowVersion = moc3d.PreviousModflowVersion;
 }
 
+namespace {
+
+// The MOC3D files of a run in their rows' order: the main package always,
+// the recharge concentrations with recharge, the observation wells when
+// they are marked; each with its writer and the data sets it reads.
+struct Moc3dFile {
+  std::int16_t F::*flag;
+  WriteResult (*writer)(const Moc3dInput&);
+  std::vector<int> (*codes)(const FlowInput&);
+};
+
+std::vector<Moc3dFile> moc3d_files(const MenuState& menu) {
+  std::vector<Moc3dFile> files{{&F::MOCMAIN, Write_Moc3d_Main_Package, Moc3d_Main_Data_Codes}};
+  if (Is_On(menu, cells::Recharge))
+    files.push_back({&F::MOCCRCH, Write_Moc3d_Recharge_Conc, Moc3d_Recharge_Conc_Data_Codes});
+  if (Is_On(menu, kObservationCell))
+    files.push_back({&F::MOCOBS, Write_Moc3d_Observations, Moc3d_Observation_Data_Codes});
+  return files;
+}
+
+}  // namespace
+
 WriteResult Generate_Moc3d_Files(const Moc3dInput& in, const FlowRunState& run, const Moc3dRunState& moc3d,
                                  AsciiFileFlags& flags, const fs::path& program) {
   if (WriteResult r = Write_Moc3d_Batch(in, program); !r.ok) return r;
   if (WriteResult r = Write_Moc3d_Name_File(in); !r.ok) return r;
-  const MenuState& menu = in.flow.model.Record.MenuState;
   int row = moc3d.Moc3dFirstRow;
-  auto file = [&](std::int16_t F::*flag, WriteResult (*writer)(const Moc3dInput&)) {
-    if (row < 1 || row > FlowRunState::kRows || run.InputFileTable[std::size_t(row)].Generate == 0) return WriteResult{};
-    WriteResult r = writer(in);
-    if (r.ok) flags.*flag = -1;
-    return r;
-  };
-  if (WriteResult r = file(&F::MOCMAIN, Write_Moc3d_Main_Package); !r.ok) return r;
-  if (Is_On(menu, cells::Recharge)) {
-    ++row;
-    if (WriteResult r = file(&F::MOCCRCH, Write_Moc3d_Recharge_Conc); !r.ok) return r;
-  }
-  if (Is_On(menu, kObservationCell)) {
-    ++row;
-    if (WriteResult r = file(&F::MOCOBS, Write_Moc3d_Observations); !r.ok) return r;
+  for (const Moc3dFile& f : moc3d_files(in.flow.model.Record.MenuState)) {
+    const int at = row++;
+    if (at < 1 || at > FlowRunState::kRows || run.InputFileTable[std::size_t(at)].Generate == 0) continue;
+    WriteResult r = f.writer(in);
+    if (!r.ok) return r;
+    flags.*f.flag = -1;
   }
   return {};
+}
+
+std::vector<int> Moc3d_Run_Data_Codes(const FlowInput& in, int tablePeriod) {
+  std::vector<int> codes = Flow_Run_Data_Codes(in, FlowRun::Moc3d, tablePeriod);
+  for (const Moc3dFile& f : moc3d_files(in.model.Record.MenuState)) {
+    const std::vector<int> read = f.codes(in);
+    codes.insert(codes.end(), read.begin(), read.end());
+  }
+  Sort_Codes(codes);
+  return codes;
 }
 
 void Generate_Moc3d_Run(const FlowInput& in, FlowRunState& run, const Moc3dRunState& moc3d, AsciiFileFlags& flags,
@@ -175,7 +199,9 @@ void run_moc3d() {
   Editor.ZonesAllowed = 0;
   if (Check_Flow_Model(Model, Layers) != -1) return;
   // The run writes the flow files too.
-  if (Check_Data_Files({.modflow = true, .moc3d = true}) != -1) return;
+  if (Check_Data_Files(Moc3d_Run_Data_Codes(Open_Model_Flow_Input(CurrentModel.ModelPath, false),
+                                            Editor.CurrentPeriod)) != -1)
+    return;
   if (Check_Open_Model_Elevations() != -1) return;
   const MenuState& m = Model.Record.MenuState;
   if (const std::string missing = Moc3d_Missing_Data(m); !missing.empty()) {

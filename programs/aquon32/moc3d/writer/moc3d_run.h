@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aquon32/core/model_settings.h"
 #include "aquon32/core/program_settings.h"
@@ -65,6 +66,11 @@ void Cancel_Moc3d_Run(const Moc3dRunState& moc3d, ProgramSettings& programs);
 // flag stays cleared.
 WriteResult Generate_Moc3d_Files(const Moc3dInput& in, const FlowRunState& run, const Moc3dRunState& moc3d,
                                  AsciiFileFlags& flags, const std::filesystem::path& program);
+
+// The data type codes that a MOC3D run's files are written from: its flow
+// files in their MOC3D form and its own files, given the model, in code
+// order.
+std::vector<int> Moc3d_Run_Data_Codes(const FlowInput& in, int tablePeriod);
 
 // OK's generation: the flow files in their MOC3D form, then, while the flow
 // run is still on, the MOC3D files. A declined check, a flow file or a MOC3D

@@ -226,6 +226,15 @@ WriteResult Write_Moc3d_Main_Package(const Moc3dInput& in) {
   return finish(file, arrays.failure());
 }
 
+std::vector<int> Moc3d_Main_Data_Codes(const FlowInput& f) {
+  std::vector<int> codes{3, 4, 5, 6, 41};
+  if (Is_On(f.model.Record.MenuState, kFlagCell)) codes.push_back(58);
+  return codes;
+}
+
+std::vector<int> Moc3d_Recharge_Conc_Data_Codes(const FlowInput&) { return {48}; }
+std::vector<int> Moc3d_Observation_Data_Codes(const FlowInput&) { return {57}; }
+
 WriteResult Write_Moc3d_Recharge_Conc(const Moc3dInput& in) {
   const FlowInput& f = in.flow;
   WriterState state = Begin_Writer("Generating the Source Concentration in Recharge File", in.RunMode,

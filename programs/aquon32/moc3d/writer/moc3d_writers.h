@@ -36,6 +36,11 @@ std::string Load_Run_Moc3d_Settings(const FlowInput& in);
 WriteResult Write_Moc3d_Main_Package(const Moc3dInput& in);
 WriteResult Write_Moc3d_Recharge_Conc(const Moc3dInput& in);
 
+// The data sets each MOC3D file's writer reads, given the model.
+std::vector<int> Moc3d_Main_Data_Codes(const FlowInput& f);
+std::vector<int> Moc3d_Recharge_Conc_Data_Codes(const FlowInput& f);
+std::vector<int> Moc3d_Observation_Data_Codes(const FlowInput& f);
+
 // The cells within the bounds (columns, rows, layers, from 1, bounds
 // included) whose observation well mark is 1.
 std::int32_t Count_Moc3d_Observation_Cells(const FlowInput& in, int first_column, int last_column, int first_row,

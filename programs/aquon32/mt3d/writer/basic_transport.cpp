@@ -19,6 +19,10 @@ namespace {
 const char* flag(bool on) { return on ? " T" : " F"; }
 std::string number(int n) { return signed_integer_text(n); }
 
+// A species' starting concentrations come from its data set when it has
+// one, else the file holds a record of 0.
+bool initial_from_data(const SpeciesRecord& r) { return r.InitialConcentration == -1; }
+
 WriteResult write_basic_transport(const TransportInput& in, bool ms) {
   const FlowInput& f = in.flow;
   const int ncol = f.NCOL(), nrow = f.NROW(), nlay = f.NLAY();
@@ -113,7 +117,7 @@ WriteResult write_basic_transport(const TransportInput& in, bool ms) {
       for (int k = 1; k <= nlay; ++k) {
         const std::string label =
             "A13. Starting concentration in layer " + number(k) + " for species #" + number(s) + r.name;
-        if (r.InitialConcentration == -1) {
+        if (initial_from_data(r)) {
           read(200 + s, k, a);
           free_layer(label, a);
         } else {
@@ -165,5 +169,14 @@ WriteResult write_basic_transport(const TransportInput& in, bool ms) {
 
 WriteResult Write_MT3D_BTN(const TransportInput& in) { return write_basic_transport(in, false); }
 WriteResult Write_MT3DMS_BTN(const TransportInput& in) { return write_basic_transport(in, true); }
+
+std::vector<int> MT3D_BTN_Data_Codes(const TransportInput&) { return {3, 4, 6, 40, 41}; }
+
+std::vector<int> MT3DMS_BTN_Data_Codes(const TransportInput& in) {
+  std::vector<int> codes{3, 4, 6, 40};
+  for (int s : Mt3dms_Components(in.species))
+    if (initial_from_data(in.species.Species[static_cast<std::size_t>(s)])) codes.push_back(200 + s);
+  return codes;
+}
 
 }  // namespace aq

@@ -42,6 +42,15 @@ std::vector<std::vector<PointSource>> point_blocks(const MenuState& m) {
   };
 }
 
+// Recharge and evapotranspiration concentrations: an array a period when
+// the flow package is on and the concentration item is set.
+struct ArealSource {
+  MenuCell package, item;
+  int code;
+};
+constexpr ArealSource kRechargeConc{cells::Recharge, {13, 8}, 48};
+constexpr ArealSource kEtConc{cells::Evapotranspiration, {13, 6}, 46};
+
 struct Record {
   int layer, row, column;
   float conc;
@@ -118,8 +127,8 @@ WriteResult Write_MT3D_SSM(const TransportInput& in) {
   WriterState state = Begin_Writer("Generating the Sink and Source Mixing Package File", in.RunMode,
                                    f.model.OutputControl.IECHO);
   const int nper = f.times.NPER, nlay = f.NLAY();
-  const bool frch = Is_On(m, cells::Recharge), fevt = Is_On(m, cells::Evapotranspiration);
-  const MenuCell recharge_item{13, 8}, et_item{13, 6};
+  const bool frch = Is_On(m, kRechargeConc.package), fevt = Is_On(m, kEtConc.package);
+  const MenuCell recharge_item = kRechargeConc.item, et_item = kEtConc.item;
 
   // The counting pass: every period's candidates and records.
   const auto blocks = point_blocks(m);
@@ -131,7 +140,8 @@ WriteResult Write_MT3D_SSM(const TransportInput& in) {
   for (int p = 1; p <= nper; ++p) {
     Period& period = periods[static_cast<std::size_t>(p)] = finder.period(blocks, p);
     most = std::max({most, period.candidates, static_cast<int>(period.records.size())});
-    for (auto [used, item, code] : {std::tuple{frch, recharge_item, 48}, std::tuple{fevt, et_item, 46}})
+    for (auto [used, item, code] :
+         {std::tuple{frch, recharge_item, kRechargeConc.code}, std::tuple{fevt, et_item, kEtConc.code}})
       if (used && (!Is_On(m, item) || Get_Period_Data_State(f.data, code, p) > 0)) state.ProgressTotal += 1;
     if (!period.records.empty()) state.ProgressTotal += static_cast<float>(nlay * period.blocks_written);
   }
@@ -168,8 +178,8 @@ WriteResult Write_MT3D_SSM(const TransportInput& in) {
     Print_Layer_Free(file, state, f.NCOL(), f.NROW(), {values, f.NCOL()}, false, fc, fr);
   };
   for (int p = 1; p <= nper; ++p) {
-    areal(frch, recharge_item, 48, "D4. Concentration of recharge flux", p);
-    areal(fevt, et_item, 46, "D6. Concentration associated with the Evapotranpiration flux", p);
+    areal(frch, recharge_item, kRechargeConc.code, "D4. Concentration of recharge flux", p);
+    areal(fevt, et_item, kEtConc.code, "D6. Concentration associated with the Evapotranpiration flux", p);
     const Period& period = periods[static_cast<std::size_t>(p)];
     I10(out, static_cast<int>(period.records.size()), true);
     for (const Record& r : period.records) {
@@ -186,6 +196,21 @@ WriteResult Write_MT3D_SSM(const TransportInput& in) {
   state.ArrayLabel.clear();
   const std::string& read_failure = failure.empty() ? finder.failure() : failure;
   return Finish_Transport_File(file, read_failure);
+}
+
+std::vector<int> MT3D_SSM_Data_Codes(const TransportInput& in) {
+  const MenuState& m = in.flow.model.Record.MenuState;
+  std::vector<int> codes;
+  for (const auto& block : point_blocks(m))
+    for (const PointSource& s : block) {
+      if (!s.counted && !s.written) continue;
+      codes.push_back(s.code);
+      if (s.ITYPE == -1) codes.push_back(54);
+      if (s.written) codes.push_back(s.conc);
+    }
+  for (const ArealSource& a : {kRechargeConc, kEtConc})
+    if (Is_On(m, a.package) && Is_On(m, a.item)) codes.push_back(a.code);
+  return codes;
 }
 
 }  // namespace aq

@@ -137,13 +137,15 @@ TransportRunTable Mt3dRun;
 std::vector<TransportFileRow> Mt3d_Run_Rows(const MenuState& menu) {
   using F = AsciiFileFlags;
   const Mt3dPackages p = Mt3d_Packages(menu);
-  std::vector<TransportFileRow> rows{{"Basic Transport Package", "mtbtn1.dat", &F::MTBTN1, Write_MT3D_BTN}};
+  std::vector<TransportFileRow> rows{
+      {"Basic Transport Package", "mtbtn1.dat", &F::MTBTN1, Write_MT3D_BTN, MT3D_BTN_Data_Codes}};
   if (p.advection) rows.push_back({"Advection Package", "mtadv1.dat", &F::MTADV1, Write_MT3D_ADV});
-  if (p.dispersion) rows.push_back({"Dispersion Package", "mtdsp1.dat", &F::MTDSP1, Write_MT3D_DSP});
+  if (p.dispersion)
+    rows.push_back({"Dispersion Package", "mtdsp1.dat", &F::MTDSP1, Write_MT3D_DSP, Dispersion_Data_Codes});
   if (p.reaction_layer) rows.push_back({"Chemical Reaction Package", "mtrct1.dat", &F::MTRCT1, Write_MT3D_RCT});
   if (p.reaction_cell) rows.push_back({"Chemical Reaction Package 2", "mtrct2.dat", &F::MTRCT2, Write_MT3D_RCT2});
   if (p.sink_source)
-    rows.push_back({"Sink and Source Mixing Package", "mtssm1.dat", &F::MTSSM1, Write_MT3D_SSM});
+    rows.push_back({"Sink and Source Mixing Package", "mtssm1.dat", &F::MTSSM1, Write_MT3D_SSM, MT3D_SSM_Data_Codes});
   return rows;
 }
 

@@ -47,6 +47,16 @@ std::vector<PointPackage> point_packages(const MenuState& m) {
   };
 }
 
+// Recharge and evapotranspiration: per component an array a period when the
+// flow package is on, the item is set and the species has data of it.
+struct ArealSource {
+  MenuCell package, item;
+  int base;
+  std::int16_t R::*has;
+};
+const ArealSource kRechargeConc{cells::Recharge, {15, 9}, 230, &R::RechargeConc};
+const ArealSource kEtConc{cells::Evapotranspiration, {15, 7}, 260, &R::EvapotranspirationConc};
+
 // The records of one package in one period, layer by layer, column by
 // column, row by row; with the species values each record writes.
 struct Record {
@@ -171,7 +181,7 @@ WriteResult Write_MT3DMS_SSM(const TransportInput& in) {
   EngineFile file(f.folder / "mtmsssm1.dat");
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
-  const bool frch = Is_On(m, cells::Recharge), fevt = Is_On(m, cells::Evapotranspiration);
+  const bool frch = Is_On(m, kRechargeConc.package), fevt = Is_On(m, kEtConc.package);
   out += std::string(flag(Is_On(m, cells::Well))) + flag(Is_On(m, cells::Drain)) + flag(frch) + flag(fevt) +
          flag(Is_On(m, cells::River) || Is_On(m, cells::Stream)) + flag(Is_On(m, cells::GeneralHead)) + kLineEnd;
   I10(out, mxss + 2000, true);
@@ -182,10 +192,11 @@ WriteResult Write_MT3DMS_SSM(const TransportInput& in) {
   // Recharge and evapotranspiration: one array per component; a species
   // with data but none of its own in this period takes the last period
   // written from its own data.
-  auto areal = [&](bool used, MenuCell item, int base, std::int16_t R::*has, const std::string& label_text, int p,
-                   int& remembered) {
+  auto areal = [&](bool used, const ArealSource& source, const std::string& label_text, int p, int& remembered) {
     if (!used) return;
-    const bool marked = Is_On(m, item);
+    const bool marked = Is_On(m, source.item);
+    const int base = source.base;
+    std::int16_t R::*has = source.has;
     I10(out, marked ? 1 : 0, true);
     for (int k : components) {
       const SpeciesRecord& r = in.species.Species[static_cast<std::size_t>(k)];
@@ -209,9 +220,8 @@ WriteResult Write_MT3DMS_SSM(const TransportInput& in) {
   };
   int last_recharge = 0, last_et = 0;
   for (int p = 1; p <= nper; ++p) {
-    areal(frch, {15, 9}, 230, &R::RechargeConc, "D4. Concentration of recharge flux, Period ", p, last_recharge);
-    areal(fevt, {15, 7}, 260, &R::EvapotranspirationConc,
-          "D6. Concentration associated with the Evapotranpiration flux, Period ", p, last_et);
+    areal(frch, kRechargeConc, "D4. Concentration of recharge flux, Period ", p, last_recharge);
+    areal(fevt, kEtConc, "D6. Concentration associated with the Evapotranpiration flux, Period ", p, last_et);
     const auto& period = records[static_cast<std::size_t>(p)];
     int nss = 0;
     for (const auto& block : period) nss += static_cast<int>(block.size());
@@ -241,6 +251,25 @@ WriteResult Write_MT3DMS_SSM(const TransportInput& in) {
   if (!file.close()) return {false, file.error()};
   if (!read_failure.empty()) return {false, read_failure};
   return {};
+}
+
+std::vector<int> MT3DMS_SSM_Data_Codes(const TransportInput& in) {
+  const MenuState& m = in.flow.model.Record.MenuState;
+  const std::vector<int> components = Mt3dms_Components(in.species);
+  auto species = [&](int k) -> const SpeciesRecord& { return in.species.Species[static_cast<std::size_t>(k)]; };
+  std::vector<int> codes;
+  for (const PointPackage& pk : point_packages(m)) {
+    if ((pk.written || pk.counted) && pk.code > 0) codes.push_back(pk.code);
+    if ((pk.written || pk.counted) && pk.ITYPE == -1) codes.push_back(54);
+    if (!pk.written) continue;
+    for (int k : components)
+      if (species(k).*pk.flag != 0) codes.push_back(pk.base + k);
+  }
+  for (const ArealSource& a : {kRechargeConc, kEtConc})
+    if (Is_On(m, a.package) && Is_On(m, a.item))
+      for (int k : components)
+        if (species(k).*a.has != 0) codes.push_back(a.base + k);
+  return codes;
 }
 
 }  // namespace aq

@@ -195,14 +195,17 @@ TransportRunTable Mt3dmsRun;
 std::vector<TransportFileRow> Mt3dms_Run_Rows(const MenuState& menu) {
   using F = AsciiFileFlags;
   const Mt3dmsPackages p = Mt3dms_Packages(menu);
-  std::vector<TransportFileRow> rows{{"Basic Transport Package", "mtmsbtn1.dat", &F::MTMSBTN1, Write_MT3DMS_BTN}};
+  std::vector<TransportFileRow> rows{
+      {"Basic Transport Package", "mtmsbtn1.dat", &F::MTMSBTN1, Write_MT3DMS_BTN, MT3DMS_BTN_Data_Codes}};
   if (p.advection) rows.push_back({"Advection Package", "mtmsadv1.dat", &F::MTMSADV1, Write_MT3DMS_ADV});
-  if (p.dispersion) rows.push_back({"Dispersion Package", "mtmsdsp1.dat", &F::MTMSDSP1, Write_MT3DMS_DSP});
+  if (p.dispersion)
+    rows.push_back({"Dispersion Package", "mtmsdsp1.dat", &F::MTMSDSP1, Write_MT3DMS_DSP, Dispersion_Data_Codes});
   if (p.reaction) rows.push_back({"Chemical Reaction Package", "mtmsrct2.dat", &F::MTMSRCT2, Write_MT3DMS_RCT});
   if (p.gcg)
     rows.push_back({"Generalized Conjugate Gradient Solver Package", "mtmsgcg1.dat", &F::MTMSGCG1, Write_MT3DMS_GCG});
   if (p.sink_source)
-    rows.push_back({"Sink and Source Mixing Package", "mtmsssm1.dat", &F::MTMSSSM1, Write_MT3DMS_SSM});
+    rows.push_back(
+        {"Sink and Source Mixing Package", "mtmsssm1.dat", &F::MTMSSSM1, Write_MT3DMS_SSM, MT3DMS_SSM_Data_Codes});
   return rows;
 }
 

@@ -139,6 +139,25 @@ WriteResult Finish_Transport_File(EngineFile& file, const std::string& failure) 
   return {};
 }
 
+std::vector<int> Transport_Run_Data_Codes(const TransportEngine& engine, const TransportInput& in) {
+  std::vector<int> codes;
+  for (const TransportFileRow& row : engine.rows(in.flow.model.Record.MenuState))
+    if (row.codes) {
+      const std::vector<int> read = row.codes(in);
+      codes.insert(codes.end(), read.begin(), read.end());
+    }
+  Sort_Codes(codes);
+  return codes;
+}
+
+namespace {
+
+constexpr int kLongitudinalDispersivity = 53;
+
+}  // namespace
+
+std::vector<int> Dispersion_Data_Codes(const TransportInput&) { return {kLongitudinalDispersivity}; }
+
 WriteResult Write_Dispersion_Package(const TransportInput& in, const std::string& file_name,
                                      const std::string& c1_label) {
   WriterState state = Begin_Writer("Generating the Dispersion Package File", in.RunMode,
@@ -152,7 +171,7 @@ WriteResult Write_Dispersion_Package(const TransportInput& in, const std::string
   EngineFile file(in.flow.folder / file_name);
   if (!file.is_open()) return {false, file.error()};
   TransportArrays arrays(in, file, state);
-  for (int k = 1; k <= nlay; ++k) arrays.data(c1_label + signed_integer_text(k), 53, k, 1);
+  for (int k = 1; k <= nlay; ++k) arrays.data(c1_label + signed_integer_text(k), kLongitudinalDispersivity, k, 1);
   Print_Labelled_Vector(file, state, "C2. TRPT=(horizontal transverse dispersivity) / (Longitudinal dispersivity)",
                         100, nlay, table.TRPT);
   Print_Labelled_Vector(file, state, "C3. TRPV=(vertical transverse dispersivity) / (Longitudinal dispersivity)",

@@ -41,6 +41,8 @@ struct TransportFileRow {
   std::string file;  // the file name in the model folder
   std::int16_t AsciiFileFlags::*flag;
   WriteResult (*writer)(const TransportInput&);
+  // The data sets the writer reads, given the model; null for none.
+  std::vector<int> (*codes)(const TransportInput&) = nullptr;
 };
 
 // A run dialog's table: rows 1..12 (row 0 unused).
@@ -88,6 +90,17 @@ void Load_Transport_Run_Table(TransportRunTable& table, const AsciiFileFlags& fl
 WriteResult Generate_Transport_Files(const TransportEngine& engine, const TransportInput& in,
                                      const TransportRunTable& table, AsciiFileFlags& flags,
                                      const std::filesystem::path& program);
+
+// The data type codes that the input files of the engine's run are written
+// from, given the model, in code order, each once.
+std::vector<int> Transport_Run_Data_Codes(const TransportEngine& engine, const TransportInput& in);
+
+// The data sets each file's writer reads (TransportFileRow::codes).
+std::vector<int> MT3D_BTN_Data_Codes(const TransportInput& in);
+std::vector<int> MT3DMS_BTN_Data_Codes(const TransportInput& in);
+std::vector<int> Dispersion_Data_Codes(const TransportInput& in);
+std::vector<int> MT3D_SSM_Data_Codes(const TransportInput& in);
+std::vector<int> MT3DMS_SSM_Data_Codes(const TransportInput& in);
 
 // ------------------------------------------------------------ package helpers
 

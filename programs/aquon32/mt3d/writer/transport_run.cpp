@@ -13,6 +13,8 @@
 #include "aquon32/flow_writer/run_commands.h"
 #include "aquon32/flow_writer/run_files.h"
 #include "aquon32/flow_writer/run_state.h"
+#include "aquon32/mt3d/writer/mt3d_writers.h"
+#include "aquon32/mt3d/writer/mt3dms_writers.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
@@ -36,8 +38,8 @@ struct TransportCommand {
   std::vector<std::string> results;
   // What the finished run must show.
   platform::RunCheck check;
-  // The input files the run writes.
-  EngineGroups groups;
+  // The engine whose input files the run writes.
+  const TransportEngine& writer;
 };
 
 // The data every transport engine reads for each cell: it divides by the
@@ -82,7 +84,10 @@ void run_transport(const TransportCommand& command) {
   if (Check_Model_Running(folder) == -1) return;
   Editor.ZonesAllowed = 0;
   if (Check_Flow_Model(Model, Layers) != -1) return;
-  if (Check_Data_Files(command.groups) != -1) return;
+  {
+    const FlowInput flow = Open_Model_Flow_Input(CurrentModel.ModelPath, false);
+    if (Check_Data_Files(Transport_Run_Data_Codes(command.writer, {flow, Species, Dispersion})) != -1) return;
+  }
   if (Check_Open_Model_Elevations() != -1) return;
   std::error_code ec;
   std::string shown = folder.string();
@@ -157,8 +162,7 @@ void run_mt3d() {
   // The MT3D listing's normal end is not relied on: its versions differ.
   run_transport({Mt3d_Missing_Data, Mt3d_Link_File_Message, "MT3D", TransportRuns.Show_Mt3d_Run_Dialog,
                  Run.StartMT3D, "mt3d.bat", {"MT3D.MAS", "MT3D.OBS", "mt3d.ucn"},
-                 {"MT3D", "OUTPUT.MT3", "", saved_concentrations("mt3d.ucn")},
-                 {.mt3d = true}});
+                 {"MT3D", "OUTPUT.MT3", "", saved_concentrations("mt3d.ucn")}, Mt3d_Engine()});
 }
 
 std::string Mt3dms_Missing_Data(const MenuState& m) {
@@ -186,7 +190,7 @@ void run_mt3dms() {
   run_transport({Mt3dms_Missing_Data, Mt3dms_Link_File_Message, "MT3DMS", TransportRuns.Show_Mt3dms_Run_Dialog,
                  Run.StartMT3DMS, "mt3dms.bat", std::move(results),
                  {"MT3DMS", "OUTPUT.MTM", "END OF MODEL OUTPUT", saved_concentrations("MT3D001.UCN")},
-                 {.mt3dms = true}});
+                 Mt3dms_Engine()});
 }
 
 }  // namespace aq

@@ -1,7 +1,9 @@
 #pragma once
 // A small flow model in a temporary folder, made with the system's own
 // writers, for the package writer tests.
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,6 +105,18 @@ class FlowModel {
     return static_cast<std::size_t>(model.Record.NCOL) * static_cast<std::size_t>(model.Record.NROW);
   }
 
+  // The engine input files of the model folder ("*.dat" in any letter
+  // case), by name.
+  std::map<std::string, std::string> input_files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      std::string ext = e.path().extension().string();
+      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (ext == ".dat") files[e.path().filename().string()] = file(e.path().filename().string());
+    }
+    return files;
+  }
+
   std::string file(const std::string& name) const {
     std::ifstream in(dir.path() / name, std::ios::binary);
     std::stringstream s;
@@ -129,5 +143,20 @@ class FlowModel {
   GridGeometry grid;
   IunitSlots iunit;
 };
+
+// After one data file was taken away and the files written again: they
+// changed exactly when the file is in the list of what the writers read.
+inline void Expect_Changed_As_Listed(bool listed, const std::map<std::string, std::string>& now,
+                                     const std::map<std::string, std::string>& before) {
+  std::vector<std::string> changed;
+  for (const auto& [name, text] : now)
+    if (!before.count(name) || before.at(name) != text) changed.push_back(name);
+  for (const auto& [name, text] : before)
+    if (!now.count(name)) changed.push_back(name);
+  if (listed)
+    EXPECT_FALSE(changed.empty()) << "the list names a file no writer reads";
+  else
+    EXPECT_EQ(changed, std::vector<std::string>{}) << "a writer reads a file the list leaves out";
+}
 
 }  // namespace aq::test

@@ -1,0 +1,471 @@
+// The roads from a model to the start of its engines, through the real main
+// window and its run dialogs: models made in the program, imported from
+// MODFLOW-96 files and given transport data are taken through the run
+// commands of the Models menu. A run must reach its engine (here the batch
+// runner records the batch file it is handed, and the batch file names the
+// stand-in engine) or stop with a message that names data truly not
+// entered; the check before a run must never name a file the writers do
+// not read.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "aquon32/app/startup.h"
+#include "aquon32/conversion/modflow_import.h"
+#include "aquon32/conversion/submodel.h"
+#include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/data_type_file.h"
+#include "aquon32/core/edit_session.h"
+#include "aquon32/core/menu_cells.h"
+#include "aquon32/core/menu_state.h"
+#include "aquon32/core/model_file.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/program_settings.h"
+#include "aquon32/core/transport_side_files.h"
+#include "aquon32/demo/demo_model.h"
+#include "aquon32/flow_writer/run_state.h"
+#include "aquon32/worksheet/forms/main_window.h"
+#include "aquon32/worksheet/grid_refinement.h"
+#include "aquon32/worksheet/worksheet_state.h"
+#include "demo_window.h"
+#include "platform/scripted_ui.h"
+#include "platform/shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = platform::UiRecord::Kind;
+
+constexpr const char* kMissingFiles = "The following data files of the model are missing";
+constexpr const char* kNoParameters =
+    "There are no parameters to be estimated. AQUON will not start the parameter estimation.";
+
+std::string text_of(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// What one run command did: the batch files handed to the runner and the
+// messages shown.
+struct Outcome {
+  std::vector<std::string> dialogs;  // the run dialogs answered
+  std::vector<std::string> started;
+  std::vector<std::string> messages;
+
+  bool named_missing_files() const {
+    for (const std::string& m : messages)
+      if (m.find(kMissingFiles) != std::string::npos) return true;
+    return false;
+  }
+  std::string said() const {
+    std::string all;
+    for (const std::string& d : dialogs) all += "<" + d + "> ";
+    for (const std::string& m : messages) all += "[" + m + "] ";
+    return all;
+  }
+};
+
+// A small MODFLOW-96 model in free format: 3 columns, 2 rows, one layer of
+// type 0 and two stress periods, with the SIP solver; packages add their
+// name-file lines and files.
+struct Mf96Model {
+  bool transient = false;
+  std::string name_lines;
+  std::vector<std::pair<std::string, std::string>> files;  // a "bcf.dat" replaces the frame's
+};
+
+class RunRoads : public aq_test::DemoWindowTest {
+ protected:
+  void SetUp() override {
+    DemoWindowTest::SetUp();
+    engine = dir.path() / "bin" / "engine";
+    fs::create_directories(engine.parent_path());
+    std::ofstream(engine, std::ios::binary) << "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started.txt\"\n";
+    fs::permissions(engine, fs::perms::owner_all);
+    // UCODE's driver program lies beside it.
+    fs::copy_file(engine, engine.parent_path() / "mrdrive");
+  }
+  void TearDown() override {
+    platform::set_checked_batch_runner({});
+    DemoWindowTest::TearDown();
+  }
+
+  // Opens the model in the main window, as the program starts on it; the
+  // engines of the runs are the stand-in.
+  void open(const fs::path& model_file) {
+    window.reset();
+    aq::StartupOptions options;
+    options.programFolder = dir.path();
+    options.splashMilliseconds = 0;
+    window = aq::Main(model_file.string(), options);
+    ASSERT_TRUE(aq::CurrentModel.open()) << model_file;
+    // The batch runner the program installed gives way to a recorder.
+    platform::set_checked_batch_runner(
+        [this](const fs::path& batch, const fs::path&, const platform::RunCheck&, std::string*) {
+          started.push_back(batch.filename().string());
+          // The batch file starts the stand-ins (UCODE's through the
+          // interpreter beside its driver).
+          EXPECT_NE(text_of(batch).find(engine.parent_path().string()), std::string::npos) << batch;
+          return true;
+        });
+    aq::Programs.ModflowVersion = "MODFLOW96";
+    for (std::string* p : {&aq::Programs.ModflowProgram, &aq::Programs.PestProgram, &aq::Programs.Mt3dProgram,
+                           &aq::Programs.Mt3dmsProgram, &aq::Programs.Moc3dProgram,
+                           &aq::Programs.InverseCodeProgram})
+      *p = engine.string();
+  }
+
+  // Triggers a run command of the menus; its run dialog, when one opens, is
+  // answered with its OK button.
+  Outcome run(const char* command) {
+    started.clear();
+    const std::size_t before = ui.logged(Kind::Message).size();
+    // The dialog opens after the checks: the timer looks until it is there.
+    QTimer answer;
+    std::vector<std::string> dialogs;
+    QObject::connect(&answer, &QTimer::timeout, [&dialogs] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (!d) return;
+      dialogs.push_back(d->objectName().toStdString());
+      for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->isDefault() || b->objectName() == "OK") return b->click();
+      d->close();
+    });
+    answer.start(5);
+    window->command(command)->trigger();
+    answer.stop();
+    Outcome o;
+    o.dialogs = dialogs;
+    o.started = started;
+    const auto boxes = ui.logged(Kind::Message);
+    for (std::size_t i = before; i < boxes.size(); ++i) o.messages.push_back(boxes[i].text);
+    return o;
+  }
+
+  // The flow runs of a model reach their engines and never name a file.
+  void expect_flow_runs_start(const std::string& what) {
+    SCOPED_TRACE(what);
+    const Outcome modflow = run("run_modflow");
+    EXPECT_EQ(modflow.started, std::vector<std::string>{"MODFLOW.BAT"}) << modflow.said();
+    // A model without estimated parameters stops there.
+    const Outcome pest = run("run_pest");
+    if (pest.started.empty())
+      EXPECT_EQ(pest.messages.back(), kNoParameters) << pest.said();
+    else
+      EXPECT_EQ(pest.started, std::vector<std::string>{"PEST.BAT"}) << pest.said();
+    EXPECT_FALSE(pest.named_missing_files()) << pest.said();
+    const Outcome ucode = run("models_ucode_run");
+    EXPECT_EQ(ucode.started, std::vector<std::string>{"ucode.bat"}) << ucode.said();
+  }
+
+  // AQTRAK's opening: the pathline program is started on the model file.
+  void expect_aqtrak_starts(const std::string& what) {
+    SCOPED_TRACE(what);
+    const fs::path args = engine.parent_path() / "started.txt";
+    fs::remove(args);
+    aq::Programs.AqtrakProgram = engine.string();
+    const Outcome o = run("run_AQTRAK");
+    EXPECT_TRUE(o.messages.empty()) << o.said();
+    bool seen = false;
+    for (int i = 0; i < 200 && !seen; ++i) {
+      seen = fs::exists(args) && !text_of(args).empty();
+      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_NE(text_of(args).find(aq::CurrentModel.ModelPath.string()), std::string::npos);
+  }
+
+  // Imports a MODFLOW-96 model into its own folder; the model file.
+  fs::path import(const std::string& name, const Mf96Model& m) {
+    const fs::path source = dir.path() / ("mf96_" + name), target = dir.path() / ("aq_" + name);
+    fs::create_directories(source);
+    fs::create_directories(target);
+    auto put = [&](const std::string& file, const std::string& text) {
+      std::ofstream(source / file, std::ios::binary) << text;
+    };
+    put("model.nam", "LIST 6 out.lst\nBAS 1 bas.dat\nBCF 11 bcf.dat\nSIP 19 sip.dat\n" + m.name_lines);
+    put("bas.dat", "h\nh\n1 2 3 2 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 1 1\n1 1 1\n");
+    // Layer type 0: storage coefficient (transient) and transmissivity.
+    put("bcf.dat", m.transient ? "0 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 0.001\n"
+                                 "CONSTANT 500\n"
+                               : "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
+    put("sip.dat", "50 5\n1 0.01 1 0.001 1\n");
+    // Later files of the same name replace these.
+    for (const auto& [file, text] : m.files) put(file, text);
+    aq::PackageFileTable table;
+    aq::Read_Modflow_Name_File(source / "model.nam", table);
+    const aq::ImportResult r = aq::Import_Modflow_Model(source / "model.nam", table, target, {});
+    for (const std::string& p : r.problems) ADD_FAILURE() << name << ": " << p;
+    return target / "model.aq5";
+  }
+
+  // A fresh copy of the demo model, a model made in the program.
+  fs::path made(const std::string& name) {
+    const fs::path folder = dir.path() / name;
+    EXPECT_EQ(aq::Write_Demo_Model(folder), "");
+    return folder / "DEMO.aq5";
+  }
+
+  // Enters a data set through its menu command and leaves the editor
+  // saving it, as a user enters a package's data.
+  void enter(const char* command) {
+    SCOPED_TRACE(command);
+    window->command(command)->trigger();
+    ASSERT_EQ(aq::Editor.EditorMode, 1);
+    ui.queue_answer(platform::Answer::Yes);
+    window->command("File_Leave_Editor")->trigger();
+    ASSERT_EQ(aq::Editor.EditorMode, -1);
+  }
+
+  // Stores the open model's settings, as a dialog's OK does.
+  void store() { ASSERT_TRUE(aq::Write_Model_File(aq::Model, aq::CurrentModel.ModelIniPath)); }
+
+  fs::path engine;
+  std::vector<std::string> started;
+};
+
+// Every MODFLOW-96 package and option the import takes, each from files of
+// its own: recharge options 1, 2 and 3 and ET options 1 and 2 write the
+// layer indicator only where MODFLOW's file holds it, and each model runs.
+TEST_F(RunRoads, EveryImportedPackageAndOptionReachesItsEngines) {
+  const std::string stream_head = "2 1 0 0 0 1.0 50 50\n2 1 -1\n1 1 1 1 1 10 5 2 3 4\n1 1 2 1 2 0 4 2 2 3\n-1 1 -1\n";
+  const std::string stream_channel =
+      "2 2 2 1 1 1.0 50 50\n2 1 -1\n1 1 1 1 1 10 5 2 3 4\n1 1 2 2 1 0 4 2 2 3\n1.5 0.01 0.03\n2.5 0.02 0.04\n"
+      "0 0\n1 0\n0\n1\n-1 1 -1\n";
+  const struct {
+    const char* name;
+    Mf96Model model;
+  } cases[] = {
+      {"recharge option 1", {false, "RCH 18 rch.dat\n", {{"rch.dat", "1 50\n1 0\nCONSTANT 0.001\n-1 0\n"}}}},
+      {"recharge option 2",
+       {false, "RCH 18 rch.dat\n", {{"rch.dat", "2 50\n1 1\nCONSTANT 0.001\nCONSTANT 1\n-1 -1\n"}}}},
+      {"recharge option 3", {false, "RCH 18 rch.dat\n", {{"rch.dat", "3 50\n1 0\nCONSTANT 0.001\n1 0\nCONSTANT 0\n"}}}},
+      {"ET option 1",
+       {false, "EVT 15 evt.dat\n", {{"evt.dat", "1 50\n1 1 1 0\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\n-1 -1 -1 0\n"}}}},
+      {"ET option 2",
+       {false, "EVT 15 evt.dat\n",
+        {{"evt.dat", "2 50\n1 1 1 1\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\nCONSTANT 1\n-1 -1 -1 -1\n"}}}},
+      {"wells", {false, "WEL 12 wel.dat\n", {{"wel.dat", "1 50\n1\n1 1 2 -10\n-1\n"}}}},
+      {"drains", {false, "DRN 13 drn.dat\n", {{"drn.dat", "1 50\n1\n1 2 2 4 10\n-1\n"}}}},
+      {"rivers", {false, "RIV 14 riv.dat\n", {{"riv.dat", "1 50\n1\n1 1 3 6 10 4\n-1\n"}}}},
+      {"general-head boundaries", {false, "GHB 17 ghb.dat\n", {{"ghb.dat", "1 50\n1\n1 2 1 6 10\n-1\n"}}}},
+      {"streams without tributaries and diversions", {false, "STR 28 str.dat\n", {{"str.dat", stream_head}}}},
+      {"streams with channel data, tributaries and diversions",
+       {false, "STR 28 str.dat\n", {{"str.dat", stream_channel}}}},
+      {"horizontal-flow barriers",
+       {false, "HFB 26 hfb.dat\n",
+        {{"hfb.dat", "         1\n         1\n         1         1         1         2       0.1\n"}}}},
+      {"reservoir", {false, "RES 27 res.dat\n",
+                     {{"res.dat", "1 50 1 0 1\nCONSTANT 1\nCONSTANT 0\nCONSTANT 0.1\nCONSTANT 1\n5 6\n6 7\n"}}}},
+      {"reservoir with layers", {false, "RES 27 res.dat\n",
+                                 {{"res.dat", "1 50 2 0 1\nCONSTANT 1\nCONSTANT 1\nCONSTANT 0\nCONSTANT 0.1\n"
+                                              "CONSTANT 1\n5 6\n6 7\n"}}}},
+      {"time-variant specified heads",
+       {true, "CHD 16 chd.dat\n",
+        {{"chd.dat", "         1\n         1\n         1         2         3        10         9\n        -1\n"}}}},
+      {"interbed storage",
+       {true, "IBS 20 ibs.dat\n",
+        {{"ibs.dat", "50 0\n1\nCONSTANT 5\nCONSTANT 0.001\nCONSTANT 0.01\nCONSTANT 0\n0 0 0 0 0 0\n"}}}},
+      {"SSOR solver", {false, "SOR 17 sor.dat\n", {{"sor.dat", "30\n1.5 0.001 2\n"}}}},
+      {"PCG2 solver", {false, "PCG 23 pcg.dat\n", {{"pcg.dat", "40 20 1\n0.001 0.01 1 0 1 0 0.5\n"}}}},
+      {"DE45 solver", {false, "DE4 20 de4.dat\n", {{"de4.dat", "50 7 6 5\n2 1 1.0 0.001 3\n"}}}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(import("case" + std::to_string(++n), c.model));
+    expect_flow_runs_start(c.name);
+  }
+  // AQTRAK follows the layers from their top to their bottom: a confined
+  // layer given by its transmissivity has neither, which is named.
+  open(import("confined", cases[0].model));
+  const Outcome confined = run("run_AQTRAK");
+  EXPECT_EQ(confined.messages,
+            std::vector<std::string>{
+                "Prior to running the particle tracking models AQTRAK or MODPATH or the solute transport models, you "
+                "must correct the elevations of the following layers (Grid > Top of Layers, Grid > Bottom of "
+                "layers):\r\n- Layer 1: no top and no bottom (both 0 in every active cell)\r\n"});
+  // A layer of type 3 has both.
+  open(import("type3", {false, "", {{"bcf.dat", "1 50 -1E30 0 1 1 0\n3\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\n"
+                                                 "CONSTANT 5\nCONSTANT 0\nCONSTANT 10\n"}}}));
+  expect_flow_runs_start("a layer of type 3");
+  expect_aqtrak_starts("an imported model");
+}
+
+// Models made in the program: the demo model (wells, rivers, PCG2) with each
+// further package of the Models > MODFLOW menu entered through its editor,
+// in each of its options, steady or (interbed storage, time-variant
+// specified heads) transient.
+TEST_F(RunRoads, EveryPackageEnteredInTheProgramReachesItsEngines) {
+  auto stream_table = [](bool tributaries) {
+    aq::StreamTable t;
+    if (tributaries) {
+      t.Settings[1] = 1;  // diversions
+      t.Settings[2] = 1;  // channel data
+      t.Settings[3] = 1;  // one tributary a segment
+      t.Tributaries[2][1] = 1;
+      t.Diversion[2] = 1;
+    }
+    ASSERT_EQ(aq::Write_Stream_Table(t, 1, aq::With_Suffix(aq::CurrentModel.base(), ".STH")), "");
+  };
+  auto transient = [this] {
+    aq::Model.OPTIONS.SIMULATION_MODE = 2;
+    aq::Model.Record.MenuState(aq::cells::SteadyState.i, aq::cells::SteadyState.j) = 1;
+    aq::Model.Record.MenuState(aq::cells::Transient.i, aq::cells::Transient.j) = 2;
+    // As the Time dialog's OK: the storage entries come on.
+    ASSERT_TRUE(aq::Update_Menu_State());
+    // The unconfined layer's specific yield, the confined layer's storage.
+    enter("Parameters_Specific_Yield");
+    enter("Parameters_Specific_Storage");
+  };
+  const struct {
+    const char* name;
+    const char* command;
+    std::function<void()> before, after;
+  } cases[] = {
+      {"recharge option 1", "packages_rch1", {}, [] { aq::Model.Record.RECHARGE = 1; }},
+      {"recharge option 2", "packages_rch1", {}, [] { aq::Model.Record.RECHARGE = 2; }},
+      {"recharge option 3", "packages_rch1", {}, [] { aq::Model.Record.RECHARGE = 3; }},
+      {"ET option 1", "packages_evt1", {}, [] { aq::Model.Record.EVAPOTRANSPIRATION = 1; }},
+      {"ET option 2", "packages_evt1", {}, [] { aq::Model.Record.EVAPOTRANSPIRATION = 2; }},
+      {"drains", "packages_drn1", {}, {}},
+      {"general-head boundaries", "packages_ghb1", {}, {}},
+      {"streams without tributaries and diversions", "packages_str1", {}, [&] { stream_table(false); }},
+      {"streams with tributaries, diversions and channel data", "packages_str1", {}, [&] { stream_table(true); }},
+      {"horizontal-flow barriers", "packages_hfb1", {}, {}},
+      {"reservoir", "packages_res1", {}, [] { aq::Model.RES1.OPTION = 0; }},
+      {"reservoir with layers", "packages_res1", {}, [] { aq::Model.RES1.OPTION = 1; }},
+      {"density", "packages_den1", {}, {}},
+      {"interbed storage", "packages_ibs1", transient, {}},
+      {"time-variant specified heads", "packages_chd1", transient, {}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(made("made" + std::to_string(++n)));
+    if (c.before) c.before();
+    enter(c.command);
+    if (c.after) c.after();
+    store();
+    expect_flow_runs_start(c.name);
+  }
+  open(made("aqtrak"));
+  expect_aqtrak_starts("a model made in the program");
+}
+
+// A refined grid and a submodel carry a model's data sets to new grids:
+// made from an imported model of recharge option 1 (no layer indicator),
+// both reach their engines.
+TEST_F(RunRoads, ARefinedGridAndASubmodelReachTheirEngines) {
+  const fs::path imported =
+      import("parent", {false, "RCH 18 rch.dat\nEVT 15 evt.dat\n",
+                        {{"rch.dat", "1 50\n1 0\nCONSTANT 0.001\n-1 0\n"},
+                         {"evt.dat", "1 50\n1 1 1 0\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\n-1 -1 -1 0\n"}}});
+  open(imported);
+  // The grid designer's steps: the first column and row split in two.
+  aq::RefinementSteps.Columns.assign(4, 1);
+  aq::RefinementSteps.Rows.assign(3, 1);
+  aq::RefinementSteps.Layers.assign(2, 1);
+  aq::RefinementSteps.Columns[1] = 2;
+  aq::RefinementSteps.Rows[1] = 2;
+  std::int16_t flag = -1;
+  ASSERT_EQ(aq::Refine_Grid(flag), aq::RefinementOutcome::Done);
+  open(imported);
+  ASSERT_EQ(aq::Model.Record.NCOL, 4);
+  expect_flow_runs_start("a refined grid");
+
+  // The submodel's starting heads come from the parent's when it has them;
+  // without a run it is made all the same.
+  const fs::path sub = dir.path() / "sub";
+  fs::create_directories(sub);
+  ui.queue_answer(platform::Answer::Yes);
+  const aq::SubmodelResult r = aq::Extract_Submodel(imported, sub, "model.aq5", {1, 3, 1, 2});
+  ASSERT_EQ(r.ok, -1) << r.problem;
+  open(r.model_path);
+  expect_flow_runs_start("a submodel");
+}
+
+// The header record of a flow-transport link file as MODFLOW writes it.
+std::string link_header() {
+  const std::string record = "MT3D4.00.00" + std::string(9 * 4, '\0');
+  const auto n = static_cast<std::uint32_t>(record.size());
+  const std::string marker(reinterpret_cast<const char*>(&n), sizeof n);
+  return marker + record + marker;
+}
+
+// A model with transport data reaches MT3D, MT3DMS and MOC3D. The data of a
+// species that is not active are not asked for, those of an active one
+// are; MOC3D's porosity file is named when it is gone.
+TEST_F(RunRoads, TransportRunsReachTheirEnginesAndNameOnlyWhatTheyRead) {
+  open(made("transport"));
+  const aq::FileContext ctx = aq::File_Context(aq::CurrentModel.base(), aq::Model.Record);
+  // Porosity, ICBUND, MT3D's initial concentrations and species 1's.
+  for (auto [code, value] : {std::pair{6, 0.25f}, {40, 1.0f}, {41, 0.0f}, {201, 0.0f}})
+    ASSERT_TRUE(aq::Create_Data_File(ctx, code, value, aq::Report::Quiet).ok);
+  aq::MenuState& m = aq::Model.Record.MenuState;
+  for (aq::MenuCell c : {aq::cells::Porosity, aq::MenuCell{12, 3}, aq::MenuCell{12, 4}, aq::MenuCell{13, 12},
+                         aq::MenuCell{15, 1}, aq::MenuCell{15, 2}, aq::MenuCell{8, 1}, aq::MenuCell{9, 1}})
+    m(c.i, c.j) = 2;
+  store();
+  aq::Reset_Species(aq::Species);
+  aq::Species.Species[1].Active = -1;
+  aq::Species.Species[1].InitialConcentration = -1;
+  // Species 2 had its data once; it is not active now and its file is gone.
+  aq::Species.Species[2].Active = 0;
+  aq::Species.Species[2].InitialConcentration = -1;
+  const fs::path species_file = aq::With_Suffix(aq::CurrentModel.base(), ".spe");
+  ASSERT_EQ(aq::Write_Species_File(aq::Species, species_file), "");
+  std::ofstream(aq::CurrentModel.ModelFolder / "mt3d.flo", std::ios::binary) << link_header();
+
+  const struct {
+    const char* command;
+    const char* batch;
+  } runs[] = {{"run_mt3d", "mt3d.bat"}, {"run_mt3dms", "mt3dms.bat"}, {"run_moc3d", "moc3d.bat"}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.command);
+    const Outcome o = run(r.command);
+    EXPECT_EQ(o.started, std::vector<std::string>{r.batch}) << o.said();
+  }
+  expect_flow_runs_start("a transport model");
+
+  const auto missing_message = [&](int code) {
+    return std::string(kMissingFiles) + ", although their data have been entered:\r\n- " +
+           aq::Data_Type_File_Path(aq::CurrentModel.base(), code).string() +
+           "\r\nThe run would read zeros in their place. Restore the files, or enter the data again.";
+  };
+  // Species 2 active again: its starting concentrations are read.
+  aq::Species.Species[2].Active = -1;
+  ASSERT_EQ(aq::Write_Species_File(aq::Species, species_file), "");
+  const Outcome active = run("run_mt3dms");
+  EXPECT_TRUE(active.started.empty());
+  EXPECT_EQ(active.messages, std::vector<std::string>{missing_message(202)});
+  aq::Species.Species[2].Active = 0;
+  ASSERT_EQ(aq::Write_Species_File(aq::Species, species_file), "");
+
+  // Every transport engine reads the porosity.
+  const fs::path porosity = aq::Data_Type_File_Path(aq::CurrentModel.base(), 6);
+  fs::rename(porosity, dir.path() / "kept");
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.command);
+    const Outcome o = run(r.command);
+    EXPECT_TRUE(o.started.empty());
+    EXPECT_EQ(o.messages, std::vector<std::string>{missing_message(6)});
+  }
+  fs::rename(dir.path() / "kept", porosity);
+  expect_aqtrak_starts("a transport model");
+}
+
+}  // namespace
