@@ -90,6 +90,13 @@ void remove_temporaries_of(const std::filesystem::path& file) {
   for (const fs::path& p : leftovers) fs::remove(p, ec);
 }
 
+// The new files of a replacement that the end of the program cut short,
+// and what their writers left of them.
+void take_back(const std::vector<std::filesystem::path>& targets) {
+  remove_staged(targets);
+  for (const std::filesystem::path& t : targets) remove_temporaries_of(staged_path(t));
+}
+
 // Puts the new files that are still beside their names in place; empty, or
 // why one could not be.
 std::string put_in_place(const std::vector<std::filesystem::path>& targets) {
@@ -223,13 +230,26 @@ std::string Finish_Interrupted_Replacement(const std::filesystem::path& model_ba
   }
   if (!staged.is_open()) return {};
   const Record r = parse_record(read_all(staged));
-  remove_staged(r.targets);
-  for (const std::filesystem::path& t : r.targets) remove_temporaries_of(staged_path(t));
+  take_back(r.targets);
   std::filesystem::remove(staging, ec);
   if (r.targets.empty()) return {};
   return "The " + r.what +
          " of the model was cut short when the program ended, before its new files were put in place; the model is as "
          "it was before it.";
+}
+
+void Discard_Interrupted_Replacement(const std::filesystem::path& model_base) {
+  BinaryFile staged;
+  if (staged.open_update(Staging_Record_Path(model_base), false) && !staged.lock(false)) return;
+  std::error_code ec;
+  for (const std::filesystem::path& record : {Commit_Record_Path(model_base), Staging_Record_Path(model_base)}) {
+    BinaryFile file;
+    if (!file.open_read(record)) continue;
+    take_back(parse_record(read_all(file)).targets);
+    file.close();
+    std::filesystem::remove(record, ec);
+    remove_temporaries_of(record);
+  }
 }
 
 }  // namespace aq

@@ -63,4 +63,9 @@ class FileSetReplacement {
 // do; otherwise the sentence for the user.
 std::string Finish_Interrupted_Replacement(const std::filesystem::path& model_base);
 
+// When a new model takes the name: the new files and the records of a
+// replacement that the end of the program cut short go unused, so that
+// nothing of the old model comes back at the next opening.
+void Discard_Interrupted_Replacement(const std::filesystem::path& model_base);
+
 }  // namespace aq

@@ -268,6 +268,7 @@ void Delete_Model_Files() {
   if (CurrentModel.ModelIniPath.empty()) return;
   const std::filesystem::path ini = CurrentModel.ModelIniPath;
   const std::filesystem::path base = Model_Base();
+  Discard_Interrupted_Replacement(base);
   const std::string stem = base.filename().string();
   std::set<std::string> names{platform::fold_case(ini.filename().string())};
   for (const char* ext : {".mdl", ".aq5", ".ini", ".grd", ".l", ".lmk", ".xfd", ".sth", ".wet", ".pcg",
