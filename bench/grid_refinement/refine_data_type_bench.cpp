@@ -42,7 +42,9 @@ void BM_RefineDataType(benchmark::State& state) {
     state.PauseTiming();
     std::filesystem::copy_file(original, data, std::filesystem::copy_options::overwrite_existing);
     state.ResumeTiming();
-    if (!aq::Refine_Data_Type(ctx, plan, kCode).ok) state.SkipWithError("refinement failed");
+    aq::FileSetReplacement files(ctx.model_base, "grid refinement");
+    if (!aq::Refine_Data_Type(ctx, plan, kCode, files).ok || !files.commit().empty())
+      state.SkipWithError("refinement failed");
   }
   state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(data)));
   std::filesystem::remove_all(folder);

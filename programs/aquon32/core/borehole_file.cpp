@@ -149,7 +149,7 @@ std::string Write_Borehole_File(BoreholeTable& t, const std::filesystem::path& p
   return failed;
 }
 
-std::string Read_Borehole_File(BoreholeTable& t, const std::filesystem::path& path) {
+std::string Read_Borehole_File(BoreholeTable& t, const std::filesystem::path& path, bool rewrite) {
   const platform::WaitCursor hourglass;
   std::string problem;
   const std::string bytes = Read_Side_File(path, problem).value_or(std::string());
@@ -168,7 +168,7 @@ std::string Read_Borehole_File(BoreholeTable& t, const std::filesystem::path& pa
   }
   // An older layout is kept in the current one at once; a missing or foreign
   // file is replaced by the defaults.
-  return Write_Borehole_File(t, path);
+  return rewrite ? Write_Borehole_File(t, path) : std::string();
 }
 
 }  // namespace aq

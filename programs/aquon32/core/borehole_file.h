@@ -71,8 +71,10 @@ BoreholeFileKind Parse_Borehole_File(std::string_view bytes, BoreholeTable& tabl
                                      bool& complete);
 
 // Reads <model>.pol; an older-layout file is converted and rewritten, a
-// missing or foreign file replaced by the defaults. Empty or a message.
-std::string Read_Borehole_File(BoreholeTable& table, const std::filesystem::path& path);
+// missing or foreign file replaced by the defaults. Without rewrite the file
+// is left as it is (its reader writes the table elsewhere). Empty or a
+// message.
+std::string Read_Borehole_File(BoreholeTable& table, const std::filesystem::path& path, bool rewrite = true);
 // Writes <model>.pol in the current layout and recounts the named
 // observations. Empty or a message.
 std::string Write_Borehole_File(BoreholeTable& table, const std::filesystem::path& path);

@@ -215,23 +215,27 @@ std::vector<std::uint8_t> header_bytes(const PeriodTables& t) {
 
 // A data file written whole beside its name ("NAME.new~"), which it takes by
 // a rename only when every write went through: a failure, or the end of the
-// program, leaves the old file (or none) as it was.
+// program, leaves the old file (or none) as it was. With written_at the file
+// is written there and left for the caller to put in place.
 class NewDataFile {
  public:
-  explicit NewDataFile(const std::filesystem::path& path) : target_(path) {
+  explicit NewDataFile(const std::filesystem::path& path, const std::filesystem::path& written_at = {})
+      : target_(path), temp_(written_at) {
     std::error_code ec;
-    // A link keeps pointing at the data: its target is replaced.
-    if (std::filesystem::is_symlink(path, ec)) {
-      const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-      if (!ec) target_ = resolved;
+    if (temp_.empty()) {
+      // A link keeps pointing at the data: its target is replaced.
+      if (std::filesystem::is_symlink(path, ec)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+        if (!ec) target_ = resolved;
+      }
+      Remove_Leftover_Temporaries(target_.parent_path());
+      temp_ = target_;
+      temp_ += ".new~";
     }
-    Remove_Leftover_Temporaries(target_.parent_path());
-    temp_ = target_;
-    temp_ += ".new~";
     if (!file_.open_update(temp_, true) || !file_.truncate(0)) reason_ = file_.error();
   }
   ~NewDataFile() {
-    if (placed_) return;
+    if (kept_) return;
     file_.close();
     std::error_code ec;
     std::filesystem::remove(temp_, ec);
@@ -245,6 +249,14 @@ class NewDataFile {
   bool write_floats_at(std::int64_t offset, std::span<const float> values) {
     return reason_.empty() && (file_.write_floats_at(offset, values) || failed());
   }
+  // Closes the file and keeps it where it was written; empty then, else
+  // the reason of the first failed write.
+  std::string finish() {
+    if (!reason_.empty()) return reason_;
+    file_.close();
+    kept_ = true;
+    return {};
+  }
   // Puts the file in its place; empty then, else why it failed (the reason
   // of the first failed write, if one did).
   std::string place() {
@@ -253,7 +265,7 @@ class NewDataFile {
     std::error_code ec;
     std::filesystem::rename(temp_, target_, ec);
     if (ec) return reason_ = ec.message();
-    placed_ = true;
+    kept_ = true;
     return {};
   }
   const std::string& reason() const { return reason_; }
@@ -266,7 +278,7 @@ class NewDataFile {
   std::filesystem::path target_, temp_;
   BinaryFile file_;
   std::string reason_;
-  bool placed_ = false;
+  bool kept_ = false;
 };
 
 }  // namespace
@@ -765,7 +777,8 @@ struct DataFileRewrite::Impl {
   }
 };
 
-DataFileRewrite::DataFileRewrite(const FileContext& ctx, int code) : impl_(std::make_unique<Impl>()) {
+DataFileRewrite::DataFileRewrite(const FileContext& ctx, int code, const std::filesystem::path& new_file)
+    : impl_(std::make_unique<Impl>()) {
   Impl& w = *impl_;
   w.ctx = ctx;
   w.code = code;
@@ -783,7 +796,7 @@ DataFileRewrite::DataFileRewrite(const FileContext& ctx, int code) : impl_(std::
     }
     w.tables = old.tables;
   }
-  w.file.emplace(w.path);
+  w.file.emplace(w.path, new_file);
   const std::vector<std::uint8_t> header = header_bytes(w.tables);
   if (!w.file->write_at(0, header.data(), header.size())) w.problem = write_failed(w.path, w.file->reason());
 }
@@ -804,10 +817,10 @@ FileResult DataFileRewrite::write_layer(int period, int layer, std::span<const f
   return {};
 }
 
-FileResult DataFileRewrite::commit() {
+FileResult DataFileRewrite::finish() {
   Impl& w = *impl_;
   if (!w.problem.empty()) return failure(w.problem);
-  if (std::string reason = w.file->place(); !reason.empty()) return w.fail(write_failed(w.path, reason));
+  if (std::string reason = w.file->finish(); !reason.empty()) return w.fail(write_failed(w.path, reason));
   return {};
 }
 

@@ -187,18 +187,17 @@ class DataTypeReader {
   bool exists_ = false;
 };
 
-// A data type file written anew, whole, on the grid of ctx: into a new file
-// beside it ("NAME.new~") that takes its place only at commit(), when every
-// layer went through. The grid refinement carries the files to the new grid
-// this way, so that no file holds layers of two grids, and a failure or the
-// end of the program leaves the old file as it was (a write-protected file
-// is not replaced). The new file has the period tables of the old one, and
-// every record keeps its number; a record that no period holds as its own
-// is not written.
+// A data type file written anew, whole, on the grid of ctx, into the file
+// new_file beside it, which the caller puts in place with the other files
+// of the change (the grid refinement carries every file of the model to the
+// new grid this way, so that no file holds layers of two grids). The old
+// file is opened for update first: a write-protected file is not replaced.
+// The new file has the period tables of the old one, and every record keeps
+// its number; a record that no period holds as its own is not written.
 class DataFileRewrite {
  public:
-  DataFileRewrite(const FileContext& ctx, int code);
-  // Without commit() the new file goes.
+  DataFileRewrite(const FileContext& ctx, int code, const std::filesystem::path& new_file);
+  // Without finish() the new file goes.
   ~DataFileRewrite();
   DataFileRewrite(const DataFileRewrite&) = delete;
   DataFileRewrite& operator=(const DataFileRewrite&) = delete;
@@ -208,7 +207,8 @@ class DataFileRewrite {
   const std::string& problem() const;
   // Layer (from 1) of the record that the period holds as its own.
   FileResult write_layer(int period, int layer, std::span<const float> values);
-  FileResult commit();
+  // Closes the new file, whole; it stays for the caller.
+  FileResult finish();
 
  private:
   struct Impl;

@@ -6,6 +6,7 @@
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/data_type_file.h"
+#include "aquon32/core/file_set_replacement.h"
 #include "aquon32/core/borehole_file.h"
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/menu_state.h"
@@ -183,10 +184,21 @@ static bool Accept_Incomplete_Model_File(const std::filesystem::path& iniPath) {
   return true;
 }
 
+// A change of the model's files (a grid refinement) that the end of the
+// program cut short is finished or taken back before anything is read, and
+// the scratch copies of the refinement of earlier releases go.
+static void Finish_Interrupted_Change(const std::filesystem::path& base) {
+  if (const std::string done = Finish_Interrupted_Replacement(base); !done.empty())
+    platform::ui().message_box({done, kProgramTitle, platform::Icon::Exclamation});
+  std::error_code ignored;
+  for (int code = 199; code <= 200; ++code) std::filesystem::remove(Data_Type_File_Path(base, code), ignored);
+}
+
 void Open_Model(const std::string& path, const std::string& title, std::int16_t& ok) {
   if (Trimmed(path).empty()) return;
   Set_Identity(path, title);
   const std::filesystem::path base = Model_Base();
+  Finish_Interrupted_Change(base);
   {
     platform::WaitCursor hourglass;
     Set_Default_Environment();
@@ -256,6 +268,7 @@ void Delete_Model_Files() {
   if (CurrentModel.ModelIniPath.empty()) return;
   const std::filesystem::path ini = CurrentModel.ModelIniPath;
   const std::filesystem::path base = Model_Base();
+  Discard_Interrupted_Replacement(base);
   const std::string stem = base.filename().string();
   std::set<std::string> names{platform::fold_case(ini.filename().string())};
   for (const char* ext : {".mdl", ".aq5", ".ini", ".grd", ".l", ".lmk", ".xfd", ".sth", ".wet", ".pcg",

@@ -231,12 +231,8 @@ static ZoneLoadResult load_zones(const FileContext& ctx, ZoneTable& table, int p
   return result;
 }
 
-static FileResult save_zones(const FileContext& ctx, const ZoneTable& table, int period, int layer,
-                             int code) {
-  if (!ctx.ZonesAllowed) return {};
-  const std::filesystem::path path = Zone_File_Path(ctx.model_base, code);
-  if (std::string problem = argument_problem(ctx, period, layer, path, code); !problem.empty())
-    return failure(problem);
+static FileResult save_zones_at(const std::filesystem::path& path, int nlay, const ZoneTable& table, int period,
+                                int layer) {
   if (table.ZoneCount < 0 || table.ZoneCount > kMaxZones)
     return failure("The table holds " + std::to_string(table.ZoneCount) + " zones; at most 20 are allowed.");
   for (int i = 1; i <= table.ZoneCount; ++i)
@@ -271,7 +267,7 @@ static FileResult save_zones(const FileContext& ctx, const ZoneTable& table, int
   // A file of the older magic takes the current one.
   written = written && writes.write(0, kZoneFileMagic, kMagicBytes);
 
-  const std::int64_t at = record_offset(ctx.NLAY, block, layer);
+  const std::int64_t at = record_offset(nlay, block, layer);
   std::vector<std::uint8_t> bytes(20 + kSlotFixedBytes + 8 * kMaxZoneNodes, 0);
   put_f32(bytes.data(), float(table.ZoneCount));
   written = written && writes.write(at, bytes.data(), 20);
@@ -296,6 +292,15 @@ static FileResult save_zones(const FileContext& ctx, const ZoneTable& table, int
     return failure(write_failed(path, reason, undone));
   }
   return {};
+}
+
+static FileResult save_zones(const FileContext& ctx, const ZoneTable& table, int period, int layer,
+                             int code) {
+  if (!ctx.ZonesAllowed) return {};
+  const std::filesystem::path path = Zone_File_Path(ctx.model_base, code);
+  if (std::string problem = argument_problem(ctx, period, layer, path, code); !problem.empty())
+    return failure(problem);
+  return save_zones_at(path, ctx.NLAY, table, period, layer);
 }
 
 static FileResult create_zone_file(const FileContext& ctx, int code) {
@@ -377,6 +382,14 @@ ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, 
 FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code,
                       Report report) {
   return reported(save_zones(ctx, table, period, layer, code), report);
+}
+
+FileResult Save_Zones_At(const std::filesystem::path& path, int nlay, const ZoneTable& table, int period,
+                         int layer) {
+  FileContext ctx;
+  ctx.NLAY = nlay;
+  if (std::string problem = argument_problem(ctx, period, layer, path, 0); !problem.empty()) return failure(problem);
+  return save_zones_at(path, nlay, table, period, layer);
 }
 
 FileResult Create_Zone_File(const FileContext& ctx, int code, Report report) {

@@ -78,6 +78,10 @@ ZoneLoadResult Load_Zones(const FileContext& ctx, ZoneTable& table, int period, 
 // block when it has none. Nothing happens unless ctx.ZonesAllowed.
 FileResult Save_Zones(const FileContext& ctx, const ZoneTable& table, int period, int layer, int code,
                       Report report = Report::Show);
+// The same into the zone file at path, of a model of nlay layers (a new
+// zone file written beside the one it is to replace); without a message box.
+FileResult Save_Zones_At(const std::filesystem::path& path, int nlay, const ZoneTable& table, int period,
+                         int layer);
 
 // Creates the zone file of a code: period 1 in block 1, an empty record for
 // every layer.

@@ -1,6 +1,8 @@
 #include "aquon32/display/plot_export.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <system_error>
 
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/program_identity.h"
@@ -32,9 +34,28 @@ std::string Proposed_Plot_Path(const std::string& model_path, int entry) {
   return base + kPlotFormats[std::size_t(entry)].extension;
 }
 
-bool Create_Plot_File(const std::filesystem::path& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  return static_cast<bool>(out);
+bool Plot_File_Writable(const std::filesystem::path& path) {
+  if (path.empty()) return false;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // A link is written through: what counts is its target and the folder
+  // the new file is made in beside it.
+  const fs::path file = fs::is_symlink(path, ec) ? fs::weakly_canonical(path, ec) : path;
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const bool folder_writable = fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+  const fs::file_status status = fs::status(file, ec);
+  if (!fs::exists(status)) return folder_writable;
+  if (fs::is_directory(status)) return false;
+  // A device or a pipe is written where it is; a file is replaced.
+  return ::access(file.c_str(), W_OK) == 0 && (!fs::is_regular_file(status) || folder_writable);
+}
+
+bool Plot_File_Replace_Confirmed(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return true;
+  const platform::Message ask{path.string() + " already exists. Overwrite?", "Save Plot As",
+                              platform::Icon::Exclamation, platform::Buttons::YesNo, 2};
+  return platform::ui().message_box(ask) == platform::Answer::Yes;
 }
 
 void Export_Plot(WorksheetScene& s, ZoneTable& zones) {

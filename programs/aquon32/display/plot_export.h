@@ -30,9 +30,14 @@ inline constexpr int kBitmapEntry = 2;
 // characters.
 std::string Proposed_Plot_Path(const std::string& model_path, int entry);
 
-// Creates the file, or empties an existing one; false when it cannot be
-// written.
-bool Create_Plot_File(const std::filesystem::path& path);
+// Whether the file can be written, found without touching it: the export
+// writes it whole beside its name later, so an existing file keeps its
+// bytes until then and a new name gets no empty file.
+bool Plot_File_Writable(const std::filesystem::path& path);
+
+// Asks before an existing file is replaced (No is the default); true when
+// there is none or the user says Yes.
+bool Plot_File_Replace_Confirmed(const std::filesystem::path& path);
 
 // File > Save Plot As after the dialog's OK: PlotFormat and PlotFilePath of
 // the scene's plot state name what is written. A bitmap or plot file that

@@ -9,6 +9,7 @@
 #include "aquon32/core/binary_file.h"
 #include "aquon32/core/borehole_file.h"
 #include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/file_set_replacement.h"
 #include "aquon32/core/grid_file.h"
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/layer_options.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr int kFirstRefinedCode = 3;
 constexpr int kLastRefinedCode = 1300;
-constexpr int kScratchCopy = 199;
-constexpr int kScratchTops = 200;
 
 RefinementDisplay* Display = nullptr;
 
@@ -99,8 +98,12 @@ std::string not_carried(const std::filesystem::path& path, const std::string& re
   return "Could not carry " + path.string() + " over to the new grid:\n" + reason;
 }
 
+// The zone file of a code in the current layout, written anew on the new
+// layer count beside the old one, which stays as it is until every file of
+// the refinement is whole. The headerless oldest layout does not depend on
+// the layer count and stays as it is.
 FileResult refine_zone_file(const FileContext& ctx, const FileContext& old_ctx, const RefinementPlan& plan,
-                            int code, int layers) {
+                            int code, int layers, FileSetReplacement& files) {
   const std::filesystem::path zone = Zone_File_Path(ctx.model_base, code);
   if (zone.empty() || !file_exists(zone)) return {};
   std::string error;
@@ -108,57 +111,57 @@ FileResult refine_zone_file(const FileContext& ctx, const FileContext& old_ctx, 
   if (!error.empty()) return failure(not_carried(zone, error));
   const bool current = header.size() >= 18 && std::memcmp(header.data(), kZoneFileMagic, 18) == 0;
   const bool older = header.size() >= 18 && std::memcmp(header.data(), kOlderZoneFileMagic, 18) == 0;
-  // The headerless oldest layout does not depend on the layer count.
   if (!current && !older) return {};
   if (header.size() < std::size_t(kZoneHeaderBytes))
     return failure(not_carried(zone, "the file is too short to hold its period table"));
 
-  const std::filesystem::path scratch = Data_Type_File_Path(ctx.model_base, kScratchCopy);
-  if (std::string reason = Copy_Whole_File(zone, scratch); !reason.empty()) return failure(not_carried(zone, reason));
+  std::string problem;
+  const std::filesystem::path staged = files.stage(zone, problem);
+  if (staged.empty()) return failure(problem);
   // The new file starts as the old period table; every block is written
   // again on the new layer count.
   std::memcpy(header.data(), kZoneFileMagic, 18);
-  if (std::string message = Replace_File(zone, std::string(header.begin(), header.end())); !message.empty())
-    return failure(message);
+  if (!Replace_File(staged, std::string(header.begin(), header.end())).empty())
+    return failure(Write_Failed_Message(zone));
 
   FileContext from = old_ctx;
   from.ZonesAllowed = true;
-  FileContext to = ctx;
-  to.ZonesAllowed = true;
   auto table = std::make_unique<ZoneTable>();
   for (int p = 1; p <= kMaxPeriods; ++p) {
     const int block = get_i16(&header[std::size_t(18 + 2 * (p - 1))]);
     if (block < 1 || block > kMaxPeriods) continue;
     for (int k = 1; k <= layers; ++k) {
       const int parent = layers == 1 ? 1 : plan.ParentLayer[std::size_t(k)];
-      ZoneLoadResult loaded = Load_Zones(from, *table, p, parent, kScratchCopy, true, Report::Quiet);
+      ZoneLoadResult loaded = Load_Zones(from, *table, p, parent, code, true, Report::Quiet);
       if (!loaded.ok) return failure(not_carried(zone, loaded.message));
       if (!loaded.found) continue;
-      FileResult saved = Save_Zones(to, *table, p, k, code, Report::Quiet);
-      if (!saved.ok) return saved;
+      if (FileResult saved = Save_Zones_At(staged, ctx.NLAY, *table, p, k); !saved.ok)
+        return failure(not_carried(zone, saved.message));
     }
   }
   return {};
 }
 
 // Writes every period that has a record of its own in the data type file as
-// the refined layers of a new file, which takes the old one's place only when
-// whole. The old file is read while the new one is written beside it.
+// the refined layers of a new file beside it. The old files are read while
+// the new ones are written: the elevations' partners are the old ones.
 FileResult carry_periods(const FileContext& new_ctx, const FileContext& old_ctx, const RefinementPlan& plan,
-                         int code, int layers) {
+                         int code, int layers, FileSetReplacement& files) {
   const bool single = Is_Single_Layer_Type(code);
   const std::filesystem::path data = Data_Type_File_Path(new_ctx.model_base, code);
-  const std::filesystem::path old_tops = Data_Type_File_Path(new_ctx.model_base, kScratchTops);
   DataTypeReader source(old_ctx, code);
   if (!source.problem().empty()) return failure(not_carried(data, source.problem()));
 
   std::unique_ptr<DataTypeReader> partner;
-  if (code == 3 && file_exists(Data_Type_File_Path(new_ctx.model_base, 4)))
-    partner = std::make_unique<DataTypeReader>(old_ctx, 4);
-  if (code == 4 && file_exists(old_tops)) partner = std::make_unique<DataTypeReader>(old_ctx, kScratchTops);
+  const int partner_code = code == 3 ? 4 : code == 4 ? 3 : 0;
+  if (partner_code != 0 && file_exists(Data_Type_File_Path(new_ctx.model_base, partner_code)))
+    partner = std::make_unique<DataTypeReader>(old_ctx, partner_code);
   if (partner && !partner->problem().empty()) return failure(not_carried(data, partner->problem()));
 
-  DataFileRewrite rewrite(new_ctx, code);
+  std::string problem;
+  const std::filesystem::path staged = files.stage(data, problem);
+  if (staged.empty()) return failure(problem);
+  DataFileRewrite rewrite(new_ctx, code, staged);
   if (!rewrite.problem().empty()) return failure(rewrite.problem());
   const std::size_t old_cells = std::size_t(plan.OldNCOL) * std::size_t(plan.OldNROW);
   std::vector<float> parent(old_cells), partner_values(partner ? old_cells : 0),
@@ -180,7 +183,7 @@ FileResult carry_periods(const FileContext& new_ctx, const FileContext& old_ctx,
       if (!r.ok) return r;
     }
   }
-  return rewrite.commit();
+  return rewrite.finish();
 }
 
 }  // namespace
@@ -267,7 +270,7 @@ void Refine_Layer_Values(int code, const RefinementPlan& plan, int k, std::span<
   }
 }
 
-FileResult Refine_Data_Type(const FileContext& ctx, const RefinementPlan& plan, int code) {
+FileResult Refine_Data_Type(const FileContext& ctx, const RefinementPlan& plan, int code, FileSetReplacement& files) {
   if (Refinement_Skips_Code(code)) return {};
   const bool single = Is_Single_Layer_Type(code);
   const int layers = single ? 1 : ctx.NLAY;
@@ -279,19 +282,9 @@ FileResult Refine_Data_Type(const FileContext& ctx, const RefinementPlan& plan, 
   FileContext new_ctx = ctx;
   new_ctx.RefineSingleLayer = false;
 
-  const std::filesystem::path data = Data_Type_File_Path(ctx.model_base, code);
-  const std::filesystem::path old_tops = Data_Type_File_Path(ctx.model_base, kScratchTops);
-  std::error_code ec;
-  // The bottoms are refined after the tops and need the old tops.
-  if (code == 3) {
-    std::filesystem::remove(old_tops, ec);
-    if (file_exists(data))
-      if (std::string reason = Copy_Whole_File(data, old_tops); !reason.empty())
-        return failure(not_carried(data, reason));
-  }
-  if (!file_exists(data)) return {};
-  if (FileResult carried = carry_periods(new_ctx, old_ctx, plan, code, layers); !carried.ok) return carried;
-  return refine_zone_file(new_ctx, old_ctx, plan, code, layers);
+  if (!file_exists(Data_Type_File_Path(ctx.model_base, code))) return {};
+  if (FileResult carried = carry_periods(new_ctx, old_ctx, plan, code, layers, files); !carried.ok) return carried;
+  return refine_zone_file(new_ctx, old_ctx, plan, code, layers, files);
 }
 
 void Set_Refinement_Display(RefinementDisplay* display) { Display = display; }
@@ -305,10 +298,6 @@ void remap_layers(Array& values, const RefinementPlan& plan, int first_index) {
   const Array old = values;
   for (int k = 1; k <= plan.NLAY; ++k)
     values[std::size_t(k - 1 + first_index)] = old[std::size_t(plan.ParentLayer[std::size_t(k)] - 1 + first_index)];
-}
-
-void note(std::vector<std::string>& problems, const std::string& message) {
-  if (!message.empty()) problems.push_back(message);
 }
 
 void reset_steps(RefinementStepCounts& steps, int ncol, int nrow, int nlay) {
@@ -337,6 +326,119 @@ void refine_layer_options(LayerOptions& layers, const RefinementPlan& plan) {
     if (layers.LAYCON[k] == 1) layers.LAYCON[k] = below;
 }
 
+// A side file written anew beside its name by write (given the path to
+// write); empty, or the message that names the file.
+template <typename Write>
+std::string stage_side_file(FileSetReplacement& files, const std::filesystem::path& path, Write write) {
+  std::string problem;
+  const std::filesystem::path staged = files.stage(path, problem);
+  if (staged.empty()) return problem;
+  return write(staged).empty() ? std::string() : Write_Failed_Message(path);
+}
+
+// What a refinement carries over in memory: the records of the program that
+// take their refined values only when every file is in place.
+struct RefinedRecords {
+  ModelSettings model;
+  GridGeometry grid;
+  LayerOptions layers;
+  std::optional<DispersionTable> dispersion;
+  std::optional<ReactionFile> reaction;
+  BoreholeTable boreholes;
+  std::optional<SpeciesTable> species;
+  std::optional<Moc3dSettingsRecord> moc3d;
+};
+
+// Reads, remaps and writes beside their names the side files that hold
+// layers or cells; the first problem, or empty.
+std::string stage_side_files(RefinedRecords& r, const RefinementPlan& plan, const std::filesystem::path& base,
+                             FileSetReplacement& files) {
+  const std::filesystem::path xy = With_Suffix(base, ".xy");
+  if (std::string m = stage_side_file(files, xy, [&](const auto& p) { return Write_Grid_File_Data(p, r.grid, plan.NLAY); });
+      !m.empty())
+    return m;
+  refine_layer_options(r.layers, plan);
+  if (std::string m = stage_side_file(files, With_Suffix(base, ".l"),
+                                      [&](const auto& p) { return Write_Layer_Options(r.layers, plan.NLAY, p); });
+      !m.empty())
+    return m;
+
+  const std::filesystem::path dps = Dispersion_File_Path(base);
+  if (Read_Whole_Text(dps)) {
+    DispersionTable& d = r.dispersion.emplace(Dispersion);
+    if (std::string m = Read_Dispersion_File(d, plan.OldNLAY, dps); !m.empty()) return m;
+    remap_layers(d.TRPT, plan, 1);
+    remap_layers(d.TRPV, plan, 1);
+    remap_layers(d.DMCOEF, plan, 1);
+    if (std::string m = stage_side_file(files, dps, [&](const auto& p) { return Write_Dispersion_File(d, plan.NLAY, p); });
+        !m.empty())
+      return m;
+  }
+  const std::filesystem::path che = With_Suffix(base, ".che");
+  if (Read_Whole_Text(che)) {
+    ReactionFile& c = r.reaction.emplace(Reaction);
+    if (std::string m = Read_Reaction_File(c, plan.OldNLAY, che); !m.empty()) return m;
+    for (auto* values : {&c.RHOB, &c.SP1, &c.SP2, &c.RC1, &c.RC2}) remap_layers(*values, plan, 1);
+    if (std::string m = stage_side_file(files, che, [&](const auto& p) { return Write_Reaction_File(c, plan.NLAY, p); });
+        !m.empty())
+      return m;
+  }
+  const std::filesystem::path pol = With_Suffix(base, ".pol");
+  if (std::string m = Read_Borehole_File(r.boreholes, pol, false); !m.empty()) return m;
+  for (int b = 1; b <= BoreholeTable::kBoreholes; ++b) {
+    std::int16_t& layer = r.boreholes.Boreholes[std::size_t(b)].Layer;
+    if (layer >= 1 && layer <= plan.OldNLAY) layer = std::int16_t(plan.first_sub_layer(layer));
+  }
+  if (std::string m = stage_side_file(files, pol, [&](const auto& p) { return Write_Borehole_File(r.boreholes, p); });
+      !m.empty())
+    return m;
+
+  const std::filesystem::path spe = With_Suffix(base, ".spe");
+  if (Read_Whole_Text(spe)) {
+    SpeciesTable& t = r.species.emplace(Species);
+    if (std::string m = Read_Species_File(t, spe); !m.empty()) return m;
+    for (SpeciesRecord& record : t.Species)
+      for (auto& values : record.Reserved) remap_layers(values, plan, 0);
+    if (std::string m = stage_side_file(files, spe, [&](const auto& p) { return Write_Species_File(t, p); }); !m.empty())
+      return m;
+  }
+  // Without a settings file MOC3D takes the whole new grid; nothing to carry.
+  const std::filesystem::path moc = Moc3d_Settings_Path(base);
+  if (Read_Whole_Text(moc)) {
+    Moc3dSettingsRecord& m3 = r.moc3d.emplace(Moc3dSettings);
+    if (std::string m = Load_Moc3d_Settings(m3, moc, plan.OldNCOL, plan.OldNROW, plan.OldNLAY); !m.empty()) return m;
+    Remap_Moc3d_Settings(m3, plan.ParentColumn, plan.ParentRow, plan.ParentLayer);
+    if (std::string m = stage_side_file(files, moc, [&](const auto& p) { return Save_Moc3d_Settings(m3, p, plan.NLAY); });
+        !m.empty())
+      return m;
+  }
+  return {};
+}
+
+// The model file last: it holds the new dimensions, and the next opening
+// reads the other files by them. Written over a copy of the old file, so
+// that every key it holds and the program does not write stays.
+std::string stage_model_file(RefinedRecords& r, FileSetReplacement& files) {
+  const std::filesystem::path ini = CurrentModel.ModelIniPath;
+  std::string problem;
+  const std::filesystem::path staged = files.stage(ini, problem);
+  if (staged.empty()) return problem;
+  if (!Copy_Whole_File(ini, staged).empty() || !Write_Model_File(r.model, staged)) return Write_Failed_Message(ini);
+  return {};
+}
+
+void take_refined_records(RefinedRecords& r) {
+  Model = std::move(r.model);
+  Grid = std::move(r.grid);
+  Compute_Grid_Coordinates(Grid, Model.GRIDPOSITION);
+  Layers = r.layers;
+  if (r.dispersion) Dispersion = *r.dispersion;
+  if (r.reaction) Reaction = *r.reaction;
+  Boreholes = r.boreholes;
+  if (r.species) Species = *r.species;
+  if (r.moc3d) Moc3dSettings = *r.moc3d;
+}
+
 }  // namespace
 
 RefinementOutcome Refine_Grid(std::int16_t& flag) {
@@ -361,8 +463,9 @@ RefinementOutcome Refine_Grid(std::int16_t& flag) {
   }
   Refinement = plan;
 
+  auto refined = std::make_unique<RefinedRecords>(RefinedRecords{model, {}, Layers, {}, {}, Boreholes, {}, {}});
   // The new widths; the outer extent of the grid stays.
-  GridGeometry grid;
+  GridGeometry& grid = refined->grid;
   Dimension_Grid(grid, plan.NCOL, plan.NROW);
   for (int i = 1; i <= plan.NCOL; ++i) {
     const int pc = plan.ParentColumn[std::size_t(i)];
@@ -372,95 +475,33 @@ RefinementOutcome Refine_Grid(std::int16_t& flag) {
     const int pr = plan.ParentRow[std::size_t(j)];
     grid.DELC[std::size_t(j)] = Grid.DELC[std::size_t(pr)] / float(plan.RowSteps[std::size_t(pr)]);
   }
+  refined->model.Record.NCOL = plan.NCOL;
+  refined->model.Record.NROW = plan.NROW;
+  refined->model.Record.NLAY = plan.NLAY;
+  Clear_Input_File_Flags(EngineGroups{true, true, true, true}, refined->model.Flags);
 
-  // The grid file and the model file hold the dimensions together: when
-  // either cannot be written, both stay on the old grid and nothing else is
-  // touched.
-  const std::filesystem::path ini = CurrentModel.ModelIniPath;
-  const std::filesystem::path xy = With_Suffix(base, ".xy");
-  const auto refuse_write = [&](const std::string& message) {
-    platform::Message m = refusal(message + "\nThe grid refinement was not carried out; the model is unchanged.");
-    ui.message_box(m);
-    return RefinementOutcome::Failed;
-  };
-  if (std::string message = Write_Grid_File_Data(xy, grid, plan.NLAY); !message.empty())
-    return refuse_write(message);
-  model.Record.NCOL = plan.NCOL;
-  model.Record.NROW = plan.NROW;
-  model.Record.NLAY = plan.NLAY;
-  if (!Write_Model_File(model, ini)) {
-    model.Record.NCOL = std::int16_t(old_ncol);
-    model.Record.NROW = std::int16_t(old_nrow);
-    model.Record.NLAY = std::int16_t(old_nlay);
-    Write_Grid_File_Data(xy, Grid, old_nlay);
-    Write_Model_File(model, ini);
-    return refuse_write(Write_Failed_Message(ini));
-  }
-  Grid = std::move(grid);
-  Compute_Grid_Coordinates(Grid, model.GRIDPOSITION);
-
-  std::vector<std::string> problems;
-  refine_layer_options(Layers, plan);
-  note(problems, Write_Layer_Options(Layers, plan.NLAY, With_Suffix(base, ".l")));
-
-  const std::filesystem::path dps = Dispersion_File_Path(base);
-  if (Read_Whole_Text(dps)) {
-    note(problems, Read_Dispersion_File(Dispersion, plan.OldNLAY, dps));
-    remap_layers(Dispersion.TRPT, plan, 1);
-    remap_layers(Dispersion.TRPV, plan, 1);
-    remap_layers(Dispersion.DMCOEF, plan, 1);
-    note(problems, Write_Dispersion_File(Dispersion, plan.NLAY, dps));
-  }
-  const std::filesystem::path che = With_Suffix(base, ".che");
-  if (Read_Whole_Text(che)) {
-    note(problems, Read_Reaction_File(Reaction, plan.OldNLAY, che));
-    for (auto* values : {&Reaction.RHOB, &Reaction.SP1, &Reaction.SP2, &Reaction.RC1, &Reaction.RC2})
-      remap_layers(*values, plan, 1);
-    note(problems, Write_Reaction_File(Reaction, plan.NLAY, che));
-  }
-  const std::filesystem::path pol = With_Suffix(base, ".pol");
-  note(problems, Read_Borehole_File(Boreholes, pol));
-  for (int b = 1; b <= BoreholeTable::kBoreholes; ++b) {
-    std::int16_t& layer = Boreholes.Boreholes[std::size_t(b)].Layer;
-    if (layer >= 1 && layer <= plan.OldNLAY) layer = std::int16_t(plan.first_sub_layer(layer));
-  }
-  note(problems, Write_Borehole_File(Boreholes, pol));
-
+  // Every file is written anew beside its name; the model changes only when
+  // all of them are whole, and then all at once.
+  FileSetReplacement files(base, "grid refinement");
+  std::string problem = stage_side_files(*refined, plan, base, files);
   if (Display) Display->begin(kLastRefinedCode, "Preparing data for the new grid; Please Wait...");
-  FileContext ctx = File_Context(base, model.Record);
-  for (int code = kFirstRefinedCode; code <= kLastRefinedCode; ++code) {
+  const FileContext ctx = File_Context(base, refined->model.Record);
+  for (int code = kFirstRefinedCode; problem.empty() && code <= kLastRefinedCode; ++code) {
     if (Display) Display->progress(code);
-    FileResult r = Refine_Data_Type(ctx, plan, code);
-    if (!r.ok) problems.push_back(r.message);
+    if (FileResult r = Refine_Data_Type(ctx, plan, code, files); !r.ok) problem = r.message;
   }
-  std::error_code ec;
-  for (int code : {kScratchCopy, kScratchTops}) std::filesystem::remove(Data_Type_File_Path(base, code), ec);
   if (Display) Display->end(flag != 0);
+  if (problem.empty()) problem = stage_model_file(*refined, files);
+  if (problem.empty()) problem = files.commit();
+  if (!problem.empty() && !files.committed()) {
+    ui.message_box(refusal(problem + "\nThe grid refinement was not carried out; the model is unchanged."));
+    return RefinementOutcome::Failed;
+  }
+  take_refined_records(*refined);
   reset_steps(RefinementSteps, plan.NCOL, plan.NROW, plan.NLAY);
-
-  const std::filesystem::path spe = With_Suffix(base, ".spe");
-  if (Read_Whole_Text(spe)) {
-    note(problems, Read_Species_File(Species, spe));
-    for (SpeciesRecord& record : Species.Species)
-      for (auto& values : record.Reserved) remap_layers(values, plan, 0);
-    note(problems, Write_Species_File(Species, spe));
-  }
-  // Without a settings file MOC3D takes the whole new grid; nothing to carry.
-  const std::filesystem::path moc = Moc3d_Settings_Path(base);
-  if (Read_Whole_Text(moc)) {
-    note(problems, Load_Moc3d_Settings(Moc3dSettings, moc, plan.OldNCOL, plan.OldNROW, plan.OldNLAY));
-    Remap_Moc3d_Settings(Moc3dSettings, plan.ParentColumn, plan.ParentRow, plan.ParentLayer);
-    note(problems, Save_Moc3d_Settings(Moc3dSettings, moc, plan.NLAY));
-  }
-
-  Clear_Input_File_Flags(EngineGroups{true, true, true, true}, model.Flags);
-  if (!Write_Model_File(model, ini)) problems.push_back(Write_Failed_Message(ini));
-
-  if (problems.empty()) return RefinementOutcome::Done;
-  std::string text = "The grid refinement could not carry every file of the model over to the new grid:";
-  for (const std::string& p : problems) text += "\n\n" + p;
-  text += "\n\nThe backup of the model made before the refinement holds the old files.";
-  platform::Message m = refusal(text);
+  if (problem.empty()) return RefinementOutcome::Done;
+  platform::Message m = refusal("The grid refinement could not put every new file of the model in place:\n" + problem +
+                                "\nThe files not yet in place are put in place when the model is opened next.");
   m.icon = platform::Icon::Exclamation;
   ui.message_box(m);
   return RefinementOutcome::Failed;

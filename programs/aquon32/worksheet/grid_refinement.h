@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aquon32/core/data_type_file.h"
+#include "aquon32/core/file_set_replacement.h"
 #include "aquon32/worksheet/worksheet_state.h"
 #include "platform/ui.h"
 
@@ -67,12 +68,12 @@ void Refine_Layer_Values(int code, const RefinementPlan& plan, int k, std::span<
                          const float* partner, std::span<float> out);
 
 // Carries the data type file of a code and its zone file to the refined
-// grid. ctx describes the model on the new grid. The data type file is
-// written anew beside its name and takes its place only when whole, so a
-// failure leaves the old file as it was. The files of the scratch codes 199
-// (the zone file's copy) and 200 (the old tops) are used as they are; the
-// caller removes them. Failures say which file could not be carried over.
-FileResult Refine_Data_Type(const FileContext& ctx, const RefinementPlan& plan, int code);
+// grid. ctx describes the model on the new grid. Both are written anew
+// beside their names as files of the set, which puts them in place with the
+// rest of the model; until then every old file stays as it was and is what
+// is read (the old bottoms for the tops, the old tops for the bottoms).
+// Failures say which file could not be carried over.
+FileResult Refine_Data_Type(const FileContext& ctx, const RefinementPlan& plan, int code, FileSetReplacement& files);
 
 // The main window's display while the data are carried over: the progress
 // bar over codes 3..1300 and the status fields.
@@ -93,10 +94,12 @@ enum class RefinementOutcome { Refused, Declined, Done, Failed };
 
 // Refines the open model (CurrentModel, Model, Grid, Layers) by the step
 // counts of RefinementSteps and carries every file over; flag non-zero shows
-// the status fields again at the end. The grid file and the model file
-// change together or not at all; any other file that could not be carried
-// over is named in one message at the end. RefinementSteps is all 1
-// afterwards, whatever happened.
+// the status fields again at the end. Every file is written anew beside its
+// name and all are put in place only when all are whole, the model file
+// last: a failure leaves the model as it was and says which file could not
+// be carried over, and the end of the program at any moment leaves a model
+// that its next opening makes the old or the new one, whole. RefinementSteps
+// is all 1 afterwards, whatever happened.
 RefinementOutcome Refine_Grid(std::int16_t& flag);
 
 }  // namespace aq

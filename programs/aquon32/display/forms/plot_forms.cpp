@@ -99,7 +99,7 @@ void Save_Worksheet_Plot::browse() {
   r.filter = c.filter;
   r.folder = CurrentModel.ModelFolder;
   r.defaultExt = c.default_ext;
-  r.overwritePrompt = true;
+  r.overwritePrompt = false;  // asked at OK, also for a typed name
   r.pathMustExist = true;
   // The path keeps its letter case: on this file system another case names
   // another file.
@@ -111,8 +111,12 @@ void Save_Worksheet_Plot::browse() {
 
 void Save_Worksheet_Plot::ok() {
   const std::filesystem::path path = from_q(Save_file()->text());
-  if (path.empty() || !Create_Plot_File(path)) {
+  if (path.empty() || !Plot_File_Writable(path)) {
     platform::ui().beep();
+    Save_file()->setFocus();
+    return;
+  }
+  if (!Plot_File_Replace_Confirmed(path)) {
     Save_file()->setFocus();
     return;
   }

@@ -623,6 +623,27 @@ TEST_F(SavePlotAs, TheDialogAsksBeforeItReplacesAFile) {
   EXPECT_TRUE(ui_.all_answers_used());
 }
 
+// File > Save Heads As over an existing file asks first; Return takes the
+// question's default, which keeps the file, and only Yes replaces it.
+TEST_F(SavePlotAs, SaveHeadsAsKeepsAnExistingFileUnlessTheAnswerIsYes) {
+  uniform_model();
+  start(model_path().string());
+  const auto file = dir() / "heads.txt";
+  write_text(file, "theirs");
+  ui_.queue_file(platform::FileChoice{file, 1});
+  window_->command("file_save_heads_as")->trigger();
+  const auto asked = ui_.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, file.string() + " already exists. Overwrite?");
+  EXPECT_EQ(asked[0].answer, platform::Answer::No);
+  EXPECT_EQ(file_bytes(file), "theirs");
+  ui_.queue_file(platform::FileChoice{file, 1});
+  ui_.queue_answer(platform::Answer::Yes);
+  window_->command("file_save_heads_as")->trigger();
+  EXPECT_NE(file_bytes(file), "theirs");
+  EXPECT_TRUE(ui_.all_answers_used());
+}
+
 // The pathline forms write what a backward run alone traced: its records
 // and no forward ones.
 TEST_F(SavePlotAs, ABackwardRunAloneIsWrittenInBothPathlineForms) {

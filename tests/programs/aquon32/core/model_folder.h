@@ -10,11 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "aquon32/core/binary_file.h"
 #include "aquon32/core/data_type_file.h"
+#include "platform/files.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "support/write_faults/write_faults.h"
@@ -69,6 +71,22 @@ inline void write_bytes(const std::filesystem::path& path, const std::vector<std
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// Every file under a folder by its path inside it: the bytes of a file, the
+// target of a link.
+inline std::map<std::string, std::vector<std::uint8_t>> folder_files(const std::filesystem::path& folder) {
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(entry.path(), folder).string();
+    if (entry.is_symlink()) {
+      const std::string target = "-> " + std::filesystem::read_symlink(entry.path()).string();
+      files[name] = std::vector<std::uint8_t>(target.begin(), target.end());
+    } else if (entry.is_regular_file()) {
+      files[name] = read_bytes(entry.path());
+    }
+  }
+  return files;
+}
+
 inline std::int16_t i16_at(const std::vector<std::uint8_t>& b, std::size_t offset) {
   return static_cast<std::int16_t>(b.at(offset) | (b.at(offset + 1) << 8));
 }
@@ -94,23 +112,47 @@ inline void set_f32(std::vector<std::uint8_t>& b, std::size_t offset, float f) {
 
 using aqtest::with_file_size_limit;
 
+// Every write through the tests' two seams, the binary files' writes and
+// the whole-file writes, goes to on_write, which gives the errno to fail it
+// with (0: none).
+inline void on_every_write(const std::function<int()>& on_write) {
+  BinaryFile::set_write_fault([on_write](std::int64_t, std::size_t) { return on_write(); });
+  platform::set_file_write_fault([on_write](const std::filesystem::path&) { return on_write(); });
+}
+
+inline void clear_write_faults() {
+  BinaryFile::set_write_fault({});
+  platform::set_file_write_fault({});
+}
+
+// The writes a child process counts: binary file writes only, or the writes
+// through both seams.
+enum class Seams { Binary, Every };
+
 // Runs action in a child process that ends at once when it begins write
-// number at (from 1) into a binary file; true when the child ended there.
+// number at (from 1); true when the child ended there.
 template <class Action>
-bool ended_at_binary_write(int at, Action action) {
+bool ended_at_write(int at, Seams seams, Action action) {
   const pid_t child = ::fork();
   if (child == 0) {
     int n = 0;
-    BinaryFile::set_write_fault([&](std::int64_t, std::size_t) {
+    const auto end_at = [&n, at] {
       if (++n == at) ::_exit(0);
       return 0;
-    });
+    };
+    if (seams == Seams::Every) on_every_write(end_at);
+    else BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return end_at(); });
     action();
     ::_exit(1);
   }
   int status = -1;
   if (child > 0) ::waitpid(child, &status, 0);
   return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+template <class Action>
+bool ended_at_binary_write(int at, Action action) {
+  return ended_at_write(at, Seams::Binary, action);
 }
 
 }  // namespace aq::test

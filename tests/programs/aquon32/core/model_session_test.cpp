@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/file_set_replacement.h"
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/menu_state.h"
@@ -20,6 +22,7 @@
 #include "aquon32/core/model_session.h"
 #include "aquon32/core/user_settings.h"
 #include "aquon32/demo/demo_model.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/scripted_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
@@ -273,10 +276,23 @@ TEST_F(ModelSessionTest, NewModelOverAnOldOneLeavesNoOldFileBehind) {
   std::ofstream(dir / ("DEMO" + aq::DataTypeExt(speciesCode))) << "old";
   std::ofstream(dir / "DEMO.CHE") << "old";
   std::ofstream(dir / "OTHER.top") << "another model";
+  // A refinement of the old model that could not put its new top
+  // elevations in place: the next opening would.
+  {
+    aq::FileSetReplacement files(dir / "DEMO", "grid refinement");
+    std::string problem;
+    const auto staged = files.stage(dir / "DEMO.top", problem);
+    ASSERT_FALSE(staged.empty()) << problem;
+    std::ofstream(staged) << "old model, refined";
+    platform::set_file_write_fault([](const std::filesystem::path&) { return EIO; });
+    EXPECT_FALSE(files.commit().empty());
+    platform::set_file_write_fault({});
+  }
 
   ui_.queue_file(platform::FileChoice{dir / "DEMO.aq5"});
   ui_.queue_answer(platform::Answer::Yes);  // replace the existing file
   ASSERT_TRUE(aq::file_new_model());
+  EXPECT_EQ(aq::Finish_Interrupted_Replacement(dir / "DEMO"), "");
   EXPECT_FALSE(std::filesystem::exists(dir / ("DEMO" + aq::DataTypeExt(speciesCode))));
   EXPECT_FALSE(std::filesystem::exists(dir / "DEMO.CHE"));
   EXPECT_FALSE(std::filesystem::exists(dir / "DEMO.top"));

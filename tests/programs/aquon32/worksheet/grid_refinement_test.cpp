@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "aquon32/core/binary_file.h"
@@ -23,6 +25,7 @@
 #include "aquon32/core/zones.h"
 #include "aquon32/moc3d/moc3d_settings.h"
 #include "aquon32/mt3d/dispersion_file.h"
+#include "platform/files.h"
 #include "programs/aquon32/core/model_folder.h"
 
 namespace aq {
@@ -293,6 +296,14 @@ TEST_F(Refine, EveryDataFileIsItsTablesAndWholeLayersOfTheNewGrid) {
     EXPECT_FALSE(entry.path().string().ends_with("~")) << entry.path();
 }
 
+// One code carried to the new grid and put in place on its own.
+FileResult refine_code(const FileContext& refined, const RefinementPlan& plan, int code) {
+  FileSetReplacement files(refined.model_base, "grid refinement");
+  FileResult r = Refine_Data_Type(refined, plan, code, files);
+  if (std::string problem = r.ok ? files.commit() : std::string(); !problem.empty()) r = FileResult{false, problem};
+  return r;
+}
+
 // A data file takes its refined form only when every new layer is written:
 // a write that fails at any point, or the end of the program there, leaves
 // the old file as it was, and a failed write leaves no part of the new one.
@@ -306,11 +317,11 @@ TEST_F(Refine, ADataFileWhoseRefinedLayersCannotAllBeWrittenKeepsItsOldFile) {
   RefinementSteps.Layers[2] = 2;
   const RefinementPlan plan = Plan_Refinement(RefinementSteps, 2, 2, 2);
   const FileContext refined = folder_.context(plan.NCOL, plan.NROW, plan.NLAY);
-  const auto leftover = data.string() + ".new~";
+  const auto leftover = data.string() + ".staged~";
 
   int writes = 0;
   BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++writes, 0; });
-  ASSERT_TRUE(Refine_Data_Type(refined, plan, 11).ok);
+  ASSERT_TRUE(refine_code(refined, plan, 11).ok);
   BinaryFile::set_write_fault({});
   const auto after = read_bytes(data);
   ASSERT_EQ(after.size(), 4000u + 2 * 3 * 6 * 4);  // two records of 3 layers of 3 x 2 cells
@@ -321,18 +332,18 @@ TEST_F(Refine, ADataFileWhoseRefinedLayersCannotAllBeWrittenKeepsItsOldFile) {
     test::write_bytes(data, before);
     int n = 0;
     BinaryFile::set_write_fault([&](std::int64_t, std::size_t) { return ++n == k ? ENOSPC : 0; });
-    const FileResult r = Refine_Data_Type(refined, plan, 11);
+    const FileResult r = refine_code(refined, plan, 11);
     BinaryFile::set_write_fault({});
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find(data.string()), std::string::npos) << r.message;
+    EXPECT_FALSE(r.message.empty());
     EXPECT_EQ(read_bytes(data), before);
     EXPECT_FALSE(std::filesystem::exists(leftover));
 
-    ASSERT_TRUE(test::ended_at_binary_write(k, [&] { Refine_Data_Type(refined, plan, 11); }));
+    ASSERT_TRUE(test::ended_at_binary_write(k, [&] { refine_code(refined, plan, 11); }));
     EXPECT_EQ(read_bytes(data), before);
   }
   // The part of a new file that the end of the program left is written over.
-  ASSERT_TRUE(Refine_Data_Type(refined, plan, 11).ok);
+  ASSERT_TRUE(refine_code(refined, plan, 11).ok);
   EXPECT_EQ(read_bytes(data), after);
   EXPECT_FALSE(std::filesystem::exists(leftover));
 }
@@ -531,7 +542,7 @@ TEST_F(Refine, TheFlagDecidesWhetherTheStatusFieldsComeBack) {
   for (std::int16_t flag : {0, -1}) {
     make_model(1, 1, 1);
     RefinementSteps.Columns[1] = 2;
-    ASSERT_EQ(refine(flag), RefinementOutcome::Done);
+    ASSERT_EQ(refine(flag), RefinementOutcome::Done) << messages().back();
   }
   Set_Refinement_Display(nullptr);
   EXPECT_EQ(display.log, (std::vector<std::string>{"Preparing data for the new grid; Please Wait... 1300", "fields hidden",
@@ -540,21 +551,28 @@ TEST_F(Refine, TheFlagDecidesWhetherTheStatusFieldsComeBack) {
   EXPECT_EQ(display.last, 1300);
 }
 
-TEST_F(Refine, ScratchFilesAreRemovedAndADamagedFileIsNamedWhileTheOthersAreCarried) {
+// A file that cannot be carried over stops the refinement: it is named, and
+// every file of the model stays as it was, with nothing of the new grid left
+// beside it.
+TEST_F(Refine, ADamagedDataFileIsNamedAndTheWholeModelStaysOnTheOldGrid) {
   make_model(2, 2, 1);
   write_layers(3, 1, {10});
   write_layers(4, 1, {0});
   write_layers(6, 1, {0.25f});
   // The IBOUND file lost its period tables.
   test::write_bytes(Data_Type_File_Path(base(), 5), std::vector<std::uint8_t>(100, 0));
+  const auto files_before = test::folder_files(folder_.dir());
   RefinementSteps.Columns[2] = 2;
   ASSERT_EQ(refine(), RefinementOutcome::Failed);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_NE(messages()[0].find(Data_Type_File_Path(base(), 5).string()), std::string::npos);
-  EXPECT_EQ(messages()[0].find(Data_Type_File_Path(base(), 6).string()), std::string::npos);
-  EXPECT_EQ(layer(6, 1, 1), std::vector<float>(6, 0.25f));
-  EXPECT_FALSE(std::filesystem::exists(Data_Type_File_Path(base(), 199)));
-  EXPECT_FALSE(std::filesystem::exists(Data_Type_File_Path(base(), 200)));
+  EXPECT_NE(messages()[0].find("the model is unchanged"), std::string::npos) << messages()[0];
+  EXPECT_EQ(messages()[0].find("backup"), std::string::npos) << messages()[0];
+  EXPECT_EQ(Model.Record.NCOL, 2);
+  EXPECT_EQ(Grid.columns(), 2);
+  EXPECT_EQ(layer(6, 1, 1), std::vector<float>(4, 0.25f));
+  EXPECT_EQ(test::folder_files(folder_.dir()), files_before);
+  EXPECT_EQ(RefinementSteps.Columns, std::vector<std::int16_t>(3, 1));
 }
 
 TEST_F(Refine, ARefinedModelOpensAgainWithItsDataFilesOnTheNewGrid) {
@@ -681,6 +699,187 @@ TEST_F(Refine, TheDemoModelRefinedOpensAgainWithEveryDataFileOnTheNewGrid) {
       const int oj = j <= 2 ? j : j <= 5 ? 3 : j - 2;
       EXPECT_EQ(ibound[std::size_t((j - 1) * 12 + i - 1)], old_ibound[std::size_t((oj - 1) * 10 + oi - 1)]);
     }
+}
+
+// A data file that is a link to data kept elsewhere is refined where the
+// data are: the link stays a link, and nothing is left beside either.
+TEST_F(Refine, ADataFileThatIsALinkIsRefinedThroughItsTargetAndStaysALink) {
+  make_model(2, 1, 1);
+  write_layers(5, 1, {-1});
+  const std::filesystem::path data = Data_Type_File_Path(base(), 5);
+  const std::filesystem::path shared = folder_.dir() / "shared" / "ibound.dat";
+  std::filesystem::create_directory(shared.parent_path());
+  std::filesystem::rename(data, shared);
+  std::filesystem::create_symlink(std::filesystem::path("shared") / "ibound.dat", data);
+  RefinementSteps.Columns[1] = 3;
+  ASSERT_EQ(refine(), RefinementOutcome::Done);
+  EXPECT_TRUE(std::filesystem::is_symlink(data));
+  EXPECT_EQ(std::filesystem::read_symlink(data), std::filesystem::path("shared") / "ibound.dat");
+  EXPECT_EQ(std::filesystem::file_size(shared), 4000u + 4 * 4);
+  EXPECT_EQ(layer(5, 1, 1), std::vector<float>(4, -1));
+  EXPECT_EQ(test::folder_files(shared.parent_path()).size(), 1u);
+  EXPECT_TRUE(messages().empty());
+}
+
+// A model with a file of each kind that a refinement writes anew (the grid,
+// the layer options, the elevations, a transient file, a single-layer file,
+// a zone file, the boreholes, dispersion, reaction, species and MOC3D
+// files), opened from its folder as the user opens it.
+class RefineWholeModel : public Refine {
+ protected:
+  void SetUp() override {
+    Refine::SetUp();
+    setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+    make_model(2, 2, 2);
+    write_layers(3, 1, {20, 10});
+    write_layers(4, 1, {10, 0});
+    write_layers(5, 1, {1, -1});
+    write_layers(11, 1, {300, 30});
+    write_layers(11, 3, {12, 24});
+    write_layers(24, 1, {2});
+    write_layers(8, 1, {1, 2});
+    write_zone_file(ctx(), 8, kZoneFileMagic);
+    Boreholes.Boreholes[1].Layer = 2;
+    ASSERT_EQ(Write_Borehole_File(Boreholes, base().string() + ".pol"), "");
+    DispersionTable d;
+    Reset_Dispersion(d, 2);
+    ASSERT_EQ(Write_Dispersion_File(d, 2, Dispersion_File_Path(base())), "");
+    ASSERT_EQ(Write_Reaction_File(ReactionFile{}, 2, base().string() + ".che"), "");
+    SpeciesTable sp;
+    Reset_Species(sp);
+    ASSERT_EQ(Write_Species_File(sp, base().string() + ".spe"), "");
+    Moc3dSettingsRecord m;
+    Reset_Moc3d_Settings(m, 2, 2, 2);
+    ASSERT_EQ(Save_Moc3d_Settings(m, Moc3d_Settings_Path(base()), 2), "");
+    original_ = test::folder_files(folder_.dir());
+
+    open_original();
+    before_ = test::folder_files(folder_.dir());
+    ASSERT_EQ(refine(), RefinementOutcome::Done);
+    open();
+    ASSERT_EQ(Model.Record.NCOL, 3);
+    ASSERT_EQ(Model.Record.NLAY, 3);
+    after_ = test::folder_files(folder_.dir());
+    ASSERT_NE(after_, before_);
+    ASSERT_TRUE(messages().empty()) << messages()[0];
+  }
+  void TearDown() override {
+    test::clear_write_faults();
+    Refine::TearDown();
+  }
+
+  void open() {
+    std::int16_t ok = 0;
+    const std::string path = (folder_.dir() / "Model1.aq5").string();
+    Open_Model(path, "Model1.aq5", ok);
+    ASSERT_EQ(ok, -1);
+  }
+  // The folder holds the model as it was made, opened, with the refinement
+  // chosen: a column and a layer split in two.
+  void open_original() {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.dir()))
+      std::filesystem::remove_all(entry.path());
+    for (const auto& [name, bytes] : original_) test::write_bytes(folder_.dir() / name, bytes);
+    open();
+    RefinementSteps.Columns.assign(3, 1);
+    RefinementSteps.Rows.assign(3, 1);
+    RefinementSteps.Layers.assign(3, 1);
+    RefinementSteps.Columns[1] = 2;
+    RefinementSteps.Layers[2] = 2;
+    ui_->clear_log();
+  }
+  // How many writes a refinement of the model makes.
+  int writes_of_a_refinement() {
+    open_original();
+    int writes = 0;
+    test::on_every_write([&] { return ++writes, 0; });
+    EXPECT_EQ(refine(), RefinementOutcome::Done);
+    test::clear_write_faults();
+    return writes;
+  }
+  // After the model is opened again, its files are the old or the new
+  // model's, every one whole, and the model read is the one they make.
+  enum class Opened { Old, New, Neither };
+  Opened opened_again() {
+    open();
+    const auto files = test::folder_files(folder_.dir());
+    if (files == before_ && Model.Record.NCOL == 2 && Model.Record.NLAY == 2) return Opened::Old;
+    if (files == after_ && Model.Record.NCOL == 3 && Model.Record.NLAY == 3) return Opened::New;
+    // Said for the failure: the files that are neither the old model's nor
+    // the new one's.
+    for (const auto& [name, bytes] : files)
+      if ((!before_.contains(name) || before_.at(name) != bytes) && (!after_.contains(name) || after_.at(name) != bytes))
+        ADD_FAILURE() << name << " is neither the old nor the new model's";
+    return Opened::Neither;
+  }
+
+  aq_test::TempDir config_;
+  std::map<std::string, std::vector<std::uint8_t>> original_, before_, after_;
+};
+
+// A full disk or a failing write at any of the refinement's writes: the
+// model is unchanged and the message says so, or (a new file that could not
+// be put in place once all were whole) the next opening completes it.
+TEST_F(RefineWholeModel, AWriteThatFailsAnywhereLeavesTheOldModelOrOneThatOpensAsTheNew) {
+  const int writes = writes_of_a_refinement();
+  ASSERT_GE(writes, 20);
+  int old_models = 0, new_models = 0;
+  for (int k = 1; k <= writes; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(writes));
+    open_original();
+    int n = 0;
+    test::on_every_write([&] { return ++n == k ? ENOSPC : 0; });
+    EXPECT_EQ(refine(), RefinementOutcome::Failed);
+    test::clear_write_faults();
+    ASSERT_EQ(messages().size(), 1u);
+    const std::string shown = messages()[0];
+    EXPECT_EQ(shown.find("backup"), std::string::npos) << shown;
+    if (test::folder_files(folder_.dir()) == before_) {
+      EXPECT_NE(shown.find("the model is unchanged"), std::string::npos) << shown;
+      EXPECT_EQ(Model.Record.NCOL, 2);
+    } else {
+      EXPECT_NE(shown.find("put in place when the model is opened next"), std::string::npos) << shown;
+    }
+    const Opened opened = opened_again();
+    EXPECT_NE(opened, Opened::Neither);
+    (opened == Opened::Old ? old_models : new_models) += 1;
+  }
+  EXPECT_GT(old_models, 0);
+
+  // A file-size limit that the transient well file keeps to on the old grid
+  // and not on the new one.
+  const std::filesystem::path wells = Data_Type_File_Path(base(), 11);
+  open_original();
+  const RefinementOutcome limited =
+      test::with_file_size_limit(before_.at(wells.filename().string()).size(), [&] { return refine(); });
+  EXPECT_EQ(limited, RefinementOutcome::Failed);
+  EXPECT_EQ(test::folder_files(folder_.dir()), before_);
+  EXPECT_EQ(opened_again(), Opened::Old);
+}
+
+// The end of the program at any of the refinement's writes: the next
+// opening finds the old model or the new one, whole, and no file of the
+// refinement is left over.
+TEST_F(RefineWholeModel, TheEndOfTheProgramAtAnyWriteLeavesAModelThatOpensAsTheOldOrTheNew) {
+  const int writes = writes_of_a_refinement();
+  int old_models = 0, new_models = 0;
+  for (int k = 1; k <= writes; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(writes));
+    open_original();
+    ASSERT_TRUE(test::ended_at_write(k, test::Seams::Every, [&] { refine(); }));
+    const Opened opened = opened_again();
+    EXPECT_NE(opened, Opened::Neither);
+    (opened == Opened::Old ? old_models : new_models) += 1;
+  }
+  EXPECT_GT(old_models, 0);
+  EXPECT_GT(new_models, 0);
+}
+
+// The scratch copies that the refinement of earlier releases left when it
+// was ended go when the model is opened.
+TEST_F(RefineWholeModel, ScratchCopiesLeftByAnEarlierRefinementGoAtTheOpening) {
+  for (int code : {199, 200}) test::write_bytes(Data_Type_File_Path(base(), code), std::vector<std::uint8_t>(4000, 0));
+  EXPECT_EQ(opened_again(), Opened::New);
 }
 
 }  // namespace

@@ -57,19 +57,40 @@ TEST_F(SavePlotTest, TheRealWorldViewOffersOnlyABitmapAndHpglProposesPgl) {
   EXPECT_EQ(d.Save_file()->text().toStdString(), model_base() + ".pgl");
 }
 
-TEST_F(SavePlotTest, OkCreatesTheFileOrBeepsAndStays) {
-  Save_Worksheet_Plot d;
-  d.Save_file()->setText(QString::fromStdString((dir / "no such folder" / "plot.dxf").string()));
-  aq_test::click(d, "SavePlotButton_0");
-  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Beep).size(), 1u);
-  EXPECT_EQ(Dialogs.DialogCancelled, -1);
+// OK finds whether the file can be written without touching it (the export
+// writes it whole later): a new name gets no empty file, and an existing
+// file is replaced only when the user says so, No being the default.
+TEST_F(SavePlotTest, OkTouchesNoFileAndAsksBeforeAnExistingOneIsReplaced) {
+  {
+    Save_Worksheet_Plot d;
+    d.Save_file()->setText(QString::fromStdString((dir / "no such folder" / "plot.dxf").string()));
+    aq_test::click(d, "SavePlotButton_0");
+    EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Beep).size(), 1u);
+    EXPECT_EQ(Dialogs.DialogCancelled, -1);
+    const std::filesystem::path fresh = dir / "fresh.dxf";
+    d.Save_file()->setText(QString::fromStdString(fresh.string()));
+    aq_test::click(d, "SavePlotButton_0");
+    EXPECT_EQ(Dialogs.DialogCancelled, 0);
+    EXPECT_EQ(Plot.PlotFilePath, fresh);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(ui.logged(platform::UiRecord::Kind::Message).empty());
+  }
   const std::filesystem::path file = dir / "plot.dxf";
   std::ofstream(file) << "old contents";
+  Save_Worksheet_Plot d;
   d.Save_file()->setText(QString::fromStdString(file.string()));
+  aq_test::click(d, "SavePlotButton_0");  // no answer given: the default
+  auto asked = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, file.string() + " already exists. Overwrite?");
+  EXPECT_EQ(asked[0].title, "Save Plot As");
+  EXPECT_EQ(asked[0].answer, platform::Answer::No);
+  EXPECT_EQ(Dialogs.DialogCancelled, -1);
+  ui.queue_answer(platform::Answer::Yes);
   aq_test::click(d, "SavePlotButton_0");
   EXPECT_EQ(Dialogs.DialogCancelled, 0);
   EXPECT_EQ(Plot.PlotFilePath, file);
-  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+  EXPECT_EQ(std::filesystem::file_size(file), std::string("old contents").size());
 }
 
 // The program's printer writes a PDF; a worksheet picture twice as wide as
