@@ -944,8 +944,8 @@ void aqtrak::run_track(TrackAction action) {
   for (aq::WorksheetPicture* v : views_) v->canvas().set_persistent(false);
   ViewsTrackingSink sink(drawing_);
   // Waiting events go through as each particle is taken up and, along its
-  // path, at the first step after a millisecond has passed since they last
-  // did, so that Stop, a resize or a key is answered at once; the views
+  // path, about once a millisecond, so that Stop, a resize or a key is
+  // answered at once; the views
   // show what the run drew a few times a second. Letting events through
   // asks the system for its events, and a repaint copies whole pictures to
   // the screen: either at every step would cost the run most of its time.
@@ -953,10 +953,14 @@ void aqtrak::run_track(TrackAction action) {
   clock.start();
   qint64 events_let_through = 0, repainted_at = 0;
   long repainted = 0;
+  unsigned steps = 0;
   sink.poll_stop = [&] {
-    const qint64 now = clock.nsecsElapsed();
-    if (!sink.take_particle_start() && now - events_let_through < kRunEventNanoseconds)
+    // The clock is read at every 64th step only: a look at it costs a tenth
+    // of a step.
+    if (!sink.take_particle_start() && (++steps % 64 != 0 || clock.nsecsElapsed() - events_let_through <
+                                                                  kRunEventNanoseconds))
       return Tracked.StopTracking;
+    const qint64 now = clock.nsecsElapsed();
     if (sink.drawn() != repainted && now - repainted_at >= kRunRepaintNanoseconds) {
       for (aq::WorksheetPicture* v : views_) v->update();
       repainted = sink.drawn();
