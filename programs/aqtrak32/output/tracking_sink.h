@@ -3,6 +3,7 @@
 // each time mark on the plan view and both sections through the drawing
 // primitives, mirrored into the open plot file while an export runs.
 #include <functional>
+#include <utility>
 
 #include "aqtrak32/output/plot_primitives.h"
 #include "aqtrak32/tracking/particles.h"
@@ -28,12 +29,20 @@ class ViewsTrackingSink : public TrackingView {
                        int layer, std::int32_t colour) override;
   bool stop_requested() override { return poll_stop && poll_stop(); }
 
+  // Pieces of path and time marks drawn so far: a window shows them anew
+  // when this has grown.
+  long drawn() const { return drawn_; }
+  // Whether a particle's pass began since the last call.
+  bool take_particle_start() { return std::exchange(particle_started_, false); }
+
  private:
   // The plot file follows each change of colour (a particle, or a layer
   // when pathlines take their layer's colour).
   void use(std::int32_t colour);
 
   PathlineDrawing& d_;
+  long drawn_ = 0;
+  bool particle_started_ = false;
   bool have_colour_ = false;
   std::int32_t colour_ = 0;
 };

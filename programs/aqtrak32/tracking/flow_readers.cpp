@@ -195,7 +195,7 @@ bool Load_Cell_Flows(TrackModel& m, bool show) {
     return false;
   }
   if (m.ImportHasEVT || m.Record.MenuState(4, 6) == 2) read("ET", m.ET_FLOW);
-  Keep_Discharging_Sinks(m);
+  Keep_Discharging_Sinks(m, show);
   m.FlowsLoaded = true;
   return true;
 }

@@ -365,8 +365,10 @@ std::string Read_Main_Data_File(TrackModel& m) {
         t.PERLEN[p] = as_float(in.number());
         t.NSTP[p] = as_int16(in.number());
         t.TSMULT[p] = as_float(in.number());
-        for (int n = 0; n < 4; ++n) in.number();
       }
+      // The first and last period and time step saved in the budget file,
+      // one line after all the periods: not used.
+      for (int n = 0; n < 4; ++n) in.number();
     } else {
       t.PERLEN[1] = 1;
       t.NSTP[1] = 1;
@@ -413,11 +415,12 @@ bool Read_Recharge_Package(const TrackModel& m, const std::string& key, CellArra
     nrchop = static_cast<int>(aq::round_half_even(number_or_throw(first[0])));
     for (int p = 1; p <= m.KPER; ++p) {
       // INIRCH is read only with option 2; MODFLOW files leave it out
-      // otherwise, and the recharge array's control record follows.
+      // otherwise, and the recharge array's control record follows. Text
+      // after the numbers is a comment, as MODFLOW's fixed fields leave it.
       const std::vector<std::string> flags = Split_Fields(in.line(), " ,\t");
       if (flags.empty()) throw ReadError{"no recharge flag"};
       const double inrech = number_or_throw(flags[0]);
-      const double inirch = flags.size() > 1 ? number_or_throw(flags[1]) : -1;
+      const double inirch = flags.size() > 1 ? field_number(flags[1]).value_or(-1) : -1;
       if (inrech >= 0) {
         Read_Model_Array(in, folder, rate, nc, nr);
         for (int i = 1; i <= nr; ++i)

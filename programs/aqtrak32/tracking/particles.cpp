@@ -186,14 +186,20 @@ class Run {
       p.BWD_J = s16(q.J), p.BWD_I = s16(q.I), p.BWD_K = s16(q.K), p.BWD_X = q.X, p.BWD_Y = q.Y, p.BWD_Z = q.Z;
     }
   }
-  bool in_window(const ParticleRecord& p) const {
-    if (forward()) {
-      const double now = run_start_ + p.FWD_TIME;
-      return step_start_ <= now && now < step_end_;
-    }
-    const double now = run_start_ - p.BWD_TIME;
-    return step_start_ < now && now <= step_end_;
+  // The flow time steps in the order of the simulation, numbered from 1.
+  int step_number(int kper, int kstp) const {
+    int n = kstp;
+    for (int p = 1; p < kper; ++p) n += m_.Time.NSTP[p];
+    return n;
   }
+  int step_count() const { return step_number(m_.Time.NPER, m_.Time.NSTP[m_.Time.NPER]); }
+  int holding_step(const ParticleRecord& p) const;
+  // Whether the flow time step in use holds the particle. Which step holds
+  // it is decided once by its time at the start of the run and then passed
+  // on from step to step as its moves are cut at their bounds: a time that
+  // lands on a bound (give or take the rounding of the sums) can neither be
+  // claimed by two steps nor fall between them.
+  bool in_window(std::size_t index) const { return holder_[index] == current_step_; }
   bool pending() const;
   enum class StepChoice { Go, Finished, Failed };
   StepChoice select_flow_step(bool first_pass);
@@ -221,6 +227,8 @@ class Run {
   int d_;
   double run_start_ = 0, step_start_ = 0, step_end_ = 0;
   bool past_last_step_ = false;
+  int current_step_ = 0;
+  std::vector<int> holder_;
   std::vector<bool> step_reached_;
   std::vector<double> run_limit_;
   // Replay: whether the direction was tracked at all, and whose start
@@ -244,6 +252,29 @@ bool Run::pending() const {
 
 // Chooses the flow time step of the next pass in transient mode and loads
 // it. False when the run ends here.
+// The step whose window holds the particle's simulation time: forward a
+// step holds the time from its start up to its end, backward from its end
+// down to its start. Without the stop at the time limit the first and last
+// steps hold the times before and after the simulation. 0 or one past the
+// last step when no step holds it.
+int Run::holding_step(const ParticleRecord& p) const {
+  const TimeDiscretization& t = m_.Time;
+  const double now = forward() ? run_start_ + p.FWD_TIME : run_start_ - p.BWD_TIME;
+  const int last = step_count();
+  int n = 0;
+  for (int kper = 1; kper <= t.NPER; ++kper)
+    for (int kstp = 1; kstp <= t.NSTP[kper]; ++kstp) {
+      ++n;
+      StepBounds b = Compute_Time_Step_Bounds(t, kstp, kper);
+      if (!m_.StopAtTimeLimit) {
+        if (n == 1) b.start = -1e300;
+        if (n == last) b.end = 1e300;
+      }
+      if (forward() ? b.start <= now && now < b.end : b.start < now && now <= b.end) return n;
+    }
+  return forward() ? last + 1 : 0;
+}
+
 Run::StepChoice Run::select_flow_step(bool first_pass) {
   if (!first_pass && !pending()) return StepChoice::Finished;
   if (first_pass && forward()) return StepChoice::Go;
@@ -254,6 +285,7 @@ Run::StepChoice Run::select_flow_step(bool first_pass) {
       past_last_step_ = true;
       break;
     }
+    current_step_ += d_;
     loaded_other = true;
     const StepBounds b = Compute_Time_Step_Bounds(t, m_.KSTP, m_.KPER);
     step_start_ = b.start;
@@ -262,8 +294,7 @@ Run::StepChoice Run::select_flow_step(bool first_pass) {
       if (forward() && !first_pass && m_.KPER == t.NPER && m_.KSTP == t.NSTP[t.NPER]) step_end_ = 1e300;
       if (!forward() && m_.KPER == 1 && m_.KSTP == 1) step_start_ = -1e300;
     }
-    if (std::any_of(s_.Particles.begin(), s_.Particles.end(), [&](const ParticleRecord& p) { return in_window(p); }))
-      break;
+    if (std::find(holder_.begin(), holder_.end(), current_step_) != holder_.end()) break;
   }
   if (!past_last_step_ && loaded_other) {
     // A time step missing from the result files ends the run: tracking on
@@ -313,7 +344,7 @@ Run::Outcome Run::track(std::size_t index) {
     return outcome;
   };
   if (stopped_of(p)) return Outcome::Done;
-  if (transient && !in_window(p)) return Outcome::Done;
+  if (transient && !in_window(index)) return Outcome::Done;
   // Forward, a particle that starts in a sink cell stops there, whatever
   // the step length (a long step would otherwise carry it out of the cell
   // first). Backward it is traced back from there: that is how the capture
@@ -383,22 +414,30 @@ Run::Outcome Run::track(std::size_t index) {
     if (ey.dt <= dt) dt = ey.dt, axis = 1;
     if (ez.dt <= dt) dt = ez.dt, axis = 2;
     bool reaches_face = true;
+    // The move ends on the bound of the flow time step: the particle goes
+    // on in the next step. A time a rounding past the bound moves no more.
+    bool reaches_bound = false;
     if (transient) {
       if (forward() && run_start_ + elapsed + p.FWD_TIME + dt >= step_end_) {
-        dt = step_end_ - elapsed - p.FWD_TIME - run_start_;
+        dt = std::max(0.0, step_end_ - elapsed - p.FWD_TIME - run_start_);
         reaches_face = false;
+        reaches_bound = true;
       } else if (!forward() && run_start_ - elapsed - dt - p.BWD_TIME <= step_start_) {
-        dt = run_start_ - elapsed - p.BWD_TIME - step_start_;
+        dt = std::max(0.0, run_start_ - elapsed - p.BWD_TIME - step_start_);
         reaches_face = false;
+        reaches_bound = true;
       }
     }
     if (t + elapsed + dt >= next_step_end) {
       step_reached_[index] = true;
-      if (next_step_end - elapsed - t < dt) reaches_face = false;
+      if (next_step_end - elapsed - t < dt) reaches_face = reaches_bound = false;
       dt = next_step_end - elapsed - t;
       next_step_end += time.StepLength;
       elapsed += dt;
-      if (dt == 0) return leave(Outcome::Done);
+      if (dt == 0) {
+        if (reaches_bound) holder_[index] += d_;
+        return leave(Outcome::Done);
+      }
     } else {
       elapsed += dt;
     }
@@ -467,9 +506,10 @@ Run::Outcome Run::track(std::size_t index) {
       stopped_of(p) = true;
       return leave(Outcome::Done);
     }
-    if (transient && (forward() ? run_start_ + elapsed + p.FWD_TIME >= step_end_
-                                : run_start_ - elapsed - p.BWD_TIME <= step_start_))
+    if (reaches_bound) {
+      holder_[index] += d_;
       return leave(Outcome::Done);
+    }
     // Backward, the sink a particle started in does not hold it; any other
     // sink it reaches does.
     const bool in_start_cell = q.J == p.J && q.I == p.I && q.K == p.K;
@@ -507,6 +547,10 @@ bool Run::run() {
     else
       time_of(p) = 0;
   }
+  current_step_ = step_number(m_.KPER, m_.KSTP);
+  holder_.assign(n, 0);
+  if (m_.Settings.TrackingMode == 2)
+    for (std::size_t i = 0; i < n; ++i) holder_[i] = holding_step(s_.Particles[i]);
   bool completed = true;
   const TimeDiscretization& t = m_.Time;
   for (bool first = true;; first = false) {

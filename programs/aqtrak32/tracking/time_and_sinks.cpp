@@ -156,22 +156,40 @@ void Show_Sink_Problems(const std::vector<std::string>& problems) {
     platform::ui().message_box({problem, "AQTRAK", platform::Icon::Exclamation});
 }
 
-void Keep_Discharging_Sinks(TrackModel& model) {
+void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
   const int nc = model.NCOL(), nr = model.NROW(), nl = model.NLAY();
-  std::vector<bool> leaving;
+  std::vector<bool> leaving(model.SINK_FLAG.values.size(), false);
   CellArray<float> term;
+  bool used_any = false, found_any = false;
   for (const SinkPackage& p : kSinkPackages) {
     const bool used = model.ImportedModel ? !(model.Imported.*p.imported).empty()
                                           : model.Record.MenuState(p.menu_i, p.menu_j) == 2;
     if (!used) continue;
-    // Without the term nothing tells a dry sink from a working one.
+    used_any = true;
+    // MODFLOW saves no term for a package without cells in the time step:
+    // none of its cells takes water out.
     if (!Read_Cell_Flow_Term(model.KSTP, model.KPER, p.budget, model.BudgetFilePath, nc, nr, nl, term, false))
-      return;
-    leaving.resize(term.values.size(), false);
+      continue;
+    found_any = true;
+    if (term.values.size() != leaving.size()) return;
     for (std::size_t n = 0; n < term.values.size(); ++n)
       if (term.values[n] < 0) leaving[n] = true;
   }
-  if (leaving.size() != model.SINK_FLAG.values.size()) return;
+  if (used_any && !found_any) {
+    // A budget file that saves no package's flows cannot tell a dry sink
+    // from a working one: the marks of the package data stay.
+    const bool marked = std::find(model.SINK_FLAG.values.begin(), model.SINK_FLAG.values.end(),
+                                  std::int16_t(-1)) != model.SINK_FLAG.values.end();
+    if (show_messages && marked)
+      platform::ui().message_box(
+          {"The budget file " + model.BudgetFilePath.string() +
+               " holds no cell-by-cell flows of the wells, drains, rivers, streams, general-head boundaries or "
+               "specified heads of time step" +
+               aq::signed_integer_text(model.KSTP) + ", stress period" + aq::signed_integer_text(model.KPER) +
+               ". Every cell of these packages counts as a sink, whether it takes water out or not.",
+           "AQTRAK", platform::Icon::Exclamation});
+    return;
+  }
   for (std::size_t n = 0; n < leaving.size(); ++n)
     if (!leaving[n] && model.SINK_FLAG.values[n] == -1) model.SINK_FLAG.values[n] = 0;
 }

@@ -44,8 +44,10 @@ void Show_Sink_Problems(const std::vector<std::string>& problems);
 // Keeps as sinks only the marked cells from which the budget of the time
 // step (KSTP, KPER) shows water leaving through a sink package: a drain
 // whose head lies below its elevation takes no water and lets particles
-// pass. When the budget file lacks the term of a package in use, the marks
-// stay as the package data set them.
-void Keep_Discharging_Sinks(TrackModel& model);
+// pass. A package whose term the budget file lacks has no cell that takes
+// water out. Only when the budget file holds the term of none of the
+// packages in use do the marks stay as the package data set them; with
+// show_messages a box then says so.
+void Keep_Discharging_Sinks(TrackModel& model, bool show_messages);
 
 }  // namespace aqtrak

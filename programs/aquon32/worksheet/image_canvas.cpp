@@ -15,15 +15,7 @@ int to_pixel_axis(float world, float origin, float pixels_per_unit) {
   return i - (p < i);  // rounded down
 }
 
-// Writes one pixel rectangle (already inside the image) in copy mode.
-void fill_pixels(QImage& image, const QRect& r, QRgb pixel) {
-  uchar* bits = image.bits();
-  const qsizetype stride = image.bytesPerLine();
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
-    std::fill(line + r.left(), line + r.right() + 1, pixel);
-  }
-}
+QRgb rgb_of(std::int32_t colour) { return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -48,7 +40,23 @@ void ImageCanvas::resize(int width, int height) {
   clear();
 }
 
+QRgb* ImageCanvas::pixel_row(QImage& image, uchar*& bits, int y) {
+  if (!bits) bits = image.bits();
+  return reinterpret_cast<QRgb*>(bits + qsizetype(y) * image.bytesPerLine());
+}
+
+void ImageCanvas::fill_pixels(const QRect& r, QRgb pixel) {
+  last_pixel_ = {-1, -1};
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    std::fill_n(pixel_row(screen_, screen_bits_, y) + r.left(), r.width(), pixel);
+    if (persistent_on_) std::fill_n(pixel_row(persistent_, persistent_bits_, y) + r.left(), r.width(), pixel);
+  }
+}
+
 void ImageCanvas::end_painting() {
+  draw_held_lines();
+  screen_bits_ = persistent_bits_ = nullptr;
+  last_pixel_ = {-1, -1};
   persistent_painter_.reset();
   screen_painter_.reset();
 }
@@ -75,14 +83,24 @@ void ImageCanvas::set_scale(float left, float top, float right, float bottom) {
   bottom_ = bottom;
   kx_ = right != left ? width_ / (right - left) : 1.0f;
   ky_ = bottom != top ? height_ / (bottom - top) : 1.0f;
+  mapped_x_[0] = mapped_x_[1] = mapped_y_[0] = mapped_y_[1] = NAN;
 }
 
 QPoint ImageCanvas::to_pixel(float x, float y) const {
-  return {to_pixel_axis(x, left_, kx_), to_pixel_axis(y, top_, ky_)};
+  for (int n = 0; n < 2; ++n)
+    if (mapped_x_[n] == x && mapped_y_[n] == y) return mapped_[n];
+  const QPoint p{to_pixel_axis(x, left_, kx_), to_pixel_axis(y, top_, ky_)};
+  mapped_x_[mapped_next_] = x;
+  mapped_y_[mapped_next_] = y;
+  mapped_[mapped_next_] = p;
+  mapped_next_ ^= 1;
+  return p;
 }
 
 template <class Paint>
-void ImageCanvas::paint(Paint&& paint) {
+void ImageCanvas::paint_now(Paint&& paint, bool persistent) {
+  screen_bits_ = persistent_bits_ = nullptr;
+  last_pixel_ = {-1, -1};
   const auto composition =
       mode_ == DrawMode::Invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver;
   auto run = [&](std::unique_ptr<QPainter>& painter, QImage& image) {
@@ -91,7 +109,43 @@ void ImageCanvas::paint(Paint&& paint) {
     paint(*painter);
   };
   run(screen_painter_, screen_);
-  if (persistent_on_) run(persistent_painter_, persistent_);
+  if (persistent) run(persistent_painter_, persistent_);
+}
+
+template <class Paint>
+void ImageCanvas::paint(Paint&& paint) {
+  draw_held_lines();
+  paint_now(paint, persistent_on_);
+}
+
+void ImageCanvas::hold_line(QPoint a, QPoint b, std::int32_t colour) {
+  if (!holds_lines_of(colour)) {
+    draw_held_lines();
+    held_colour_ = colour;
+    held_persistent_ = persistent_on_;
+  }
+  held_lines_.emplace_back(a, b);
+}
+
+void ImageCanvas::draw_held_lines() {
+  if (held_lines_.empty()) return;
+  const DrawMode mode = mode_;
+  const LineStyle style = line_style_;
+  const int width = line_width_;
+  mode_ = DrawMode::CopyPen;
+  line_style_ = LineStyle::Solid;
+  line_width_ = 1;
+  const QPen pen = pen_for(held_colour_);
+  paint_now(
+      [&](QPainter& painter) {
+        painter.setPen(pen);
+        painter.drawLines(held_lines_.data(), static_cast<int>(held_lines_.size()));
+      },
+      held_persistent_);
+  held_lines_.clear();
+  mode_ = mode;
+  line_style_ = style;
+  line_width_ = width;
 }
 
 QPen ImageCanvas::pen_for(std::int32_t colour) const {
@@ -127,13 +181,19 @@ QBrush ImageCanvas::brush_for_fill() const {
 void ImageCanvas::set_pixel(QPoint p, std::int32_t colour) {
   if (p.x() < 0 || p.x() >= width_ || p.y() < 0 || p.y() >= height_) return;
   if (mode_ == DrawMode::CopyPen) {
-    const QRect one(p, p);
-    const QRgb pixel = To_QColor(colour).rgb();
-    fill_pixels(screen_, one, pixel);
-    if (persistent_on_) fill_pixels(persistent_, one, pixel);
+    if (p == last_pixel_ && colour == last_pixel_colour_ && persistent_on_ == last_pixel_persistent_) return;
+    if (!holds_lines_of(colour)) draw_held_lines();
+    const QRgb pixel = rgb_of(colour);
+    pixel_row(screen_, screen_bits_, p.y())[p.x()] = pixel;
+    if (persistent_on_) pixel_row(persistent_, persistent_bits_, p.y())[p.x()] = pixel;
+    last_pixel_ = p;
+    last_pixel_colour_ = colour;
+    last_pixel_persistent_ = persistent_on_;
     return;
   }
   // Inverting ignores the colour.
+  draw_held_lines();
+  last_pixel_ = {-1, -1};
   auto invert = [&](QImage& image) {
     QRgb* px = reinterpret_cast<QRgb*>(image.bits() + p.y() * image.bytesPerLine()) + p.x();
     *px ^= 0x00FFFFFF;
@@ -173,24 +233,27 @@ void ImageCanvas::line(float x1, float y1, float x2, float y2, std::int32_t colo
     QPoint last = b;
     if (a.x() == b.x()) last.ry() += b.y() > a.y() ? -1 : 1;
     else last.rx() += b.x() > a.x() ? -1 : 1;
-    const QRect run = QRect(QPoint(std::min(a.x(), last.x()), std::min(a.y(), last.y())),
-                            QPoint(std::max(a.x(), last.x()), std::max(a.y(), last.y())))
-                          .intersected(QRect(0, 0, width_, height_));
-    if (!run.isEmpty()) {
-      const QRgb pixel = To_QColor(colour).rgb();
-      fill_pixels(screen_, run, pixel);
-      if (persistent_on_) fill_pixels(persistent_, run, pixel);
+    const int left = std::max(std::min(a.x(), last.x()), 0), right = std::min(std::max(a.x(), last.x()), width_ - 1);
+    const int top = std::max(std::min(a.y(), last.y()), 0), bottom = std::min(std::max(a.y(), last.y()), height_ - 1);
+    if (left <= right && top <= bottom) {
+      const QRect run(QPoint(left, top), QPoint(right, bottom));
+      if (!holds_lines_of(colour)) draw_held_lines();
+      fill_pixels(run, rgb_of(colour));
     }
     current_x_ = x2;
     current_y_ = y2;
     return;
   }
-  const QPen pen = pen_for(colour);
   if (a != b) {
-    paint([&](QPainter& painter) {
-      painter.setPen(pen);
-      painter.drawLine(a, b);
-    });
+    if (plain) {
+      hold_line(a, b, colour);
+    } else {
+      const QPen pen = pen_for(colour);
+      paint([&](QPainter& painter) {
+        painter.setPen(pen);
+        painter.drawLine(a, b);
+      });
+    }
   }
   current_x_ = x2;
   current_y_ = y2;
@@ -206,9 +269,8 @@ void ImageCanvas::box(float x1, float y1, float x2, float y2, std::int32_t colou
     // Cells are filled by the hundred thousand: write the pixels directly.
     const QRect visible = r.intersected(QRect(0, 0, width_, height_));
     if (!visible.isEmpty()) {
-      const QRgb pixel = To_QColor(colour).rgb();
-      fill_pixels(screen_, visible, pixel);
-      if (persistent_on_) fill_pixels(persistent_, visible, pixel);
+      if (!holds_lines_of(colour)) draw_held_lines();
+      fill_pixels(visible, rgb_of(colour));
     }
   } else {
     const QColor c = To_QColor(colour);

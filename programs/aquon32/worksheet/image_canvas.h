@@ -2,7 +2,9 @@
 // A canvas on offscreen images: the background picture, the persistent image
 // and the screen (the persistent image with the overlay drawn over it). A
 // window shows screen(); tests read its pixels.
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -75,11 +77,24 @@ class ImageCanvas final : public Canvas {
   // drawing is persistent, on the persistent image; nothing off the surface.
   void set_pixel(QPoint p, std::int32_t colour);
   // Runs paint(painter) on the screen and, while drawing is persistent, on
-  // the persistent image, with the draw mode applied.
+  // the persistent image, with the draw mode applied; the lines held back
+  // are drawn first.
   template <class Paint>
   void paint(Paint&& paint);
+  template <class Paint>
+  void paint_now(Paint&& paint, bool persistent);
   void end_painting();
   QPen pen_for(std::int32_t colour) const;
+  // Plain lines (copied, solid, one pixel wide) of one colour are held back
+  // and drawn together: each QPainter call costs more than the few pixels
+  // of a piece of path. Whatever else is drawn or read draws them first, so
+  // the picture is the one the calls in their order give. A pixel of their
+  // own colour may go on at once: the order of one colour does not matter.
+  void hold_line(QPoint a, QPoint b, std::int32_t colour);
+  void draw_held_lines();
+  bool holds_lines_of(std::int32_t colour) const {
+    return !held_lines_.empty() && held_colour_ == colour && held_persistent_ == persistent_on_;
+  }
   QBrush brush_for_fill() const;
 
   int width_ = 0, height_ = 0;
@@ -95,6 +110,26 @@ class ImageCanvas final : public Canvas {
   std::int32_t fill_colour_ = 0;
   bool persistent_on_ = true;
   float current_x_ = 0, current_y_ = 0;
+  // The last points mapped: a piece of path maps each of its ends twice,
+  // once for the line and once for the pixel at that end.
+  mutable float mapped_x_[2] = {NAN, NAN}, mapped_y_[2] = {NAN, NAN};
+  mutable QPoint mapped_[2];
+  mutable int mapped_next_ = 0;
+  // The pixels of both images while nothing else can share them: taken
+  // again after every painter, clear or look from outside.
+  QRgb* pixel_row(QImage& image, uchar*& bits, int y);
+  // A pixel rectangle (already inside the images) in copy mode.
+  void fill_pixels(const QRect& r, QRgb pixel);
+  // The pixel set last, while nothing else changed the images: a path's
+  // pieces set each joint twice.
+  QPoint last_pixel_{-1, -1};
+  std::int32_t last_pixel_colour_ = 0;
+  bool last_pixel_persistent_ = false;
+  uchar* screen_bits_ = nullptr;
+  uchar* persistent_bits_ = nullptr;
+  std::vector<QLine> held_lines_;
+  std::int32_t held_colour_ = 0;
+  bool held_persistent_ = true;
 };
 
 }  // namespace aq

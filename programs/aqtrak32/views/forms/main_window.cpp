@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QActionGroup>
@@ -70,6 +71,9 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr const char* kTitle = "AQTRAK";
+// How often a tracking run lets waiting events through, and how often it
+// shows the paths drawn since the last time.
+constexpr qint64 kRunEventNanoseconds = 1'000'000, kRunRepaintNanoseconds = 200'000'000;
 
 QString q(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
@@ -942,9 +946,31 @@ void aqtrak::run_track(TrackAction action) {
   // Pathlines are drawn over the model picture and go with Clear_Views.
   for (aq::WorksheetPicture* v : views_) v->canvas().set_persistent(false);
   ViewsTrackingSink sink(drawing_);
-  sink.poll_stop = [this] {
-    for (aq::WorksheetPicture* v : views_) v->update();
+  // Waiting events go through as each particle is taken up and, along its
+  // path, about once a millisecond, so that Stop, a resize or a key is
+  // answered at once; the views
+  // show what the run drew a few times a second. Letting events through
+  // asks the system for its events, and a repaint copies whole pictures to
+  // the screen: either at every step would cost the run most of its time.
+  QElapsedTimer clock;
+  clock.start();
+  qint64 events_let_through = 0, repainted_at = 0;
+  long repainted = 0;
+  unsigned steps = 0;
+  sink.poll_stop = [&] {
+    // The clock is read at every 64th step only: a look at it costs a tenth
+    // of a step.
+    if (!sink.take_particle_start() && (++steps % 64 != 0 || clock.nsecsElapsed() - events_let_through <
+                                                                  kRunEventNanoseconds))
+      return Tracked.StopTracking;
+    const qint64 now = clock.nsecsElapsed();
+    if (sink.drawn() != repainted && now - repainted_at >= kRunRepaintNanoseconds) {
+      for (aq::WorksheetPicture* v : views_) v->update();
+      repainted = sink.drawn();
+      repainted_at = now;
+    }
     QApplication::processEvents();
+    events_let_through = clock.nsecsElapsed();
     return Tracked.StopTracking;
   };
   Tracked.StopTracking = false;

@@ -1226,8 +1226,34 @@ TEST_F(AqtrakEvents, LayerKeysReachThePlanViewFromTheWindowButNotFromTheSections
 TEST_F(AqtrakEvents, ThePlanViewsMouseButtonsAndModifiersReachTheirTools) {
   aq::WorksheetPicture* plan = window_->plan_view();
   const int particles = Tracked.ParticleCount();
+  // The pointer rests where the particle is set: the section cursor (drawn
+  // by inverting pixels) is taken off while the marks go on and drawn again
+  // after, so it still shows, and a move off the plan takes it off whole.
+  aq::WorksheetPicture* section = window_->row_section();
+  const QImage without_cursor = section->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  move_on_plan(650, 350);
+  ASSERT_TRUE(MainState.SectionCursorShown);
+  const QImage with_cursor = section->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  std::vector<QPoint> cursor;
+  for (int y = 0; y < with_cursor.height(); ++y)
+    for (int x = 0; x < with_cursor.width(); ++x)
+      if (with_cursor.pixel(x, y) != without_cursor.pixel(x, y)) cursor.emplace_back(x, y);
+  ASSERT_GE(cursor.size(), 10u);
+  const auto matching = [&](const QImage& image, const QImage& like) {
+    std::size_t n = 0;
+    for (const QPoint& p : cursor) n += image.pixel(p) == like.pixel(p);
+    return n;
+  };
   click(plan, on_plan(650, 350), Qt::RightButton);
   EXPECT_EQ(Tracked.ParticleCount(), particles + 1);
+  EXPECT_TRUE(MainState.SectionCursorShown);
+  const QImage marked = section->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // Where the mark lies under the cursor its pixels show inverted.
+  EXPECT_GT(matching(marked, with_cursor), cursor.size() / 3);
+  move(toolbar_button("zoom"), {3, 3});
+  const QImage off = section->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(matching(off, with_cursor), 0u);
+  EXPECT_GT(matching(off, without_cursor), cursor.size() / 3);
   click(plan, on_plan(650, 250), Qt::RightButton, Qt::ControlModifier);
   EXPECT_EQ(Tracked.ParticleCount(), particles + 2);
   EXPECT_EQ(window_->status_field(7)->text().toStdString(), std::to_string(particles + 2));
@@ -1316,6 +1342,68 @@ TEST_F(AqtrakEvents, TheViewsMapTheModelAtOneScaleAndTheSectionsStretchElevation
 
 // Esc pressed while the velocity vectors are drawn breaks the drawing, as
 // its hint says: the rest of the plan and the sections get no vectors.
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+// A run lets events through as it goes but repaints the views only a few
+// times a second: a repaint at every step cost it most of its time. What it
+// drew is on the screen when it ends, and the Stop button, clicked as the
+// window system delivers a click, still ends it early.
+TEST_F(AqtrakEvents, ARunRepaintsAtABoundedRateShowsItsPathsAtItsEndAndStopsAtStop) {
+  aq::WorksheetPicture* plan = window_->plan_view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  let_events_run(50);
+  const int marks = count(plan->grab().toImage().convertToFormat(QImage::Format_RGB32), path_colour());
+  PaintCounter painted;
+  plan->installEventFilter(&painted);
+  int frames = 0, paints_while_running = 0;
+  QTimer frame;
+  frame.setInterval(0);
+  QObject::connect(&frame, &QTimer::timeout, [&] {
+    if (!Tracked.TrackingRunning) return;
+    ++frames;
+    paints_while_running = painted.paints;
+  });
+  frame.start();
+  QElapsedTimer clock;
+  clock.start();
+  window_->command("run_forward")->trigger();
+  const qint64 took = clock.elapsed();
+  frame.stop();
+  ASSERT_GT(frames, 2);
+  EXPECT_LE(paints_while_running, took / 200 + 1);
+  for (const ParticleRecord& p : Tracked.Particles) ASSERT_GT(p.FWD_TIME, 0);
+  // After the run the plan shows every piece it drew.
+  let_events_run(50);
+  EXPECT_GT(painted.paints, paints_while_running);
+  const QImage shown = plan->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown, plan->canvas().screen().convertToFormat(QImage::Format_RGB32));
+  EXPECT_GT(count(shown, path_colour()), marks + 10 * 50);
+
+  window_->command("run_restart")->trigger();
+  let_events_run(20);
+  int clicked = 0;
+  QObject::connect(&frame, &QTimer::timeout, [&] {
+    if (Tracked.TrackingRunning && frames >= 3 && !clicked++) click(toolbar_button("stop"), {3, 3}, Qt::LeftButton);
+  });
+  frames = 0;
+  frame.start();
+  window_->command("run_forward")->trigger();
+  frame.stop();
+  ASSERT_EQ(clicked, 1);
+  EXPECT_FALSE(Tracked.TrackingRunning);
+  int stopped_short = 0;
+  for (const ParticleRecord& p : Tracked.Particles) stopped_short += p.FWD_TIME == 0;
+  EXPECT_GT(stopped_short, 0);
+  EXPECT_FALSE(window_->tool("stop")->isEnabled());
+}
+
 TEST_F(AqtrakEvents, EscBreaksTheDrawingOfTheVelocityVectors) {
   Track.Settings.VectorsVisible = 1;
   // A colour nothing else of the picture has.

@@ -26,7 +26,8 @@ class ModelImportTest : public TrackFixture {
            "0 1\r\n"                   // IBOUND 2 constant
            "CONSTANT 0.3\r\n"
            "CONSTANT 0.2\r\n" +
-           std::string(nper == "0" ? "" : "1\r\n10 2 1.5 0 0 0 0\r\n20 4 1 0 0 0 0\r\n");
+           // MODPATH's periods, then the first and last period and step in the budget file
+           std::string(nper == "0" ? "" : "1\r\n10 2 1.5\r\n20 4 1\r\n1 1 2 4\r\n");
   }
   std::filesystem::path name_file(const std::string& text) {
     const auto p = dir() / "model.nam";
@@ -81,7 +82,9 @@ TEST_F(ModelImportTest, TheMainDataFileGivesGridElevationsAndPeriods) {
   EXPECT_FLOAT_EQ(Track.Settings.HDRY, -888);
   EXPECT_EQ(Track.Time.NPER, 2);
   EXPECT_EQ(Track.Time.NSTP[2], 4);
+  EXPECT_FLOAT_EQ(Track.Time.PERLEN[2], 20);
   EXPECT_FLOAT_EQ(Track.Time.TSMULT[1], 1.5f);
+  EXPECT_FLOAT_EQ(Track.Time.TSMULT[2], 1);
   // The first import places the grid's top edge at the rows' length.
   EXPECT_FLOAT_EQ(Track.Settings.GRIDPOSITION.TOP, 22);
   EXPECT_EQ(Track.Settings.GRIDPOSITION.MOVED, -1);
@@ -155,6 +158,9 @@ TEST_F(ModelImportTest, RechargeGoesToTheLayerItsOptionNames) {
     std::vector<std::array<int, 3>> cells;  // cells that get recharge
   } cases[] = {
       {"1 0\r\n1 0\r\nCONSTANT .001\r\n", {{1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {1, 2, 1}, {2, 2, 1}, {3, 2, 1}}},
+      // MODFLOW's own sample files name the fields after them.
+      {"         1        50    NRCHOP,IRCHCB\r\n         1              INRECH\r\nCONSTANT .001\r\n",
+       {{1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {1, 2, 1}, {2, 2, 1}, {3, 2, 1}}},
       {"3 0\r\n1 0\r\nCONSTANT .001\r\n", {{1, 1, 1}, {2, 1, 2}, {1, 2, 1}, {2, 2, 1}, {3, 2, 1}}},
       {"2 0\r\n1 1\r\nCONSTANT .001\r\nINTERNAL 1\r\n2 2 2\r\n1 1 9\r\n",
        {{1, 1, 2}, {2, 1, 2}, {3, 1, 2}, {1, 2, 1}, {2, 2, 1}}},

@@ -428,12 +428,19 @@ TEST_F(TrackingTest, AParticleLeavingThroughTheTopOrBottomEndsOnThatFaceInEveryF
 }
 
 // Five columns of 10 m in one confined layer 10 m thick, the water moving
-// right at about 1e-8 m/s: a plain cell, a drain, a plain cell, a well
-// that takes a little of the water passing it, and a fixed-head cell.
+// right at about 1e-8 m/s: a plain cell, a drain, a river cell that only
+// gives water, a well that takes a little of the water passing it, and a
+// fixed-head cell.
 class SinkTrackingTest : public TrackingTest {
  protected:
-  // The budget's DRAINS term in the drain cell; none: no DRAINS term saved.
-  void open(std::optional<float> drain_term) {
+  // What the budget file saves of the sink packages: the DRAINS term in
+  // the drain cell (none: no DRAINS record), and whether it saves the
+  // WELLS and RIVER LEAKAGE records.
+  struct Budget {
+    std::optional<float> drain_term;
+    bool wells_and_river = true;
+  };
+  void open(Budget saved, bool drain_cell = true) {
     Track_Reset();
     make_model({10, 10, 10, 10, 10}, {10}, 1);
     data_layer(5, 1, 1, {1, 1, 1, 1, -1});
@@ -441,19 +448,23 @@ class SinkTrackingTest : public TrackingTest {
     data_layer(4, 1, 1, {0});
     data_layer(6, 1, 1, {0.25f});
     data_layer(11, 1, 1, {0, 0, 0, -1e-8f, 0});
-    data_layer(12, 1, 1, {0, 5, 0, 0, 0});
+    data_layer(12, 1, 1, {0, drain_cell ? 5.0f : 0.0f, 0, 0, 0});
+    data_layer(14, 1, 1, {0, 0, 5, 0, 0});
     key("MENUSTATE", "MENU_4_3", "2");
     key("MENUSTATE", "MENU_4_4", "2");
+    key("MENUSTATE", "MENU_4_5", "2");
     write_text(dir() / "Model1.l", "1\r\n0\r\n");
     heads("heads.dat", 1, {{1, 1}}, [](int j, int, int, int, int) { return 9.0f - 0.1f * float(j); });
-    std::vector<std::string> labels{"FLOW RIGHT FACE", "WELLS"};
-    if (drain_term) labels.push_back("DRAINS");
+    std::vector<std::string> labels{"FLOW RIGHT FACE"};
+    if (saved.wells_and_river) labels.insert(labels.end(), {"WELLS", "RIVER LEAKAGE"});
+    if (saved.drain_term) labels.push_back("DRAINS");
     aqtest::Write_Budget_File(dir() / "budget.dat", 1, {5, 1, 1}, {{1, 1}}, labels,
                               [&](std::string_view label, int j, int, int, int, int) {
                                 if (label.find("FLOW RIGHT FACE") != std::string_view::npos)
                                   return j == 1 ? 2.5e-7f : j < 5 ? 2.4e-7f : 0.0f;
                                 if (label.find("WELLS") != std::string_view::npos) return j == 4 ? -1e-8f : 0.0f;
-                                return j == 2 ? *drain_term : 0.0f;
+                                if (label.find("RIVER") != std::string_view::npos) return j == 3 ? 1e-9f : 0.0f;
+                                return j == 2 ? *saved.drain_term : 0.0f;
                               });
     ASSERT_TRUE(Open_Pathline_Model(Track, model_path()));
     ASSERT_TRUE(Track.FlowsLoaded);
@@ -461,34 +472,52 @@ class SinkTrackingTest : public TrackingTest {
     Track.StopAtSinks = true;
     Track.Time.MaxSteps = 1000;
   }
+  std::string no_package_flows_message() const {
+    return "The budget file " + (dir() / "budget.dat").string() +
+           " holds no cell-by-cell flows of the wells, drains, rivers, streams, general-head boundaries or "
+           "specified heads of time step 1, stress period 1. Every cell of these packages counts as a sink, "
+           "whether it takes water out or not.";
+  }
 };
 
-TEST_F(SinkTrackingTest, ADrainStopsParticlesOnlyWhileItTakesWater) {
+// Each sink package counts by its own budget record: a package without one
+// has no cell that takes water out. Only a budget file that saves none of
+// them leaves every mark of the package data, and the open says so.
+TEST_F(SinkTrackingTest, ACellStaysASinkOnlyWhileItsPackageTakesWaterOutOfIt) {
   const struct {
     const char* name;
-    std::optional<float> drain_term;
+    Budget saved;
+    bool drain_cell;
+    int start_column;
     int end_column;
+    bool told;
   } cases[] = {
-      {"dry drain: on to the well", 0.0f, 4},
-      {"drain taking water", -1e-8f, 2},
-      {"no drain term saved: the drain data counts", std::nullopt, 2},
+      {"dry drain and a river giving water: on to the well", {0.0f}, true, 1, 4, false},
+      {"drain taking water", {-1e-8f}, true, 1, 2, false},
+      {"no drain term saved: the drain takes no water", {std::nullopt}, true, 1, 4, false},
+      {"drains on without a drain cell: from the river cell to the well", {std::nullopt}, false, 3, 4, false},
+      {"no package term saved: the package data counts", {std::nullopt, false}, true, 1, 2, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    open(c.drain_term);
+    shown_.clear();
+    open(c.saved, c.drain_cell);
+    const std::vector<std::string> told = shown_.texts();
+    EXPECT_EQ(std::count(told.begin(), told.end(), no_package_flows_message()), c.told ? 1 : 0);
     Track.Time.StepLength = 1e10;
-    particle(1, 1, 0.5f, 0.5f);
+    particle(c.start_column, 1, 0.5f, 0.5f);
     RecordingView view;
     ASSERT_TRUE(run(TrackAction::Forward, view));
     const ParticleRecord& p = Tracked.Particles[0];
     EXPECT_TRUE(p.FWD_STOPPED);
     EXPECT_EQ(p.FWD_J, c.end_column);
     EXPECT_FLOAT_EQ(p.FWD_X, 0);
+    EXPECT_GT(p.FWD_TIME, 0);
   }
 }
 
 TEST_F(SinkTrackingTest, AParticleStartingInAWeakSinkStopsAtItsStartWhateverTheStepLength) {
-  open(0.0f);
+  open({0.0f});
   for (double step : {31557600.0, 1e10}) {
     SCOPED_TRACE(step);
     Tracked = ParticleSet{};
@@ -514,7 +543,7 @@ TEST_F(SinkTrackingTest, AParticleStartingInAWeakSinkStopsAtItsStartWhateverTheS
 // one that stopped at its start has its start as its one record. A
 // direction not tracked at all writes nothing.
 TEST_F(SinkTrackingTest, AParticleStoppedAtItsStartHasItsStartAsItsOneRecord) {
-  open(0.0f);
+  open({0.0f});
   Track.Time.StepLength = 1e10;
   particle(1, 1, 0.5f, 0.5f);
   particle(4, 1, 0.25f, 0.5f, 0.75f);  // in the well
@@ -644,6 +673,78 @@ TEST_F(ModpathBackwardTest, ParticlesInWellCellsAreTracedBackAsModpathTracesThem
         EXPECT_NEAR(p.BWD_TIME, e.time, 1e-4 * e.time);
       }
     }
+}
+
+// The three-layer sample problem made transient (two periods of 4 and 5
+// time steps with growing lengths; other well rates and more recharge in
+// the second), run by MODFLOW-96, imported by name file and tracked through
+// all its flow fields. Every particle starts on a time step bound and
+// passes every bound after it; MODPATH 3.2 computed the expected ends on
+// the same files.
+class ModpathTransientTest : public TrackFixture {};
+
+TEST_F(ModpathTransientTest, EveryParticleGoesThroughEveryTimeStepBoundAsModpathTakesIt) {
+  const std::filesystem::path from = std::filesystem::path(AQ_MODPATH_MODELS) / "twri_transient";
+  for (const auto& entry : std::filesystem::directory_iterator(from))
+    std::filesystem::copy_file(entry.path(), dir() / entry.path().filename());
+  ASSERT_TRUE(Import_Pathline_Model(Track, dir() / "twri.nam"));
+  ASSERT_EQ(Track.Time.NPER, 2);
+  struct End {
+    std::array<int, 3> cell;
+    double time;
+  };
+  struct Case {
+    std::array<int, 3> start;
+    End backward, forward;
+  };
+  std::vector<Case> cases;
+  std::ifstream in(dir() / "ends.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream f(line);
+    Case c;
+    f >> c.start[0] >> c.start[1] >> c.start[2];
+    for (End* e : {&c.backward, &c.forward}) f >> e->cell[0] >> e->cell[1] >> e->cell[2] >> e->time;
+    cases.push_back(c);
+  }
+  ASSERT_EQ(cases.size(), 81u);
+  Track.Settings.TrackingMode = 2;
+  Track.StopAtTimeLimit = true;
+  Track.StopAtSinks = false;
+  Track.Time.StepLength = 1e13;
+  const struct {
+    TrackAction action;
+    std::int16_t kper, kstp;
+  } runs[] = {{TrackAction::Backward, 2, 5}, {TrackAction::Forward, 1, 1}};
+  for (const auto& r : runs) {
+    const bool forward = r.action == TrackAction::Forward;
+    SCOPED_TRACE(forward ? "forward from the start" : "backward from period 2, step 5");
+    Track.KPER = r.kper;
+    Track.KSTP = r.kstp;
+    ASSERT_TRUE(Load_Flow_Field(Track, true));
+    Tracked = ParticleSet{};
+    for (const Case& c : cases) {
+      ParticleRecord p;
+      p.J = std::int16_t(c.start[0]);
+      p.I = std::int16_t(c.start[1]);
+      p.K = std::int16_t(c.start[2]);
+      p.X = p.Y = p.Z = 0.5f;
+      Tracked.Particles.push_back(p);
+    }
+    Reset_Particle_Positions(Tracked);
+    RecordingView view;
+    ASSERT_TRUE(Track_Particles(Track, Tracked, r.action, TrackMode::Interactive, view));
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+      SCOPED_TRACE("particle " + std::to_string(n + 1));
+      const ParticleRecord& p = Tracked.Particles[n];
+      const End& e = forward ? cases[n].forward : cases[n].backward;
+      EXPECT_EQ((forward ? std::array<int, 3>{p.FWD_J, p.FWD_I, p.FWD_K} : std::array<int, 3>{p.BWD_J, p.BWD_I, p.BWD_K}),
+                e.cell);
+      EXPECT_NEAR(forward ? p.FWD_TIME : p.BWD_TIME, e.time, 1e-4 * e.time);
+    }
+    EXPECT_EQ(Track.KPER, r.kper);
+    EXPECT_EQ(Track.KSTP, r.kstp);
+  }
 }
 
 class TransientTrackingTest : public TrackingTest {

@@ -2,6 +2,11 @@
 // pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include <QPainter>
+
 #include "drawing_rig.h"
 
 namespace aq::test {
@@ -14,6 +19,90 @@ struct Sheet : ::testing::Test {
   ImageCanvas canvas{100, 100};
   Sheet() { canvas.set_scale(0, 0, 100, 100); }
 };
+
+// Plain lines are drawn in batches, and a pixel set twice in a row is set
+// once: the picture must be the one the calls give one by one, in their
+// order, whatever lies between them (other colours, inverted strokes,
+// boxes, overlay switches, reads of the screen). The reference draws each
+// call at once with QPainter on its own pair of images.
+TEST_F(Sheet, BatchedStrokesGiveThePictureOfTheCallsInTheirOrder) {
+  QImage screen(100, 100, QImage::Format_RGB32), persistent(100, 100, QImage::Format_RGB32);
+  screen.fill(Qt::white);
+  persistent.fill(Qt::white);
+  bool on = true;
+  const auto each = [&](const std::function<void(QPainter&)>& paint) {
+    for (QImage* image : {&screen, &persistent}) {
+      if (image == &persistent && !on) continue;
+      QPainter painter(image);
+      paint(painter);
+    }
+  };
+  const auto pen = [](std::int32_t colour) {
+    QPen p(To_QColor(colour));
+    p.setCosmetic(true);
+    p.setWidth(1);
+    p.setCapStyle(Qt::FlatCap);
+    return p;
+  };
+  std::uint32_t seed = 86;
+  const auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % std::uint32_t(n));
+  };
+  const std::int32_t colours[] = {kRed, kBlue, 0x00FF00};
+  float x = 50, y = 50;
+  for (int step = 0; step < 4000; ++step) {
+    const int what = next(100);
+    const std::int32_t colour = colours[next(3) == 0 ? next(3) : 0];
+    const float x2 = std::clamp(x + float(next(13) - 6) + 0.5f, 0.5f, 99.5f);
+    const float y2 = std::clamp(y + float(next(13) - 6) + 0.5f, 0.5f, 99.5f);
+    if (what < 70) {
+      // A piece of path: its start, the line, its end.
+      const QPoint a = canvas.to_pixel(x, y), b = canvas.to_pixel(x2, y2);
+      canvas.point(x, y, colour);
+      canvas.line(x, y, x2, y2, colour);
+      canvas.point(x2, y2, colour);
+      each([&](QPainter& p) {
+        p.setPen(pen(colour));
+        p.drawPoint(a);
+        if (a != b) p.drawLine(a, b);
+        p.drawPoint(b);
+      });
+      x = x2;
+      y = y2;
+    } else if (what < 78) {
+      canvas.set_draw_mode(DrawMode::Invert);
+      canvas.line(x, y, x2, y2, 0);
+      canvas.set_draw_mode(DrawMode::CopyPen);
+      const QPoint a = canvas.to_pixel(x, y), b = canvas.to_pixel(x2, y2);
+      if (a != b)
+        each([&](QPainter& p) {
+          p.setCompositionMode(QPainter::RasterOp_NotDestination);
+          p.setPen(pen(0));
+          p.drawLine(a, b);
+        });
+    } else if (what < 84) {
+      canvas.box(x, y, x2, y2, colour);
+      const QPoint a = canvas.to_pixel(x, y), b = canvas.to_pixel(x2, y2);
+      each([&](QPainter& p) {
+        p.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                         QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                   To_QColor(colour));
+      });
+    } else if (what < 92) {
+      on = !on;
+      canvas.set_persistent(on);
+    } else if (what < 95) {
+      canvas.clear_overlay();
+      screen = persistent.copy();
+    } else {
+      const QPoint a = canvas.to_pixel(x, y);
+      ASSERT_EQ(QColor::fromRgb(canvas.screen().pixel(a)), QColor::fromRgb(screen.pixel(a))) << "step " << step;
+    }
+  }
+  EXPECT_EQ(canvas.screen(), screen);
+  EXPECT_EQ(canvas.persistent_image(), persistent);
+}
 
 TEST_F(Sheet, InvertingTwiceRestoresThePicture) {
   canvas.box(10, 10, 40, 40, kRed);
