@@ -71,6 +71,11 @@ Answer default_answer(const Message& message) {
   return i >= 0 && i < static_cast<int>(answers.size()) ? answers[i] : answers.front();
 }
 
+bool confirm_replace(const std::string& path, const std::string& title) {
+  const Message ask{path + " already exists. Overwrite?", title, Icon::Exclamation, Buttons::YesNo, 2};
+  return ui().message_box(ask) == Answer::Yes;
+}
+
 Ui& ui() {
   static ScriptedUi standIn;
   return current() ? *current() : standIn;

@@ -112,6 +112,10 @@ std::vector<FileFilter> parse_file_filter(const std::string& filter);
 // Patterns with "*" and "?" matched against a file name without regard to case.
 bool matches_file_filter(const FileFilter& filter, const std::string& fileName);
 
+// Asks "<path> already exists. Overwrite?" under title, with No as the
+// default so that Return keeps the file; true only for Yes.
+bool confirm_replace(const std::string& path, const std::string& title);
+
 // What a file dialog does with a chosen path under the request's flags.
 enum class FileCheck { Accept, FileMissing, FolderMissing, AskOverwrite };
 FileCheck check_file_choice(const FileDialogRequest& request, const std::filesystem::path& chosen,

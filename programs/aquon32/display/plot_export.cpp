@@ -53,9 +53,7 @@ bool Plot_File_Writable(const std::filesystem::path& path) {
 bool Plot_File_Replace_Confirmed(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return true;
-  const platform::Message ask{path.string() + " already exists. Overwrite?", "Save Plot As",
-                              platform::Icon::Exclamation, platform::Buttons::YesNo, 2};
-  return platform::ui().message_box(ask) == platform::Answer::Yes;
+  return platform::confirm_replace(path.string(), "Save Plot As");
 }
 
 void Export_Plot(WorksheetScene& s, ZoneTable& zones) {

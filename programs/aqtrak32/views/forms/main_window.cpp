@@ -858,12 +858,7 @@ std::string aqtrak::ask_save_path(const std::string& title, const std::string& f
   if (!choice) return {};
   if (kind) *kind = choice->filterIndex;
   const std::string path = choice->path.string();
-  if (platform::file_exists(path)) {
-    // No is the default: Return keeps the file.
-    platform::Message m{path + " already exists. Overwrite?", title, platform::Icon::Exclamation,
-                        platform::Buttons::YesNo, 2};
-    if (platform::ui().message_box(m) != platform::Answer::Yes) return {};
-  }
+  if (platform::file_exists(path) && !platform::confirm_replace(path, title)) return {};
   return path;
 }
 

@@ -105,9 +105,7 @@ bool SavePlotDialog::accept_values() {
   // file of the model has the same name): an existing file is replaced only
   // when the user says so.
   if (std::error_code ec; std::filesystem::is_regular_file(path, ec)) {
-    const platform::Message ask{path + " already exists. Overwrite?", "Save Plot As", platform::Icon::Exclamation,
-                                platform::Buttons::YesNo, 2};
-    if (platform::ui().message_box(ask) != platform::Answer::Yes) {
+    if (!platform::confirm_replace(path, "Save Plot As")) {
       file_->setFocus();
       return false;
     }
