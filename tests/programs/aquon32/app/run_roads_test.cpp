@@ -115,6 +115,13 @@ struct Mf96Model {
   std::vector<std::pair<std::string, std::string>> files;  // a "bcf.dat" replaces the frame's
 };
 
+// The options whose layer indicator MODFLOW's files do not hold.
+const Mf96Model kRechargeOption1{false, "RCH 18 rch.dat\n", {{"rch.dat", "1 50\n1 0\nCONSTANT 0.001\n-1 0\n"}}};
+const Mf96Model kRechargeOption3{
+    false, "RCH 18 rch.dat\n", {{"rch.dat", "3 50\n1 0\nCONSTANT 0.001\n1 0\nCONSTANT 0\n"}}};
+const Mf96Model kEtOption1{
+    false, "EVT 15 evt.dat\n", {{"evt.dat", "1 50\n1 1 1 0\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\n-1 -1 -1 0\n"}}};
+
 class RunRoads : public aq_test::DemoWindowTest {
  protected:
   void SetUp() override {
@@ -298,12 +305,11 @@ TEST_F(RunRoads, EveryImportedPackageAndOptionReachesItsEngines) {
     const char* name;
     Mf96Model model;
   } cases[] = {
-      {"recharge option 1", {false, "RCH 18 rch.dat\n", {{"rch.dat", "1 50\n1 0\nCONSTANT 0.001\n-1 0\n"}}}},
+      {"recharge option 1", kRechargeOption1},
       {"recharge option 2",
        {false, "RCH 18 rch.dat\n", {{"rch.dat", "2 50\n1 1\nCONSTANT 0.001\nCONSTANT 1\n-1 -1\n"}}}},
-      {"recharge option 3", {false, "RCH 18 rch.dat\n", {{"rch.dat", "3 50\n1 0\nCONSTANT 0.001\n1 0\nCONSTANT 0\n"}}}},
-      {"ET option 1",
-       {false, "EVT 15 evt.dat\n", {{"evt.dat", "1 50\n1 1 1 0\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\n-1 -1 -1 0\n"}}}},
+      {"recharge option 3", kRechargeOption3},
+      {"ET option 1", kEtOption1},
       {"ET option 2",
        {false, "EVT 15 evt.dat\n",
         {{"evt.dat", "2 50\n1 1 1 1\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\nCONSTANT 1\n-1 -1 -1 -1\n"}}}},
@@ -453,21 +459,14 @@ TEST_F(RunRoads, ARefinedGridAndASubmodelReachTheirEngines) {
 // of type 0 takes its transmissivity as given: its parameter numbers are
 // those of the transmissivity.
 TEST_F(RunRoads, CalibratedImportedModelsReachPestAndUcode) {
-  const struct {
-    const char* name;
-    Mf96Model model;
-  } cases[] = {
-      {"recharge option 1", {false, "RCH 18 rch.dat\n", {{"rch.dat", "1 50\n1 0\nCONSTANT 0.001\n-1 0\n"}}}},
-      {"recharge option 3", {false, "RCH 18 rch.dat\n", {{"rch.dat", "3 50\n1 0\nCONSTANT 0.001\n1 0\nCONSTANT 0\n"}}}},
-      {"ET option 1",
-       {false, "EVT 15 evt.dat\n", {{"evt.dat", "1 50\n1 1 1 0\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\n-1 -1 -1 0\n"}}}},
-  };
+  const std::pair<const char*, const Mf96Model*> cases[] = {
+      {"recharge option 1", &kRechargeOption1}, {"recharge option 3", &kRechargeOption3}, {"ET option 1", &kEtOption1}};
   int n = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    open(import("calibrated" + std::to_string(++n), c.model));
+  for (const auto& [name, model] : cases) {
+    SCOPED_TRACE(name);
+    open(import("calibrated" + std::to_string(++n), *model));
     calibrate(66, 3);
-    expect_flow_runs_start(c.name, true);
+    expect_flow_runs_start(name, true);
   }
 }
 
