@@ -150,8 +150,10 @@ std::vector<TransportFileRow> Mt3d_Run_Rows(const MenuState& menu) {
 }
 
 const TransportEngine& Mt3d_Engine() {
-  static const TransportEngine engine{"MT3D",   "mt3d.bat",    "mt3dfile",         "OUTPUT.MT3",
-                                      kRunMt3d, Mt3d_Run_Rows, Mt3d_Response_Text, Write_MT3D_Lastfile};
+  // MT3D reads the response file on its input: nothing on its command line.
+  static const TransportEngine engine{
+      "MT3D", "mt3d.bat", "mt3dfile", "OUTPUT.MT3", kRunMt3d, Mt3d_Run_Rows, Mt3d_Response_Text,
+      Write_MT3D_Lastfile, std::string{}};
   return engine;
 }
 

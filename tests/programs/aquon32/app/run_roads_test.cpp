@@ -19,18 +19,22 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "aquon32/app/startup.h"
 #include "aquon32/conversion/modflow_import.h"
 #include "aquon32/conversion/submodel.h"
+#include "aquon32/core/borehole_file.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/data_type_file.h"
 #include "aquon32/core/edit_session.h"
+#include "aquon32/core/layer_options.h"
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/core/menu_state.h"
 #include "aquon32/core/model_file.h"
 #include "aquon32/core/model_identity.h"
+#include "aquon32/core/parameter_lists.h"
 #include "aquon32/core/program_settings.h"
 #include "aquon32/core/transport_side_files.h"
 #include "aquon32/demo/demo_model.h"
@@ -41,6 +45,7 @@
 #include "demo_window.h"
 #include "platform/scripted_ui.h"
 #include "platform/shell.h"
+#include "programs/aquon32/conversion/old_model_files.h"
 
 namespace {
 
@@ -78,6 +83,29 @@ struct Outcome {
   }
 };
 
+// The calibration a user enters: parameter p active in the PEST and UCODE
+// lists, starting at 10 between 1 and 100, and borehole B1 in layer 1 with
+// one observed head.
+struct Calibration {
+  aq::PestParameters pest;
+  aq::UcodeParameters ucode;
+  aq::BoreholeTable boreholes;
+};
+Calibration calibration_of(int p) {
+  Calibration c;
+  const auto pp = static_cast<std::size_t>(p);
+  aq::PestParameterRecord& r = c.pest.Parameters[pp];
+  std::tie(r.PARVAL1, r.PARLBND, r.PARUBND, r.Active) = std::tuple{10.0f, 1.0f, 100.0f, std::int16_t{-1}};
+  aq::UcodeParameterRecord& u = c.ucode.Parameters[pp];
+  std::tie(u.Start, u.Minimum, u.Maximum, u.Active) = std::tuple{10.0f, 1.0f, 100.0f, std::int16_t{-1}};
+  aq::BoreholeRecord& b = c.boreholes.Boreholes[1];
+  std::tie(b.name, b.Active, b.X, b.Y) = std::tuple{"B1      ", std::int16_t{-1}, 5.0f, -2.5f};
+  aq::ObservationRecord& o = c.boreholes.Observations[1];
+  std::tie(o.name, o.Time, o.Head) = std::tuple{"B1      ", 1.0f, 4.0f};
+  c.boreholes.ObservationCount = 1;
+  return c;
+}
+
 // A small MODFLOW-96 model in free format: 3 columns, 2 rows, one layer of
 // type 0 and two stress periods, with the SIP solver; packages add their
 // name-file lines and files.
@@ -86,6 +114,13 @@ struct Mf96Model {
   std::string name_lines;
   std::vector<std::pair<std::string, std::string>> files;  // a "bcf.dat" replaces the frame's
 };
+
+// The options whose layer indicator MODFLOW's files do not hold.
+const Mf96Model kRechargeOption1{false, "RCH 18 rch.dat\n", {{"rch.dat", "1 50\n1 0\nCONSTANT 0.001\n-1 0\n"}}};
+const Mf96Model kRechargeOption3{
+    false, "RCH 18 rch.dat\n", {{"rch.dat", "3 50\n1 0\nCONSTANT 0.001\n1 0\nCONSTANT 0\n"}}};
+const Mf96Model kEtOption1{
+    false, "EVT 15 evt.dat\n", {{"evt.dat", "1 50\n1 1 1 0\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\n-1 -1 -1 0\n"}}};
 
 class RunRoads : public aq_test::DemoWindowTest {
  protected:
@@ -155,17 +190,23 @@ class RunRoads : public aq_test::DemoWindowTest {
     return o;
   }
 
-  // The flow runs of a model reach their engines and never name a file.
-  void expect_flow_runs_start(const std::string& what) {
+  // The flow runs of a model reach their engines and never name a file;
+  // PEST only with a parameter to estimate (calibrated).
+  void expect_flow_runs_start(const std::string& what, bool calibrated = false) {
     SCOPED_TRACE(what);
     const Outcome modflow = run("run_modflow");
     EXPECT_EQ(modflow.started, std::vector<std::string>{"MODFLOW.BAT"}) << modflow.said();
-    // A model without estimated parameters stops there.
     const Outcome pest = run("run_pest");
-    if (pest.started.empty())
-      EXPECT_EQ(pest.messages.back(), kNoParameters) << pest.said();
-    else
+    if (calibrated) {
       EXPECT_EQ(pest.started, std::vector<std::string>{"PEST.BAT"}) << pest.said();
+      // One parameter, carried by the flow package's template.
+      const std::string control = text_of(aq::CurrentModel.ModelFolder / "PESTCTL.pst");
+      EXPECT_NE(control.find("estimation\r\n1 "), std::string::npos) << control;
+      EXPECT_NE(control.find("\r\nbcftpl.dat bcf.dat\r\n"), std::string::npos) << control;
+    } else {
+      ASSERT_FALSE(pest.messages.empty());
+      EXPECT_EQ(pest.messages.back(), kNoParameters) << pest.said();
+    }
     EXPECT_FALSE(pest.named_missing_files()) << pest.said();
     const Outcome ucode = run("models_ucode_run");
     EXPECT_EQ(ucode.started, std::vector<std::string>{"ucode.bat"}) << ucode.said();
@@ -233,6 +274,21 @@ class RunRoads : public aq_test::DemoWindowTest {
   // Stores the open model's settings, as a dialog's OK does.
   void store() { ASSERT_TRUE(aq::Write_Model_File(aq::Model, aq::CurrentModel.ModelIniPath)); }
 
+  // Calibrates the open model as a user does: parameter p in every cell of
+  // the parameter-number array `code`, the lists and the borehole in the
+  // model's own files; then opens it again, reading them.
+  void calibrate(int code, int p) {
+    const fs::path model = aq::CurrentModel.ModelPath, base = aq::CurrentModel.base();
+    ASSERT_TRUE(aq::Create_Data_File(aq::File_Context(base, aq::Model.Record), code, static_cast<float>(p),
+                                     aq::Report::Quiet)
+                    .ok);
+    Calibration c = calibration_of(p);
+    ASSERT_EQ(aq::Save_Pest_List(c.pest, aq::With_Suffix(base, ".ppl")), "");
+    ASSERT_EQ(aq::Save_Ucode_List(c.ucode, aq::With_Suffix(base, ".upl")), "");
+    ASSERT_EQ(aq::Write_Borehole_File(c.boreholes, aq::With_Suffix(base, ".pol")), "");
+    open(model);
+  }
+
   fs::path engine;
   std::vector<std::string> started;
 };
@@ -249,12 +305,11 @@ TEST_F(RunRoads, EveryImportedPackageAndOptionReachesItsEngines) {
     const char* name;
     Mf96Model model;
   } cases[] = {
-      {"recharge option 1", {false, "RCH 18 rch.dat\n", {{"rch.dat", "1 50\n1 0\nCONSTANT 0.001\n-1 0\n"}}}},
+      {"recharge option 1", kRechargeOption1},
       {"recharge option 2",
        {false, "RCH 18 rch.dat\n", {{"rch.dat", "2 50\n1 1\nCONSTANT 0.001\nCONSTANT 1\n-1 -1\n"}}}},
-      {"recharge option 3", {false, "RCH 18 rch.dat\n", {{"rch.dat", "3 50\n1 0\nCONSTANT 0.001\n1 0\nCONSTANT 0\n"}}}},
-      {"ET option 1",
-       {false, "EVT 15 evt.dat\n", {{"evt.dat", "1 50\n1 1 1 0\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\n-1 -1 -1 0\n"}}}},
+      {"recharge option 3", kRechargeOption3},
+      {"ET option 1", kEtOption1},
       {"ET option 2",
        {false, "EVT 15 evt.dat\n",
         {{"evt.dat", "2 50\n1 1 1 1\nCONSTANT 9\nCONSTANT 0.001\nCONSTANT 2\nCONSTANT 1\n-1 -1 -1 -1\n"}}}},
@@ -396,6 +451,95 @@ TEST_F(RunRoads, ARefinedGridAndASubmodelReachTheirEngines) {
   ASSERT_EQ(r.ok, -1) << r.problem;
   open(r.model_path);
   expect_flow_runs_start("a submodel");
+}
+
+// Imported models given parameters to estimate and an observed borehole
+// reach PEST and UCODE: recharge options 1 and 3, whose layer indicator
+// MODFLOW's files do not hold, and evapotranspiration option 1. The layer
+// of type 0 takes its transmissivity as given: its parameter numbers are
+// those of the transmissivity.
+TEST_F(RunRoads, CalibratedImportedModelsReachPestAndUcode) {
+  const std::pair<const char*, const Mf96Model*> cases[] = {
+      {"recharge option 1", &kRechargeOption1}, {"recharge option 3", &kRechargeOption3}, {"ET option 1", &kEtOption1}};
+  int n = 0;
+  for (const auto& [name, model] : cases) {
+    SCOPED_TRACE(name);
+    open(import("calibrated" + std::to_string(++n), *model));
+    calibrate(66, 3);
+    expect_flow_runs_start(name, true);
+  }
+}
+
+// Writes a flow model of the earlier release, 3 x 2 x 1 cells, as that
+// release kept it: one unconfined layer with fixed heads in column 1, one
+// steady period, the SIP solver; its initial heads when `heads`.
+void write_older_flow_model(aq_test::OldModel& old, bool heads) {
+  std::string ini = "[DIMENSION]\r\nNX=3\r\nNY=2\r\nNZ=1\r\n[MENUSTATE]\r\n";
+  for (aq::MenuCell c : {aq::cells::SteadyState, aq::cells::Sip, aq::cells::FlowOutputControl, aq::cells::MeshColumns,
+                         aq::cells::MeshRows, aq::cells::LayerType, aq::cells::Ibound, aq::cells::Top,
+                         aq::cells::Bottom, aq::cells::HorizontalK, aq::cells::InitialHeads})
+    if (heads || c.i != aq::cells::InitialHeads.i || c.j != aq::cells::InitialHeads.j)
+      ini += "MENU_" + std::to_string(c.i) + "_" + std::to_string(c.j) + "=2\r\n";
+  old.text(".ini", ini);
+  old.text(".TRN", "1 4\r\n-1 10 1 1 0 50000\r\n");
+  aq::LayerOptions layers;
+  layers.LAYCON[1] = 1;
+  ASSERT_EQ(aq::Write_Layer_Options(layers, 1, old.dir.path() / "old.L"), "");
+  const std::vector<std::pair<int, std::vector<float>>> data{
+      {5, {-1, 1, 1, -1, 1, 1}}, {3, old.layer(20)}, {4, old.layer(0)}, {8, old.layer(10)}, {10, old.layer(15)}};
+  for (const auto& [code, values] : data) {
+    if (code == 10 && !heads) continue;
+    old.data_set(code, {{1, values}});
+    old.record(code, 1, 1);
+  }
+}
+
+// A model of the earlier release converted through File > Convert Model:
+// complete, it reaches its engines; calibrated in that release (zones of
+// the horizontal conductivity, its PEST list and its borehole file), PEST
+// and UCODE too; without its initial heads every run names them and
+// nothing else of the flow model.
+TEST_F(RunRoads, AModelConvertedFromTheEarlierReleaseReachesItsEngines) {
+  const struct {
+    const char* name;
+    bool heads, calibrated;
+  } cases[] = {
+      {"a complete flow model", true, false},
+      {"a calibrated flow model", true, true},
+      {"a flow model without initial heads", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    aq_test::OldModel old(3, 2, 1);
+    write_older_flow_model(old, c.heads);
+    if (c.calibrated) {
+      // The zone over column 1 gives parameter 7 to its cells.
+      aq_test::save_column_one_zone(old, 8);
+      // The earlier release kept the PEST list only; the conversion makes
+      // the UCODE list from it.
+      Calibration calibration = calibration_of(7);
+      old.text(".PPL", aq::Pest_List_Bytes(calibration.pest));
+      ASSERT_EQ(aq::Write_Borehole_File(calibration.boreholes, old.dir.path() / "old.POL"), "");
+    }
+    const aq::OldModelResult r = old.convert();
+    ASSERT_EQ(r.ok, -1) << r.problem;
+    open(r.model_path);
+    if (c.heads) {
+      expect_flow_runs_start(c.name, c.calibrated);
+      continue;
+    }
+    for (const char* command : {"run_modflow", "run_pest", "models_ucode_run"}) {
+      SCOPED_TRACE(command);
+      const Outcome o = run(command);
+      EXPECT_TRUE(o.started.empty());
+      ASSERT_FALSE(o.messages.empty());
+      EXPECT_EQ(o.messages.back().rfind("The flow model is incomplete! You have to specify the following data:\r\n"
+                                        "- Parameters > Initial Hydraulic Heads\r\n\r\n",
+                                        0),
+                0u)
+          << o.said();
+    }
+  }
 }
 
 // The header record of a flow-transport link file as MODFLOW writes it.
