@@ -892,6 +892,7 @@ class TransientTrackingTest : public TrackingTest {
     Track.OpenModelPath = model_path();
     Track.IBOUND(5, 1, 1) = -1;
     Track.Settings.TrackingMode = 2;
+    Track.KPER = Track.KSTP = 1;
     TimeDiscretization& t = Track.Time;
     t.NPER = std::int16_t(periods.size());
     t.PERLEN = {0};
@@ -1149,12 +1150,31 @@ TEST_F(TransientTrackingTest, ARunAgainFromTheTimeLimitMovesAndDrawsNothing) {
 }
 
 // Without the time limit a particle goes on beyond the last time step with
-// that step's flow, in a later run as in the first.
+// that step's flow, in a later run as in the first: from where the last run
+// left it, also when that last step is the current one.
 TEST_F(TransientTrackingTest, BeyondTheLastStepARunAgainGoesOnWithTheLastStepsFlow) {
-  periods_model({{10}, {10}}, [](int, int kper) { return 0.25f * float(kper); });  // v = 0.1, then 0.2
+  {
+    SCOPED_TRACE("from the last step");
+    periods_model({{10}, {10}}, [](int, int kper) { return 0.25f * float(kper); });  // v = 0.1, then 0.2
+    Track.Time.StepLength = 50;
+    Track.Time.MaxSteps = 1;
+    const ParticleRecord& p = from_period(2, 2, 0.05f);  // x = 10.5
+    RecordingView view;
+    ASSERT_TRUE(run(TrackAction::Forward, view));
+    // 10 m at 0.2 in 50 time units, into column 3 (5 mm past its face).
+    ASSERT_DOUBLE_EQ(p.FWD_TIME, 50);
+    ASSERT_EQ(p.FWD_J, 3);
+    EXPECT_NEAR(Track.X_EDGE[p.FWD_J - 1] + p.FWD_X * 10, 20.505, 1e-4);
+    ASSERT_TRUE(run(TrackAction::Forward, view));
+    EXPECT_DOUBLE_EQ(p.FWD_TIME, 100);
+    EXPECT_EQ(p.FWD_J, 4);
+    EXPECT_NEAR(Track.X_EDGE[p.FWD_J - 1] + p.FWD_X * 10, 30.51, 1e-4);
+  }
+  SCOPED_TRACE("from the first step");
+  periods_model({{10}, {10}}, [](int, int kper) { return 0.25f * float(kper); });
   Track.Time.StepLength = 15;
   Track.Time.MaxSteps = 2;
-  particle(2, 1, 0.05f, 0.5f);  // x = 10.5
+  particle(2, 1, 0.05f, 0.5f);
   RecordingView view;
   ASSERT_TRUE(run(TrackAction::Forward, view));
   const ParticleRecord& p = Tracked.Particles[0];
