@@ -1068,6 +1068,29 @@ TEST_F(TransientTrackingTest, AParticleInACellWithoutAnExitWaitsForTheNextTimeSt
   EXPECT_FALSE(p.BWD_STOPPED);
 }
 
+// Where the water of such a cell leaves through a well (forward) or comes
+// from one (backward) rather than going into or coming out of storage, the
+// particle ends there at once, whether particles stop at sinks or not.
+TEST_F(TransientTrackingTest, AParticleInACellWithoutAnExitEndsAtItsWell) {
+  for (TrackAction action : {TrackAction::Forward, TrackAction::Backward}) {
+    const bool forward = action == TrackAction::Forward;
+    SCOPED_TRACE(forward ? "forward: pumping" : "backward: injecting");
+    const float inward = forward ? 2.5f : -2.5f;
+    periods_model(
+        {{10}, {100}, {10}}, [&](int j, int kper) { return kper == 2 ? (j < 3 ? inward : -inward) : 2.5f; }, 0,
+        {"WELLS"}, [&](std::string_view, int j, int kper) { return kper == 2 && j == 3 ? -2 * inward : 0.0f; });
+    Track.Record.MenuState(4, 3) = 2;
+    data_layer(11, 2, 1, {0, 0, -2 * inward, 0, 0});
+    Track.StopAtSinks = false;
+    const ParticleRecord& p = from_period(forward ? 2 : 3, 3, 0.3f);
+    RecordingView view;
+    ASSERT_TRUE(run(action, view));
+    EXPECT_TRUE(forward ? p.FWD_STOPPED : p.BWD_STOPPED);
+    EXPECT_EQ(forward ? p.FWD_J : p.BWD_J, 3);
+    EXPECT_EQ(forward ? p.FWD_TIME : p.BWD_TIME, 0);
+  }
+}
+
 // A drain in column 3 takes water out from period 2 on, a well in column 2
 // only in period 1; the water moves right at 0.5 throughout. A particle in
 // a cell that becomes a sink at a time step's bound stops there at the
