@@ -213,6 +213,28 @@ void Split_Tokens(std::string_view text, std::string_view delimiters, std::int16
   }
 }
 
+std::vector<std::string> Modflow_Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == ',') {
+      ++i;
+      continue;
+    }
+    std::size_t end = 0;
+    if (line[i] == '\'') {
+      end = std::min(line.find('\'', i + 1), line.size());
+      words.emplace_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+      continue;
+    }
+    end = std::min(line.find_first_of(" ,", i), line.size());
+    words.emplace_back(line.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
 std::int16_t Whole16(double value, std::string_view what) {
   if (auto v = to_int16(value)) return *v;
   throw ImportError("The value " + number_text(value) + " of " + std::string(what) + " is too large.");
