@@ -118,7 +118,8 @@ class PackageFile {
 
 // The numeric items of one line of a package file: in free format the words
 // of the line split at commas, blanks and tabs, otherwise fields of ten
-// columns (item k in columns 10k-9 to 10k). Missing items read 0.
+// columns (item k in columns 10k-9 to 10k, unless a comma ends a field
+// early, as it does in Fortran's edits). Missing items read 0.
 //
 // The items MODFLOW reads are read as it reads them (int16, int32, real,
 // int_columns, real_columns): in fixed format by an I10 or F10.0 edit, in
@@ -163,6 +164,10 @@ class ItemLine {
  private:
   std::int64_t integer(int k) const;
   std::string item_text(int k) const;
+  // Item k of a fixed-format line: the fields of ten columns that I10 and
+  // F10.0 edits read one after the other, where a comma ends a field early
+  // and the next one starts after it.
+  std::string fixed_field(int k) const;
   std::string item_name(int k) const;
   std::string column_text(int first, int last) const;
   std::string column_name(int first, int last) const;

@@ -527,6 +527,8 @@ TEST_F(FixedModel, EveryFormModflowReadsStillReads) {
   f.put("bas.dat", text);
   std::string wel = aq_test::File_Text(f.source.path() / "wel.dat");
   wel.replace(wel.find("      -100\n"), 11, "      -100 well no. 1 (x)\n");
+  // A comma ends a fixed field early; the next field starts after it.
+  wel.replace(wel.find("         1         2         3      -250\n"), 41, "1,2,3,-250\n");
   f.put("wel.dat", wel);
   f.put("sip.dat", "        50         5 the solver\n        1.    1.D-02         1        E0         2\n");
   f.run_clean();
