@@ -249,6 +249,11 @@ TEST_F(ConvertForm, ImportFailsWhereModflowStopsAndOpensWhatItReads) {
       {"BAS 1 bas.dat", "bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nINTERNAL 1 (FREE) 0\n0*1 3*1\n1 1 1\n-999\n",
        "BASIC Package: bas.dat, line 7: row 1 of the IBOUND array of layer 1, 2 rows of 3 values holds \"0*1\" "
        "where an integer is expected."},
+      // Unscaled (multiplier 0), a value beyond single precision is refused all the same.
+      {"BAS 1 bas.dat", "bas.dat",
+       "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nINTERNAL 0 (FREE) 0\n5 5 1E39\n5 5 5\n1 1 1\n",
+       "BASIC Package: bas.dat, line 9: row 1 of the starting heads of layer 1, 2 rows of 3 values holds \"1E39\" "
+       "where a number of single precision (below 3.4E+38 in magnitude) is expected."},
       {"BAS 1 bas.dat", "bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 0 1\n",
        "BASIC Package: bas.dat, line 9: The number of time steps NSTP of stress period 1 is 0; MODFLOW-96 needs at "
        "least one time step."},
