@@ -366,7 +366,10 @@ TEST_F(RunRoads, EveryImportedPackageAndOptionReachesItsEngines) {
        {true, "IBS 20 ibs.dat\n",
         {{"ibs.dat", "50 0\n1\nCONSTANT 5\nCONSTANT 0.001\nCONSTANT 0.01\nCONSTANT 0\n0 0 0 0 0 0\n"}}}},
       {"SSOR solver", {false, "SOR 17 sor.dat\n", {{"sor.dat", "30\n1.5 0.001 2\n"}}}},
-      {"PCG2 solver", {false, "PCG 23 pcg.dat\n", {{"pcg.dat", "40 20 1\n0.001 0.01 1 0 1 0 0.5\n"}}}},
+      // MODFLOW reads this solver's lines in fixed columns in any model.
+      {"PCG2 solver",
+       {false, "PCG 23 pcg.dat\n",
+        {{"pcg.dat", "        40        20         1\n     0.001      0.01         1         0         1         0       0.5\n"}}}},
       {"DE45 solver", {false, "DE4 20 de4.dat\n", {{"de4.dat", "50 7 6 5\n2 1 1.0 0.001 3\n"}}}},
   };
   int n = 0;
