@@ -764,6 +764,24 @@ TEST_F(RunCommand, PathlineProgramIsNotStartedOnLayersWithoutThickness) {
   EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message).size(), 1u);
 }
 
+// An elevation file that cannot be read is named, and nothing goes on
+// towards starting the pathline program on elevations nobody could check.
+TEST_F(RunCommand, PathlineProgramIsNotStartedOnAnUnreadableElevationFile) {
+  const fs::path top = aq::Data_Type_File_Path(f.dir.path() / "model", 3);
+  std::ofstream(top, std::ios::binary | std::ios::app) << "xx";
+  aq::Programs.AqtrakProgram = (bin.path() / "missing").string();
+  int asked = 0;
+  aq::RunCommands.Show_Aqtrak_Dialog = [&] {
+    ++asked;
+    return false;
+  };
+  aq::run_AQTRAK();
+  const auto m = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].text.rfind("The data file " + top.string() + " is damaged", 0), 0u) << m[0].text;
+  EXPECT_EQ(asked, 0) << "the program was looked for";
+}
+
 // ------------------------------------------------------- water budget
 
 TEST(WaterBudget, PeriodAndStepEntries) {
