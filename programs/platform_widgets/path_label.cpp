@@ -1,6 +1,5 @@
 #include "platform_widgets/path_label.h"
 
-#include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScreen>

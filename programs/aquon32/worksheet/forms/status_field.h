@@ -1,7 +1,8 @@
 #pragma once
-// A field of the main window's status row. It asks for the width of its
-// sample text; where the row has less room, the fields give up width
-// together, so that the status row never widens the window past its screen.
+// A field of one of the two rows of the main window's status bar. It asks
+// for the width of its sample text; where the row has less room, the fields
+// give up width together, so that the status bar never widens the window
+// past its screen.
 // The title field is cut at a word, with "…", where it has less room than
 // its text.
 #include <QSize>
