@@ -19,6 +19,7 @@
 #include "aquon32/results/curve_results.h"
 #include "aquon32/results/result_file.h"
 #include "platform/files.h"
+#include "platform/message_words.h"
 
 namespace aqbore {
 
@@ -203,9 +204,8 @@ Grid read_grid(const fs::path& folder, const std::string& name) {
   if (data.NCOL < 1 || data.NROW < 1 || data.NLAY < 1 || data.NCOL > aq::kMaxGridLines ||
       data.NROW > aq::kMaxGridLines || data.NLAY > aq::kMaxLayers ||
       static_cast<long>(data.NCOL) * data.NROW > aq::kMaxLayerCells)
-    fail(kBadInput, "The grid file " + name + " states " + std::to_string(data.NCOL) + " columns, " +
-                        std::to_string(data.NROW) + " rows and " + std::to_string(data.NLAY) +
-                        " layers, which is not a possible model grid.");
+    fail(kBadInput, "The grid file " + name + " states " + aq::Grid_Dimension_Words(data.NCOL, data.NROW, data.NLAY) +
+                        ", which is not a possible model grid.");
   Grid g;
   g.NCOL = data.NCOL;
   g.NROW = data.NROW;
@@ -267,8 +267,8 @@ std::vector<Borehole> read_boreholes(const fs::path& folder, const Answers& a, c
     if (!X || !Y) fail(kBadInput, line_of(a.coords, i + 1) + ": a coordinate lies beyond the single-precision range.");
     if (!(v[2] >= 1 && v[2] <= grid.NLAY) || v[2] != std::floor(v[2]))
       fail(kBadInput, "The borehole " + b.name + " (" + line_of(a.coords, i + 1) + ") lies in layer " +
-                          number_text(v[2]) + ", but the grid file " + a.grid + " has layers 1 to " +
-                          std::to_string(grid.NLAY) + ".");
+                          number_text(v[2]) + ", but the grid file " + a.grid + " has " +
+                          platform::range_text("layer", 1, grid.NLAY) + ".");
     b.layer = static_cast<int>(v[2]);
     b.point = aq::Locate_Grid_Point(grid.geometry, grid.position, *X, *Y);
     if (!b.point.inside())
@@ -321,14 +321,14 @@ std::vector<SavedTime> index_times(const aq::ResultFile& file, const std::string
                                " file of the flow program: its array " + std::to_string(r + 1) + " is labelled \"" +
                                printable(h.text()) + "\".");
     if (!rec.dimensions_match)
-      fail(kBadInput, "The result file " + name + " holds arrays of " + std::to_string(h.NCOL) + " columns and " +
-                          std::to_string(h.NROW) + " rows, but the grid file " + a.grid + " has " +
-                          std::to_string(grid.NCOL) + " columns and " + std::to_string(grid.NROW) +
-                          " rows: the grid file does not belong to these results.");
+      fail(kBadInput, "The result file " + name + " holds arrays of " + platform::count_text(h.NCOL, "column") +
+                          " and " + platform::count_text(h.NROW, "row") + ", but the grid file " + a.grid + " has " +
+                          platform::count_text(grid.NCOL, "column") + " and " + platform::count_text(grid.NROW, "row") +
+                          ": the grid file does not belong to these results.");
     if (!rec.header_trailer_ok || rec.data_end > file.size()) fail(kOutputMissing, cut_message(name, h));
     if (h.ILAY < 1 || h.ILAY > grid.NLAY)
       fail(kBadInput, "The result file " + name + " holds an array of layer " + std::to_string(h.ILAY) +
-                          ", but the grid file " + a.grid + " has layers 1 to " + std::to_string(grid.NLAY) +
+                          ", but the grid file " + a.grid + " has " + platform::range_text("layer", 1, grid.NLAY) +
                           ": the grid file does not belong to these results.");
     if (times.empty() || times.back().kstp != h.KSTP || times.back().kper != h.KPER) {
       SavedTime t;
@@ -349,10 +349,11 @@ std::vector<SavedTime> index_times(const aq::ResultFile& file, const std::string
   }
   const std::int32_t stated = a.arrays / grid.NLAY;
   if (static_cast<std::int32_t>(times.size()) < stated)
-    fail(kOutputMissing, "The result file " + name + " holds " + std::to_string(times.size()) +
-                             " saved times, fewer than the " + std::to_string(stated) + " that " +
-                             line_of(kAnswers, 5) + " states (" + std::to_string(a.arrays) +
-                             " layer arrays): the flow run ended early, or its output control saves fewer times.");
+    fail(kOutputMissing, "The result file " + name + " holds " +
+                             platform::count_text(static_cast<std::int64_t>(times.size()), "saved time") +
+                             ", fewer than the " + std::to_string(stated) + " that " + line_of(kAnswers, 5) +
+                             " states (" + platform::count_text(a.arrays, "layer array") +
+                             "): the flow run ended early, or its output control saves fewer times.");
   return times;
 }
 
@@ -400,8 +401,8 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
     const Grid grid = read_grid(folder, a.grid);
     std::vector<Borehole> boreholes = read_boreholes(folder, a, grid);
     if (a.arrays % grid.NLAY != 0)
-      fail(kBadInput, line_of(kAnswers, 5) + " states " + std::to_string(a.arrays) +
-                          " layer arrays, which is not a whole number of saved times of the " +
+      fail(kBadInput, line_of(kAnswers, 5) + " states " + platform::count_text(a.arrays, "layer array") +
+                          ", which is not a whole number of saved times of the " +
                           std::to_string(grid.NLAY) + " layers of " + a.grid + ".");
 
     std::string lower_name = a.results;
@@ -473,10 +474,12 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
     for (const Borehole& b : boreholes)
       if (b.dry_times > 0)
         notes << "The borehole " << b.name << " (layer " << b.layer << ", column " << b.point.cells.column << ", row "
-              << b.point.cells.row << ") lies in an inactive or dry cell at " << b.dry_times << " of " << times.size()
-              << " saved times; " << a.output << " gives it the dry-cell value HDRY (" << a.hdry_text
+              << b.point.cells.row << ") lies in an inactive or dry cell at " << b.dry_times << " of "
+              << platform::count_text(static_cast<std::int64_t>(times.size()), "saved time") << "; " << a.output
+              << " gives it the dry-cell value HDRY (" << a.hdry_text
               << ") there, and its graph shows no point at those times.\n";
-    out << a.output << ": " << boreholes.size() << " boreholes at " << times.size() << " saved times.\n";
+    out << a.output << ": " << platform::count_text(static_cast<std::int64_t>(boreholes.size()), "borehole") << " at "
+        << platform::count_text(static_cast<std::int64_t>(times.size()), "saved time") << ".\n";
     return kDone;
   } catch (const Stop& stop) {
     notes << stop.message << "\n";

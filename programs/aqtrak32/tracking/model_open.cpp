@@ -94,8 +94,7 @@ void Find_Layer_Min_Max(const TrackModel& m, const CellArray<float>& values, flo
 std::string Grid_Size_Problem(int ncol, int nrow, int nlay) {
   if (ncol < 1 || nrow < 1 || nlay < 1 || nlay > aq::kMaxLayers ||
       long(ncol) * long(nrow) > aq::kMaxLayerCells)
-    return "The model's grid of " + std::to_string(ncol) + " columns, " + std::to_string(nrow) + " rows and " +
-           std::to_string(nlay) + " layers cannot be loaded: a grid has 1 to " +
+    return "The model's grid of " + aq::Grid_Dimension_Words(ncol, nrow, nlay) + " cannot be loaded: a grid has 1 to " +
            std::to_string(aq::kMaxLayerCells) + " cells a layer and 1 to " + std::to_string(aq::kMaxLayers) +
            " layers.";
   return {};

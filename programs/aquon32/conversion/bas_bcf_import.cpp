@@ -8,6 +8,7 @@
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/side_files.h"
+#include "platform/message_words.h"
 
 namespace aq {
 
@@ -92,8 +93,9 @@ void Import_BAS(ModflowImport& im) {
       throw ImportError("The model has " + std::to_string(count) + " " + what + "; the number of " + what +
                         " must be positive.");
   if (nrow > 2000 || ncol > 2000 || long(nrow) * ncol > kMaxLayerCells)
-    throw ImportError("The grid of " + std::to_string(ncol) + " columns and " + std::to_string(nrow) +
-                      " rows is larger than a model can hold (2000 columns, 2000 rows, 250000 cells a layer).");
+    throw ImportError("The grid of " + platform::count_text(ncol, "column") + " and " +
+                      platform::count_text(nrow, "row") +
+                      " is larger than a model can hold (2000 columns, 2000 rows, 250000 cells a layer).");
   if (nper < 1 || nper > TimeTable::kPeriods)
     throw ImportError("The model has " + std::to_string(nper) + " stress periods; a model holds 1 to 1000.");
   im.model.Record.NLAY = static_cast<std::int16_t>(nlay);

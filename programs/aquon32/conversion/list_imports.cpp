@@ -5,6 +5,7 @@
 #include <map>
 
 #include "aquon32/conversion/modflow_import.h"
+#include "platform/message_words.h"
 
 namespace aq {
 
@@ -57,7 +58,8 @@ void import_list(ModflowImport& im, const ListPackage& pkg) {
     const std::int32_t ITMP = items("the data of " + period).int32(1);
     if (ITMP < 0) continue;  // the period reuses the data of the one before
     if (ITMP > MX)
-      throw ImportError(std::to_string(ITMP) + " " + pkg.what + " cells are listed in " + period + "; the first line allows " +
+      throw ImportError(platform::count_text(ITMP, std::string(pkg.what) + " cell") + (ITMP == 1 ? " is" : " are") +
+                        " listed in " + period + "; the first line allows " +
                         std::to_string(MX) + ".");
     records.assign(static_cast<std::size_t>(ITMP), Record{});
     bool conc_present = false;
@@ -164,7 +166,8 @@ void Import_HFB(ModflowImport& im) {
     const std::string layer = "layer " + std::to_string(L);
     const std::int32_t n = items("the barrier count of " + layer).int32(1);
     if (n > total)
-      throw ImportError(std::to_string(n) + " barriers are listed in " + layer + "; the first line allows " +
+      throw ImportError(platform::count_text(n, "barrier") + (n == 1 ? " is" : " are") + " listed in " + layer +
+                        "; the first line allows " +
                         std::to_string(total) + ".");
     std::fill(characteristic.begin(), characteristic.end(), 0.0f);
     std::fill(direction.begin(), direction.end(), 0.0f);

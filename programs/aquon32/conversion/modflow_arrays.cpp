@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "aquon32/core/number_forms.h"
+#include "platform/message_words.h"
 
 namespace aq {
 
@@ -597,8 +598,8 @@ void read_values(PackageFile& source, const PackageFile& file, const std::string
   };
   const std::string of_file = &source == &file ? std::string() : " for " + file.name();
   const auto row_what = [&](int i) {
-    return "row " + std::to_string(i + 1) + " of " + std::string(what) + of_file + ", " + std::to_string(rows) +
-           (rows == 1 ? " row of " : " rows of ") + std::to_string(columns) + " values";
+    return "row " + std::to_string(i + 1) + " of " + std::string(what) + of_file + ", " +
+           platform::count_text(rows, "row") + " of " + platform::count_text(columns, "value");
   };
   if (fmt == "(FREE)" || fmt == "FREE") {
     for (int i = 0; i < rows; ++i) source.read_free(row(i), multiplier, row_what(i), kind);

@@ -7,6 +7,7 @@
 #include "aquon32/conversion/modflow_import.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/number_forms.h"
+#include "platform/message_words.h"
 
 namespace aq {
 
@@ -261,7 +262,8 @@ void Import_STR(ModflowImport& im) {
     flags.int32(3);
     if (ITMP < 0) continue;
     if (ITMP > MXSTRM)
-      throw ImportError(std::to_string(ITMP) + " reaches are listed" + period + "; the first line allows " +
+      throw ImportError(platform::count_text(ITMP, "reach", "reaches") + (ITMP == 1 ? " is" : " are") + " listed" +
+                        period + "; the first line allows " +
                         std::to_string(MXSTRM) + ".");
     PeriodReaches& pr = periods.emplace_back();
     pr.period = p;

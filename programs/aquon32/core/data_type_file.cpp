@@ -13,6 +13,7 @@
 #include "aquon32/core/zones.h"
 #include "platform/events.h"
 #include "platform/ui.h"
+#include "platform/message_words.h"
 
 namespace aq {
 namespace {
@@ -132,7 +133,8 @@ std::string size_problem(OpenDataFile& df, const std::filesystem::path& path, co
   if (size < 0) return read_failed(path, df.file.error());
   const std::int64_t layer_bytes = 4 * layer_cells(ctx);
   if (size < kDataHeaderBytes || layer_bytes <= 0 || (size - kDataHeaderBytes) % layer_bytes == 0) return {};
-  return damaged(path, "its size of " + std::to_string(size) + " bytes is not its period tables and whole layers of " +
+  return damaged(path, "its size of " + platform::count_text(size, "byte") +
+                           " is not its period tables and whole layers of " +
                            std::to_string(ctx.NCOL) + " x " + std::to_string(ctx.NROW) + " values");
 }
 

@@ -6,6 +6,7 @@
 #include "aquon32/core/list_input.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/side_file_io.h"
+#include "platform/message_words.h"
 
 namespace aq {
 
@@ -38,8 +39,8 @@ std::string Parse_Digitized_Points(std::string_view text, const std::filesystem:
           in.next_into(z, bad)) ||
         bad)
       return "The digitized points file " + path.string() + " holds only " +
-             std::to_string(i - 1) + " of its " + std::to_string(count) +
-             " points in full; the points after them were not read.";
+             std::to_string(i - 1) + " of its " + platform::count_text(count, "point") +
+             " in full; the points after them were not read.";
     p.Layer[i] = layer;
     p.X[i] = x;
     p.Y[i] = y;

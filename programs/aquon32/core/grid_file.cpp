@@ -4,6 +4,7 @@
 #include "aquon32/core/list_input.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/side_file_io.h"
+#include "platform/message_words.h"
 
 namespace aq {
 
@@ -34,11 +35,6 @@ std::string damaged(const std::filesystem::path& path, const std::string& what) 
   return "The grid file " + path.string() + " cannot be read: " + what;
 }
 
-std::string dimension_words(int ncol, int nrow, int nlay) {
-  return std::to_string(ncol) + " columns, " + std::to_string(nrow) + " rows and " +
-         std::to_string(nlay) + " layers";
-}
-
 bool read_widths(ListInput& in, std::vector<float>& widths, int n) {
   widths.assign(n + 1, 0.0f);
   for (int i = 1; i <= n; ++i)
@@ -47,6 +43,11 @@ bool read_widths(ListInput& in, std::vector<float>& widths, int n) {
 }
 
 }  // namespace
+
+std::string Grid_Dimension_Words(int ncol, int nrow, int nlay) {
+  return platform::count_text(ncol, "column") + ", " + platform::count_text(nrow, "row") + " and " +
+         platform::count_text(nlay, "layer");
+}
 
 std::string Parse_Grid_File(std::string_view text, const std::filesystem::path& path,
                             GridFileData& data) {
@@ -58,7 +59,7 @@ std::string Parse_Grid_File(std::string_view text, const std::filesystem::path& 
   const int ncol = dims[0], nrow = dims[1], nlay = dims[2];
   if (ncol < 1 || nrow < 1 || nlay < 1 || nlay > kMaxLayers ||
       static_cast<long>(ncol) * nrow > kMaxLayerCells)
-    return damaged(path, "it holds a grid of " + dimension_words(ncol, nrow, nlay) +
+    return damaged(path, "it holds a grid of " + Grid_Dimension_Words(ncol, nrow, nlay) +
                              ", which is not a possible grid (at most " +
                              std::to_string(kMaxLayerCells) + " cells a layer and " +
                              std::to_string(kMaxLayers) + " layers).");
@@ -67,8 +68,8 @@ std::string Parse_Grid_File(std::string_view text, const std::filesystem::path& 
   read.NROW = nrow;
   read.NLAY = nlay;
   if (!read_widths(in, read.DELR, ncol) || !read_widths(in, read.DELC, nrow))
-    return damaged(path, "it ends before all " + std::to_string(ncol) + " column widths and " +
-                             std::to_string(nrow) + " row widths, or one of them is not a number.");
+    return damaged(path, "it ends before all " + platform::count_text(ncol, "column width") + " and " +
+                             platform::count_text(nrow, "row width") + ", or one of them is not a number.");
   data = std::move(read);
   return {};
 }
@@ -77,8 +78,8 @@ std::string Grid_Mismatch_Message(const std::filesystem::path& path, const GridF
                                   int ncol, int nrow, int nlay) {
   if (data.NCOL == ncol && data.NROW == nrow && data.NLAY == nlay) return {};
   return "The grid file " + path.string() + " does not belong to this model: it holds " +
-         dimension_words(data.NCOL, data.NROW, data.NLAY) + ", the model file " +
-         dimension_words(ncol, nrow, nlay) + ". The grid was not read.";
+         Grid_Dimension_Words(data.NCOL, data.NROW, data.NLAY) + ", the model file " +
+         Grid_Dimension_Words(ncol, nrow, nlay) + ". The grid was not read.";
 }
 
 std::string Grid_Summary_Text(const GridGeometry& grid, const GridSummary& spec) {
@@ -149,7 +150,7 @@ std::string Grid_Limits_Message(const std::filesystem::path& path, int ncol, int
   if (ncol >= 1 && nrow >= 1 && ncol <= kMaxGridLines && nrow <= kMaxGridLines && nlay >= 1 && nlay <= kMaxLayers &&
       static_cast<long>(ncol) * nrow <= kMaxLayerCells)
     return {};
-  return "The grid file " + path.string() + " holds a grid of " + dimension_words(ncol, nrow, nlay) +
+  return "The grid file " + path.string() + " holds a grid of " + Grid_Dimension_Words(ncol, nrow, nlay) +
          ". A model grid has 1 to " + std::to_string(kMaxGridLines) + " columns and rows, at most " +
          std::to_string(kMaxLayerCells) + " cells a layer and 1 to " + std::to_string(kMaxLayers) +
          " layers. The grid was not changed.";

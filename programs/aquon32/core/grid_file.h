@@ -82,6 +82,9 @@ GridPositionSettings Grid_Position_Of(const GridSummary& spec);
 // local one.
 void Place_Grid_At_Origin(ModelSettings& model, double width, double height);
 
+// "2 columns, 1 row and 3 layers": a grid's size in the messages.
+std::string Grid_Dimension_Words(int ncol, int nrow, int nlay);
+
 // The message for a grid of more than 2000 columns or rows, 250000 cells a
 // layer or 80 layers, or of fewer than one of each; empty when it fits.
 std::string Grid_Limits_Message(const std::filesystem::path& path, int ncol, int nrow, int nlay);

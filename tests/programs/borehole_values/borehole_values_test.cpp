@@ -254,6 +254,21 @@ TEST_F(BoreholeUtility, EachSavedTimeIsAMarkerLineAndOneLinePerBoreholeInListOrd
   EXPECT_EQ(out.str(), "MODELOUT.DAT: 2 boreholes at 2 saved times.\n");
 }
 
+// A count of one names its noun once: the summary of a run and the notes
+// of a result file that saved a single time.
+TEST_F(BoreholeUtility, ACountOfOneTakesTheSingularInTheSummaryAndTheNotes) {
+  boreholes({{"ONE", 15, 5}});
+  heads(plain, 1);
+  ASSERT_EQ(run(answers(1)), aqbore::kDone);
+  EXPECT_EQ(out.str(), "MODELOUT.DAT: 1 borehole at 1 saved time.\n");
+  ASSERT_EQ(run(answers(2)), 100);
+  EXPECT_NE(notes.str().find("holds 1 saved time, fewer than the 2 that"), std::string::npos) << notes.str();
+  heads([](int c, int, int) { return c == 2 ? kHdry : 1.0f; }, 1);
+  ASSERT_EQ(run(answers(1)), aqbore::kDone);
+  EXPECT_NE(notes.str().find("lies in an inactive or dry cell at 1 of 1 saved time;"), std::string::npos)
+      << notes.str();
+}
+
 TEST_F(BoreholeUtility, TheValueFillsColumns48To65AndReadsBackToTheSameSingle) {
   for (float v : {0.0f, -1.0f, 1e30f, -999.0f, 123.456789f, -1.17549435e-38f, 3.40282347e+38f}) {
     const std::string l = aqbore::Borehole_Line("ABCDEFGHIJKL", 80, 2000, 125, v);

@@ -9,6 +9,7 @@
 
 #include "aquon32/AQFLD/engine_common/fortran_format.h"
 #include "platform/files.h"
+#include "platform/message_words.h"
 
 namespace engine {
 
@@ -86,8 +87,8 @@ GridNodes read_grid_nodes(const std::string& path) {
   // only write an empty grid and call it done.
   if (counts[0] < 1 || counts[1] < 1)
     throw InputError(r.source() + ", line " + std::to_string(r.line_number()) + ": it gives " +
-                     std::to_string(counts[0]) + " columns and " + std::to_string(counts[1]) +
-                     " rows; a grid has at least 1 of each");
+                     platform::count_text(counts[0], "column") + " and " + platform::count_text(counts[1], "row") +
+                     "; a grid has at least 1 of each");
   check_capacity("the number of grid columns", counts[0], kMaxColumns);
   check_capacity("the number of grid rows", counts[1], kMaxRows);
   check_capacity("the number of grid nodes", std::int64_t{counts[0]} * counts[1], kMaxNodes);
@@ -159,8 +160,9 @@ int run_engine(std::string_view program, AnswerSet set, std::istream& answers,
     write_grid_file(run.settings.output_path, run.grid, run.values);
     for (const std::string& note : outcome.notes) errors << name << ": " << note << '\n';
     if (outcome.uncomputed_nodes > 0) {
-      errors << name << ": " << outcome.uncomputed_nodes << " of " << run.values.size()
-             << " grid nodes could not be computed (" << outcome.uncomputed_reason
+      errors << name << ": " << outcome.uncomputed_nodes << " of "
+             << platform::count_text(static_cast<std::int64_t>(run.values.size()), "grid node")
+             << " could not be computed (" << outcome.uncomputed_reason
              << "); they hold 0 in \"" << run.settings.output_path << "\"." << '\n';
       return 2;
     }

@@ -9,6 +9,7 @@
 #include "aquon32/core/number_forms.h"
 #include "platform/batch_names.h"
 #include "platform/files.h"
+#include "platform/message_words.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
 
@@ -166,7 +167,7 @@ std::optional<std::string> Bivariate_Search_Refusal(float data_per_sector, int s
     const int low = kSectorRange[m][0];
     const int high = std::min(kSectorRange[m][1], (point_count - 1) / kSectors[m]);
     if (low <= high)
-      fits.push_back(std::to_string(low) + " to " + std::to_string(high) + " for the " + kSearchNames[m] + " search");
+      fits.push_back(platform::range_text(low, high) + " for the " + kSearchNames[m] + " search");
   }
   std::string choices;
   for (std::size_t k = 0; k < fits.size(); ++k)

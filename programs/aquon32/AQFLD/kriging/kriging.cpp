@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aquon32/AQFLD/engine_common/index_sort.h"
+#include "platform/message_words.h"
 
 namespace kriging {
 
@@ -263,10 +264,11 @@ engine::RunOutcome compute_kriging(engine::EngineRun& run, std::ostream& console
       });
   outcome.uncomputed_reason = plan.invalid_reason;
   if (neighbour_means > 0)
-    outcome.notes.push_back(std::to_string(neighbour_means) +
-                            " grid nodes had a singular kriging system (for example all variogram values "
-                            "zero, or two neighbours at one position); they hold the mean of their " +
-                            std::to_string(plan.m) + " neighbours.");
+    outcome.notes.push_back(platform::count_text(neighbour_means, "grid node") +
+                            " had a singular kriging system (for example all variogram values zero, or two "
+                            "neighbours at one position); " +
+                            (neighbour_means == 1 ? "it holds the mean of its " : "they hold the mean of their ") +
+                            platform::count_text(plan.m, "neighbour") + ".");
   return outcome;
 }
 

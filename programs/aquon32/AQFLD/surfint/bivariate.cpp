@@ -5,6 +5,7 @@
 #include <string>
 
 #include "aquon32/AQFLD/engine_common/fortran_format.h"
+#include "platform/message_words.h"
 
 namespace surfint {
 
@@ -16,8 +17,8 @@ std::int32_t closest_point_count(std::int32_t per_sector, std::int32_t method, s
     throw engine::InputError("the search method is " + std::to_string(method) +
                              "; the engine takes 1 (simple), 2 (quadrant) or 3 (octant)");
   if (ndp < kLeastDataPoints)
-    throw engine::InputError("the data file gives " + std::to_string(ndp) +
-                             " data points; the bivariate interpolation needs at least " +
+    throw engine::InputError("the data file gives " + platform::count_text(ndp, "data point") +
+                             "; the bivariate interpolation needs at least " +
                              std::to_string(kLeastDataPoints));
   const std::int32_t sectors = method == 2 ? 4 : method == 3 ? 8 : 1;
   // What the interpolation takes: at least 2 closest points, at most
@@ -26,7 +27,7 @@ std::int32_t closest_point_count(std::int32_t per_sector, std::int32_t method, s
   const std::int32_t most = std::min(kMaxClosestPoints, ndp - 1) / sectors;
   if (per_sector < least || per_sector > most) {
     const std::string taken =
-        least <= most ? "takes " + std::to_string(least) + " to " + std::to_string(most)
+        least <= most ? "takes " + platform::range_text(least, most)
                       : "takes no data per sector: search method " + std::to_string(method) + " needs at least " +
                             std::to_string(sectors * least + 1) + " data points";
     throw engine::InputError("data per sector is " + std::to_string(per_sector) + "; with search method " +

@@ -4,6 +4,7 @@
 #include "aquon32/AQFLD/tinterp/triangulation.h"
 
 #include "aquon32/AQFLD/engine_common/fortran_format.h"
+#include "platform/message_words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +27,8 @@ engine::RunOutcome compute_grid(engine::EngineRun& run, std::ostream& console) {
   const engine::GridNodes& grid = run.grid;
   const int n = pts.n;
   if (n < 3) {
-    throw engine::InputError("the data file gives " + std::to_string(n) +
-                             " data points; a triangulation needs at least 3");
+    throw engine::InputError("the data file gives " + platform::count_text(n, "data point") +
+                             "; a triangulation needs at least 3");
   }
   engine::check_capacity("the number of grid columns", grid.nx, kMaxGridColumns);
 
@@ -68,8 +69,9 @@ engine::RunOutcome compute_grid(engine::EngineRun& run, std::ostream& console) {
       why += ": its surface through data values as large as " + std::string(text) +
              " passes the largest 32-bit number, 3.4028235E+38";
     }
-    throw engine::InputError(std::to_string(non_finite) + " of " + std::to_string(run.values.size()) +
-                             " grid nodes could not be computed (" + why + ")");
+    throw engine::InputError(std::to_string(non_finite) + " of " +
+                             platform::count_text(static_cast<std::int64_t>(run.values.size()), "grid node") +
+                             " could not be computed (" + why + ")");
   }
   return {};
 }

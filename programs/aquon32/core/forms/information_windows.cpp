@@ -16,6 +16,7 @@
 #include "aquon32/core/time_table.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
+#include "platform_widgets/path_label.h"
 
 namespace aq {
 
@@ -94,7 +95,7 @@ Model_information::Model_information(QWidget* parent) : CentredDialog(parent) {
   });
   layout->addWidget(text1_);
   layout->addWidget(new QLabel("About this model:", this));
-  text2_ = new QLabel(this);
+  text2_ = new platform::PathLabel(this);
   text2_->setObjectName("Text2");
   text2_->setFrameShape(QFrame::Box);
   text2_->setAutoFillBackground(true);

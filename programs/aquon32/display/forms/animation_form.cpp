@@ -22,6 +22,7 @@
 #include "aquon32/display/animation.h"
 #include "aquon32/results/result_names.h"
 #include "platform/ui.h"
+#include "platform_widgets/path_label.h"
 
 namespace aq::forms {
 
@@ -37,7 +38,7 @@ Animation::Animation(QWidget* parent) : FlowForm("Animation", kAnimationHelp, &D
   auto* file_row = new QHBoxLayout;
   auto* label2 = new QLabel("Frame File:", this);
   label2->setObjectName("Label2");
-  label5_ = new QLabel(kNoFrameFile, this);
+  label5_ = new platform::PathLabel(kNoFrameFile, this);
   label5_->setObjectName("Label5");
   label5_->setFrameShape(QFrame::Box);
   label5_->setStyleSheet("background-color: white;");

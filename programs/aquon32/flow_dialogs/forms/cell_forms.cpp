@@ -21,8 +21,9 @@ CellValueDialog::CellValueDialog(const QString& caption, long help_context, Cell
   auto* boxes = new QGridLayout;
   top->addLayout(boxes);
   for (std::size_t i = 0; i < prompts.size(); ++i) {
+    // A prompt keeps to one line: wrapped, it would break where a unit has
+    // its "/" ("[L/" over "T]:").
     auto* prompt = new QLabel(prompts[i], this);
-    prompt->setWordWrap(true);
     prompts_.push_back(prompt);
     auto* box = new QLineEdit(this);
     box->setObjectName(single ? QString("ValueEdit") : QString("ValueEdit_%1").arg(i));

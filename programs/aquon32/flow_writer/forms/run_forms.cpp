@@ -32,6 +32,7 @@
 #include "aquon32/flow_writer/run_state.h"
 #include "aquon32/flow_writer/water_budget.h"
 #include "platform_widgets/fit_to_text.h"
+#include "platform_widgets/path_label.h"
 
 namespace fs = std::filesystem;
 
@@ -156,6 +157,7 @@ void FlowRunForm::add_table_and_frames() {
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->verticalHeader()->hide();
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  platform::Show_Paths_In_Cells(*grid_);
   grid_->installEventFilter(this);
   layout->addWidget(grid_);
 

@@ -376,10 +376,19 @@ void aquon::build_status_bar() {
   statusBar_ = new QWidget(this);
   statusBar_->setObjectName("StatusBar");
   statusBar_->setAutoFillBackground(true);
-  auto* row = new QHBoxLayout(statusBar_);
-  row->setContentsMargins(2, 2, 2, 2);
-  row->setSpacing(2);
-  auto field = [&](const QString& name, bool centred) {
+  // Two rows: the position, cell, period and title above, the values of the
+  // current cell below, so that eleven values keep room for their digits
+  // next to a title.
+  auto* rows = new QVBoxLayout(statusBar_);
+  rows->setContentsMargins(2, 2, 2, 2);
+  rows->setSpacing(2);
+  auto* first = new QHBoxLayout;
+  auto* second = new QHBoxLayout;
+  for (QHBoxLayout* row : {first, second}) {
+    row->setSpacing(2);
+    rows->addLayout(row);
+  }
+  auto field = [&](QHBoxLayout* row, const QString& name, bool centred) {
     auto* label = new StatusField(statusBar_);
     label->setObjectName(name);
     label->setFrameShape(QFrame::Panel);
@@ -388,16 +397,28 @@ void aquon::build_status_bar() {
     row->addWidget(label);
     return label;
   };
-  for (int i = 0; i < 5; ++i) statusEdit_[i] = field(QString("StatusBar_Edit_%1").arg(i), i < 2);
-  for (int i = 0; i < 11; ++i)
-    valueDisplay_[i] = field(QString("Value_Display_%1").arg(i), i == 9 || i == 10);
+  for (int i = 0; i < 5; ++i) statusEdit_[i] = field(first, QString("StatusBar_Edit_%1").arg(i), i < 2);
+  statusEdit_[3]->set_cut_at_words(true);
   meter_ = new QProgressBar(statusBar_);
   meter_->setObjectName("Meter");
   meter_->setRange(0, 100);
   meter_->setVisible(false);
-  row->addWidget(meter_);
-  row->addStretch(1);
-  statusBar_->setMinimumHeight(24);
+  first->addWidget(meter_);
+  first->addStretch(1);
+  for (int i = 0; i < 11; ++i)
+    valueDisplay_[i] = field(second, QString("Value_Display_%1").arg(i), i == 9 || i == 10);
+  second->addStretch(1);
+  fix_status_heights();
+}
+
+void aquon::fix_status_heights() {
+  const StatusField* probe = statusEdit_[0];
+  const int height = probe->fontMetrics().height() + 2 * probe->frameWidth() + 2 * probe->margin() + 2;
+  for (QLabel* field : statusEdit_) field->setFixedHeight(height);
+  for (QLabel* field : valueDisplay_) field->setFixedHeight(height);
+  meter_->setFixedHeight(height);
+  const QMargins margins = statusBar_->layout()->contentsMargins();
+  statusBar_->setFixedHeight(2 * height + statusBar_->layout()->spacing() + margins.top() + margins.bottom());
 }
 
 QAction* aquon::command(const QString& name) const {

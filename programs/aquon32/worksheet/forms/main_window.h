@@ -100,6 +100,11 @@ class aquon : public QMainWindow {
   QProgressBar* meter() const { return meter_; }
   QTimer* timer() const { return timer1_; }
   QWidget* client_area() const { return client_; }
+  // Every status field, the progress bar and both rows of the status bar
+  // take the height of a line of the fields' font, so that neither a text,
+  // the progress bar nor the values shown or hidden change the room left
+  // to the worksheet.
+  void fix_status_heights();
 
   // Shows the check marks and enabled states of a refreshed menu view.
   void Apply_Menu_View(const MenuView& view);

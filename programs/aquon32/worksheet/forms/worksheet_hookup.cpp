@@ -70,21 +70,16 @@ class MainWorksheetWindow final : public WorksheetWindow {
     if (p.sized && p.width > 0 && p.height > 0) sheet->setGeometry(p.left, p.top, p.width, p.height);
   }
   // The fields of the first row sized to their sample texts and emptied;
-  // their height and the progress bar's are fixed as well, so that neither
-  // a text nor the progress bar changes the room left to the worksheet.
+  // the heights of the rows stay fixed.
   void layout_status_bar(const std::string& period_label) override {
-    int height = 0;
+    w_.fix_status_heights();
     for (int k = 0; k < 5; ++k) {
-      StatusField* field = w_.status_edit(k);
-      const QFontMetrics metrics = field->fontMetrics();
-      const int frame = 2 * field->frameWidth() + 2 * field->margin();
-      height = std::max(height, metrics.height() + frame + 2);
-      field->setFixedHeight(metrics.height() + frame + 2);
       if (k == 3) continue;  // the title follows its text
-      field->set_width(metrics.horizontalAdvance(platform::from_cp1252(kStatusSamples[k])) + frame + 4);
+      StatusField* field = w_.status_edit(k);
+      const int frame = 2 * field->frameWidth() + 2 * field->margin();
+      field->set_width(field->fontMetrics().horizontalAdvance(platform::from_cp1252(kStatusSamples[k])) + frame + 4);
       field->clear();
     }
-    w_.meter()->setFixedHeight(height);
     w_.status_edit(2)->setText(platform::from_cp1252(period_label));
   }
   void show_worksheet() override { w_.worksheet()->setVisible(true); }

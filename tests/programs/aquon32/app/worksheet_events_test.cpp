@@ -97,8 +97,15 @@ class WorksheetEvents : public aq_test::DemoWindowTest {
     ASSERT_FALSE(aq::CurrentZones.ZoneDigitizing);
     move_to(at(550, 50));
   }
-  // A point on the second zone's upper edge, between grid lines.
-  QPoint second_zone_edge() const { return at(750, 620); }
+  // Whether the second zone's upper edge is drawn between grid lines: the
+  // clicks placed its nodes at whole pixels, so the edge lies on the pixel
+  // row of its world coordinate or on one next to it.
+  bool second_zone_edge_drawn() const {
+    const QPoint edge = at(750, 620);
+    for (int dy : {-1, 0, 1})
+      if (pixel(edge + QPoint(0, dy)) == aq::kZoneBlack) return true;
+    return false;
+  }
 
   aq::WorksheetPicture* sheet = nullptr;
 };
@@ -300,9 +307,9 @@ TEST_F(WorksheetEvents, ZonesAreDrawnAgainAfterTheEventsThatRedrawTheWorksheet) 
       ASSERT_EQ(Editor.EditorMode, 1);
     }
     sheet->canvas().clear_overlay();
-    ASSERT_NE(pixel(second_zone_edge()), aq::kZoneBlack) << c.what;
+    ASSERT_FALSE(second_zone_edge_drawn()) << c.what;
     c.event();
-    EXPECT_EQ(pixel(second_zone_edge()), aq::kZoneBlack) << c.what;
+    EXPECT_TRUE(second_zone_edge_drawn()) << c.what;
     ui.queue_answer(platform::Answer::No);
     window->command("File_Leave_Editor")->trigger();
     ASSERT_EQ(Editor.EditorMode, -1);

@@ -125,8 +125,10 @@ TEST(GridFile, CountsMustMatchTheModelFile) {
   ASSERT_EQ(Parse_Grid_File("2 3 1 1 1 1 1 1", "m.xy", d), "");
   EXPECT_EQ(Grid_Mismatch_Message("m.xy", d, 2, 3, 1), "");
   const std::string m = Grid_Mismatch_Message("m.xy", d, 3, 2, 1);
-  EXPECT_NE(m.find("2 columns, 3 rows and 1 layers"), std::string::npos) << m;
-  EXPECT_NE(m.find("3 columns, 2 rows and 1 layers"), std::string::npos) << m;
+  EXPECT_NE(m.find("2 columns, 3 rows and 1 layer,"), std::string::npos) << m;
+  EXPECT_NE(m.find("3 columns, 2 rows and 1 layer."), std::string::npos) << m;
+  const std::string one = Grid_Mismatch_Message("m.xy", d, 1, 1, 2);
+  EXPECT_NE(one.find("the model file 1 column, 1 row and 2 layers."), std::string::npos) << one;
   EXPECT_NE(Grid_Mismatch_Message("m.xy", d, 2, 3, 2), "");
 }
 

@@ -154,7 +154,7 @@ TEST(Settings, TheBivariateSearchMustTakeFewerPointsThanThereAre) {
       {3, 2, 17, seventeen + "Octant search with 3 data per sector takes 24" + ranges17},
       {2, 2, 17, ""},
       {2, 2, 16, seventeen.substr(0, seventeen.find("17")) + "16 data points: the Octant search with 2 data per sector "
-                 "takes 16. Choose a Data Per Sector of 1 to 1 for the Octant search, 1 to 3 for the Quadrant search "
+                 "takes 16. Choose a Data Per Sector of 1 for the Octant search, 1 to 3 for the Quadrant search "
                  "or 3 to 15 for the Simple search."},
       {4, 1, 17, ""},
       {5, 1, 17, seventeen + "Quadrant search with 5 data per sector takes 20" + ranges17},
@@ -162,7 +162,10 @@ TEST(Settings, TheBivariateSearchMustTakeFewerPointsThanThereAre) {
       {17, 0, 17, seventeen + "Simple search with 17 data per sector takes 17" + ranges17},
       {1, 2, 5, "Akima's Bivariate estimates the surface at each data point from its closest points, which must be "
                 "fewer than the 5 data points: the Octant search with 1 data per sector takes 8. Choose a Data Per "
-                "Sector of 1 to 1 for the Quadrant search or 3 to 4 for the Simple search."},
+                "Sector of 1 for the Quadrant search or 3 to 4 for the Simple search."},
+      {2, 1, 4, "Akima's Bivariate estimates the surface at each data point from its closest points, which must be "
+                "fewer than the 4 data points: the Quadrant search with 2 data per sector takes 8. Choose a Data Per "
+                "Sector of 3 for the Simple search."},
       {3, 0, 4, ""},
       {3, 0, 3, "Akima's Bivariate needs at least 4 data points at distinct places; the input file gives 3. Choose "
                 "another gridding method."},

@@ -94,10 +94,12 @@ TEST_F(SurfintRun, AnswersTheInterpolationCannotUseAreRefusedAndTheEarlierGridSt
       {40, " 8\r\n 2", "data per sector is 8; with search method 2 and 40 data points the engine takes 1 to 7"},
       {17, " 3\r\n 3", "data per sector is 3; with search method 3 and 17 data points the engine takes 1 to 2"},
       {17, " 17\r\n 1", "data per sector is 17; with search method 1 and 17 data points the engine takes 2 to 16"},
+      {9, " 2\r\n 3", "data per sector is 2; with search method 3 and 9 data points the engine takes 1"},
       {8, " 1\r\n 3",
        "data per sector is 1; with search method 3 and 8 data points the engine takes no data per sector: search "
        "method 3 needs at least 9 data points"},
       {3, " 2\r\n 1", "the data file gives 3 data points; the bivariate interpolation needs at least 4"},
+      {1, " 2\r\n 1", "the data file gives 1 data point; the bivariate interpolation needs at least 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.search);
