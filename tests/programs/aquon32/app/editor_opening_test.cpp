@@ -36,22 +36,22 @@ TEST_F(EditorOpening, TheStatusBarShowsTheCurrentCellBeforeThePointerMoves) {
   EXPECT_EQ(window->status_edit(1)->text(), "1, 1");
 }
 
-// The session copy of the data set's file, made as the editor opens, that
-// cannot be written whole under a file-size limit: the message gives the
-// reason the system gives, and the editor does not open.
+// The session copies made as the editor opens, under a file-size limit that
+// the data set's file keeps to and a larger side file does not: the message
+// gives the reason the system gives, and the editor does not open.
 TEST_F(EditorOpening, ASessionCopyThatCannotBeWrittenSaysWhy) {
   const std::filesystem::path heads = aq::Data_Type_File_Path(dir.path() / "demo" / "DEMO", 10);
   const std::uintmax_t size = std::filesystem::file_size(heads);
-  ASSERT_GT(size, 8000u);
-  aqtest::with_file_size_limit(size / 2, [&] {
+  ASSERT_GT(size, 4000u);
+  aqtest::with_file_size_limit(size - 1, [&] {
     window->command("Parameters_Starting_heads")->trigger();
     return 0;
   });
   std::vector<std::string> shown;
   for (const auto& r : ui.logged(platform::UiRecord::Kind::Message)) shown.push_back(r.text);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("Could not make the backup"), std::string::npos) << shown[0];
-  EXPECT_NE(shown[0].find("File too large"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find(" could not be copied to "), std::string::npos) << shown[0];
+  EXPECT_EQ(shown[0].substr(shown[0].size() - 16), "\r\nFile too large") << shown[0];
   EXPECT_NE(aq::Editor.EditorMode, 1);
 }
 

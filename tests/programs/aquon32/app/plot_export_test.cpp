@@ -124,6 +124,7 @@ TEST_F(SavePlotRoad, ANameThatCannotBeWrittenBeepsAndKeepsTheDialogOpen) {
                                                               std::filesystem::perms::group_read |
                                                               std::filesystem::perms::others_read);
   aq::test::set_folder_writable(shut, false);
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
   const std::string writable = aq::test::run_unprivileged([&] {
     std::string text;
     for (const auto& name : {folder / "read-only.bmp", shut / "theirs.bmp", shut / "new.bmp", folder / "new.bmp"})
