@@ -865,8 +865,9 @@ class RefineWholeModel : public Refine {
     return o;
   }
   // The folder as a cut left it, opened where a user may open it: a copy of
-  // it (the original stays as it is), the folder moved, the folder through
-  // a link to it, the folder read-only, and the folder where it is. Each
+  // it (the original stays as it is), the folder moved and opened through a
+  // second path (a link to it), the folder read-only, and the folder where
+  // it is. Each
   // opens whole as the old or the new model with true messages; read-only,
   // a model that cannot be made whole there is not opened, and opens whole
   // once its folder can be written. What the opening where it is found.
@@ -889,18 +890,13 @@ class RefineWholeModel : public Refine {
     }
     fs::remove_all(copy);
     fs::rename(dir, moved);
+    fs::create_directory_symlink(moved, link);
     {
-      SCOPED_TRACE("moved");
-      opened_in(moved);
-    }
-    fs::rename(moved, dir);
-    restore();
-    fs::create_directory_symlink(dir, link);
-    {
-      SCOPED_TRACE("through a link");
+      SCOPED_TRACE("moved, through a link");
       opened_in(link);
     }
     fs::remove(link);
+    fs::rename(moved, dir);
     restore();
     {
       SCOPED_TRACE("read-only");
@@ -972,11 +968,15 @@ TEST_F(RefineWholeModel, AWriteThatFailsAnywhereLeavesTheOldModelOrOneThatOpensA
 
 // The end of the program at any of the refinement's writes: the next
 // opening finds the old model or the new one, whole, and no file of the
-// refinement is left over.
-TEST_F(RefineWholeModel, TheEndOfTheProgramAtAnyWriteLeavesAModelThatOpensAsTheOldOrTheNew) {
+// refinement is left over. The writes are shared among four runs of the
+// test, every fourth write each, so that they run side by side.
+class RefineWholeModelCut : public RefineWholeModel, public ::testing::WithParamInterface<int> {};
+constexpr int kCutShares = 4;
+
+TEST_P(RefineWholeModelCut, TheEndOfTheProgramAtAnyWriteLeavesAModelThatOpensAsTheOldOrTheNew) {
   const int writes = writes_of_a_refinement();
   int old_models = 0, new_models = 0;
-  for (int k = 1; k <= writes; ++k) {
+  for (int k = 1 + GetParam(); k <= writes; k += kCutShares) {
     SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(writes));
     open_original();
     ASSERT_TRUE(test::ended_at_write(k, test::Seams::Every, [&] { refine(); }));
@@ -986,6 +986,7 @@ TEST_F(RefineWholeModel, TheEndOfTheProgramAtAnyWriteLeavesAModelThatOpensAsTheO
   EXPECT_GT(old_models, 0);
   EXPECT_GT(new_models, 0);
 }
+INSTANTIATE_TEST_SUITE_P(EveryFourthWrite, RefineWholeModelCut, ::testing::Range(0, kCutShares));
 
 // The opening that completes a refinement, ended at any of its steps: the
 // next opening completes it and says so.
