@@ -209,9 +209,12 @@ bool set_value(Document& doc, const std::string& section, const std::string& key
 std::atomic<std::uint64_t> rewrites{0};
 
 // Writes the whole file through a temporary file beside it and a rename.
+thread_local int last_save_error = 0;
+
 bool save(const Document& doc, const fs::path& file) {
+  last_save_error = 0;
   if (doc.load_failed) return false;
-  if (write_whole_file(file, serialise(doc)) != 0) return false;
+  if ((last_save_error = write_whole_file(file, serialise(doc))) != 0) return false;
   ++rewrites;
   return true;
 }
@@ -364,5 +367,7 @@ ProfileBatch::~ProfileBatch() {
 }
 
 std::uint64_t profile_file_rewrites() { return rewrites.load(); }
+
+int last_profile_write_error() { return last_save_error; }
 
 }  // namespace platform

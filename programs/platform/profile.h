@@ -61,4 +61,8 @@ class ProfileBatch {
 // How many times profile writes have rewritten a file in this process.
 std::uint64_t profile_file_rewrites();
 
+// The errno of the last rewrite of a file by profile writes on this thread
+// that failed in a write, 0 when it did not (or failed before writing).
+int last_profile_write_error();
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "aqtrak32/tracking/time_and_sinks.h"
 #include "aqtrak32/tracking/velocities.h"
 #include "aquon32/core/data_type_codes.h"
+#include "aquon32/core/file_set_replacement.h"
 #include "aquon32/core/grid_file.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/side_file_io.h"
@@ -111,6 +112,18 @@ bool Open_Pathline_Model(TrackModel& m, const std::filesystem::path& path, const
     m.OpenModelTitle.clear();
     return false;
   }
+  // A grid refinement of the main program that the end of the program cut
+  // short is finished, or taken back, as the main program's opening does:
+  // this program writes into the model file, so it must not work on a model
+  // whose files are partly old and partly new.
+  const aq::InterruptedReplacement done = aq::Finish_Interrupted_Replacement(Model_Base(path));
+  if (!done.openable) {
+    platform::ui().message_box({done.message, "AQTRAK", platform::Icon::Critical});
+    m.OpenModelPath.clear();
+    m.OpenModelTitle.clear();
+    return false;
+  }
+  if (!done.message.empty()) platform::ui().message_box({done.message, "AQTRAK", platform::Icon::Exclamation});
   // The model file in whatever case it is stored.
   const std::filesystem::path settings_path =
       platform::find_ignoring_case(std::filesystem::path(Model_Base(path).native() + ".aq5"));

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace aq {
 namespace {
@@ -497,13 +498,33 @@ std::string Copy_Whole_File(const std::filesystem::path& from, const std::filesy
   Remove_Leftover_Temporaries(to.parent_path());
   std::filesystem::path temp = to;
   temp += ".new~";
-  std::error_code ec;
-  std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
-  if (!ec) std::filesystem::rename(temp, to, ec);
-  if (ec) {
+  // Copied by reads and writes of its own, so that a failure gives the
+  // reason of the call that failed ("File too large" under a size limit).
+  int err = 0;
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (in < 0 || ::fstat(in, &st) != 0) err = errno;
+  const int out = err != 0 ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+  if (err == 0 && out < 0) err = errno;
+  std::vector<char> buffer(err == 0 ? std::size_t(1) << 20 : 0);
+  while (err == 0) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) err = errno;
+    if (got <= 0) break;
+    for (ssize_t done = 0; err == 0 && done < got;) {
+      const ssize_t n = ::write(out, buffer.data() + done, std::size_t(got - done));
+      if (n < 0 && errno != EINTR) err = errno;
+      if (n > 0) done += n;
+    }
+  }
+  if (in >= 0) ::close(in);
+  if (out >= 0 && ::close(out) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), to.c_str()) != 0) err = errno;
+  if (err != 0) {
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
-    return ec.message();
+    return errno_text(err);
   }
   return {};
 }

@@ -186,19 +186,27 @@ static bool Accept_Incomplete_Model_File(const std::filesystem::path& iniPath) {
 
 // A change of the model's files (a grid refinement) that the end of the
 // program cut short is finished or taken back before anything is read, and
-// the scratch copies of the refinement of earlier releases go.
-static void Finish_Interrupted_Change(const std::filesystem::path& base) {
-  if (const std::string done = Finish_Interrupted_Replacement(base); !done.empty())
-    platform::ui().message_box({done, kProgramTitle, platform::Icon::Exclamation});
+// the scratch copies of the refinement of earlier releases go. False when
+// the model's files are not all of one model and it is not to be opened.
+static bool Finish_Interrupted_Change(const std::filesystem::path& base) {
+  const InterruptedReplacement done = Finish_Interrupted_Replacement(base);
+  if (!done.message.empty())
+    platform::ui().message_box(
+        {done.message, kProgramTitle, done.openable ? platform::Icon::Exclamation : platform::Icon::Critical});
+  if (!done.openable) return false;
   std::error_code ignored;
   for (int code = 199; code <= 200; ++code) std::filesystem::remove(Data_Type_File_Path(base, code), ignored);
+  return true;
 }
 
 void Open_Model(const std::string& path, const std::string& title, std::int16_t& ok) {
   if (Trimmed(path).empty()) return;
   Set_Identity(path, title);
   const std::filesystem::path base = Model_Base();
-  Finish_Interrupted_Change(base);
+  if (!Finish_Interrupted_Change(base)) {
+    Close_Refused_Model();
+    return;
+  }
   {
     platform::WaitCursor hourglass;
     Set_Default_Environment();

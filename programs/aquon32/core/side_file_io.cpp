@@ -42,6 +42,11 @@ std::string Write_Failed_Message(const std::filesystem::path& path) {
   return "The file " + path.string() + " could not be written.";
 }
 
+std::string Write_Failed_Message(const std::filesystem::path& path, const std::string& reason) {
+  if (reason.empty()) return Write_Failed_Message(path);
+  return "The file " + path.string() + " could not be written (" + reason + ").";
+}
+
 std::string Replace_File(const std::filesystem::path& name, std::string_view bytes) {
   const std::filesystem::path path = platform::find_ignoring_case(name);
   Remove_Leftover_Temporaries(path.parent_path());
@@ -52,18 +57,20 @@ std::string Replace_File(const std::filesystem::path& name, std::string_view byt
     BinaryFile out;
     const bool written = out.open_update(temp, true) && out.truncate(0) &&
                          out.write_at(0, bytes.data(), bytes.size());
+    const std::string reason = out.error();
     out.close();
     if (!written) {
       std::error_code ec;
       std::filesystem::remove(temp, ec);
-      return Write_Failed_Message(path);
+      return Write_Failed_Message(path, reason);
     }
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
   if (ec) {
+    const std::string reason = ec.message();
     std::filesystem::remove(temp, ec);
-    return Write_Failed_Message(path);
+    return Write_Failed_Message(path, reason);
   }
   return {};
 }

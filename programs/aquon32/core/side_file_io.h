@@ -44,11 +44,13 @@ std::string Read_Or_Reset(const std::filesystem::path& path, Reset reset, Parse 
 
 // Replaces a file's content through a temporary file and a rename, so a
 // failed write leaves the old file in place. Empty on success, otherwise the
-// message that tells the user which file could not be written.
+// message that tells the user which file could not be written, and why.
 std::string Replace_File(const std::filesystem::path& path, std::string_view bytes);
 
-// The message of a side file that could not be written.
+// The message of a side file that could not be written, with the reason in
+// the words of the system call that failed when it is known.
 std::string Write_Failed_Message(const std::filesystem::path& path);
+std::string Write_Failed_Message(const std::filesystem::path& path, const std::string& reason);
 
 // Appends packed little-endian fields to a byte string.
 class ByteWriter {

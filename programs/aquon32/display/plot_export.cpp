@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <system_error>
 
 #include "aquon32/core/edit_session.h"
@@ -19,9 +20,10 @@ namespace aq {
 
 namespace {
 
-void report_failure(const std::filesystem::path& path) {
+void report_failure(const std::filesystem::path& path, const std::string& reason) {
   platform::Message m;
-  m.text = "The file " + path.string() + " could not be written completely.";
+  m.text = "The file " + path.string() + " could not be written completely" +
+           (reason.empty() ? std::string(".") : " (" + reason + ").");
   m.title = kProgramTitle;
   m.icon = platform::Icon::Critical;
   platform::ui().message_box(m);
@@ -63,7 +65,8 @@ void Export_Plot(WorksheetScene& s, ZoneTable& zones) {
     ZoneEditor(s, zones).Draw_All_Zones();
     s.window.focus_worksheet();
     s.sheet.LastSavePath = plot.PlotFilePath;
-    if (!s.window.save_picture(plot.PlotFilePath)) report_failure(plot.PlotFilePath);
+    if (const int err = s.window.save_picture(plot.PlotFilePath); err != 0)
+      report_failure(plot.PlotFilePath, std::strerror(err));
     return;
   }
   if (plot.PlotFormat != "DXF" && plot.PlotFormat != "HPGL") return;
@@ -85,7 +88,7 @@ void Export_Plot(WorksheetScene& s, ZoneTable& zones) {
   ZoneEditor(s, zones).Draw_All_Zones();
   s.window.focus_worksheet();
   s.window.set_window_pointer(WorksheetPointer::Default);
-  if (!written) report_failure(plot.PlotFilePath);
+  if (!written) report_failure(plot.PlotFilePath, plot.file.error());
 }
 
 void File_Save_Plot_As(WorksheetScene& s, ZoneTable& zones) {

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "aquon32/core/binary_file.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/digitized_points.h"
 #include "aquon32/core/edit_session.h"
@@ -76,11 +77,11 @@ fs::path model_file(const char* suffix) { return With_Suffix(CurrentModel.base()
 
 // A file copy of the session; a failure is shown and ends the command.
 bool session_copy(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (!ec) return true;
+  // Whole or not at all, and a failure in the words of the call that failed.
+  const std::string reason = Copy_Whole_File(from, to);
+  if (reason.empty()) return true;
   platform::ui().message_box({"The file " + from.string() + " could not be copied to " + to.string() +
-                                  ":\r\n" + ec.message(),
+                                  ":\r\n" + reason,
                               kProgramTitle, platform::Icon::Critical, platform::Buttons::Ok});
   return false;
 }

@@ -25,6 +25,7 @@
 #include "aquon32/core/zones.h"
 #include "aquon32/moc3d/moc3d_settings.h"
 #include "aquon32/mt3d/dispersion_file.h"
+#include "platform/profile.h"
 
 namespace aq {
 
@@ -98,6 +99,15 @@ std::string not_carried(const std::filesystem::path& path, const std::string& re
   return "Could not carry " + path.string() + " over to the new grid:\n" + reason;
 }
 
+// A writer's message about the file it wrote beside its name, about the
+// file the user knows: the name the new file takes.
+std::string named_as(std::string message, const std::filesystem::path& staged, const std::filesystem::path& path) {
+  const std::string from = staged.string(), to = path.string();
+  for (std::size_t at = message.find(from); !from.empty() && at != std::string::npos; at = message.find(from, at + to.size()))
+    message.replace(at, from.size(), to);
+  return message;
+}
+
 // The zone file of a code in the current layout, written anew on the new
 // layer count beside the old one, which stays as it is until every file of
 // the refinement is whole. The headerless oldest layout does not depend on
@@ -121,8 +131,8 @@ FileResult refine_zone_file(const FileContext& ctx, const FileContext& old_ctx, 
   // The new file starts as the old period table; every block is written
   // again on the new layer count.
   std::memcpy(header.data(), kZoneFileMagic, 18);
-  if (!Replace_File(staged, std::string(header.begin(), header.end())).empty())
-    return failure(Write_Failed_Message(zone));
+  if (std::string m = Replace_File(staged, std::string(header.begin(), header.end())); !m.empty())
+    return failure(named_as(m, staged, zone));
 
   FileContext from = old_ctx;
   from.ZonesAllowed = true;
@@ -327,13 +337,13 @@ void refine_layer_options(LayerOptions& layers, const RefinementPlan& plan) {
 }
 
 // A side file written anew beside its name by write (given the path to
-// write); empty, or the message that names the file.
+// write); empty, or the writer's message, which names the file.
 template <typename Write>
 std::string stage_side_file(FileSetReplacement& files, const std::filesystem::path& path, Write write) {
   std::string problem;
   const std::filesystem::path staged = files.stage(path, problem);
   if (staged.empty()) return problem;
-  return write(staged).empty() ? std::string() : Write_Failed_Message(path);
+  return named_as(write(staged), staged, path);
 }
 
 // What a refinement carries over in memory: the records of the program that
@@ -423,7 +433,11 @@ std::string stage_model_file(RefinedRecords& r, FileSetReplacement& files) {
   std::string problem;
   const std::filesystem::path staged = files.stage(ini, problem);
   if (staged.empty()) return problem;
-  if (!Copy_Whole_File(ini, staged).empty() || !Write_Model_File(r.model, staged)) return Write_Failed_Message(ini);
+  if (std::string reason = Copy_Whole_File(ini, staged); !reason.empty()) return Write_Failed_Message(ini, reason);
+  if (!Write_Model_File(r.model, staged)) {
+    const int err = platform::last_profile_write_error();
+    return Write_Failed_Message(ini, err != 0 ? std::strerror(err) : "");
+  }
   return {};
 }
 
@@ -500,8 +514,8 @@ RefinementOutcome Refine_Grid(std::int16_t& flag) {
   take_refined_records(*refined);
   reset_steps(RefinementSteps, plan.NCOL, plan.NROW, plan.NLAY);
   if (problem.empty()) return RefinementOutcome::Done;
-  platform::Message m = refusal("The grid refinement could not put every new file of the model in place:\n" + problem +
-                                "\nThe files not yet in place are put in place when the model is opened next.");
+  platform::Message m = refusal("The grid refinement could not be finished:\n" + problem +
+                                "\nThe new files not yet in place are put in place when the model is opened next.");
   m.icon = platform::Icon::Exclamation;
   ui.message_box(m);
   return RefinementOutcome::Failed;

@@ -1,6 +1,8 @@
 #include "aquon32/worksheet/plot_writer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 // Numbers in plot files: signed_text (a blank before a value of 0 or more) in
 // DXF and in the HPGL header, number_text (no blank) in HPGL commands.
@@ -31,6 +33,7 @@ bool PlotWriter::open(const std::filesystem::path& path) {
     if (!in_place_) std::filesystem::remove(temp_, ignored);
   }
   failed_ = false;
+  errno_ = 0;
   out_.clear();
   path_ = path;
   temp_ = path;
@@ -43,36 +46,48 @@ bool PlotWriter::open(const std::filesystem::path& path) {
     temp_ += ".tmp~";
     Remove_Leftover_Temporaries(path.parent_path());
   }
+  errno = 0;
   out_.open(temp_, std::ios::binary | std::ios::trunc);
-  if (!out_.is_open()) failed_ = true;
+  if (!out_.is_open()) fail(errno);
   return out_.is_open();
 }
 
 bool PlotWriter::close() {
   if (out_.is_open()) {
+    errno = 0;
     out_.flush();
-    if (!out_) failed_ = true;
+    if (!out_) fail(errno);
+    errno = 0;
     out_.close();
-    if (out_.fail()) failed_ = true;
+    if (out_.fail()) fail(errno);
     std::error_code ec;
     if (in_place_) return !failed_;
     if (!failed_) std::filesystem::rename(temp_, path_, ec);
-    if (failed_ || ec) {
-      failed_ = true;
-      std::filesystem::remove(temp_, ec);
-    }
+    if (ec) fail(ec.value());
+    if (failed_) std::filesystem::remove(temp_, ec);
   }
   return !failed_;
 }
 
 void PlotWriter::put(const std::string& text) {
   if (!out_.is_open() || failed_) return;
-  if (platform::file_write_fault(path_) != 0) {
-    failed_ = true;
+  if (const int err = platform::file_write_fault(path_); err != 0) {
+    fail(err);
     return;
   }
+  errno = 0;
   out_ << text;
-  if (!out_) failed_ = true;
+  if (!out_) fail(errno);
+}
+
+void PlotWriter::fail(int err) {
+  if (!failed_) errno_ = err;
+  failed_ = true;
+}
+
+std::string PlotWriter::error() const {
+  // Empty when the stream failed without a system call's word.
+  return errno_ != 0 ? std::string(std::strerror(errno_)) : std::string();
 }
 
 void PlotWriter::hpgl_header(float plotter_width, float plotter_height, bool rotate) {

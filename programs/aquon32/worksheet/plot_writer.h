@@ -29,6 +29,9 @@ class PlotWriter {
   bool close();
   bool is_open() const { return out_.is_open(); }
   bool ok() const { return !failed_; }
+  // Why the file failed, in the words of the call that failed; empty when
+  // no call said.
+  std::string error() const;
 
   // --- HPGL: a two-line header, then every command on one long line.
   // The header's second line starts with "RO 90;" when rotate is set.
@@ -65,6 +68,8 @@ class PlotWriter {
   std::filesystem::path path_, temp_;
   bool in_place_ = false;  // not a regular file: written directly
   bool failed_ = false;
+  int errno_ = 0;  // of the first failure
+  void fail(int err);
 };
 
 }  // namespace aq

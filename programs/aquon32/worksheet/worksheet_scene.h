@@ -79,9 +79,9 @@ class WorksheetWindow {
   virtual void draw_all_zones() = 0;
   // The search-and-modify shading drawn again (into an open plot file).
   virtual void draw_trace_shading() = 0;
-  // The worksheet's persistent image saved as a bitmap; false when it could
-  // not be written.
-  virtual bool save_picture(const std::filesystem::path& path) = 0;
+  // The worksheet's persistent image saved as a bitmap; 0, or the errno of
+  // why it could not be written.
+  virtual int save_picture(const std::filesystem::path& path) = 0;
   virtual void show_cell_values() = 0;
   virtual void open_model() = 0;
   virtual void leave_editor() = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,10 @@ constexpr qint64 kRunEventNanoseconds = 1'000'000, kRunRepaintNanoseconds = 200'
 QString q(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 void beep() { platform::ui().beep(); }
+
+// The end of a sentence about a file that failed: why, in the words of the
+// call that failed, when that is known.
+std::string reason_text(const std::string& reason) { return reason.empty() ? "." : " (" + reason + ")."; }
 
 bool busy() { return Is_Busy(MainState, Track, Tracked); }
 
@@ -783,7 +788,7 @@ void aqtrak::file_save_plot_as() {
   drawing_.box = View_Box(MainState);
   if (!Begin_Plot_Output(drawing_)) {
     Plot.SavingPlot = false;
-    error_box("The file " + Plot.SaveFile.string() + " cannot be written.", kTitle);
+    error_box("The file " + Plot.SaveFile.string() + " cannot be written" + reason_text(Plot.file.error()), kTitle);
     return;
   }
   const bool vector_plot = Plot.SaveFormat == "DXF" || Plot.SaveFormat == "HPGL";
@@ -809,15 +814,17 @@ void aqtrak::file_save_plot_as() {
   // A file that could not be written to its end is not left as if it were
   // complete.
   if (!End_Plot_Output(drawing_))
-    error_box("The file " + Plot.SaveFile.string() + " could not be written completely.", kTitle);
+    error_box("The file " + Plot.SaveFile.string() + " could not be written completely" +
+                  reason_text(Plot.file.error()),
+              kTitle);
   else if (no_paths && Tracked.ParticleCount() > 0 && Plot.SaveFormat != "Windows bitmap (BMP)")
     platform::ui().message_box({"No particle has been tracked: " + Plot.SaveFile.string() + " holds no pathlines.",
                                 kTitle, platform::Icon::Information});
   if (Plot.SaveFormat == "Windows bitmap (BMP)") {
     const QImage picture = Capture_Views();
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(picture);
-    if (platform::save_bitmap_file(picture, Plot.SaveFile) != 0)
-      error_box("The file " + Plot.SaveFile.string() + " cannot be written.", kTitle);
+    if (const int err = platform::save_bitmap_file(picture, Plot.SaveFile); err != 0)
+      error_box("The file " + Plot.SaveFile.string() + " cannot be written" + reason_text(std::strerror(err)), kTitle);
   }
   Plot.ColorColumn = false;
   Plot.SavingPlot = false;

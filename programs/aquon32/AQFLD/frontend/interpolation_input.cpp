@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "aquon32/core/file_set_replacement.h"
 #include "aquon32/core/number_forms.h"
 #include "platform/batch_names.h"
 #include "platform/files.h"
@@ -348,6 +349,15 @@ GoOutcome Run_Interpolation(InterpolationSettings& settings, const std::string& 
     if (std::string problem = platform::batch_name_problem(name, place, batch.string()); !problem.empty())
       return fail(problem, true);
 
+  // A grid refinement cut short leaves the grid file and the model file of
+  // different grids until the main program's opening of the model finishes
+  // it: this program only reads the model, so it leaves that to the main
+  // program.
+  if (aq::Replacement_State(Model_Companion(settings.model_path, "")) == aq::ReplacementState::Interrupted)
+    return fail("The grid refinement of the model " + settings.model_path +
+                    " was cut short, and its files are not all those of one grid. Open the "
+                    "model in Aquiverse, which finishes the grid refinement or takes it back, and press GO again.",
+                true);
   const std::string grid_path = Model_Companion(settings.model_path, ".xy");
   bool grid_readable = false;
   const std::string grid_text = read_file(grid_path, grid_readable);

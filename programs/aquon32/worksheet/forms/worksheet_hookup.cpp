@@ -157,8 +157,8 @@ class MainWorksheetWindow final : public WorksheetWindow {
   void draw_trace_shading() override {
     if (SheetServices.draw_trace_shading && scene) SheetServices.draw_trace_shading(*scene);
   }
-  bool save_picture(const std::filesystem::path& path) override {
-    return platform::save_bitmap_file(w_.worksheet()->canvas().persistent_image(), path) == 0;
+  int save_picture(const std::filesystem::path& path) override {
+    return platform::save_bitmap_file(w_.worksheet()->canvas().persistent_image(), path);
   }
   bool maps_dialog() override { return SheetServices.maps_dialog ? SheetServices.maps_dialog(&w_) : true; }
   void open_model() override { trigger("file_open_model"); }

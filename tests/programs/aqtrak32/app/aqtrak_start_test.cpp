@@ -572,7 +572,8 @@ TEST_F(SavePlotAs, ARefusedOrFailedExportLeavesTheOldFileAsItWas) {
       return 0;
     });
     ASSERT_EQ(messages().size(), shown + 2);  // the question, then the failure
-    EXPECT_NE(messages().back().find("could not be written completely"), std::string::npos) << messages().back();
+    EXPECT_NE(messages().back().find("could not be written completely (File too large)."), std::string::npos)
+        << messages().back();
     EXPECT_EQ(file_bytes(file), before);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp~"));
   }
@@ -593,7 +594,7 @@ TEST_F(SavePlotAs, ABitmapThatCannotBeWrittenWholeKeepsTheOldFile) {
     return 0;
   });
   ASSERT_EQ(messages().size(), shown + 2);
-  EXPECT_EQ(messages()[shown], "The file " + file.string() + " cannot be written.");
+  EXPECT_EQ(messages()[shown], "The file " + file.string() + " cannot be written (File too large).");
   EXPECT_EQ(file_bytes(file), old);
   EXPECT_FALSE(std::filesystem::exists(dir() / "new.bmp"));
   for (const auto& e : std::filesystem::directory_iterator(dir()))

@@ -90,6 +90,43 @@ TEST_F(ModelOpenTest, AModelWhoseGridCannotBeUsedIsNotOpened) {
   EXPECT_EQ(shown_.texts(), std::vector<std::string>{"File " + (dir() / "none.aq5").string() + " not found!"});
 }
 
+// A grid refinement of the main program that the end of the program cut
+// short while it put its new files in place (the grid file in place, the
+// model file not yet) is completed as the main program's opening does; where
+// the folder cannot be written the model is not opened, and the message
+// says why.
+TEST_F(ModelOpenTest, ARefinementCutShortIsCompletedOrTheModelIsNotOpened) {
+  build_model();
+  const std::filesystem::path base = folder_.base();
+  std::filesystem::copy_file(model_path(), model_path().string() + ".staged~");
+  platform::Profile_Write_String("DIMENSION", "NX", "4", model_path().string() + ".staged~");
+  aq::GridGeometry grid;
+  aq::Dimension_Grid(grid, 4, 2);
+  grid.DELR = {0, 5, 5, 20, 30};
+  grid.DELC = {0, 5, 15};
+  ASSERT_EQ(aq::Write_Grid_File_Data(base.string() + ".xy", grid, 2), "");
+  const std::string header = "AQ5 FILE SET REPLACEMENT\ngrid refinement\nModel1.xy\nModel1.aq5\n";
+  write_text(base.string() + ".staged~", header);
+  write_text(base.string() + ".commit~", header + "END\n");
+
+  aq::test::set_folder_writable(dir(), false);
+  const std::string seen = aq::test::run_unprivileged([&] {
+    const bool opened = Open_Pathline_Model(Track, model_path());
+    return std::string(opened ? "opened" : "refused") + (Track.OpenModelPath.empty() ? "" : " and open") + "\n" +
+           (shown_.texts().empty() ? std::string() : shown_.texts()[0]);
+  });
+  aq::test::set_folder_writable(dir(), true);
+  EXPECT_EQ(seen.rfind("refused\nThe grid refinement of the model was cut short", 0), 0u) << seen;
+  EXPECT_NE(seen.find("The model is not opened"), std::string::npos) << seen;
+
+  ASSERT_TRUE(Open_Pathline_Model(Track, model_path()));
+  EXPECT_EQ(Track.X_EDGE, (std::vector<float>{0, 5, 10, 30, 60}));
+  ASSERT_FALSE(shown_.texts().empty());
+  EXPECT_NE(shown_.texts()[0].find("has now been completed"), std::string::npos) << shown_.texts()[0];
+  for (const char* left : {".staged~", ".commit~", ".aq5.staged~"})
+    EXPECT_FALSE(std::filesystem::exists(base.string() + left)) << left;
+}
+
 TEST_F(ModelOpenTest, OpeningTheSameModelKeepsTheParticlesAnotherResetsThem) {
   build_model();
   data_all_layers(6, 0.25f);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/grid_geometry.h"
 #include "aquon32/core/model_identity.h"
@@ -17,6 +18,7 @@
 #include "aquon32/flow_dialogs/forms/mesh_forms.h"
 #include "demo_window.h"
 #include "platform/profile.h"
+#include "support/write_faults/write_faults.h"
 
 namespace {
 
@@ -32,6 +34,25 @@ TEST_F(EditorOpening, TheStatusBarShowsTheCurrentCellBeforeThePointerMoves) {
   window->command("grid_mesh_size")->trigger();
   ASSERT_EQ(aq::Editor.EditorMode, 0);
   EXPECT_EQ(window->status_edit(1)->text(), "1, 1");
+}
+
+// The session copies made as the editor opens, under a file-size limit that
+// the data set's file keeps to and a larger side file does not: the message
+// gives the reason the system gives, and the editor does not open.
+TEST_F(EditorOpening, ASessionCopyThatCannotBeWrittenSaysWhy) {
+  const std::filesystem::path heads = aq::Data_Type_File_Path(dir.path() / "demo" / "DEMO", 10);
+  const std::uintmax_t size = std::filesystem::file_size(heads);
+  ASSERT_GT(size, 4000u);
+  aqtest::with_file_size_limit(size - 1, [&] {
+    window->command("Parameters_Starting_heads")->trigger();
+    return 0;
+  });
+  std::vector<std::string> shown;
+  for (const auto& r : ui.logged(platform::UiRecord::Kind::Message)) shown.push_back(r.text);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(" could not be copied to "), std::string::npos) << shown[0];
+  EXPECT_EQ(shown[0].substr(shown[0].size() - 16), "\r\nFile too large") << shown[0];
+  EXPECT_NE(aq::Editor.EditorMode, 1);
 }
 
 // File > New Model with the dimension dialog's first values: the grid

@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "aquon32/display/forms/plot_forms.h"
+#include "aquon32/display/plot_export.h"
 #include "demo_window.h"
 #include "programs/aquon32/core/model_folder.h"
 
@@ -66,16 +67,17 @@ TEST_F(SavePlotRoad, ABitmapThatCannotBeWrittenWholeKeepsTheOldFileAndANewNameGe
   });
   EXPECT_EQ(read_bytes(file), old);
   EXPECT_FALSE(std::filesystem::exists(fresh));
-  const std::string failed = "The file " + file.string() + " could not be written completely.";
-  EXPECT_EQ(messages(), (std::vector<std::string>{file.string() + " already exists. Overwrite?", failed,
-                                                  "The file " + fresh.string() + " could not be written completely."}));
+  const std::string failed = "The file " + file.string() + " could not be written completely";
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{file.string() + " already exists. Overwrite?", failed + " (File too large).",
+                                      "The file " + fresh.string() + " could not be written completely (File too large)."}));
 
   ui.queue_answer(platform::Answer::Yes);
   platform::set_file_write_fault([](const std::filesystem::path&) { return ENOSPC; });
   save_plot(kBitmap, file);
   platform::set_file_write_fault({});
   EXPECT_EQ(read_bytes(file), old);
-  EXPECT_EQ(messages().back(), failed);
+  EXPECT_EQ(messages().back(), failed + " (No space left on device).");
 
   ui.queue_answer(platform::Answer::Yes);
   save_plot(kBitmap, file);
@@ -83,6 +85,54 @@ TEST_F(SavePlotRoad, ABitmapThatCannotBeWrittenWholeKeepsTheOldFileAndANewNameGe
   ASSERT_GT(written.size(), 2u);
   EXPECT_EQ(std::string(written.begin(), written.begin() + 2), "BM");
   EXPECT_TRUE(ui.all_answers_used());
+}
+
+// A DXF or HPGL file that cannot be written whole says why, and leaves no
+// file of the name.
+TEST_F(SavePlotRoad, AVectorPlotThatCannotBeWrittenSaysWhy) {
+  for (int entry : {0, 1}) {
+    const std::filesystem::path file = dir.path() / ("plot" + std::to_string(entry));
+    ui.clear_log();
+    aq::test::with_file_size_limit(100, [&] {
+      save_plot(entry, file);
+      return 0;
+    });
+    EXPECT_EQ(messages(), std::vector<std::string>{"The file " + file.string() +
+                                                   " could not be written completely (File too large)."})
+        << entry;
+    EXPECT_FALSE(std::filesystem::exists(file)) << entry;
+  }
+}
+
+// A name that cannot be written as a plot file: OK beeps and keeps the
+// dialog open, and nothing is written or reported. A folder of the name,
+// through the dialog; a read-only file, or a file in a read-only folder, for
+// a user who is not root.
+TEST_F(SavePlotRoad, ANameThatCannotBeWrittenBeepsAndKeepsTheDialogOpen) {
+  const std::filesystem::path folder = dir.path() / "a folder";
+  std::filesystem::create_directory(folder);
+  save_plot(kBitmap, folder);
+  EXPECT_TRUE(messages().empty()) << messages().front();
+  EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Beep).size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  const std::filesystem::path shut = dir.path() / "shut";
+  std::filesystem::create_directory(shut);
+  aq::test::write_bytes(shut / "theirs.bmp", {'t'});
+  aq::test::write_bytes(folder / "read-only.bmp", {'r'});
+  std::filesystem::permissions(folder / "read-only.bmp", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+  aq::test::set_folder_writable(shut, false);
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+  const std::string writable = aq::test::run_unprivileged([&] {
+    std::string text;
+    for (const auto& name : {folder / "read-only.bmp", shut / "theirs.bmp", shut / "new.bmp", folder / "new.bmp"})
+      text += aq::Plot_File_Writable(name) ? "1" : "0";
+    return text;
+  });
+  aq::test::set_folder_writable(shut, true);
+  EXPECT_EQ(writable, "0001");
 }
 
 // No, and the question's default, keep an existing file of any format.

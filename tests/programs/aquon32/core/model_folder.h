@@ -2,6 +2,8 @@
 // A model in a temporary folder for the file tests, with helpers to look at
 // and damage the bytes of a file.
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
@@ -153,6 +155,42 @@ bool ended_at_write(int at, Seams seams, Action action) {
 template <class Action>
 bool ended_at_binary_write(int at, Action action) {
   return ended_at_write(at, Seams::Binary, action);
+}
+
+// Runs what in a child process without the rights of root (as the user
+// nobody), so that a folder without write permission cannot be written as
+// for any user, also when the tests run as root; gives what's text. Without
+// root it runs here.
+inline std::string run_unprivileged(const std::function<std::string()>& what) {
+  if (::geteuid() != 0) return what();
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string text = "could not drop the rights of root";
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0) text = what();
+    const ssize_t written = ::write(ends[1], text.data(), text.size());
+    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return text;
+}
+
+// Makes a folder and every file in it read-only, or writable again.
+inline void set_folder_writable(const std::filesystem::path& folder, bool writable) {
+  namespace fs = std::filesystem;
+  const auto read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto into = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (!entry.is_symlink()) fs::permissions(entry.path(), writable ? fs::perms::owner_all | read : read);
+  fs::permissions(folder, writable ? fs::perms::owner_all | read | into : read | into);
 }
 
 }  // namespace aq::test

@@ -2,10 +2,6 @@
 // creating and refusing models, and the model checks of the menu commands.
 #include <gtest/gtest.h>
 
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/scripted_ui.h"
+#include "programs/aquon32/core/model_folder.h"
 #include "programs/aquon32/core/temp_dir.h"
 
 namespace {
@@ -292,7 +289,7 @@ TEST_F(ModelSessionTest, NewModelOverAnOldOneLeavesNoOldFileBehind) {
   ui_.queue_file(platform::FileChoice{dir / "DEMO.aq5"});
   ui_.queue_answer(platform::Answer::Yes);  // replace the existing file
   ASSERT_TRUE(aq::file_new_model());
-  EXPECT_EQ(aq::Finish_Interrupted_Replacement(dir / "DEMO"), "");
+  EXPECT_EQ(aq::Finish_Interrupted_Replacement(dir / "DEMO").message, "");
   EXPECT_FALSE(std::filesystem::exists(dir / ("DEMO" + aq::DataTypeExt(speciesCode))));
   EXPECT_FALSE(std::filesystem::exists(dir / "DEMO.CHE"));
   EXPECT_FALSE(std::filesystem::exists(dir / "DEMO.top"));
@@ -395,30 +392,6 @@ TEST_F(ModelSessionTest, ShortOrOlderLayerOptionsFileOpensWithDefaultsAndSaysSo)
       << messages()[0];
 }
 
-// Runs what in a child process without the rights of root (root writes into
-// any folder) and hands back the text it returns.
-std::string Run_Unprivileged(const std::function<std::string()>& what) {
-  if (::geteuid() != 0) return what();
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    std::string text = "could not drop the rights of root";
-    if (::setgid(65534) == 0 && ::setuid(65534) == 0) text = what();
-    const ssize_t written = ::write(pipeEnds[1], text.data(), text.size());
-    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
-  }
-  ::close(pipeEnds[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return text;
-}
-
 TEST_F(ModelSessionTest, ReadOnlyModelFolderOpensAndSaysWhatCouldNotBeWritten) {
   namespace fs = std::filesystem;
   const fs::path dir = folder_.path() / "demo";
@@ -439,7 +412,7 @@ TEST_F(ModelSessionTest, ReadOnlyModelFolderOpensAndSaysWhatCouldNotBeWritten) {
   for (const auto& entry : fs::directory_iterator(dir)) fs::permissions(entry.path(), readable);
   fs::permissions(dir, traversable);
 
-  const std::string seen = Run_Unprivileged([this] {
+  const std::string seen = aq::test::run_unprivileged([this] {
     std::int16_t ok = 0;
     aq::Open_Model(demo(), "DEMO.aq5", ok);
     std::string text = ok == -1 && aq::CurrentModel.open() ? "opened" : "not opened";
@@ -453,7 +426,7 @@ TEST_F(ModelSessionTest, ReadOnlyModelFolderOpensAndSaysWhatCouldNotBeWritten) {
   EXPECT_EQ(seen.find("Could not read"), std::string::npos) << seen;
   EXPECT_NE(seen.find("Could not write the data file " + top.string()), std::string::npos) << seen;
   // The grid summary file is rewritten at every open.
-  EXPECT_NE(seen.find("The file " + (dir / "DEMO.grd").string() + " could not be written."), std::string::npos)
+  EXPECT_NE(seen.find("The file " + (dir / "DEMO.grd").string() + " could not be written (Permission denied)."), std::string::npos)
       << seen;
   EXPECT_EQ(Bytes_Of(top), topBefore);
 }

@@ -615,7 +615,8 @@ TEST_F(ExportPlot, ABitmapIsTheWorksheetPictureAndAFailedWriteIsReported) {
   Export_Plot(rig.scene, zones);
   ASSERT_EQ(ui.logged(platform::UiRecord::Kind::Message).size(), 1u);
   EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message)[0].text,
-            "The file " + rig.base.plot.PlotFilePath.string() + " could not be written completely.");
+            "The file " + rig.base.plot.PlotFilePath.string() +
+                " could not be written completely (Input/output error).");
 }
 
 TEST_F(ExportPlot, TheProposedNamesFollowTheFormat) {

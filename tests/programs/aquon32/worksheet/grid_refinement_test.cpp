@@ -768,18 +768,22 @@ class RefineWholeModel : public Refine {
     Refine::TearDown();
   }
 
-  void open() {
+  void open() { ASSERT_TRUE(open_in(folder_.dir())); }
+  bool open_in(const std::filesystem::path& dir) {
     std::int16_t ok = 0;
-    const std::string path = (folder_.dir() / "Model1.aq5").string();
-    Open_Model(path, "Model1.aq5", ok);
-    ASSERT_EQ(ok, -1);
+    Open_Model((dir / "Model1.aq5").string(), "Model1.aq5", ok);
+    return ok == -1;
+  }
+  // The folder holds these files and no others.
+  void put_back(const std::map<std::string, std::vector<std::uint8_t>>& files) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.dir()))
+      std::filesystem::remove_all(entry.path());
+    for (const auto& [name, bytes] : files) test::write_bytes(folder_.dir() / name, bytes);
   }
   // The folder holds the model as it was made, opened, with the refinement
   // chosen: a column and a layer split in two.
   void open_original() {
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.dir()))
-      std::filesystem::remove_all(entry.path());
-    for (const auto& [name, bytes] : original_) test::write_bytes(folder_.dir() / name, bytes);
+    put_back(original_);
     open();
     RefinementSteps.Columns.assign(3, 1);
     RefinementSteps.Rows.assign(3, 1);
@@ -799,21 +803,127 @@ class RefineWholeModel : public Refine {
   }
   // After the model is opened again, its files are the old or the new
   // model's, every one whole, and the model read is the one they make.
-  enum class Opened { Old, New, Neither };
-  Opened opened_again() {
-    open();
-    const auto files = test::folder_files(folder_.dir());
+  enum class Opened { Old, New, Neither, Refused };
+  static const char* name_of(Opened o) {
+    constexpr const char* kNames[] = {"old", "new", "neither", "refused"};
+    return kNames[int(o)];
+  }
+  Opened opened_again() { return opened_in(folder_.dir()); }
+  // What the files of a folder and the model read from them are. Where
+  // nothing can be written the records, the new files beside their names
+  // and the temporary files of writes that were cut short stay, and are not
+  // counted.
+  Opened model_of(std::map<std::string, std::vector<std::uint8_t>> files, bool without_leftovers) const {
+    if (without_leftovers)
+      std::erase_if(files, [](const auto& f) { return f.first.ends_with('~') || f.first.starts_with('.'); });
     if (files == before_ && Model.Record.NCOL == 2 && Model.Record.NLAY == 2) return Opened::Old;
     if (files == after_ && Model.Record.NCOL == 3 && Model.Record.NLAY == 3) return Opened::New;
-    // Said for the failure: the files that are neither the old model's nor
-    // the new one's.
-    for (const auto& [name, bytes] : files)
-      if ((!before_.contains(name) || before_.at(name) != bytes) && (!after_.contains(name) || after_.at(name) != bytes))
-        ADD_FAILURE() << name << " is neither the old nor the new model's";
     return Opened::Neither;
   }
+  // The messages of an opening about the refinement tell what it found: one
+  // completed opens the new model, one taken back the old one, and a model
+  // not opened says why and what to do. An opening that changed the files
+  // says so. Empty, or what is wrong.
+  std::string untrue_message(Opened opened, bool changed) const {
+    bool said = false;
+    for (const std::string& m : messages()) {
+      if (m.find("grid refinement") == std::string::npos) continue;
+      said = true;
+      const bool completed = m.find("has now been completed") != std::string::npos;
+      const bool taken_back = m.find("as it was before it") != std::string::npos;
+      const bool refused = m.find("is not opened") != std::string::npos;
+      if (completed + taken_back + refused != 1 || (completed && opened != Opened::New) ||
+          (taken_back && opened != Opened::Old) || (refused && opened != Opened::Refused))
+        return std::string("untrue for the ") + name_of(opened) + " model: " + m;
+      if (refused && m.find("writable") == std::string::npos) return "no way out: " + m;
+    }
+    if (changed && !said) return "the opening changed the model's files without a word";
+    if (opened == Opened::Refused && !said) return "refused without a word";
+    return {};
+  }
+  // Opens the model of a folder: it is the old or the new model, whole,
+  // and the messages are true.
+  Opened opened_in(const std::filesystem::path& dir) {
+    const auto cut = test::folder_files(dir);
+    ui_->clear_log();
+    const bool opened = open_in(dir);
+    const auto files = test::folder_files(dir);
+    const Opened o = opened ? model_of(files, false) : Opened::Refused;
+    // Leftovers of a cut (records, scratch files) may go without a word.
+    bool changed = false;
+    for (const auto& [name, bytes] : files)
+      changed = changed || ((before_.contains(name) || after_.contains(name)) &&
+                            (!cut.contains(name) || cut.at(name) != bytes));
+    EXPECT_EQ(untrue_message(o, changed), "");
+    EXPECT_TRUE(o == Opened::Old || o == Opened::New) << name_of(o);
+    // Said for the failure: the files that are neither the old model's nor
+    // the new one's.
+    if (o == Opened::Neither)
+      for (const auto& [name, bytes] : files)
+        if ((!before_.contains(name) || before_.at(name) != bytes) && (!after_.contains(name) || after_.at(name) != bytes))
+          ADD_FAILURE() << name << " is neither the old nor the new model's";
+    return o;
+  }
+  // The folder as a cut left it, opened where a user may open it: a copy of
+  // it (the original stays as it is), the folder moved and opened through a
+  // second path (a link to it), the folder read-only, and the folder where
+  // it is. Each
+  // opens whole as the old or the new model with true messages; read-only,
+  // a model that cannot be made whole there is not opened, and opens whole
+  // once its folder can be written. What the opening where it is found.
+  // Without a record of the refinement there is nothing an opening could
+  // do in one place and not in another: it is opened where it is only.
+  Opened opened_everywhere() {
+    namespace fs = std::filesystem;
+    const fs::path dir = folder_.dir();
+    const auto cut = test::folder_files(dir);
+    if (!cut.contains(Staging_Record_Path(base()).filename().string()) &&
+        !cut.contains(Commit_Record_Path(base()).filename().string()))
+      return opened_in(dir);
+    const auto restore = [&] { put_back(cut); };
+    const fs::path copy = elsewhere_ / "copy", moved = elsewhere_ / "moved", link = elsewhere_ / "link";
+    fs::copy(dir, copy, fs::copy_options::recursive);
+    {
+      SCOPED_TRACE("copied");
+      opened_in(copy);
+      EXPECT_EQ(test::folder_files(dir), cut) << "the opening of a copy changed the original";
+    }
+    fs::remove_all(copy);
+    fs::rename(dir, moved);
+    fs::create_directory_symlink(moved, link);
+    {
+      SCOPED_TRACE("moved, through a link");
+      opened_in(link);
+    }
+    fs::remove(link);
+    fs::rename(moved, dir);
+    restore();
+    {
+      SCOPED_TRACE("read-only");
+      fs::copy(dir, copy, fs::copy_options::recursive);
+      test::set_folder_writable(copy, false);
+      const fs::path config = elsewhere_ / "config";
+      fs::create_directories(config);
+      fs::permissions(config, fs::perms::all);
+      const std::string seen = test::run_unprivileged([&] {
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ui_->clear_log();
+        const Opened o = open_in(copy) ? model_of(test::folder_files(copy), true) : Opened::Refused;
+        return std::string(name_of(o)) + "\n" + untrue_message(o, false);
+      });
+      test::set_folder_writable(copy, true);
+      EXPECT_TRUE(seen == "old\n" || seen == "new\n" || seen == "refused\n") << seen;
+      if (seen == "refused\n") {
+        SCOPED_TRACE("made writable");
+        opened_in(copy);
+      }
+      fs::remove_all(copy);
+    }
+    SCOPED_TRACE("where it is");
+    return opened_in(dir);
+  }
 
-  aq_test::TempDir config_;
+  aq_test::TempDir config_, elsewhere_;
   std::map<std::string, std::vector<std::uint8_t>> original_, before_, after_;
 };
 
@@ -840,8 +950,7 @@ TEST_F(RefineWholeModel, AWriteThatFailsAnywhereLeavesTheOldModelOrOneThatOpensA
     } else {
       EXPECT_NE(shown.find("put in place when the model is opened next"), std::string::npos) << shown;
     }
-    const Opened opened = opened_again();
-    EXPECT_NE(opened, Opened::Neither);
+    const Opened opened = opened_everywhere();
     (opened == Opened::Old ? old_models : new_models) += 1;
   }
   EXPECT_GT(old_models, 0);
@@ -854,25 +963,102 @@ TEST_F(RefineWholeModel, AWriteThatFailsAnywhereLeavesTheOldModelOrOneThatOpensA
       test::with_file_size_limit(before_.at(wells.filename().string()).size(), [&] { return refine(); });
   EXPECT_EQ(limited, RefinementOutcome::Failed);
   EXPECT_EQ(test::folder_files(folder_.dir()), before_);
-  EXPECT_EQ(opened_again(), Opened::Old);
+  EXPECT_EQ(opened_everywhere(), Opened::Old);
 }
 
 // The end of the program at any of the refinement's writes: the next
 // opening finds the old model or the new one, whole, and no file of the
-// refinement is left over.
-TEST_F(RefineWholeModel, TheEndOfTheProgramAtAnyWriteLeavesAModelThatOpensAsTheOldOrTheNew) {
+// refinement is left over. The writes are shared among four runs of the
+// test, every fourth write each, so that they run side by side.
+class RefineWholeModelCut : public RefineWholeModel, public ::testing::WithParamInterface<int> {};
+constexpr int kCutShares = 4;
+
+TEST_P(RefineWholeModelCut, TheEndOfTheProgramAtAnyWriteLeavesAModelThatOpensAsTheOldOrTheNew) {
   const int writes = writes_of_a_refinement();
   int old_models = 0, new_models = 0;
-  for (int k = 1; k <= writes; ++k) {
+  for (int k = 1 + GetParam(); k <= writes; k += kCutShares) {
     SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(writes));
     open_original();
     ASSERT_TRUE(test::ended_at_write(k, test::Seams::Every, [&] { refine(); }));
-    const Opened opened = opened_again();
-    EXPECT_NE(opened, Opened::Neither);
+    const Opened opened = opened_everywhere();
     (opened == Opened::Old ? old_models : new_models) += 1;
   }
   EXPECT_GT(old_models, 0);
   EXPECT_GT(new_models, 0);
+}
+INSTANTIATE_TEST_SUITE_P(EveryFourthWrite, RefineWholeModelCut, ::testing::Range(0, kCutShares));
+
+// The opening that completes a refinement, ended at any of its steps: the
+// next opening completes it and says so.
+TEST_F(RefineWholeModel, AnOpeningEndedAtAnyStepLeavesTheNextToCompleteTheRefinementAndSaySo) {
+  // The end of the program once the refinement's record of the whole set is
+  // written: every new file is whole, none in place.
+  const int writes = writes_of_a_refinement();
+  std::map<std::string, std::vector<std::uint8_t>> committed;
+  for (int k = 1; k <= writes && committed.empty(); ++k) {
+    open_original();
+    ASSERT_TRUE(test::ended_at_write(k, test::Seams::Every, [&] { refine(); }));
+    if (std::filesystem::exists(Commit_Record_Path(base()))) committed = test::folder_files(folder_.dir());
+  }
+  ASSERT_FALSE(committed.empty());
+  put_back(committed);
+  int opening_writes = 0;
+  test::on_every_write([&] { return ++opening_writes, 0; });
+  open();
+  test::clear_write_faults();
+  ASSERT_GE(opening_writes, 3);
+  for (int j = 1; j <= opening_writes; ++j) {
+    SCOPED_TRACE("the opening ended at write " + std::to_string(j) + " of " + std::to_string(opening_writes));
+    put_back(committed);
+    ASSERT_TRUE(test::ended_at_write(j, test::Seams::Every, [&] { open(); }));
+    EXPECT_EQ(opened_again(), Opened::New);
+  }
+}
+
+// A new file that could not be put in place while the program went on: no
+// second refinement starts over the unfinished one, and the next opening
+// completes it and says what happened.
+TEST_F(RefineWholeModel, ANewFileNotPutInPlaceIsNamedAtTheNextOpeningAndNoRefinementStartsOverIt) {
+  open_original();
+  const std::filesystem::path layers = base().string() + ".l";
+  platform::set_file_write_fault([&](const std::filesystem::path& file) { return file == layers ? EACCES : 0; });
+  EXPECT_EQ(refine(), RefinementOutcome::Failed);
+  test::clear_write_faults();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("The file " + layers.string() + " could not be put in place (Permission denied)."),
+            std::string::npos)
+      << messages()[0];
+  const auto unfinished = test::folder_files(folder_.dir());
+
+  ui_->clear_log();
+  RefinementSteps.Columns.assign(4, 1);
+  RefinementSteps.Rows.assign(3, 1);
+  RefinementSteps.Layers.assign(4, 1);
+  RefinementSteps.Rows[1] = 2;
+  EXPECT_EQ(refine(), RefinementOutcome::Failed);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("open the model again first"), std::string::npos) << messages()[0];
+  EXPECT_EQ(test::folder_files(folder_.dir()), unfinished);
+
+  EXPECT_EQ(opened_again(), Opened::New);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0],
+            "The grid refinement of the model could not be finished when it was carried out:\nThe file " +
+                layers.string() + " could not be put in place (Permission denied).\nIt has now been completed.");
+}
+
+// A side file of the refinement that cannot be written is named with the
+// reason the system gives, and the model stays as it was.
+TEST_F(RefineWholeModel, ASideFileThatCannotBeWrittenIsNamedWithTheReason) {
+  open_original();
+  const std::filesystem::path boreholes = base().string() + ".pol";
+  const RefinementOutcome limited =
+      test::with_file_size_limit(before_.at(boreholes.filename().string()).size() / 2, [&] { return refine(); });
+  EXPECT_EQ(limited, RefinementOutcome::Failed);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].rfind("The file " + boreholes.string() + " could not be written (File too large).", 0), 0u)
+      << messages()[0];
+  EXPECT_EQ(test::folder_files(folder_.dir()), before_);
 }
 
 // The scratch copies that the refinement of earlier releases left when it

@@ -1,6 +1,8 @@
 #pragma once
 // A worksheet window for tests that does nothing when asked: the fakes that
 // log some calls build on it and provide the rest as nothing.
+#include <cerrno>
+
 #include "aquon32/worksheet/worksheet_scene.h"
 
 namespace aq::test {
@@ -25,7 +27,7 @@ struct QuietWindow : WorksheetWindow {
   void draw_dxf_maps() override {}
   void draw_all_zones() override {}
   void draw_trace_shading() override {}
-  bool save_picture(const std::filesystem::path&) override { return false; }
+  int save_picture(const std::filesystem::path&) override { return EIO; }
   void show_cell_values() override {}
   void open_model() override {}
   void leave_editor() override {}

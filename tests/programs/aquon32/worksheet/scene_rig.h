@@ -5,6 +5,8 @@
 // what it was asked.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -49,9 +51,9 @@ struct RecordingWindow final : QuietWindow {
   void draw_dxf_maps() override { calls.push_back("vector maps"); }
   void draw_all_zones() override { calls.push_back("zones"); }
   void draw_trace_shading() override { calls.push_back("trace shading"); }
-  bool save_picture(const std::filesystem::path& path) override {
+  int save_picture(const std::filesystem::path& path) override {
     calls.push_back("save picture " + path.string());
-    return picture_saves;
+    return picture_saves ? 0 : EIO;
   }
   bool save_plot_dialog() override {
     calls.push_back("save plot dialog");

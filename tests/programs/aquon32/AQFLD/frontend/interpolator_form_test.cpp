@@ -279,9 +279,20 @@ TEST_F(Interpolator, GoRefusesWhatWouldSpoilARunAndWritesNothing) {
   press(*form, "AQFLD_BUTTON_0");
   EXPECT_EQ(warnings(), "Error: The number of data points is zero\n");
 
-  // No grid file.
+  // A grid refinement of the main program cut short: the grid file and the
+  // model file may be of different grids until the main program's opening
+  // finishes it.
   ui_.clear_log();
   write_points(3);
+  std::ofstream(folder_ / "DEMO.commit~") << "AQ5 FILE SET REPLACEMENT\ngrid refinement\nDEMO.xy\nEND\n";
+  press(*form, "AQFLD_BUTTON_0");
+  EXPECT_EQ(warnings(), "Error: The grid refinement of the model " + model() +
+                            " was cut short, and its files are not all those of one grid. Open the model in "
+                            "Aquiverse, which finishes the grid refinement or takes it back, and press GO again.\n");
+  fs::remove(folder_ / "DEMO.commit~");
+
+  // No grid file.
+  ui_.clear_log();
   fs::remove(folder_ / "DEMO.xy");
   press(*form, "AQFLD_BUTTON_0");
   EXPECT_EQ(warnings(), "Error: Could not find the grid file " + (folder_ / "DEMO.xy").string() + "\n");
