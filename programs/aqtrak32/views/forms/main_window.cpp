@@ -1314,19 +1314,34 @@ bool aqtrak::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == layer_box_ || watched == vertical_box_) {
     const bool layer = watched == layer_box_;
+    auto* box = static_cast<QLineEdit*>(watched);
     bool& editing = layer ? MainState.LayerEditing : MainState.VerticalPositionEditing;
-    if (type == QEvent::FocusIn) {
+    // Only the user entering the box starts an edit: the focus that a
+    // closed menu or dialog or the window's activation gives back would
+    // leave every command refused until Enter was pressed in the box.
+    if (type == QEvent::FocusIn && platform::User_Moved_Focus(event)) {
       if (tools_["stop"]->isEnabled()) beep();
       else editing = true;
+    } else if (type == QEvent::MouseButtonPress) {
+      // A click in the box that kept the focus after Enter took a layer
+      // starts the next edit.
+      if (box->hasFocus() && !editing && !tools_["stop"]->isEnabled()) editing = true;
     } else if (type == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+      if (key->key() == Qt::Key_Escape) {
+        // The typed value is given up: the box shows the one in use again.
+        box->setText(layer ? QString::number(Track.PlanLayer) : QString::number(Tracked.VerticalPosition));
+        editing = false;
+        views_[0]->setFocus();
+        return true;
+      }
       if (layer) return layer_key(key->key());
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         views_[0]->setFocus();
         return true;
       }
-    } else if (type == QEvent::FocusOut) {
+    } else if (type == QEvent::FocusOut && platform::User_Moved_Focus(event)) {
       if (layer && MainState.LayerEditing) {
         // A typed layer is taken by Enter or a page key only.
         beep();

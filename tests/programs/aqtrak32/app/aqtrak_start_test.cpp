@@ -1241,10 +1241,12 @@ TEST_F(AqtrakEvents, AMenuADialogOrTheActivationAfterTheLayerBoxLockNothing) {
     click(bar, bar->actionGeometry(m->menuAction()).center(), Qt::LeftButton);
     ASSERT_TRUE(m->isVisible());
   };
-  // A command chosen with the mouse in its menu.
-  auto choose = [&](const char* command) {
+  // A command chosen with the mouse in its menu; the modal window it opens
+  // closed.
+  auto choose = [&](const char* command, bool modal = false) {
     QMenu* m = menu_of(command);
     open_menu(m);
+    if (modal) aq_test::Press_In_Next_Window({});
     const QPoint p = m->actionGeometry(window_->command(command)).center();
     QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {}, p);
     QApplication::processEvents();
@@ -1268,8 +1270,7 @@ TEST_F(AqtrakEvents, AMenuADialogOrTheActivationAfterTheLayerBoxLockNothing) {
          click(bar, bar->actionGeometry(m->menuAction()).center(), Qt::LeftButton);
        }},
       {"a dialog opened from a menu and closed", [&] {
-         aq_test::Press_In_Next_Window({});
-         choose("help_about");
+         choose("help_about", true);
        }},
       {"the window deactivated and activated again", [&] {
          other.show();
