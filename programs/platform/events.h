@@ -5,8 +5,7 @@
 //   timer events run, then removes one held input event without delivering
 //   it and says what it was (Esc stops the loop; other keys beep);
 // - the hourglass cursor while work runs;
-// - the mouse cursor kept inside an area while a drag runs;
-// - why a widget got or lost the focus.
+// - the mouse cursor kept inside an area while a drag runs.
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -89,11 +88,5 @@ class CursorConfinement {
 
 // The point of area nearest to p.
 QPoint confine_point(const QRect& area, const QPoint& p);
-
-// A focus event of the user moving the focus (a click, Tab, the program's
-// own move), rather than of a menu, a closed dialog or the window's
-// activation handing it back to where it was. An edit box starts and ends
-// its edit only on the first kind.
-bool User_Moved_Focus(const QEvent* event);
 
 }  // namespace platform

@@ -390,17 +390,18 @@ class AqtrakWalk : public Sandboxed {
     if (!exit.action) out += "File > Exit is not offered; ";
     else if (walk::choose(&w, exit); catcher_.closes == closes) out += "File > Exit does nothing; ";
     if (!w.plan_view()->isVisible()) return out;
-    // A right-click in the middle of the plan view sets a particle where
-    // the "set particle" tool is chosen and the cell is active, and beeps
-    // everywhere else; a locked window does neither.
+    // A right-click in the middle of the plan view sets a particle in an
+    // active cell with the "set particle" tool shown chosen, in any cell of
+    // the grid with the "zoom" tool, and beeps everywhere else; a locked
+    // window does neither.
     aq::WorksheetPicture* plan = w.plan_view();
     const QPoint centre = plan->rect().center();
     float cx = 0, cy = 0;
     plan->canvas().to_world(centre.x(), centre.y(), cx, cy);
     const bool inside = cx >= 0 && cy >= 0 && cx <= aqtrak::Track.X_EDGE.back() && cy <= aqtrak::Track.Y_EDGE.back();
-    const bool sets = w.tool("set particle")->isChecked() && inside &&
-                      aqtrak::Status_Readout(aqtrak::Track, cx, cy, aqtrak::Track.PlanLayer,
-                                             aqtrak::Tracked.VerticalPosition)[3] != "---";
+    const bool active = aqtrak::Status_Readout(aqtrak::Track, cx, cy, aqtrak::Track.PlanLayer,
+                                               aqtrak::Tracked.VerticalPosition)[3] != "---";
+    const bool sets = inside && (w.tool("zoom")->isChecked() || (w.tool("set particle")->isChecked() && active));
     const int particles = aqtrak::Tracked.ParticleCount(), beeps = ui_->beeps();
     walk::click(plan, centre, Qt::RightButton);
     if (sets ? aqtrak::Tracked.ParticleCount() == particles : ui_->beeps() == beeps)

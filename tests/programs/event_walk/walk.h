@@ -21,6 +21,7 @@
 #include <QtTest/QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,7 +72,7 @@ class Subject {
 };
 
 // The seed and the length of the walk: AQ_WALK_SEED and AQ_WALK_STEPS when
-// set, otherwise the suite's.
+// set, otherwise the suite's. AQ_WALK_VERBOSE prints every step.
 inline unsigned seed_or(unsigned fallback) {
   const char* s = std::getenv("AQ_WALK_SEED");
   return s && *s ? unsigned(std::strtoul(s, nullptr, 10)) : fallback;
@@ -358,6 +359,7 @@ inline std::optional<Failure> run(Subject& s, const std::vector<Step>& steps, co
     crash_note() = header + "crashed at step " + std::to_string(i + 1) + " (" + s.describe(steps[i]) +
                    ") after:\n" + listing(done);
     done.push_back(s.perform(steps[i]));
+    if (std::getenv("AQ_WALK_VERBOSE")) fprintf(stderr, "%s: %zu. %s\n", s.name().c_str(), i + 1, done.back().c_str());
     if (std::string what = s.check(); !what.empty()) failed = Failure{i, what, done};
   }
   if (!failed)

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QActionGroup>
 #include <QKeyEvent>
@@ -80,6 +81,20 @@ QString q(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s
 void beep() { platform::ui().beep(); }
 
 bool busy() { return Is_Busy(MainState, Track, Tracked); }
+
+// A focus event of the user moving the focus (a click, the program's own
+// move), rather than of a menu, a closed dialog or the window's activation
+// handing it back to where it was.
+bool user_moved_focus(const QEvent* event) {
+  switch (static_cast<const QFocusEvent*>(event)->reason()) {
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::MenuBarFocusReason:
+      return false;
+    default:
+      return true;
+  }
+}
 
 // A model command while busy (or without a model) beeps and does nothing.
 bool refused() {
@@ -612,7 +627,9 @@ void aqtrak::open_recent(int k) {
   }
   const std::string path = AqtrakWindowSettings.RecentUsed[std::size_t(k)].Tag;
   if (Check_File_Exists(path)) {
+    // The tool group shows the tool in use, also when the opening fails.
     MainState.ZoomMode = MainState.DeleteMode = false;
+    tools_["set particle"]->setChecked(true);
     MainState.CommandLinePath = path;
     file_open_model();
     MainState.CommandLinePath.clear();
@@ -1207,7 +1224,10 @@ void aqtrak::toolbar_click(const QString& key) {
     return;
   }
   if (key == "open") {
+    // The tool group shows the tool in use, also when the dialog is
+    // cancelled.
     MainState.ZoomMode = MainState.DeleteMode = false;
+    tools_["set particle"]->setChecked(true);
     MainState.CommandLinePath.clear();
     file_open_model();
   } else if (key == "set particle") {
@@ -1319,7 +1339,7 @@ bool aqtrak::eventFilter(QObject* watched, QEvent* event) {
     // Only the user entering the box starts an edit: the focus that a
     // closed menu or dialog or the window's activation gives back would
     // leave every command refused until Enter was pressed in the box.
-    if (type == QEvent::FocusIn && platform::User_Moved_Focus(event)) {
+    if (type == QEvent::FocusIn && user_moved_focus(event)) {
       if (tools_["stop"]->isEnabled()) beep();
       else editing = true;
     } else if (type == QEvent::MouseButtonPress) {
@@ -1341,7 +1361,7 @@ bool aqtrak::eventFilter(QObject* watched, QEvent* event) {
         views_[0]->setFocus();
         return true;
       }
-    } else if (type == QEvent::FocusOut && platform::User_Moved_Focus(event)) {
+    } else if (type == QEvent::FocusOut && user_moved_focus(event)) {
       if (layer && MainState.LayerEditing) {
         // A typed layer is taken by Enter or a page key only.
         beep();

@@ -702,13 +702,11 @@ void aquon::keyPressEvent(QKeyEvent* event) {
 bool aquon::eventFilter(QObject* watched, QEvent* event) {
   if (watched == layerBox_) {
     switch (event->type()) {
-      // A menu, a closed dialog or the window's activation handing the
-      // focus back is not the user entering or leaving the box.
       case QEvent::FocusIn:
-        if (platform::User_Moved_Focus(event)) Sheet.LayerBoxFocused = -1;
+        Sheet.LayerBoxFocused = -1;
         break;
       case QEvent::FocusOut:
-        if (platform::User_Moved_Focus(event)) layer_box_lost_focus();
+        layer_box_lost_focus();
         break;
       case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();

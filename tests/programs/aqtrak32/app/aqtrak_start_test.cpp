@@ -1330,6 +1330,23 @@ TEST_F(AqtrakEvents, AMenuADialogOrTheActivationAfterTheLayerBoxLockNothing) {
   EXPECT_EQ(Tracked.ParticleCount(), particles + 1);
 }
 
+// "open" puts the tool back on "set particle", and the tool group shows it
+// so even when the file dialog is cancelled: a right-click then sets a
+// particle, as the button shown promises.
+TEST_F(AqtrakEvents, ACancelledOpenShowsTheSetParticleToolItPutsBack) {
+  for (const char* tool : {"delete particle", "zoom"}) {
+    SCOPED_TRACE(tool);
+    click(toolbar_button(tool), {3, 3}, Qt::LeftButton);
+    ASSERT_TRUE(window_->tool(tool)->isChecked());
+    click(toolbar_button("open"), {3, 3}, Qt::LeftButton);  // no file chosen
+    EXPECT_TRUE(window_->tool("set particle")->isChecked());
+    EXPECT_FALSE(MainState.ZoomMode || MainState.DeleteMode);
+    const int particles = Tracked.ParticleCount();
+    click(window_->plan_view(), on_plan(750, 450), Qt::RightButton);
+    EXPECT_EQ(Tracked.ParticleCount(), particles + 1);
+  }
+}
+
 // The buttons and modifiers of the plan view's mouse tools: a right click
 // sets a particle (also with Ctrl), the middle button beeps, Ctrl+left
 // chooses the projection but Ctrl+Shift+left starts a window, and a left
