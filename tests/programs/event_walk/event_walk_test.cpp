@@ -97,6 +97,8 @@ struct Models {
   std::string problem;
 
   Models() {
+    // The refinement opens the model in aq5, which keeps its recent files.
+    setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
     const fs::path demo = dir.path() / "demo";
     copy_folder(fs::path(AQ_SOURCE_DIR) / "examples" / "demo", demo);
     files.push_back(demo / "DEMO.aq5");

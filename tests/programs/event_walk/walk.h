@@ -20,6 +20,8 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -228,8 +231,7 @@ class ModalCloser {
   }
   void act() {
     QWidget* d = QApplication::activeModalWidget();
-    if (!d || busy_) return;
-    busy_ = true;
+    if (!d) return;
     if (!tries_.count(d)) {
       // A window opened again, or a new one at the address of a closed
       // one, is a new window.
@@ -255,26 +257,28 @@ class ModalCloser {
                           ") could not be closed with Cancel or Esc");
       d->close();
       if (guard && guard->isVisible()) guard->hide();
-      busy_ = false;
       return;
     }
-    switch (a) {
-      case Answer::Ok:
-        if (QAbstractButton* b = button(d, {"OK", "OKButton", "OK_Button", "Command1"})) b->click();
-        else press_key(d, Qt::Key_Return);
-        break;
-      case Answer::Cancel:
-        if (QAbstractButton* b = button(d, {"Cancel", "CancelButton", "Cancel_Button"})) b->click();
-        else press_key(d, Qt::Key_Escape);
-        break;
-      case Answer::Esc:
-        press_key(d, Qt::Key_Escape);
-        break;
-      case Answer::Enter:
-        press_key(d, Qt::Key_Return);
-        break;
-    }
-    busy_ = false;
+    // The answer runs as an event of its own: a window that it opens in
+    // turn is then answered by the next tick.
+    QTimer::singleShot(0, d, [this, d, a] {
+      switch (a) {
+        case Answer::Ok:
+          if (QAbstractButton* b = button(d, {"OK", "OKButton", "OK_Button", "cmdOK"})) b->click();
+          else press_key(d, Qt::Key_Return);
+          break;
+        case Answer::Cancel:
+          if (QAbstractButton* b = button(d, {"Cancel", "CancelButton", "Cancel_Button", "cmdCancel"})) b->click();
+          else press_key(d, Qt::Key_Escape);
+          break;
+        case Answer::Esc:
+          press_key(d, Qt::Key_Escape);
+          break;
+        case Answer::Enter:
+          press_key(d, Qt::Key_Return);
+          break;
+      }
+    });
   }
 
   QTimer timer_;
@@ -282,7 +286,6 @@ class ModalCloser {
   std::map<QWidget*, int> tries_;
   std::vector<std::string> problems_;
   int seen_ = 0;
-  bool busy_ = false;
 };
 
 // --- Files ------------------------------------------------------------------
@@ -344,6 +347,41 @@ inline void watch_crashes() {
   for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) std::signal(sig, on_crash);
 }
 
+// Aborts a walk whose step has not ended in two minutes: the crash note
+// then names the seed and the steps, where a hang would only time out.
+class Watchdog {
+ public:
+  Watchdog() : thread_([this] { watch(); }) {}
+  ~Watchdog() {
+    stop_ = true;
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  void step() { ++steps_; }
+
+ private:
+  void watch() {
+    long last = -1;
+    auto since = std::chrono::steady_clock::now();
+    while (!stop_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (const long now = steps_; now != last) {
+        last = now;
+        since = std::chrono::steady_clock::now();
+      } else if (std::chrono::steady_clock::now() - since > std::chrono::minutes(2)) {
+        const std::string note = "hung: " + crash_note();
+        [[maybe_unused]] ssize_t w = ::write(2, note.data(), note.size());
+        std::signal(SIGABRT, SIG_DFL);
+        std::abort();
+      }
+    }
+  }
+  std::atomic<long> steps_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 inline std::string listing(const std::vector<std::string>& done) {
   std::string out;
   for (std::size_t i = 0; i < done.size(); ++i) out += "  " + std::to_string(i + 1) + ". " + done[i] + "\n";
@@ -352,10 +390,12 @@ inline std::string listing(const std::vector<std::string>& done) {
 
 // Runs the steps from a fresh start, checking after each.
 inline std::optional<Failure> run(Subject& s, const std::vector<Step>& steps, const std::string& header) {
+  Watchdog watchdog;
   s.start();
   std::optional<Failure> failed;
   std::vector<std::string> done;
   for (std::size_t i = 0; i < steps.size() && !failed; ++i) {
+    watchdog.step();
     crash_note() = header + "crashed at step " + std::to_string(i + 1) + " (" + s.describe(steps[i]) +
                    ") after:\n" + listing(done);
     done.push_back(s.perform(steps[i]));
