@@ -53,7 +53,7 @@ using walk::Step;
 
 // The suite's walk: short enough for the suite on two cores.
 constexpr unsigned kSuiteSeed = 5;
-constexpr int kSuiteSteps = 12;
+constexpr int kSuiteSteps = 20;
 
 void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
