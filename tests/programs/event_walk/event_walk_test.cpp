@@ -166,6 +166,7 @@ class Sandboxed : public walk::Subject {
     folder_ = work_ / "model";
     copy_folder(source_.parent_path(), folder_);
     model_ = folder_ / source_.filename();
+    fs::copy_file(model_, folder_ / "copy.aq5");
     fs::create_directories(work_ / "neighbour");
     write(work_ / "neighbour" / "notes.txt", "not the model's\r\n");
     fs::create_directories(work_ / "bin");
@@ -178,6 +179,19 @@ class Sandboxed : public walk::Subject {
     closer_ = std::make_unique<walk::ModalCloser>();
   }
   void take_outside_snapshot() { outside_ = walk::snapshot(work_, {folder_}); }
+  // The file a file dialog of a menu command is answered with, if any: a
+  // copy of the model file or a new file, both in the model's folder (a
+  // save dialog answered with the model file itself would, after Yes to
+  // its question, replace the model by what it saves).
+  void queue_file(int choice) {
+    if (choice % 4 == 1) ui_->queue_file(platform::FileChoice{folder_ / "copy.aq5", 1});
+    if (choice % 4 == 3) ui_->queue_file(platform::FileChoice{folder_ / "walk.out", 1});
+  }
+  static std::string file_answer(int choice) {
+    return choice % 4 == 1 ? ", file dialog answered with a copy of the model file"
+           : choice % 4 == 3 ? ", file dialog answered with a new file"
+                             : "";
+  }
   void new_ui(int answers) {
     auto next = std::make_unique<platform::ScriptedUi>();
     queue_answers(*next, answers);
@@ -323,9 +337,9 @@ class AqtrakWalk : public Sandboxed {
         const auto roads = walk::menu_roads(&w);
         if (roads.empty()) return "no menu command offered";
         const walk::MenuRoad& r = roads[std::size_t(s.a) % roads.size()];
-        if (s.d % 2) ui_->queue_file(platform::FileChoice{s.d % 4 == 1 ? model_ : folder_ / "walk.out", 1});
+        queue_file(s.d);
         walk::choose(&w, r);
-        return "menu " + path_of(r) + (s.d % 2 ? ", file dialog answered" : "") + answered;
+        return "menu " + path_of(r) + file_answer(s.d) + answered;
       }
       case MenuOpenClose: {
         const auto menus = walk::top_menus(&w);
@@ -603,9 +617,9 @@ class Aq5Walk : public Sandboxed {
         std::erase_if(roads, [](const walk::MenuRoad& r) { return r.action->objectName() == "file_exit"; });
         if (roads.empty()) return "no menu command offered";
         const walk::MenuRoad& r = roads[std::size_t(s.a) % roads.size()];
-        if (s.d % 2) ui_->queue_file(platform::FileChoice{s.d % 4 == 1 ? model_ : folder_ / "walk.out", 1});
+        queue_file(s.d);
         walk::choose(&w, r);
-        return "menu " + path_of(r) + (s.d % 2 ? ", file dialog answered" : "") + answered;
+        return "menu " + path_of(r) + file_answer(s.d) + answered;
       }
       case MenuOpenClose: {
         const auto menus = walk::top_menus(&w);

@@ -243,9 +243,14 @@ class ModalCloser {
     if (tries == 0) {
       ++seen_;
       const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-      if (!screen.contains(d->frameGeometry()))
+      if (!screen.contains(d->frameGeometry())) {
+        const QRect g = d->frameGeometry();
         problems_.push_back("the window \"" + d->windowTitle().toStdString() + "\" (" +
-                            d->objectName().toStdString() + ") lies outside the screen");
+                            d->objectName().toStdString() + ") lies outside the screen: " +
+                            std::to_string(g.width()) + " x " + std::to_string(g.height()) + " at (" +
+                            std::to_string(g.x()) + ", " + std::to_string(g.y()) + ") on " +
+                            std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+      }
     }
     const QPointer<QWidget> guard(d);
     const int t = tries++;
