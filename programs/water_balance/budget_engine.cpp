@@ -180,6 +180,17 @@ int run_aqubud(std::istream& answers, std::ostream& console) {
                      " CELLS A LAYER; AQUBUD HANDLES AT MOST " + std::to_string(engine::kMaxNodes) + ".");
     return 1;
   }
+  // A flow run that saved no cell-by-cell flows leaves its budget file
+  // empty; the main program then has no layout to give either. That is
+  // said before the binary format is looked at.
+  const std::filesystem::path budget =
+      aq::Find_Result_File(run.budget_file.parent_path(), run.budget_file.filename().string());
+  if (std::error_code ec; std::filesystem::file_size(budget, ec) == 0 && !ec) {
+    say(console, "THE BUDGET FILE " + run.budget_file.string() + " IS EMPTY: IT HOLDS NO CELL-BY-CELL FLOW TERMS.");
+    say(console, "CHECK THE OUTPUT TERM 'CELL-BY-CELL FLOW TERMS' IN THE MODFLOW OUTPUT CONTROL");
+    say(console, "DIALOG BOX, THEN RUN MODFLOW AGAIN.");
+    return 1;
+  }
   if (run.layout < 0 || run.layout > 2) {
     say(console, "THE BINARY FORMAT " + std::to_string(run.layout) +
                      " IS NOT ONE OF 0, 1 AND 2: THE BUDGET FILE IS SAVED IN AN UNSUPPORTED BINARY FORMAT.");

@@ -30,14 +30,25 @@ bool budget_failure(bool show, const std::string& text, bool icon = true) {
 }
 
 // Whether the result file exists; a missing one is reported as "Could not
-// find the <name> file: <path>" when show is set.
-bool result_file_present(const std::filesystem::path& path, const std::string& name, bool show) {
+// find the <name> file: <path>" when show is set, followed by what to do
+// when that is known.
+bool result_file_present(const std::filesystem::path& path, const std::string& name, bool show,
+                         const std::string& remedy = {}) {
   if (Check_File_Exists(path)) return true;
   if (show) {
     platform::ui().beep();
-    platform::ui().message_box({"Could not find the " + name + " file: " + path.string(), "AQTRAK", platform::Icon::Critical});
+    platform::ui().message_box({"Could not find the " + name + " file: " + path.string() +
+                                    (remedy.empty() ? "" : "\r\n" + remedy),
+                                "AQTRAK", platform::Icon::Critical});
   }
   return false;
+}
+
+// Every MODFLOW run of the model creates its head and budget files (its name
+// file lists both): when one is missing, the model has not been run yet.
+std::string run_modflow_first(const TrackModel& m) {
+  return m.ImportedModel ? "Run MODFLOW with this name file first."
+                         : "Run MODFLOW on the model first: in aq5, Models > MODFLOW > Run...";
 }
 
 }  // namespace
@@ -112,7 +123,7 @@ bool read_layers(TrackModel& m, const std::filesystem::path& path, int kind, boo
 }  // namespace
 
 void Load_Heads(TrackModel& m, bool show) {
-  m.HeadsLoaded = result_file_present(m.HeadFilePath, "head", show);
+  m.HeadsLoaded = result_file_present(m.HeadFilePath, "head", show, run_modflow_first(m));
   if (!m.HeadsLoaded) return;
   const int nc = m.NCOL(), nr = m.NROW();
   const float hnoflo = m.Settings.HNOFLO, hdry = m.Settings.HDRY;
@@ -181,7 +192,7 @@ void Load_Layer_Types(TrackModel& m) {
 bool Load_Cell_Flows(TrackModel& m, bool show) {
   if (m.FlowsLoaded) return true;
   platform::WaitCursor wait;
-  if (!result_file_present(m.BudgetFilePath, "budget", show)) return false;
+  if (!result_file_present(m.BudgetFilePath, "budget", show, run_modflow_first(m))) return false;
   const int nc = m.NCOL(), nr = m.NROW(), nl = m.NLAY();
   auto read = [&](const char* label, CellArray<float>& a) {
     return Read_Cell_Flow_Term(m.KSTP, m.KPER, label, m.BudgetFilePath, nc, nr, nl, a, show);

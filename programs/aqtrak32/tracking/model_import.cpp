@@ -485,6 +485,9 @@ bool Import_Pathline_Model(TrackModel& m, const std::filesystem::path& name_file
     m.OpenModelTitle = previous_title;
     return false;
   }
+  // The model open before is gone from here on, and the imported one has
+  // no model file: its settings must not go into the other model's file.
+  m.ModelSettingsPath.clear();
   auto progress = [&](int step) {
     if (view.progress) view.progress(step);
   };

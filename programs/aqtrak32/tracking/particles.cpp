@@ -151,6 +151,10 @@ bool Load_Flow_Field(TrackModel& m, bool show) {
 
 namespace {
 
+// A particle sits this far inside its cell, never on a face: one that
+// crosses a face is placed this far inside the neighbour.
+constexpr float kInsideLow = 0.0005f, kInsideHigh = 1 - 0.0005f;
+
 // The position of a particle during a pass.
 struct Position {
   int J, I, K;
@@ -201,6 +205,27 @@ class Run {
   // claimed by two steps nor fall between them.
   bool in_window(std::size_t index) const { return holder_[index] == current_step_; }
   bool pending() const;
+  // Whether stopping at sinks holds the particle in the cell it is in.
+  // Backward, the sink a particle started in does not hold it; any other
+  // sink it reaches does.
+  bool sink_holds(const ParticleRecord& p, const Position& q) const {
+    if (!m_.StopAtSinks || q.J < 1 || q.J > m_.NCOL() || q.I < 1 || q.I > m_.NROW() || q.K < 1 || q.K > m_.NLAY())
+      return false;
+    const bool in_start_cell = q.J == p.J && q.I == p.I && q.K == p.K;
+    return m_.SINK_FLAG(q.J, q.I, q.K) == -1 && (forward() || !in_start_cell);
+  }
+  // Whether the water that enters a cell without an exit goes into its
+  // storage (forward), or the water that leaves such a cell comes from it
+  // (backward), rather than to a sink or from a source.
+  bool storage_holds(const Position& q) const {
+    if (m_.IBOUND(q.J, q.I, q.K) <= 0) return false;
+    const std::int16_t flag = m_.SINK_FLAG(q.J, q.I, q.K);
+    const bool distributed_recharge = m_.Flux.RechargeAssignment == 3, distributed_et = m_.Flux.EtAssignment == 1;
+    if (forward())
+      return flag != -1 && !(distributed_recharge && m_.RECHARGE_FLOW(q.J, q.I, q.K) < 0) &&
+             !(distributed_et && m_.ET_FLOW(q.J, q.I, q.K) < 0);
+    return flag != 1 && !(distributed_recharge && m_.RECHARGE_FLOW(q.J, q.I, q.K) > 0);
+  }
   enum class StepChoice { Go, Finished, Failed };
   StepChoice select_flow_step(bool first_pass);
   Outcome track(std::size_t index);
@@ -349,8 +374,7 @@ Run::Outcome Run::track(std::size_t index) {
   // the step length (a long step would otherwise carry it out of the cell
   // first). Backward it is traced back from there: that is how the capture
   // zone of a well is found.
-  const bool stops_at_start = forward() && t == 0 && m_.StopAtSinks && q.J >= 1 && q.J <= nc && q.I >= 1 &&
-                              q.I <= nr && q.K >= 1 && q.K <= nl && m_.SINK_FLAG(q.J, q.I, q.K) == -1;
+  const bool stops_at_start = forward() && t == 0 && sink_holds(p, q);
   if (stops_at_start && mode_ == TrackMode::Interactive) {
     stopped_of(p) = true;
     return Outcome::Done;
@@ -360,6 +384,13 @@ Run::Outcome Run::track(std::size_t index) {
   // a direction that was tracked.
   const bool start_only = mode_ == TrackMode::Replay && t >= limit_of(p);
   if (start_only && (t > 0 || !direction_tracked_ || start_written_[index])) return Outcome::Done;
+  // A cell may start to take water out at a time step's bound: a particle
+  // that sits in it then stops there, at the bound, whatever the tracking
+  // step length.
+  if (transient && t > 0 && sink_holds(p, q)) {
+    stopped_of(p) = true;
+    return Outcome::Done;
+  }
   for (;;) {
     if (mode_ == TrackMode::Interactive) {
       if (view_.stop_requested() || s_.StopTracking) return leave(Outcome::EndRun);
@@ -376,11 +407,9 @@ Run::Outcome Run::track(std::size_t index) {
       thickness_warning(q, "");
       return leave(Outcome::EndRun);
     }
-    // A particle sits on or inside its cell; the driver places a particle
-    // that enters a cell exactly on the face it came through.
-    q.X = std::clamp(q.X, 0.0f, 1.0f);
-    q.Y = std::clamp(q.Y, 0.0f, 1.0f);
-    q.Z = std::clamp(q.Z, 0.0f, 1.0f);
+    q.X = std::clamp(q.X, kInsideLow, kInsideHigh);
+    q.Y = std::clamp(q.Y, kInsideLow, kInsideHigh);
+    q.Z = std::clamp(q.Z, kInsideLow, kInsideHigh);
     const float x_low = m_.X_EDGE[q.J - 1], y_low = m_.Y_EDGE[q.I - 1];
     const float delr = m_.DELR[q.J], delc = m_.DELC[q.I];
     const float x = x_low + q.X * delr, y = y_low + q.Y * delc;
@@ -405,7 +434,13 @@ Run::Outcome Run::track(std::size_t index) {
     const ExitTime ex = Compute_Exit_Time(vxl, vxr, ax, x_low, m_.X_EDGE[q.J], vpx, x);
     const ExitTime ey = Compute_Exit_Time(vyb, vyf, ay, y_low, m_.Y_EDGE[q.I], vpy, y);
     const ExitTime ez = Compute_Exit_Time(vzb, vzt, az, bottom, float(bottom + b), vpz, z);
-    if (ex.dt >= 1e100 && ey.dt >= 1e100 && ez.dt >= 1e100) {
+    // No face lets the particle out. In transient flow a cell that fills
+    // its storage during one time step (that gives water from it, backward)
+    // lets it go again in a later one: it stays in the cell until the step's
+    // bound. It stops where a sink takes the water out (a source gives it,
+    // backward) and where no later step can take it on.
+    if (ex.dt >= 1e100 && ey.dt >= 1e100 && ez.dt >= 1e100 &&
+        !(transient && valid && (forward() ? step_end_ < 1e300 : step_start_ > -1e300) && storage_holds(q))) {
       stopped_of(p) = true;
       return leave(Outcome::Done);
     }
@@ -442,7 +477,9 @@ Run::Outcome Run::track(std::size_t index) {
       elapsed += dt;
     }
     const auto moved = [&](float c, float low, double v_low, double a, double vp, const ExitTime& e) {
-      if (dt == 0) return c;
+      // A particle on a divide or stagnation point stays there, however long
+      // it waits in the cell.
+      if (dt == 0 || vp == 0) return c;
       if (a != 0) return float(low + (vp * std::exp(a * dt) - v_low) / a);
       if (e.kind == 1) return float(c + vp * dt);
       return c;
@@ -471,19 +508,28 @@ Run::Outcome Run::track(std::size_t index) {
     q.Y = (y2 - y_low) / delc;
     q.Z = float((double(z2) - bottom) / b);
 
-    // Crossing through the exit face into the neighbour, placed exactly on
-    // the shared face; the other coordinates stay inside the cell.
+    // Crossing through the exit face into the neighbour, placed just inside
+    // it; the other coordinates stay inside the cell. A move cut short
+    // within the margin of its exit face crosses as well: held back at the
+    // margin, the particle would cover the same stretch again and again.
     float* local[3] = {&q.X, &q.Y, &q.Z};
+    const double speed[3] = {vpx, vpy, vpz};
+    const bool exits = (axis == 0 ? ex : axis == 1 ? ey : ez).dt < 1e100;
+    bool crossed = false;
     for (int a = 0; a < 3; ++a) {
       float& c = *local[a];
-      if (a == axis && reaches_face) {
-        const int step = c < 0.5f ? -1 : 1;
+      const int step = reaches_face ? (c < 0.5f ? -1 : 1)
+                       : speed[a] > 0 && c >= kInsideHigh ? 1
+                       : speed[a] < 0 && c <= kInsideLow ? -1
+                                                         : 0;
+      if (a == axis && exits && step != 0) {
+        crossed = true;
         if (a == 0) q.J += step;
         if (a == 1) q.I += step;
         if (a == 2) q.K -= step;  // up is towards layer 1
-        c = step < 0 ? 1.0f : 0.0f;
+        c = step < 0 ? kInsideHigh : kInsideLow;
       } else {
-        c = std::clamp(c, 0.0f, 1.0f);
+        c = std::clamp(c, kInsideLow, kInsideHigh);
       }
     }
     // Out through the top or bottom of the grid: the path ends on the face
@@ -492,7 +538,7 @@ Run::Outcome Run::track(std::size_t index) {
     if (left_grid) {
       q.Z = q.K < 1 ? 1.0f : 0.0f;
       q.K = std::clamp(q.K, 1, nl);
-    } else if (axis == 2 && reaches_face && q.J >= 1 && q.J <= nc && q.I >= 1 && q.I <= nr) {
+    } else if (axis == 2 && crossed && q.J >= 1 && q.J <= nc && q.I >= 1 && q.I <= nr) {
       const bool valid_new = m_.IBOUND(q.J, q.I, q.K) != 0 && Head_Is_Valid(m_, q.J, q.I, q.K);
       if (valid_new && m_.TOP(q.J, q.I, q.K) - m_.BOT(q.J, q.I, q.K) <= 0) {
         thickness_warning(q, "Error");
@@ -510,11 +556,7 @@ Run::Outcome Run::track(std::size_t index) {
       holder_[index] += d_;
       return leave(Outcome::Done);
     }
-    // Backward, the sink a particle started in does not hold it; any other
-    // sink it reaches does.
-    const bool in_start_cell = q.J == p.J && q.I == p.I && q.K == p.K;
-    if (q.J < 1 || q.J > nc || q.I < 1 || q.I > nr || m_.IBOUND(q.J, q.I, q.K) <= 0 ||
-        (m_.StopAtSinks && m_.SINK_FLAG(q.J, q.I, q.K) == -1 && (forward() || !in_start_cell))) {
+    if (q.J < 1 || q.J > nc || q.I < 1 || q.I > nr || m_.IBOUND(q.J, q.I, q.K) <= 0 || sink_holds(p, q)) {
       stopped_of(p) = true;
       return leave(Outcome::Done);
     }

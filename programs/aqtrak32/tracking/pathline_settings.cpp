@@ -266,6 +266,7 @@ void Read_Model_Settings(TrackModel& model) {
 }
 
 bool Write_Model_Settings(const TrackModel& model) {
+  if (model.ModelSettingsPath.empty()) return true;
   platform::WaitCursor wait;
   // The key table points into a settings record of its own.
   TrackSettings settings = model.Settings;
@@ -304,6 +305,7 @@ void Read_Time_Settings(TrackModel& model) {
 
 bool Write_Time_Settings(const TrackModel& model) {
   const std::filesystem::path& file = model.ModelSettingsPath;
+  if (file.empty()) return true;
   const TimeDiscretization& t = model.Time;
   platform::ProfileBatch batch(file);
   Profile_Write_String("TIME", "Current UNIT", aq::integer_text(t.TrackingTimeUnit), file);
@@ -319,6 +321,7 @@ bool Write_Time_Settings(const TrackModel& model) {
 
 bool Write_Projection(const TrackModel& model) {
   const std::filesystem::path& file = model.ModelSettingsPath;
+  if (file.empty()) return true;
   platform::ProfileBatch batch(file);
   Profile_Write_String("CROSS_SECTIONS", "COLUMN", aq::integer_text(model.Settings.ProjectionColumn), file);
   Profile_Write_String("CROSS_SECTIONS", "ROW", aq::integer_text(model.Settings.ProjectionRow), file);
@@ -326,6 +329,7 @@ bool Write_Projection(const TrackModel& model) {
 }
 
 bool Write_Particle_Color(const std::filesystem::path& model_file, std::int32_t colour) {
+  if (model_file.empty()) return true;
   return Profile_Write_String("COLOR", "Particles", aq::integer_text(colour), model_file);
 }
 

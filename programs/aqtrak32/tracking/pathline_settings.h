@@ -30,7 +30,9 @@ std::filesystem::path Data_Type_Path(const std::filesystem::path& model_path, in
 void Read_Model_Settings(TrackModel& model);
 
 // Writes the settings the option dialogs change back into ModelSettingsPath.
-// False when the file could not be written.
+// False when the file could not be written. A model imported from a name
+// file has no model file (ModelSettingsPath is empty): its settings hold for
+// the session, nothing is written and the writers here report success.
 bool Write_Model_Settings(const TrackModel& model);
 
 // The default of "STEP LENGHT" for a time unit: one year in that unit, the

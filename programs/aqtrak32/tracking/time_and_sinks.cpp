@@ -158,7 +158,7 @@ void Show_Sink_Problems(const std::vector<std::string>& problems) {
 
 void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
   const int nc = model.NCOL(), nr = model.NROW(), nl = model.NLAY();
-  std::vector<bool> leaving(model.SINK_FLAG.values.size(), false);
+  std::vector<bool> leaving(model.SINK_FLAG.values.size(), false), giving(leaving.size(), false);
   CellArray<float> term;
   bool used_any = false, found_any = false;
   for (const SinkPackage& p : kSinkPackages) {
@@ -172,8 +172,10 @@ void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
       continue;
     found_any = true;
     if (term.values.size() != leaving.size()) return;
-    for (std::size_t n = 0; n < term.values.size(); ++n)
+    for (std::size_t n = 0; n < term.values.size(); ++n) {
       if (term.values[n] < 0) leaving[n] = true;
+      if (term.values[n] > 0) giving[n] = true;
+    }
   }
   if (used_any && !found_any) {
     // A budget file that saves no package's flows cannot tell a dry sink
@@ -190,8 +192,10 @@ void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
            "AQTRAK", platform::Icon::Exclamation});
     return;
   }
-  for (std::size_t n = 0; n < leaving.size(); ++n)
+  for (std::size_t n = 0; n < leaving.size(); ++n) {
     if (!leaving[n] && model.SINK_FLAG.values[n] == -1) model.SINK_FLAG.values[n] = 0;
+    if (giving[n] && !leaving[n]) model.SINK_FLAG.values[n] = 1;
+  }
 }
 
 }  // namespace aqtrak

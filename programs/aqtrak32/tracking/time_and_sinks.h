@@ -47,7 +47,8 @@ void Show_Sink_Problems(const std::vector<std::string>& problems);
 // pass. A package whose term the budget file lacks has no cell that takes
 // water out. Only when the budget file holds the term of none of the
 // packages in use do the marks stay as the package data set them; with
-// show_messages a box then says so.
+// show_messages a box then says so. A cell into which the budget shows a
+// package only giving water becomes a source (1).
 void Keep_Discharging_Sinks(TrackModel& model, bool show_messages);
 
 }  // namespace aqtrak

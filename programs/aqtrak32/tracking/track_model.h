@@ -138,6 +138,8 @@ struct TrackModel {
   CellArray<float> FLOW_RIGHT_FACE, FLOW_FRONT_FACE, FLOW_LOWER_FACE, VX, VY, VZ, RECHARGE_FLOW, ET_FLOW;
   CellArray<std::int16_t> IBOUND, IBOUND_SAVED;  // columns and rows 0..N+1 (a border of 0)
   CellArray<float> POROSITY, HEAD, DDOWN, TOP, BOT;
+  // -1 a cell with an internal sink; 1 a cell into which a package only
+  // gives water (an internal source); 0 any other cell.
   CellArray<std::int16_t> SINK_FLAG;
 
   std::filesystem::path OpenModelPath;  // empty: no model is open

@@ -141,11 +141,15 @@ StepBounds Compute_Time_Step_Bounds(const TimeDiscretization& t, int kstp, int k
   const double perlen = t.PERLEN[kper], mult = t.TSMULT[kper];
   const int nstp = t.NSTP[kper];
   double step = mult != 1 ? perlen * (1 - mult) / (1 - std::pow(mult, nstp)) : perlen / nstp;
+  // The last step ends where the next period starts, summed the same way:
+  // step lengths that add up to a hair more or less than the period's
+  // length would leave a time on the bound to no step or to two.
+  const double period_end = b.start + perlen;
   for (int s = 1; s < kstp; ++s) {
     b.start += step;
     step *= mult;
   }
-  b.end = b.start + step;
+  b.end = kstp >= nstp ? period_end : b.start + step;
   return b;
 }
 

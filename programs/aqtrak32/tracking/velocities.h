@@ -42,7 +42,8 @@ ExitTime Compute_Exit_Time(double v_low, double v_high, double a, float x_low, f
 struct StepBounds {
   double start = 0, end = 0;
 };
-// From the start of stress period 1.
+// From the start of stress period 1. A period's last step ends exactly
+// where the next period starts.
 StepBounds Compute_Time_Step_Bounds(const TimeDiscretization& time, int kstp, int kper);
 
 }  // namespace aqtrak

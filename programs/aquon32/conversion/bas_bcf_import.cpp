@@ -6,6 +6,7 @@
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/grid_file.h"
 #include "aquon32/core/menu_cells.h"
+#include "aquon32/core/number_forms.h"
 #include "aquon32/core/side_files.h"
 
 namespace aq {
@@ -65,7 +66,8 @@ void Import_BAS(ModflowImport& im) {
   const std::string dims_at = f.where();
 
   // The options may stand anywhere on their line, as MODFLOW looks for them.
-  bool xsection = false;
+  bool& xsection = im.XSection;
+  xsection = false;
   {
     TokenList words;
     std::int16_t count = 0;
@@ -134,9 +136,24 @@ void Import_BAS(ModflowImport& im) {
       continue;
     }
     const ItemLine period = im.items(f, "the length of stress period " + std::to_string(j));
-    im.times.PERLEN[jj] = period.real(1);
-    im.times.NSTP[jj] = static_cast<float>(period.int32(2));
-    im.times.TSMULT[jj] = period.real(3);
+    const float perlen = period.real(1);
+    const std::int32_t nstp = period.int32(2);
+    const float tsmult = period.real(3);
+    // MODFLOW stops at a period it cannot divide into time steps, testing
+    // in this order.
+    const std::string of_period = " of stress period " + std::to_string(j) + " is ";
+    if (nstp <= 0)
+      throw ImportError(f.where() + ": The number of time steps NSTP" + of_period + std::to_string(nstp) +
+                        "; MODFLOW-96 needs at least one time step.");
+    if (perlen <= 0)
+      throw ImportError(f.where() + ": The length PERLEN" + of_period + number_text(perlen) +
+                        "; MODFLOW-96 needs a length greater than 0.");
+    if (tsmult <= 0)
+      throw ImportError(f.where() + ": The time-step multiplier TSMULT" + of_period + number_text(tsmult) +
+                        "; MODFLOW-96 needs a multiplier greater than 0.");
+    im.times.PERLEN[jj] = perlen;
+    im.times.NSTP[jj] = static_cast<float>(nstp);
+    im.times.TSMULT[jj] = tsmult;
     im.times.PERIOD_ACTIVE[jj] = -1;
     im.times.PERIOD_INDEX[jj] = static_cast<std::int16_t>(j);
     total += im.times.PERLEN[jj];

@@ -213,6 +213,28 @@ void Split_Tokens(std::string_view text, std::string_view delimiters, std::int16
   }
 }
 
+std::vector<std::string> Modflow_Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == ',') {
+      ++i;
+      continue;
+    }
+    std::size_t end = 0;
+    if (line[i] == '\'') {
+      end = std::min(line.find('\'', i + 1), line.size());
+      words.emplace_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+      continue;
+    }
+    end = std::min(line.find_first_of(" ,", i), line.size());
+    words.emplace_back(line.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
 std::int16_t Whole16(double value, std::string_view what) {
   if (auto v = to_int16(value)) return *v;
   throw ImportError("The value " + number_text(value) + " of " + std::string(what) + " is too large.");
@@ -306,14 +328,25 @@ double ItemLine::columns(int first, int last) const {
 }
 
 double ItemLine::number(int k) const {
-  if (!free_) return columns(10 * k - 9, 10 * k);
+  if (!free_) return leading_number(fixed_field(k)).value_or(0.0);
   if (k > count_) return 0;
   return leading_number(tokens_[static_cast<std::size_t>(k)]).value_or(0.0);
 }
 
+std::string ItemLine::fixed_field(int k) const {
+  std::size_t from = 0;
+  for (int i = 1;; ++i) {
+    if (from >= text_.size()) return {};
+    const std::string_view field = std::string_view(text_).substr(from, 10);
+    const std::size_t comma = field.find(',');
+    if (i == k) return std::string(field.substr(0, comma));
+    from += comma == std::string_view::npos ? 10 : comma + 1;
+  }
+}
+
 std::string ItemLine::item_text(int k) const {
   if (free_) return k <= count_ ? tokens_[static_cast<std::size_t>(k)] : std::string();
-  return column_text(10 * k - 9, 10 * k);
+  return fixed_field(k);
 }
 
 std::string ItemLine::item_name(int k) const {

@@ -40,6 +40,11 @@ using TokenList = std::array<std::string, kMaxTokens + 1>;
 // only where the set holds one. More than 100 words is an ImportError.
 void Split_Tokens(std::string_view text, std::string_view delimiters, std::int16_t& count, TokenList& tokens);
 
+// The words of a line as MODFLOW's word reader cuts them: blanks and commas
+// part them (a tab does not), and a word that starts with a single quote
+// runs to the next one and may hold both.
+std::vector<std::string> Modflow_Words(std::string_view line);
+
 // ------------------------------------------------------------ numbers
 // MODFLOW-96 reads its numbers with Fortran's own reads, and refuses (stops
 // with a read error) what those refuse: the import reads each number the way
@@ -113,7 +118,8 @@ class PackageFile {
 
 // The numeric items of one line of a package file: in free format the words
 // of the line split at commas, blanks and tabs, otherwise fields of ten
-// columns (item k in columns 10k-9 to 10k). Missing items read 0.
+// columns (item k in columns 10k-9 to 10k, unless a comma ends a field
+// early, as it does in Fortran's edits). Missing items read 0.
 //
 // The items MODFLOW reads are read as it reads them (int16, int32, real,
 // int_columns, real_columns): in fixed format by an I10 or F10.0 edit, in
@@ -151,12 +157,18 @@ class ItemLine {
   // refused only when a single-precision value cannot hold it.
   float loose_real(int k) const;
   const std::string& text() const { return text_; }
+  // "NAME, line N" where the line stood (the line in quotes when that is not
+  // known).
+  std::string place() const;
 
  private:
   std::int64_t integer(int k) const;
   std::string item_text(int k) const;
+  // Item k of a fixed-format line: the fields of ten columns that I10 and
+  // F10.0 edits read one after the other, where a comma ends a field early
+  // and the next one starts after it.
+  std::string fixed_field(int k) const;
   std::string item_name(int k) const;
-  std::string place() const;
   std::string column_text(int first, int last) const;
   std::string column_name(int first, int last) const;
   std::string text_;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/engine_fields.h"
@@ -29,6 +30,26 @@ bool Is_Side_Entry(const std::string& keyword) {
   return keyword == "LIST" || keyword == "OC" || keyword == "DATA" || keyword == "DATA(BINARY)";
 }
 
+// Why MODFLOW-96 cannot take the unit number of a name-file line, empty when
+// it can. It reads the second word of the line's 80 columns as an integer of
+// 20 columns and opens the file on that unit; a package given unit 0 is
+// left out of its run (the basic package stops it).
+std::string Unit_Refusal(const PackageFile& file, const std::string& line, bool imported) {
+  const std::vector<std::string> words = Modflow_Words(std::string_view(line).substr(0, 79));
+  if (words.size() < 2) return {};
+  const std::string entry = "the unit number of the " + Upper_Word(words[0]) + " entry";
+  const std::string& word = words[1];
+  const auto unit = word.size() > 20 ? std::nullopt : Fortran_Integer_Field(word);
+  if (!unit) return Number_Refusal(file.where(), entry, word, NumberKind::Integer);
+  if (*unit < 0)
+    return file.where() + ": " + entry + " is " + std::to_string(*unit) +
+           "; MODFLOW-96 opens files on units 0 and above.";
+  if (*unit == 0 && imported)
+    return file.where() + ": " + entry +
+           " is 0, with which MODFLOW-96 does not read the file; a package needs a unit number of 1 or more.";
+  return {};
+}
+
 }  // namespace
 
 const char* Package_Keyword(ImportPackage p) { return kKeywords[index_of(p)]; }
@@ -49,9 +70,20 @@ std::int16_t Read_Modflow_Name_File(const fs::path& nameFilePath, PackageFileTab
       Split_Tokens(line, " ", count, tokens);
       if (count == 0) continue;
       const std::string keyword = Upper_Word(tokens[1]);
+      // MODFLOW decodes every line but blank ones and comments marked in
+      // column 1.
+      bool refused = false;
+      if (line.front() != '#') {
+        const bool imported =
+            keyword == "OC" || std::find(std::begin(kKeywords), std::end(kKeywords), keyword) != std::end(kKeywords);
+        if (std::string refusal = Unit_Refusal(file, line, imported); !refusal.empty()) {
+          table.refused_units.push_back(std::move(refusal));
+          refused = true;
+        }
+      }
       const int unit = count >= 2 ? static_cast<int>(leading_integer(tokens[2])) : 0;
       const std::string name = count >= 3 ? platform::fold_case(tokens[3]) : std::string();
-      if (count >= 2 && tokens[1].front() != '#') {
+      if (count >= 2 && tokens[1].front() != '#' && !refused) {
         std::string entry = keyword;
         for (int i = 2; i <= std::min<int>(count, 3); ++i) entry += " " + tokens[static_cast<std::size_t>(i)];
         const auto [first, fresh] = unit_users.try_emplace(leading_integer(tokens[2]), entry);
@@ -271,6 +303,16 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
   step();
   step();
 
+  if (!table.refused_units.empty()) {
+    // MODFLOW stops at the name file or leaves a package out: no model of
+    // it is made, though every package is still read for the protocol.
+    protocol += Protocol_Line("Name File", PackageOutcome::Error) + kLineEnd;
+    for (const std::string& refusal : table.refused_units) {
+      protocol += "    " + refusal + kLineEnd;
+      result.problems.push_back("Name File: " + refusal);
+    }
+    result.ok = 0;
+  }
   for (const std::string& clash : table.unit_clashes) protocol += clash + kLineEnd;
 
   bool status = false;
@@ -320,12 +362,23 @@ ImportResult Import_Modflow_Model(const fs::path& nameFilePath, const PackageFil
       // Its periods and steps are those of the BASIC Package.
       protocol += Protocol_Line("Output Control", PackageOutcome::NotImported) + kLineEnd;
       protocol += std::string(kNotImportedWithoutBasic) + kLineEnd;
-    } else if (Import_OC(im)) {
-      protocol += Protocol_Line("Output Control", PackageOutcome::Ok) + kLineEnd;
     } else {
-      const std::string title = "Name file entry " + table.output_control;
-      protocol += Protocol_Line(title, PackageOutcome::NotImported) + kOutputControlLeft + kLineEnd;
-      result.omissions.push_back(title + " was not imported" + kOutputControlLeft + ".");
+      std::optional<bool> imported;
+      try {
+        imported = Import_OC(im);
+      } catch (const std::exception& e) {
+        // MODFLOW stops at it: the model could not be run as it stands.
+        protocol += Protocol_Line("Output Control", PackageOutcome::Error) + kLineEnd;
+        result.problems.push_back(std::string("Output Control: ") + e.what());
+        result.ok = 0;
+      }
+      if (imported == true) {
+        protocol += Protocol_Line("Output Control", PackageOutcome::Ok) + kLineEnd;
+      } else if (imported == false) {
+        const std::string title = "Name file entry " + table.output_control;
+        protocol += Protocol_Line(title, PackageOutcome::NotImported) + kOutputControlLeft + kLineEnd;
+        result.omissions.push_back(title + " was not imported" + kOutputControlLeft + ".");
+      }
     }
   }
   for (const std::string& entry : Unconverted_Entries(table)) {

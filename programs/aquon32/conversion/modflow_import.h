@@ -55,6 +55,9 @@ struct PackageFileTable {
   // Entries that give a unit number an earlier entry has already taken, one
   // sentence each: MODFLOW reads both from one file and misreads them.
   std::vector<std::string> unit_clashes;
+  // Entries whose unit number MODFLOW-96 stops at or reads nothing with,
+  // one sentence each naming the name file's line: the import fails.
+  std::vector<std::string> refused_units;
 
   const std::string& entry(ImportPackage p) const { return entries[static_cast<std::size_t>(p)]; }
 };
@@ -92,6 +95,7 @@ class ModflowImport {
   GridGeometry grid;
   StreamTable streams;
   bool FreeFormat = false;
+  bool XSection = false;  // the BAS option XSECTION: one row, layers as rows
 
   int NCOL() const { return model.Record.NCOL; }
   int NROW() const { return model.Record.NROW; }
@@ -209,7 +213,9 @@ void Import_IBS(ModflowImport& im);
 void Import_STR(ModflowImport& im);
 // The output control, when the model's own can save at the same time steps
 // what the source prints or saves (heads, drawdowns) and the budget terms it
-// saves: true with the settings stored, false (nothing changed) otherwise.
+// saves: true with the settings stored, false (nothing changed) otherwise,
+// and false when the file is missing or in the words form. What MODFLOW
+// refuses in a file of the numeric form is an ImportError.
 bool Import_OC(ModflowImport& im);
 
 }  // namespace aq

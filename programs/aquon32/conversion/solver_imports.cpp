@@ -2,8 +2,10 @@
 // solver is switched on.
 #include "aquon32/conversion/modflow_import.h"
 #include "aquon32/core/menu_cells.h"
+#include "aquon32/core/number_forms.h"
 #include "aquon32/flow_writer/writer_helpers.h"
 
+#include <array>
 #include <cctype>
 
 namespace aq {
@@ -22,6 +24,19 @@ void import_solver(ModflowImport& im, ImportPackage package, MenuCell cell, Read
   im.set_menu(cell.i, cell.j, 2);
 }
 
+// A solver setting with which MODFLOW-96 cannot solve: the line it stands
+// on, its value and what MODFLOW needs.
+[[noreturn]] void refuse(const ItemLine& line, const std::string& what, const std::string& value,
+                         const std::string& needed) {
+  throw ImportError(line.place() + ": " + what + " is " + value + "; MODFLOW-96 " + needed + ".");
+}
+
+// An iteration count below 1: MODFLOW runs no iteration and stops at the
+// first time step as not converged.
+void refuse_no_iterations(const ItemLine& line, const std::string& what, int value) {
+  if (value < 1) refuse(line, what, std::to_string(value), "needs at least 1, or no time step converges");
+}
+
 }  // namespace
 
 void Import_SIP(ModflowImport& im) {
@@ -29,11 +44,22 @@ void Import_SIP(ModflowImport& im) {
   import_solver(im, ImportPackage::SIP, cells::Sip, [&](const ItemLine& a, const ItemLine& b) {
     s.MXITER = a.int16(1);
     s.NPARM = a.int16(2);
+    refuse_no_iterations(a, "The maximum number of iterations MXITER", s.MXITER);
+    // MODFLOW cycles through the parameters by MOD(KITER-1,NPARM) and
+    // spreads them by powers of 1/(NPARM-1).
+    if (s.NPARM < 2)
+      refuse(a, "The number of iteration parameters NPARM", std::to_string(s.NPARM),
+             "needs at least 2 to compute its iteration parameters");
     s.ACCL = b.real(1);
     s.HCLOSE = b.real(2);
     s.IPCALC = b.int16(3);
     s.WSEED = b.real(4);
     s.IPRSIP = b.int16(5);
+    // A given seed is raised to the powers 1/(NPARM-1), 2/(NPARM-1), ...,
+    // which a negative number does not have.
+    if (s.IPCALC == 0 && s.WSEED < 0 && s.NPARM > 2)
+      refuse(b, "The iteration parameter seed WSEED", number_text(s.WSEED),
+             "raises it to fractional powers and needs a seed of 0 or more");
   }, im.FreeFormat);
 }
 
@@ -41,18 +67,23 @@ void Import_SOR(ModflowImport& im) {
   SsorSettings& s = im.model.SSOR1;
   import_solver(im, ImportPackage::SOR, cells::Ssor, [&](const ItemLine& a, const ItemLine& b) {
     s.MXITER = a.int16(1);
+    refuse_no_iterations(a, "The maximum number of iterations MXITER", s.MXITER);
     s.ACCL = b.real(1);
     s.HCLOSE = b.real(2);
     s.IPRSOR = b.int16(3);
   }, im.FreeFormat);
 }
 
+// MODFLOW reads the conjugate-gradient solver's lines in fixed columns
+// whatever the options say.
 void Import_PCG(ModflowImport& im) {
   Pcg2Settings& s = im.model.PCG2;
   import_solver(im, ImportPackage::PCG, cells::Pcg2, [&](const ItemLine& a, const ItemLine& b) {
     s.MXITER = a.int16(1);
     s.ITER1 = a.int16(2);
     s.NPCOND = a.int16(3);
+    refuse_no_iterations(a, "The maximum number of outer iterations MXITER", s.MXITER);
+    refuse_no_iterations(a, "The maximum number of inner iterations ITER1", s.ITER1);
     s.HCLOSE = b.real(1);
     s.RCLOSE = b.real(2);
     s.RELAX = b.real(3);
@@ -60,7 +91,7 @@ void Import_PCG(ModflowImport& im) {
     s.IPRPCG = b.int16(5);
     s.MUTPCG = b.int16(6);
     s.DAMPING = b.real(7);
-  }, im.FreeFormat);
+  }, false);
 }
 
 // MODFLOW reads the direct solver's lines as words whatever the options say.
@@ -77,6 +108,8 @@ void Import_DE4(ModflowImport& im) {
     s.ACCL = b.real(3);
     s.HCLOSE = b.real(4);
     s.IPRD4 = b.int16(5);
+    if (s.IFREQ < 1 || s.IFREQ > 3)
+      refuse(b, "The frequency of coefficient changes IFREQ", std::to_string(s.IFREQ), "takes 1 to 3");
   }, true);
 }
 
@@ -93,6 +126,32 @@ struct SavedTerms {
 
 }  // namespace
 
+namespace {
+
+// The first word of a line as MODFLOW takes it from its 80 columns (the
+// last of which its word reader blanks), in upper case.
+std::string First_Word(std::string_view line) {
+  const std::vector<std::string> words = Modflow_Words(line.substr(0, 79));
+  return words.empty() ? std::string() : Upper_Word(words.front());
+}
+
+// Four integers of the output control: a line of four I10 fields, or in a
+// free-format model a list that may run over several lines.
+std::array<std::int32_t, 4> Output_Flags(PackageFile& f, bool freeFormat, const std::string& what) {
+  std::array<std::int32_t, 4> flags{};
+  if (freeFormat) {
+    std::array<float, 4> values{};
+    f.read_free(values, 0, what, NumberKind::Integer);
+    for (std::size_t m = 0; m < 4; ++m) flags[m] = static_cast<std::int32_t>(values[m]);
+  } else {
+    const ItemLine line(f, what, false);
+    for (int m = 1; m <= 4; ++m) flags[static_cast<std::size_t>(m - 1)] = line.int32(m);
+  }
+  return flags;
+}
+
+}  // namespace
+
 bool Import_OC(ModflowImport& im) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(im.table.output_control_file, ec)) return false;
@@ -100,46 +159,54 @@ bool Import_OC(ModflowImport& im) {
   std::vector<SavedTerms> steps;      // every time step of every period, in order
   std::vector<std::pair<int, int>> when;  // its period and step
   std::vector<char> last;                 // whether it is its period's last
-  try {
-    PackageFile f(im.table.output_control_file);
-    const ItemLine first(f.line("its first line"), im.FreeFormat);
-    // The words form (PERIOD, HEAD, ...) sets output by keywords the model
-    // has no counterpart for.
-    const std::size_t start = first.text().find_first_not_of(" \t");
-    if (start != std::string::npos && std::isalpha(static_cast<unsigned char>(first.text()[start]))) return false;
-    const bool head_unit = first.int16(3) > 0, drawdown_unit = first.int16(4) > 0;
-    std::vector<std::array<int, 4>> flags(static_cast<std::size_t>(std::max(nlay, 1)));
-    for (int p = 1; p <= nper; ++p) {
-      const int nstp = static_cast<int>(im.times.NSTP[static_cast<std::size_t>(p)]);
-      for (int s = 1; s <= nstp; ++s) {
-        const ItemLine codes(f.line("a time step"), im.FreeFormat);
-        const int INCODE = codes.int16(1), IHDDFL = codes.int16(2), ICBCFL = codes.int16(4);
-        const int layer_lines = INCODE < 0 ? 0 : INCODE == 0 ? 1 : nlay;
-        for (int k = 0; k < layer_lines; ++k) {
-          const ItemLine l(f.line("the layer flags"), im.FreeFormat);
-          for (int m = 0; m < 4; ++m) flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(m)] = l.int16(m + 1);
-        }
-        if (INCODE == 0)
-          for (auto& layer : flags) layer = flags.front();
-        // The model prints no arrays: what its source prints or saves, it
-        // saves, in every layer or in none.
-        auto all_or_none = [&](std::size_t print, bool unit, bool& saved) {
-          std::size_t on = 0;
-          for (const auto& layer : flags) on += layer[print] != 0 || (unit && layer[print + 2] != 0);
-          saved = IHDDFL != 0 && on == flags.size();
-          return IHDDFL == 0 || on == 0 || on == flags.size();
-        };
-        SavedTerms t;
-        if (!all_or_none(0, head_unit, t.heads) || !all_or_none(1, drawdown_unit, t.drawdowns)) return false;
-        t.budget = ICBCFL != 0;
-        steps.push_back(t);
-        when.emplace_back(p, s);
-        last.push_back(s == nstp);
-      }
+  bool holdable = true;
+  // MODFLOW reads every step's flags, whatever the model can hold of them.
+  PackageFile f(im.table.output_control_file);
+  const std::string heading = f.line("its first line");
+  // The words form (PERIOD, HEAD, ...) sets output by keywords the model
+  // has no counterpart for. Any other first word starts the numeric form.
+  const std::string word = First_Word(heading);
+  if (word == "PERIOD" || word == "HEAD" || word == "DRAWDOWN" || word == "COMPACT") return false;
+  // The numeric form's first line is read from its 80 columns.
+  const ItemLine first(heading.substr(0, 80), im.FreeFormat, f.where(), "the print formats and save units",
+                       FreeItems::Words);
+  first.int32(1);  // IHEDFM
+  first.int32(2);  // IDDNFM
+  const bool head_unit = first.int32(3) > 0, drawdown_unit = first.int32(4) > 0;
+  std::vector<std::array<std::int32_t, 4>> flags(static_cast<std::size_t>(std::max(nlay, 1)));
+  for (int p = 1; p <= nper; ++p) {
+    const int nstp = static_cast<int>(im.times.NSTP[static_cast<std::size_t>(p)]);
+    for (int s = 1; s <= nstp; ++s) {
+      const std::string step = " of stress period " + std::to_string(p) + ", time step " + std::to_string(s);
+      const auto codes = Output_Flags(f, im.FreeFormat, "INCODE, IHDDFL, IBUDFL and ICBCFL" + step);
+      const int INCODE = codes[0], IHDDFL = codes[1], ICBCFL = codes[3];
+      // A cross section gives one line of flags for all its layers.
+      const int layer_lines = INCODE < 0 ? 0 : INCODE == 0 || im.XSection ? 1 : nlay;
+      for (int k = 0; k < layer_lines; ++k)
+        flags[static_cast<std::size_t>(k)] =
+            Output_Flags(f, im.FreeFormat,
+                         (layer_lines == 1 ? std::string("the output flags") : "the output flags of layer " +
+                                                                                    std::to_string(k + 1)) +
+                             step);
+      if (layer_lines == 1)
+        for (auto& layer : flags) layer = flags.front();
+      // The model prints no arrays: what its source prints or saves, it
+      // saves, in every layer or in none.
+      auto all_or_none = [&](std::size_t print, bool unit, bool& saved) {
+        std::size_t on = 0;
+        for (const auto& layer : flags) on += layer[print] != 0 || (unit && layer[print + 2] != 0);
+        saved = IHDDFL != 0 && on == flags.size();
+        return IHDDFL == 0 || on == 0 || on == flags.size();
+      };
+      SavedTerms t;
+      if (!all_or_none(0, head_unit, t.heads) || !all_or_none(1, drawdown_unit, t.drawdowns)) holdable = false;
+      t.budget = ICBCFL != 0;
+      steps.push_back(t);
+      when.emplace_back(p, s);
+      last.push_back(s == nstp);
     }
-  } catch (const ImportError&) {
-    return false;
   }
+  if (!holdable) return false;
   // The model saves all its terms at the same steps: each term the source
   // saves must be saved at the steps of every other.
   OutputControlSettings oc = im.model.OutputControl;

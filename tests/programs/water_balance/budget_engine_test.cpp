@@ -248,6 +248,31 @@ TEST_F(AqubudTest, MissingStepGivesFiveLinesAndNoReport) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "WATERBDG.DAT"));
 }
 
+// A flow run that saved no cell-by-cell flows leaves an empty budget file,
+// for which the main program finds no layout (-1): whatever layout the
+// answers give, the run says that the file holds no flows and what to do,
+// not that the layout is unsupported or the step is missing.
+TEST_F(AqubudTest, AnEmptyBudgetFileIsNamedAsHoldingNoCellByCellFlows) {
+  const Grid g{3, 2, 1};
+  write_zone_file(g, std::vector<int32_t>(g.cells(), 1));
+  std::ofstream(dir_ / "budget.dat", std::ios::binary).close();
+  for (int layout : {-1, 0, 1, 2}) {
+    SCOPED_TRACE(layout);
+    EXPECT_EQ(run(answers(g, layout)), 1);
+    const auto out = lines(console_.str());
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(out.end() - 3, out.end()),
+              (std::vector<std::string>{
+                  " THE BUDGET FILE " + (dir_ / "budget.dat").string() + " IS EMPTY: IT HOLDS NO CELL-BY-CELL FLOW TERMS.",
+                  " CHECK THE OUTPUT TERM 'CELL-BY-CELL FLOW TERMS' IN THE MODFLOW OUTPUT CONTROL",
+                  " DIALOG BOX, THEN RUN MODFLOW AGAIN."}));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "WATERBDG.DAT"));
+  }
+  // A file with its records is read as before.
+  write_budget(balanced_budget(g, 1, 7), 1);
+  EXPECT_EQ(run(answers(g, 1)), 0) << console_.str();
+}
+
 TEST_F(AqubudTest, ModelWithoutZonesReportsTheWholeModelOnly) {
   const Grid g{3, 2, 2};
   Budget b = balanced_budget(g, 0, 5);

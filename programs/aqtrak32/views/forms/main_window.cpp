@@ -964,25 +964,25 @@ void aqtrak::run_track(TrackAction action) {
   // show what the run drew a few times a second. Letting events through
   // asks the system for its events, and a repaint copies whole pictures to
   // the screen: either at every step would cost the run most of its time.
-  QElapsedTimer clock;
-  clock.start();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const auto clock = [&] { return run_clock ? run_clock() : elapsed.nsecsElapsed(); };
   qint64 events_let_through = 0, repainted_at = 0;
   long repainted = 0;
   unsigned steps = 0;
   sink.poll_stop = [&] {
     // The clock is read at every 64th step only: a look at it costs a tenth
     // of a step.
-    if (!sink.take_particle_start() && (++steps % 64 != 0 || clock.nsecsElapsed() - events_let_through <
-                                                                  kRunEventNanoseconds))
+    if (!sink.take_particle_start() && (++steps % 64 != 0 || clock() - events_let_through < kRunEventNanoseconds))
       return Tracked.StopTracking;
-    const qint64 now = clock.nsecsElapsed();
+    const qint64 now = clock();
     if (sink.drawn() != repainted && now - repainted_at >= kRunRepaintNanoseconds) {
       for (aq::WorksheetPicture* v : views_) v->update();
       repainted = sink.drawn();
       repainted_at = now;
     }
     QApplication::processEvents();
-    events_let_through = clock.nsecsElapsed();
+    events_let_through = clock();
     return Tracked.StopTracking;
   };
   Tracked.StopTracking = false;

@@ -123,6 +123,10 @@ class aqtrak : public QMainWindow {
   // The Save Plot As dialog; true when it was left by OK. Tests put a
   // scripted one here.
   std::function<bool()> save_plot_dialog;
+  // The clock that paces a tracking run's event passes and repaints, in
+  // nanoseconds; empty: the time since the run began. Tests put one here
+  // that they advance themselves.
+  std::function<qint64()> run_clock;
   // The plan view with the sections that are included, as shown.
   QImage Capture_Views() const;
   // The plan view with the lower (row) and the right (column) section when

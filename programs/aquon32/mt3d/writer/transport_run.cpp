@@ -40,6 +40,8 @@ struct TransportCommand {
   platform::RunCheck check;
   // The engine whose input files the run writes.
   const TransportEngine& writer;
+  // What the engine's species lack (MT3DMS only).
+  std::string (*species_problem)(const SpeciesTable&) = nullptr;
 };
 
 // The data every transport engine reads for each cell: it divides by the
@@ -100,11 +102,13 @@ void run_transport(const TransportCommand& command) {
     Show_Warning(Link_File_Not_Written_Message(command.engine, shown), kProgramTitle);
     return;
   }
-  if (const std::string missing = command.missing(Model.Record.MenuState); !missing.empty()) {
+  auto refuse = [](const std::string& text) {
     platform::ui().beep();
-    platform::ui().message_box({missing, kProgramTitle, platform::Icon::Critical, platform::Buttons::Ok});
-    return;
-  }
+    platform::ui().message_box({text, kProgramTitle, platform::Icon::Critical, platform::Buttons::Ok});
+  };
+  if (const std::string missing = command.missing(Model.Record.MenuState); !missing.empty()) return refuse(missing);
+  if (command.species_problem)
+    if (const std::string problem = command.species_problem(Species); !problem.empty()) return refuse(problem);
   if (Check_Open_Model_Porosity({.icbund = true}) != -1) return;
   if (!command.show_dialog || !command.show_dialog()) return;
   Write_Model_File(Model, CurrentModel.ModelIniPath);
@@ -178,6 +182,20 @@ std::string Mt3dms_Link_File_Message(const std::string& model_folder) {
   return link_message("MT3DMS", model_folder, "later", "refer the MT3DMS manual.");
 }
 
+std::string Mt3dms_Species_Problem(const SpeciesTable& species) {
+  constexpr const char* kWhere =
+      "Choose Models > MT3DMS > Initial Concentration and, in the species table, set ";
+  if (Mt3dms_Components(species).empty())
+    return std::string("No species of the MT3DMS transport model is active: MT3DMS would have no species to "
+                       "simulate.\r\n") +
+           kWhere + "Active for the species to be simulated. Then run MT3DMS again.";
+  if (Mobile_Component_Count(species) == 0)
+    return std::string("Every active species of the MT3DMS transport model is immobile: MT3DMS would simulate "
+                       "the first of them as mobile.\r\n") +
+           kWhere + "Mobile for at least one active species. Then run MT3DMS again.";
+  return {};
+}
+
 void run_mt3dms() {
   std::vector<std::string> results;
   for (int n = 1; n <= 30; ++n) {
@@ -190,7 +208,7 @@ void run_mt3dms() {
   run_transport({Mt3dms_Missing_Data, Mt3dms_Link_File_Message, "MT3DMS", TransportRuns.Show_Mt3dms_Run_Dialog,
                  Run.StartMT3DMS, "mt3dms.bat", std::move(results),
                  {"MT3DMS", "OUTPUT.MTM", "END OF MODEL OUTPUT", saved_concentrations("MT3D001.UCN")},
-                 Mt3dms_Engine()});
+                 Mt3dms_Engine(), Mt3dms_Species_Problem});
 }
 
 }  // namespace aq

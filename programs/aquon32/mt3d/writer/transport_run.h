@@ -8,6 +8,7 @@
 #include <string>
 
 #include "aquon32/core/model_settings.h"
+#include "aquon32/core/transport_side_files.h"
 
 namespace aq {
 
@@ -47,6 +48,13 @@ std::string Mt3dms_Missing_Data(const MenuState& menu);
 
 // The message when the flow-transport link file is missing.
 std::string Mt3dms_Link_File_Message(const std::string& model_folder);
+
+// Why the species make no MT3DMS run, and where the user sets them right:
+// no active species (MT3DMS would read a basic transport file without
+// starting concentrations and stop on it), or no active species that is
+// mobile (MT3DMS would take the first immobile one as mobile). Empty when
+// the species allow the run.
+std::string Mt3dms_Species_Problem(const SpeciesTable& species);
 
 // Models > MT3DMS > Run...
 void run_mt3dms();

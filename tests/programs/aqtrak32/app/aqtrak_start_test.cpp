@@ -838,6 +838,71 @@ TEST_F(AqtrakStart, ADragHoldsTheMouseInsideThePlanViewUntilTheButtonIsReleased)
   }
 }
 
+// The example model before MODFLOW has run on it, started as the README
+// starts it: the messages that greet a newcomer say what to do about the
+// missing results. (The example gives no porosity: that warning stays.)
+TEST_F(AqtrakStart, TheExampleWithoutResultsSaysToRunModflowFirst) {
+  const auto demo = dir() / "demo";
+  ASSERT_EQ(aq::Write_Demo_Model(demo), "");
+  start((demo / aq::kDemoModelName).string());
+  const std::string run_first = "\r\nRun MODFLOW on the model first: in aq5, Models > MODFLOW > Run...";
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{
+                "Effective porosity has not been specified and has been set to 0.1 for the entire model.",
+                "Could not find the head file: " + (demo / "HEADS.DAT").string() + run_first}));
+  ui_.clear_log();
+  window_->plan_mouse_down(Qt::RightButton, Qt::NoModifier, 750, 450);
+  ASSERT_EQ(Tracked.ParticleCount(), 1);
+  window_->tool("forward")->trigger();  // the toolbar's >>
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"Could not find the budget file: " + (demo / "BUDGET.DAT").string() + run_first}));
+  EXPECT_EQ(Tracked.Particles[0].FWD_TIME, 0);
+}
+
+// A model imported from a MODFLOW name file has no model file: what its
+// option dialogs set holds for the session without a word about a file,
+// and the model file of a model open before the import is left as it was.
+TEST_F(AqtrakStart, AnImportedModelsOptionsHoldWithoutWritingAModelFile) {
+  uniform_model();
+  // The same model as MODFLOW-96 files named by a name file.
+  write_text(dir() / "main.dat",
+             "5 1 1 0 0 1 0 -999 -888 0\r\noptions\r\n0\r\nCONSTANT 10\r\nCONSTANT 10\r\nCONSTANT 10\r\n"
+             "CONSTANT 0\r\nINTERNAL 1\r\n1 1 1 1 -1\r\nCONSTANT 0.25\r\n1\r\n1 1 1 0 0 0 0\r\n");
+  write_text(dir() / "model.nam", "MAIN 10 main.dat\r\nBUDGET 50 budget.dat\r\nHEAD(BINARY) 51 heads.dat\r\n");
+  const std::string model_file = file_bytes(model_path());
+  for (const bool opened_before : {false, true}) {
+    SCOPED_TRACE(opened_before ? "a model was open before" : "no model was open before");
+    window_.reset();
+    Track_Reset();
+    MainState = MainWindowState{};
+    Tracked = ParticleSet{};
+    start(opened_before ? model_path().string() : "");
+    ui_.clear_log();
+    ui_.queue_file(platform::FileChoice{dir() / "model.nam", 1});
+    window_->command("file_import_model")->trigger();
+    ASSERT_EQ(window_->windowTitle(), "AQTRAK - [model.nam]");
+    ASSERT_TRUE(Track.FlowsLoaded);
+    // Each dialog is modal: it is answered once it is shown.
+    const auto answer = [](const char* dialog_name, std::function<void(QWidget&)> fill) {
+      QTimer::singleShot(0, [=] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->objectName(), dialog_name);
+        fill(*dialog);
+        dialog->findChild<QPushButton*>("OK")->click();
+      });
+    };
+    answer("pathlines", [](QWidget& d) { d.findChild<QLineEdit*>("Step_length")->setText("2000"); });
+    window_->command("options_particle_tracking")->trigger();
+    EXPECT_DOUBLE_EQ(Track.Time.StepLength, 2000);
+    answer("Environment_options", [](QWidget& d) { d.findChild<QCheckBox*>("CrossVisible")->setChecked(false); });
+    window_->command("options_environment")->trigger();
+    EXPECT_EQ(Track.Settings.CROSS_SECTIONS.VISIBLE, 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(file_bytes(model_path()), model_file);
+  }
+}
+
 // The README's picture, as a test: the demo model with the heads and flows
 // of a stand-in run, ten particles set along column 8 of the upper layer and
 // tracked forward, pathlines on the rendered plan view.
@@ -1530,6 +1595,71 @@ TEST_F(AqtrakEvents, ARunRepaintsAtABoundedRateShowsItsPathsAtItsEndAndStopsAtSt
   for (const ParticleRecord& p : Tracked.Particles) stopped_short += p.FWD_TIME == 0;
   EXPECT_GT(stopped_short, 0);
   EXPECT_FALSE(window_->tool("stop")->isEnabled());
+}
+
+// A clock for a run's pacing that moves on by a fixed step at each look.
+struct SteppedClock {
+  qint64 now = 0, step = 0;
+  long looks = 0;
+  qint64 operator()() {
+    ++looks;
+    return now += step;
+  }
+};
+
+// A run lets events through once a millisecond has passed since the last
+// time (at the 64th step at most) and repaints at most once in 200 ms, and
+// only when it drew something since. On a clock that moves on by 5 ms at
+// each look every look finds the millisecond gone, so the run lets events
+// through at about every third look (two more looks each time) and repaints
+// once in 40 looks; a run that draws nothing repaints nothing.
+TEST_F(AqtrakEvents, ARunLetsEventsThroughAndRepaintsAtTheRatesOfItsClock) {
+  aq::WorksheetPicture* plan = window_->plan_view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  let_events_run(50);
+  PaintCounter painted;
+  plan->installEventFilter(&painted);
+  SteppedClock clock;
+  window_->run_clock = [&clock] { return clock(); };
+  int passes = 0, paints_while_running = 0;
+  QTimer frame;
+  frame.setInterval(0);
+  QObject::connect(&frame, &QTimer::timeout, [&] {
+    if (!Tracked.TrackingRunning) return;
+    ++passes;
+    paints_while_running = painted.paints;
+  });
+  frame.start();
+  // Tracking steps of 2 s: a few thousand rounds for each particle.
+  Track.Time.StepLength = 2;
+  Track.Time.MaxSteps = 100'000'000;
+  clock.step = 5'000'000;
+  window_->command("run_forward")->trigger();
+  for (const ParticleRecord& p : Tracked.Particles) ASSERT_GT(p.FWD_TIME, 0);
+  const long looks = clock.looks;
+  ASSERT_GT(looks, 400) << "a run long enough to tell the rates apart";
+  EXPECT_GE(passes, looks / 4) << looks << " looks";
+  EXPECT_LE(passes, looks / 2 + 10) << looks << " looks";
+  EXPECT_GE(paints_while_running, looks / 40 - 2) << looks << " looks";
+  EXPECT_LE(paints_while_running, looks / 40 + 2) << looks << " looks";
+
+  // Zoomed in upstream of every path, the same run draws nothing and
+  // repaints nothing.
+  window_->command("run_restart")->trigger();
+  window_->tool("zoom")->trigger();
+  window_->plan_mouse_down(Qt::LeftButton, Qt::NoModifier, 1000, 200);
+  window_->plan_mouse_move(Qt::LeftButton, 1400, 600);
+  window_->plan_mouse_up(Qt::LeftButton, 1400, 600);
+  ASSERT_GE(MainState.ViewWindow.x1, 900);
+  let_events_run(20);
+  painted.paints = paints_while_running = passes = 0;
+  clock.looks = 0;
+  window_->command("run_forward")->trigger();
+  frame.stop();
+  for (const ParticleRecord& p : Tracked.Particles) ASSERT_GT(p.FWD_TIME, 0);
+  EXPECT_GT(clock.looks, 400);
+  EXPECT_EQ(paints_while_running, 0);
+  EXPECT_EQ(count(plan->grab().toImage().convertToFormat(QImage::Format_RGB32), path_colour()), 0);
 }
 
 TEST_F(AqtrakEvents, EscBreaksTheDrawingOfTheVelocityVectors) {

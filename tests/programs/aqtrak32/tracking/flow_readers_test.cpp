@@ -121,10 +121,17 @@ TEST_F(FlowReadersTest, HeadsSwitchCellsOnAndOff) {
   EXPECT_FLOAT_EQ(Track.HEAD(1, 1, 1), 7);
   EXPECT_FLOAT_EQ(Track.HEAD(1, 1, 2), 1);
 
+  // A missing file says what to do: run MODFLOW, from aq5 for a model of
+  // its own, on the name file for an imported one.
   Track.HeadFilePath = dir() / "missing.dat";
   Load_Heads(Track, true);
   EXPECT_FALSE(Track.HeadsLoaded);
-  EXPECT_EQ(shown_.texts().back(), "Could not find the head file: " + Track.HeadFilePath.string());
+  EXPECT_EQ(shown_.texts().back(), "Could not find the head file: " + Track.HeadFilePath.string() +
+                                       "\r\nRun MODFLOW on the model first: in aq5, Models > MODFLOW > Run...");
+  Track.ImportedModel = true;
+  Load_Heads(Track, true);
+  EXPECT_EQ(shown_.texts().back(), "Could not find the head file: " + Track.HeadFilePath.string() +
+                                       "\r\nRun MODFLOW with this name file first.");
 }
 
 TEST_F(FlowReadersTest, FlowsReadOnlyTheFacesTheGridHas) {

@@ -89,6 +89,14 @@ TEST_F(ModelImportTest, TheMainDataFileGivesGridElevationsAndPeriods) {
   EXPECT_FLOAT_EQ(Track.Settings.GRIDPOSITION.TOP, 22);
   EXPECT_EQ(Track.Settings.GRIDPOSITION.MOVED, -1);
 
+  // A file cut short in its last line keeps what was read and says so.
+  std::string cut = main_data();
+  cut.replace(cut.rfind("1 1 2 4"), 7, "1 1 2");
+  write_text(dir() / "main.dat", cut);
+  const std::string told = Read_Main_Data_File(Track);
+  EXPECT_NE(told.find("could not be read to its end"), std::string::npos) << told;
+  EXPECT_FLOAT_EQ(Track.Time.PERLEN[2], 20);
+
   // Steady state: one period of length 1; a grid placed before stays.
   write_text(dir() / "main.dat", main_data("0"));
   Track.Settings.GRIDPOSITION.TOP = 500;

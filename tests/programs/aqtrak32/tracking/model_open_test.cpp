@@ -61,7 +61,8 @@ TEST_F(ModelOpenTest, OpeningReadsGridCellsAndResults) {
   // No budget file: the flows are reported missing.
   const std::vector<std::string> texts = shown_.texts();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], "Could not find the budget file: " + (dir() / "BUDGET.DAT").string());
+  EXPECT_EQ(texts[0], "Could not find the budget file: " + (dir() / "BUDGET.DAT").string() +
+                         "\r\nRun MODFLOW on the model first: in aq5, Models > MODFLOW > Run...");
 }
 
 TEST_F(ModelOpenTest, AModelWhoseGridCannotBeUsedIsNotOpened) {

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <numbers>
 
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "aqtrak32/tracking/model_import.h"
@@ -103,10 +105,12 @@ TEST_F(TrackingTest, UniformFlowMatchesTheClosedForm) {
   RecordingView view;
   ASSERT_TRUE(run(TrackAction::Forward, view));
   const ParticleRecord& p = Tracked.Particles[0];
-  const double v = 0.5 / (0.25 * 10 * 1);
-  EXPECT_NEAR(p.FWD_TIME, (90 - 12.5) / v, 1e-6 * (90 - 12.5) / v);
+  // Each of the 7 cells it crosses before column 10 takes it in 0.0005 of
+  // its width (5 mm) past the face.
+  const double v = 0.5 / (0.25 * 10 * 1), way = 90 - 12.5 - 7 * 0.005;
+  EXPECT_NEAR(p.FWD_TIME, way / v, 1e-6 * way / v);
   EXPECT_EQ(p.FWD_J, 10);
-  EXPECT_FLOAT_EQ(p.FWD_X, 0);
+  EXPECT_FLOAT_EQ(p.FWD_X, 0.0005f);
   EXPECT_TRUE(p.FWD_STOPPED);
   // The path runs straight along the row's middle, one piece a cell.
   ASSERT_EQ(view.plan.size(), 8u);
@@ -121,10 +125,31 @@ TEST_F(TrackingTest, UniformFlowMatchesTheClosedForm) {
   RecordingView back;
   ASSERT_TRUE(run(TrackAction::Backward, back));
   EXPECT_EQ(p.BWD_J, 1);
-  EXPECT_FLOAT_EQ(p.BWD_X, 1);
+  EXPECT_FLOAT_EQ(p.BWD_X, 0.9995f);
   EXPECT_TRUE(p.BWD_STOPPED);
   EXPECT_NEAR(p.BWD_TIME, 2.5 / v, 1e-6 * 2.5 / v);
   EXPECT_EQ(p.FWD_J, 10);  // forward end kept
+}
+
+// A particle on a face, or nearer to it than 0.0005 of the cell, is first
+// moved 0.0005 of the cell inside: the path and its time start there.
+TEST_F(TrackingTest, AParticleOnAFaceStartsHalfAThousandthInsideItsCell) {
+  const struct {
+    float x, inside;
+  } cases[] = {{0, 0.0005f}, {0.0001f, 0.0005f}, {1, 0.9995f}, {0.9999f, 0.9995f}, {0.25f, 0.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    grid(10, 1, 10);
+    for (int j = 1; j < 10; ++j) Track.FLOW_RIGHT_FACE(j, 1, 1) = 0.5f;  // v = 0.2
+    Track.IBOUND(10, 1, 1) = -1;
+    particle(2, 1, c.x, 0.5f);
+    RecordingView view;
+    ASSERT_TRUE(run(TrackAction::Forward, view));
+    const double way = 90 - (10 + 10.0 * c.inside) - 7 * 0.005;
+    EXPECT_NEAR(Tracked.Particles[0].FWD_TIME, way / 0.2, 1e-6 * way / 0.2);
+    ASSERT_FALSE(view.plan.empty());
+    EXPECT_NEAR(view.plan.front()[0], 10 + 10 * c.inside, 1e-5);
+  }
 }
 
 TEST_F(TrackingTest, ARunStopsAtMaxStepsTimesTheStepLength) {
@@ -162,8 +187,8 @@ TEST_F(TrackingTest, EqualExitTimesLeaveThroughTheRowFace) {
   const ParticleRecord& p = Tracked.Particles[0];
   EXPECT_EQ(p.FWD_J, 1);
   EXPECT_EQ(p.FWD_I, 2);
-  EXPECT_FLOAT_EQ(p.FWD_Y, 0);
-  EXPECT_GE(p.FWD_X, 0.9995f);
+  EXPECT_FLOAT_EQ(p.FWD_Y, 0.0005f);
+  EXPECT_FLOAT_EQ(p.FWD_X, 0.9995f);
   EXPECT_TRUE(p.FWD_STOPPED);
 }
 
@@ -182,7 +207,7 @@ TEST_F(TrackingTest, LeavingThroughTheBottomEntersTheLayerBelow) {
   const ParticleRecord& p = Tracked.Particles[0];
   EXPECT_TRUE(p.FWD_STOPPED);
   EXPECT_EQ(p.FWD_K, 2);
-  EXPECT_FLOAT_EQ(p.FWD_Z, 1);
+  EXPECT_FLOAT_EQ(p.FWD_Z, 0.9995f);
   EXPECT_NEAR(p.FWD_TIME, std::numbers::ln2 / 0.01, 1e-4);
   // Backward it would have to come from above the top of layer 1, where no
   // water enters: it stays in layer 1.
@@ -511,7 +536,7 @@ TEST_F(SinkTrackingTest, ACellStaysASinkOnlyWhileItsPackageTakesWaterOutOfIt) {
     const ParticleRecord& p = Tracked.Particles[0];
     EXPECT_TRUE(p.FWD_STOPPED);
     EXPECT_EQ(p.FWD_J, c.end_column);
-    EXPECT_FLOAT_EQ(p.FWD_X, 0);
+    EXPECT_FLOAT_EQ(p.FWD_X, 0.0005f);
     EXPECT_GT(p.FWD_TIME, 0);
   }
 }
@@ -577,6 +602,33 @@ TEST_F(SinkTrackingTest, AParticleStoppedAtItsStartHasItsStartAsItsOneRecord) {
   }
 }
 
+// Copies a folder of MODPATH models into the test's folder; the rows of its
+// table of end points, comment lines left out, each ready to be read.
+std::vector<std::istringstream> Modpath_Rows(const std::filesystem::path& to, const std::string& folder,
+                                             const std::string& table) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(AQ_MODPATH_MODELS) / folder))
+    std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  std::vector<std::istringstream> rows;
+  std::ifstream in(to / table);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') rows.emplace_back(line);
+  return rows;
+}
+
+// Every particle tracked from its start in one interactive run.
+bool Track_From_Starts(std::vector<ParticleRecord> starts, TrackAction action) {
+  Tracked = ParticleSet{};
+  Tracked.Particles = std::move(starts);
+  Reset_Particle_Positions(Tracked);
+  RecordingView view;
+  return Track_Particles(Track, Tracked, action, TrackMode::Interactive, view);
+}
+// The cell a particle ends in, forward or backward.
+std::array<int, 3> End_Cell(const ParticleRecord& p, bool forward) {
+  return forward ? std::array<int, 3>{p.FWD_J, p.FWD_I, p.FWD_K} : std::array<int, 3>{p.BWD_J, p.BWD_I, p.BWD_K};
+}
+
 // Flow fields of MODFLOW-96 (the three-layer sample problem with 15 wells,
 // nine drains and recharge; a one-layer model with a weak well, a dry
 // drain and a drain taking water) imported by name file, with particles in
@@ -617,19 +669,12 @@ class ModpathBackwardTest : public TrackFixture {
     Expected passing, stopping;
   };
   std::vector<Case> open(const std::string& folder, const std::string& name) {
-    const std::filesystem::path from = std::filesystem::path(AQ_MODPATH_MODELS) / folder;
-    for (const auto& entry : std::filesystem::directory_iterator(from))
-      std::filesystem::copy_file(entry.path(), dir() / entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::istringstream> rows = Modpath_Rows(dir(), folder, "backward_ends.txt");
     if (folder == "twri") write_sample_problem_packages();
     EXPECT_TRUE(Import_Pathline_Model(Track, dir() / (name + ".nam")));
     EXPECT_TRUE(Track.FlowsLoaded);
     std::vector<Case> cases;
-    std::ifstream in(dir() / "backward_ends.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream fields(line);
+    for (std::istringstream& fields : rows) {
       Case c;
       fields >> c.start.J >> c.start.I >> c.start.K >> c.start.X >> c.start.Y >> c.start.Z;
       fields >> c.passing.j >> c.passing.i >> c.passing.k >> c.passing.time;
@@ -670,7 +715,9 @@ TEST_F(ModpathBackwardTest, ParticlesInWellCellsAreTracedBackAsModpathTracesThem
         const Expected& e = stop_at_sinks ? cases[n].stopping : cases[n].passing;
         EXPECT_TRUE(p.BWD_STOPPED);
         EXPECT_EQ((std::array<int, 3>{p.BWD_J, p.BWD_I, p.BWD_K}), (std::array<int, 3>{e.j, e.i, e.k}));
-        EXPECT_NEAR(p.BWD_TIME, e.time, 1e-4 * e.time);
+        // Put 0.0005 of a cell past each face it crosses, which MODPATH does
+        // not do, a particle comes out up to 0.15 % earlier.
+        EXPECT_NEAR(p.BWD_TIME, e.time, 2e-3 * e.time);
       }
     }
 }
@@ -684,9 +731,7 @@ TEST_F(ModpathBackwardTest, ParticlesInWellCellsAreTracedBackAsModpathTracesThem
 class ModpathTransientTest : public TrackFixture {};
 
 TEST_F(ModpathTransientTest, EveryParticleGoesThroughEveryTimeStepBoundAsModpathTakesIt) {
-  const std::filesystem::path from = std::filesystem::path(AQ_MODPATH_MODELS) / "twri_transient";
-  for (const auto& entry : std::filesystem::directory_iterator(from))
-    std::filesystem::copy_file(entry.path(), dir() / entry.path().filename());
+  std::vector<std::istringstream> rows = Modpath_Rows(dir(), "twri_transient", "ends.txt");
   ASSERT_TRUE(Import_Pathline_Model(Track, dir() / "twri.nam"));
   ASSERT_EQ(Track.Time.NPER, 2);
   struct End {
@@ -698,10 +743,7 @@ TEST_F(ModpathTransientTest, EveryParticleGoesThroughEveryTimeStepBoundAsModpath
     End backward, forward;
   };
   std::vector<Case> cases;
-  std::ifstream in(dir() / "ends.txt");
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream f(line);
+  for (std::istringstream& f : rows) {
     Case c;
     f >> c.start[0] >> c.start[1] >> c.start[2];
     for (End* e : {&c.backward, &c.forward}) f >> e->cell[0] >> e->cell[1] >> e->cell[2] >> e->time;
@@ -723,23 +765,21 @@ TEST_F(ModpathTransientTest, EveryParticleGoesThroughEveryTimeStepBoundAsModpath
     Track.KSTP = r.kstp;
     ASSERT_TRUE(Load_Flow_Field(Track, true));
     Tracked = ParticleSet{};
+    std::vector<ParticleRecord> starts;
     for (const Case& c : cases) {
       ParticleRecord p;
       p.J = std::int16_t(c.start[0]);
       p.I = std::int16_t(c.start[1]);
       p.K = std::int16_t(c.start[2]);
       p.X = p.Y = p.Z = 0.5f;
-      Tracked.Particles.push_back(p);
+      starts.push_back(p);
     }
-    Reset_Particle_Positions(Tracked);
-    RecordingView view;
-    ASSERT_TRUE(Track_Particles(Track, Tracked, r.action, TrackMode::Interactive, view));
+    ASSERT_TRUE(Track_From_Starts(starts, r.action));
     for (std::size_t n = 0; n < cases.size(); ++n) {
       SCOPED_TRACE("particle " + std::to_string(n + 1));
       const ParticleRecord& p = Tracked.Particles[n];
       const End& e = forward ? cases[n].forward : cases[n].backward;
-      EXPECT_EQ((forward ? std::array<int, 3>{p.FWD_J, p.FWD_I, p.FWD_K} : std::array<int, 3>{p.BWD_J, p.BWD_I, p.BWD_K}),
-                e.cell);
+      EXPECT_EQ(End_Cell(p, forward), e.cell);
       EXPECT_NEAR(forward ? p.FWD_TIME : p.BWD_TIME, e.time, 1e-4 * e.time);
     }
     EXPECT_EQ(Track.KPER, r.kper);
@@ -747,38 +787,162 @@ TEST_F(ModpathTransientTest, EveryParticleGoesThroughEveryTimeStepBoundAsModpath
   }
 }
 
-class TransientTrackingTest : public TrackingTest {
+// A transient MODFLOW-96 model of uneven cells in three layers (convertible,
+// confined, and confined with fixed transmissivity) through three periods of
+// 3, 5 and 2 time steps with multipliers 1.3, 0.9 and 1.0: a cell of layer 2
+// that starts 20 m low fills its storage in the first step (water enters it
+// through all six faces), wells switch on and off, an injection well runs in
+// period 2, and a drain and a river start taking water out in period 2.
+// Two particles start in every active cell; MODPATH 3.2 computed their ends
+// forward from the start and backward from the start of period 3, passing
+// weak sinks and stopping at them.
+class ModpathStepsTest : public TrackFixture {
  protected:
-  // 5 columns of 10 m, two periods: v = 1 for 10 time units, then v = 2.
-  void transient_model(bool with_second_period_flows) {
-    make_model({10, 10, 10, 10, 10}, {10}, 1);
-    grid(5, 1, 10);
-    Track.IBOUND(5, 1, 1) = -1;
-    Track.Settings.TrackingMode = 2;
-    Track.Time.NPER = 2;
-    Track.Time.PERLEN = {0, 10, 100};
-    Track.Time.NSTP = {0, 1, 1};
-    Track.Time.TSMULT = {0, 1, 1};
-    Track.HeadFilePath = heads("heads.dat", 1, {{1, 1}, {1, 2}}, [](int, int, int, int, int) { return 0.5f; });
-    std::vector<std::pair<int, int>> steps{{1, 1}};
-    if (with_second_period_flows) steps.push_back({1, 2});
-    Track.BudgetFilePath = budget("budget.dat", 1, steps, {"FLOW RIGHT FACE"}, [](int j, int, int, int, int kper) {
-      return j < 5 ? 2.5f * float(kper) : 0.0f;  // 2.5 / (0.25 * 10 * 1) = 1
-    });
-    Track.FlowsLoaded = false;
-    ASSERT_TRUE(Load_Flow_Field(Track, true));
+  struct End {
+    std::array<int, 3> cell;
+    double time;
+  };
+  struct Case {
+    ParticleRecord start;
+    std::array<End, 4> ends;  // forward passing, forward stopping, backward passing, backward stopping
+  };
+  std::vector<Case> open() {
+    std::vector<std::istringstream> rows = Modpath_Rows(dir(), "transient_steps", "ends.txt");
+    EXPECT_TRUE(Import_Pathline_Model(Track, dir() / "model.nam"));
+    std::vector<Case> cases;
+    for (std::istringstream& f : rows) {
+      Case c;
+      f >> c.start.J >> c.start.I >> c.start.K >> c.start.X >> c.start.Y >> c.start.Z;
+      for (End& e : c.ends) f >> e.cell[0] >> e.cell[1] >> e.cell[2] >> e.time;
+      cases.push_back(c);
+    }
+    return cases;
   }
 };
 
+TEST_F(ModpathStepsTest, ParticlesEndInModpathsCellsWhateverTheTrackingStepLength) {
+  // The particles put 0.0005 of a cell past each face they cross, which
+  // MODPATH does not do, come out up to 0.2 % earlier, and four of them
+  // elsewhere when the forward run ends: 319, 494 and 497 are then within
+  // 0.0025 of the top of their cell in layer 2, under the well and the
+  // river, and go through it; 184 passes the stagnation point next to the
+  // drain a hair to one side and ends 37 m further on, in the next column.
+  // 188 reaches the drain by the same way around it, 0.9 % later.
+  const std::set<std::size_t> other_cell{184, 319, 494, 497};
+  const std::size_t later = 188;
+  const std::vector<Case> cases = open();
+  ASSERT_EQ(cases.size(), 554u);
+  ASSERT_EQ(Track.Time.NPER, 3);
+  Track.Settings.TrackingMode = 2;
+  Track.StopAtTimeLimit = true;
+  Track.Time.MaxSteps = 100000;
+  const struct {
+    TrackAction action;
+    bool stop_at_sinks;
+    std::int16_t kper;
+    std::size_t end;
+  } runs[] = {{TrackAction::Forward, false, 1, 0},
+              {TrackAction::Forward, true, 1, 1},
+              {TrackAction::Backward, false, 3, 2},
+              {TrackAction::Backward, true, 3, 3}};
+  for (const auto& r : runs)
+    for (double step : {31557600.0, 1e10}) {
+      const bool forward = r.action == TrackAction::Forward;
+      SCOPED_TRACE(std::string(forward ? "forward" : "backward") + (r.stop_at_sinks ? ", stopping at sinks" : ", passing sinks") +
+                   ", step length " + std::to_string(step));
+      Track.StopAtSinks = r.stop_at_sinks;
+      Track.Time.StepLength = step;
+      Track.KPER = r.kper;
+      Track.KSTP = 1;
+      ASSERT_TRUE(Load_Flow_Field(Track, false));
+      std::vector<ParticleRecord> starts;
+      for (const Case& c : cases) starts.push_back(c.start);
+      ASSERT_TRUE(Track_From_Starts(starts, r.action));
+      for (std::size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE("particle " + std::to_string(n + 1));
+        const ParticleRecord& p = Tracked.Particles[n];
+        const End& e = cases[n].ends[r.end];
+        if (!forward || !other_cell.contains(n + 1)) {
+          EXPECT_EQ(End_Cell(p, forward), e.cell);
+        }
+        EXPECT_NEAR(forward ? p.FWD_TIME : p.BWD_TIME, e.time,
+                    (n + 1 == later ? 1e-2 : 2e-3) * std::max(e.time, 1.0));
+      }
+    }
+}
+
+class TransientTrackingTest : public TrackingTest {
+ protected:
+  struct Period {
+    float length;
+    std::int16_t steps = 1;
+    float multiplier = 1;
+  };
+  // The flow through the right face of column j during period kper (2.5
+  // moves the water at 1), and the value of a further budget term in
+  // column j.
+  using Flow = std::function<float(int j, int kper)>;
+  using Term = std::function<float(std::string_view label, int j, int kper)>;
+  // 5 columns of 10 m, the fifth a fixed head, through the given periods;
+  // the budget file holds the first budget_periods of them (all with 0).
+  void periods_model(const std::vector<Period>& periods, const Flow& flow, int budget_periods = 0,
+                     const std::vector<std::string>& terms = {}, const Term& term = {}) {
+    make_model({10, 10, 10, 10, 10}, {10}, 1);
+    grid(5, 1, 10);
+    Track.OpenModelPath = model_path();
+    Track.IBOUND(5, 1, 1) = -1;
+    Track.Settings.TrackingMode = 2;
+    Track.KPER = Track.KSTP = 1;
+    TimeDiscretization& t = Track.Time;
+    t.NPER = std::int16_t(periods.size());
+    t.PERLEN = {0};
+    t.NSTP = {0};
+    t.TSMULT = {0};
+    std::vector<std::pair<int, int>> steps, budget_steps;
+    for (std::size_t p = 0; p < periods.size(); ++p) {
+      t.PERLEN.push_back(periods[p].length);
+      t.NSTP.push_back(periods[p].steps);
+      t.TSMULT.push_back(periods[p].multiplier);
+      for (int k = 1; k <= periods[p].steps; ++k) {
+        steps.push_back({k, int(p + 1)});
+        if (budget_periods == 0 || int(p) < budget_periods) budget_steps.push_back({k, int(p + 1)});
+      }
+    }
+    Track.HeadFilePath = heads("heads.dat", 1, steps, [](int, int, int, int, int) { return 0.5f; });
+    std::vector<std::string> labels{"FLOW RIGHT FACE"};
+    labels.insert(labels.end(), terms.begin(), terms.end());
+    Track.BudgetFilePath = dir() / "budget.dat";
+    aqtest::Write_Budget_File(Track.BudgetFilePath, 1, {5, 1, 1}, budget_steps, labels,
+                              [&](std::string_view label, int j, int, int, int, int kper) {
+                                if (label.find("FLOW RIGHT FACE") != std::string_view::npos) return j < 5 ? flow(j, kper) : 0.0f;
+                                return term(label, j, kper);
+                              });
+    Track.FlowsLoaded = false;
+    ASSERT_TRUE(Load_Flow_Field(Track, true));
+  }
+  // The first step of period kper made the current one, with its flows,
+  // and one particle at local x in column j.
+  const ParticleRecord& from_period(std::int16_t kper, int j, float x) {
+    Track.KPER = kper;
+    Track.KSTP = 1;
+    EXPECT_TRUE(Load_Flow_Field(Track, false));
+    return particle(j, 1, x, 0.5f);
+  }
+  // Two periods: v = 1 for 10 time units, then v = 2.
+  void transient_model(bool with_second_period_flows) {
+    periods_model({{10}, {100}}, [](int, int kper) { return 2.5f * float(kper); }, with_second_period_flows ? 0 : 1);
+  }
+};
 TEST_F(TransientTrackingTest, TheRunWalksTheTimeStepsAndRestoresTheCurrentOne) {
   transient_model(true);
   particle(2, 1, 0.05f, 0.5f);
   RecordingView view;
   ASSERT_TRUE(run(TrackAction::Forward, view));
   const ParticleRecord& p = Tracked.Particles[0];
-  // 10 time units at 1 from x = 10.5 reach x = 20.5; the last 19.5 m to
-  // x = 40 take 9.75 at 2.
-  EXPECT_NEAR(p.FWD_TIME, 19.75, 1e-6);
+  // 10 time units at 1 from x = 10.5 reach x = 20.505 (the particle enters
+  // column 3 5 mm past its face); the last 19.49 m to x = 40 (less 5 mm at
+  // column 4) take 9.745 at 2.
+  EXPECT_NEAR(p.FWD_TIME, 19.745, 1e-5);
   EXPECT_EQ(p.FWD_J, 5);
   EXPECT_EQ(Track.KPER, 1);
   EXPECT_EQ(Track.KSTP, 1);
@@ -799,8 +963,9 @@ TEST_F(TransientTrackingTest, AReplayWritesTheStartOfAParticleStoppedThereOnce) 
   particle(5, 1, 0.5f, 0.5f);
   RecordingView view;
   ASSERT_TRUE(run(TrackAction::Forward, view));
-  // 5 time units in the step, the rest of the 29.5 m at 2 beyond it.
-  ASSERT_NEAR(Tracked.Particles[0].FWD_TIME, 14.75, 1e-6);
+  // 5 time units in the step, the rest of the 29.5 m (less 5 mm at each of
+  // the two faces crossed) at 2 beyond it.
+  ASSERT_NEAR(Tracked.Particles[0].FWD_TIME, 14.745, 1e-5);
   ASSERT_TRUE(Tracked.Particles[1].FWD_STOPPED);
   ASSERT_EQ(Tracked.Particles[1].FWD_TIME, 0);
   Reset_Particle_Positions(Tracked);
@@ -809,7 +974,7 @@ TEST_F(TransientTrackingTest, AReplayWritesTheStartOfAParticleStoppedThereOnce) 
   std::vector<RecordingView::Record> first, second;
   for (const RecordingView::Record& r : replay.records) (r.number == 1 ? first : second).push_back(r);
   ASSERT_FALSE(first.empty());
-  EXPECT_NEAR(first.back().time, 14.75, 1e-6);
+  EXPECT_NEAR(first.back().time, 14.745, 1e-5);
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0].number, 2);
   EXPECT_EQ(second[0].time, 0);
@@ -842,6 +1007,208 @@ TEST_F(TransientTrackingTest, BackwardFromTheFirstStepStopsAtTheTimeLimit) {
   ASSERT_TRUE(run(TrackAction::Backward, view));
   EXPECT_GT(Tracked.Particles[0].BWD_TIME, 0);
   EXPECT_EQ(Tracked.Particles[0].BWD_J, 1);
+}
+
+// Column 3 takes water in through both its faces while it fills its
+// storage (the flows converge on its middle), and lets it go once that is
+// done. A particle there cannot leave while the cell fills: it moves with
+// the water towards the middle until the time step ends and goes on with the
+// next step's flow. It stops only where no later time step can take it on.
+TEST_F(TransientTrackingTest, AParticleInACellWithoutAnExitWaitsForTheNextTimeStep) {
+  const Flow filling_then_through = [](int j, int kper) { return kper == 1 ? (j < 3 ? 2.5f : -2.5f) : 5.0f; };
+  const Flow filling = [](int j, int) { return j < 3 ? 2.5f : -2.5f; };
+  // From x = 23 the particle closes on the middle as 25 - 2 e^(-0.2 t); after
+  // the 10 time units of period 1 it crosses the rest to x = 40 at 2 (less
+  // the 5 mm it is put into column 4).
+  const double waited_and_moved = 17.5 + std::exp(-2.0) - 0.0025;
+  const struct {
+    const char* name;
+    std::vector<Period> periods;
+    Flow flow;
+    std::int16_t tracking_mode;
+    bool stop_at_time_limit;
+    int column;
+    double time;
+    bool stopped;
+  } cases[] = {
+      {"transient: on with the next step", {{10}, {100}}, filling_then_through, 2, false, 5, waited_and_moved, true},
+      {"transient, to the time limit", {{10}, {100}}, filling_then_through, 2, true, 5, waited_and_moved, true},
+      {"steady: stopped at once", {{10}, {100}}, filling_then_through, 1, false, 3, 0, true},
+      {"no later step: stopped at the step's end", {{10}}, filling, 2, false, 3, 10, true},
+      {"no later step, to the time limit", {{10}}, filling, 2, true, 3, 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    periods_model(c.periods, c.flow);
+    Track.Settings.TrackingMode = c.tracking_mode;
+    Track.StopAtTimeLimit = c.stop_at_time_limit;
+    particle(3, 1, 0.3f, 0.5f);
+    RecordingView view;
+    ASSERT_TRUE(run(TrackAction::Forward, view));
+    const ParticleRecord& p = Tracked.Particles[0];
+    EXPECT_EQ(p.FWD_J, c.column);
+    EXPECT_NEAR(p.FWD_TIME, c.time, 1e-5);
+    EXPECT_EQ(p.FWD_STOPPED, c.stopped);
+    if (c.column == 3 && c.time > 0) {
+      EXPECT_NEAR(p.FWD_X, 0.5 - 0.2 * std::exp(-2.0), 1e-5);
+    }
+  }
+  // Backward the same holds for a cell that gives water out through both
+  // faces (from storage) during period 2: traced back from the start of
+  // period 3, the particle waits through period 2 in the middle of the cell
+  // and then goes back 10 m with period 1's flow.
+  periods_model({{10}, {100}, {10}}, [](int j, int kper) { return kper == 2 ? (j < 3 ? -2.5f : 2.5f) : 2.5f; });
+  Track.StopAtTimeLimit = true;
+  const ParticleRecord& p = from_period(3, 3, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Backward, view));
+  EXPECT_NEAR(p.BWD_TIME, 110, 1e-6);
+  EXPECT_EQ(p.BWD_J, 2);
+  EXPECT_NEAR(p.BWD_X, 0.4995, 1e-5);
+  EXPECT_FALSE(p.BWD_STOPPED);
+}
+
+// Where the water of such a cell leaves through a well (forward) or comes
+// from one (backward) rather than going into or coming out of storage, the
+// particle ends there at once, whether particles stop at sinks or not.
+TEST_F(TransientTrackingTest, AParticleInACellWithoutAnExitEndsAtItsWell) {
+  for (TrackAction action : {TrackAction::Forward, TrackAction::Backward}) {
+    const bool forward = action == TrackAction::Forward;
+    SCOPED_TRACE(forward ? "forward: pumping" : "backward: injecting");
+    const float inward = forward ? 2.5f : -2.5f;
+    periods_model(
+        {{10}, {100}, {10}}, [&](int j, int kper) { return kper == 2 ? (j < 3 ? inward : -inward) : 2.5f; }, 0,
+        {"WELLS"}, [&](std::string_view, int j, int kper) { return kper == 2 && j == 3 ? -2 * inward : 0.0f; });
+    Track.Record.MenuState(4, 3) = 2;
+    data_layer(11, 2, 1, {0, 0, -2 * inward, 0, 0});
+    Track.StopAtSinks = false;
+    const ParticleRecord& p = from_period(forward ? 2 : 3, 3, 0.3f);
+    RecordingView view;
+    ASSERT_TRUE(run(action, view));
+    EXPECT_TRUE(forward ? p.FWD_STOPPED : p.BWD_STOPPED);
+    EXPECT_EQ(forward ? p.FWD_J : p.BWD_J, 3);
+    EXPECT_EQ(forward ? p.FWD_TIME : p.BWD_TIME, 0);
+  }
+}
+
+// A drain in column 3 takes water out from period 2 on, a well in column 2
+// only in period 1; the water moves right at 0.5 throughout. A particle in
+// a cell that becomes a sink at a time step's bound stops there at the
+// bound, forward at the start of period 2, backward (from the start of
+// period 3) at the end of period 1, however long the tracking steps.
+TEST_F(TransientTrackingTest, AParticleStopsWhereItsCellBecomesASinkAtAStepBound) {
+  for (double step : {1.0, 3.0, 1e9})
+    for (TrackAction action : {TrackAction::Forward, TrackAction::Backward}) {
+      const bool forward = action == TrackAction::Forward;
+      SCOPED_TRACE(std::string(forward ? "forward" : "backward") + ", step length " + std::to_string(step));
+      periods_model({{10}, {10}, {10}}, [](int, int) { return 1.25f; }, 0, {"WELLS", "DRAINS"},
+                    [](std::string_view label, int j, int kper) {
+                      if (label.find("WELLS") != std::string_view::npos) return kper == 1 && j == 2 ? -1e-3f : 0.0f;
+                      return kper >= 2 && j == 3 ? -1e-3f : 0.0f;
+                    });
+      Track.Record.MenuState(4, 3) = 2;
+      Track.Record.MenuState(4, 4) = 2;
+      data_layer(11, 1, 1, {0, -1e-3f, 0, 0, 0});
+      data_layer(11, 2, 1, {0});
+      data_layer(11, 3, 1, {0});
+      for (int kper : {2, 3}) data_layer(12, kper, 1, {0, 0, 5, 0, 0});
+      data_layer(12, 1, 1, {0});
+      Track.StopAtSinks = true;
+      Track.StopAtTimeLimit = true;
+      Track.Time.StepLength = step;
+      Track.Time.MaxSteps = 1000;
+      // At x = 21: forward at 26 when period 2 starts, backward at 15.995
+      // when period 1 ends (put 5 mm into column 2).
+      const ParticleRecord& p = from_period(forward ? 1 : 3, 3, 0.1f);
+      RecordingView view;
+      ASSERT_TRUE(run(action, view));
+      EXPECT_TRUE(forward ? p.FWD_STOPPED : p.BWD_STOPPED);
+      EXPECT_EQ(forward ? p.FWD_J : p.BWD_J, forward ? 3 : 2);
+      EXPECT_NEAR(forward ? p.FWD_TIME : p.BWD_TIME, 10, 1e-9);
+      EXPECT_NEAR(forward ? p.FWD_X : p.BWD_X, forward ? 0.6 : 0.5995, 1e-5);
+    }
+}
+
+// The steps of period 1 (length 10, 3 steps) add up to a hair less than 10
+// with a multiplier of 1.1 and to a hair more with 1.05. A run from the first
+// step of period 2 takes the particle on all the same: forward with period
+// 2's flow (2) to the fixed head (7.5, less 5 mm at column 4), backward
+// through period 1 (1) to its start.
+TEST_F(TransientTrackingTest, ARunFromAPeriodsFirstStepTakesItsParticlesWhateverTheStepSums) {
+  for (float multiplier : {1.1f, 1.05f, 1.0f})
+    for (TrackAction action : {TrackAction::Forward, TrackAction::Backward}) {
+      const bool forward = action == TrackAction::Forward;
+      SCOPED_TRACE(std::string(forward ? "forward" : "backward") + ", multiplier " + std::to_string(multiplier));
+      periods_model({{10, 3, multiplier}, {100}}, [](int, int kper) { return 2.5f * float(kper); });
+      Track.StopAtTimeLimit = true;
+      const StepBounds last = Compute_Time_Step_Bounds(Track.Time, 3, 1), next = Compute_Time_Step_Bounds(Track.Time, 1, 2);
+      EXPECT_EQ(last.end, next.start);
+      const ParticleRecord& p = from_period(2, 3, 0.5f);
+      RecordingView view;
+      ASSERT_TRUE(run(action, view));
+      EXPECT_NEAR(forward ? p.FWD_TIME : p.BWD_TIME, forward ? 7.4975 : 10, 1e-6);
+      EXPECT_EQ(forward ? p.FWD_J : p.BWD_J, forward ? 5 : 2);
+    }
+}
+
+// Particles that reached the time limit (the end of the last time step
+// forward, the start of the first backward) are done: a run again loads no
+// other time step for them, draws nothing and leaves their times.
+TEST_F(TransientTrackingTest, ARunAgainFromTheTimeLimitMovesAndDrawsNothing) {
+  for (TrackAction action : {TrackAction::Forward, TrackAction::Backward}) {
+    const bool forward = action == TrackAction::Forward;
+    SCOPED_TRACE(forward ? "forward" : "backward");
+    periods_model({{10}, {10}}, [](int, int kper) { return 0.25f * float(kper); });  // v = 0.1, then 0.2
+    Track.StopAtTimeLimit = true;
+    const ParticleRecord& p = from_period(forward ? 1 : 2, 2, 0.05f);
+    RecordingView first;
+    ASSERT_TRUE(run(action, first));
+    ASSERT_NEAR(forward ? p.FWD_TIME : p.BWD_TIME, forward ? 20 : 10, 1e-9);
+    ASSERT_FALSE(forward ? p.FWD_STOPPED : p.BWD_STOPPED);
+    RecordingView again;
+    ASSERT_TRUE(run(action, again));
+    EXPECT_TRUE(again.plan.empty());
+    EXPECT_NEAR(forward ? p.FWD_TIME : p.BWD_TIME, forward ? 20 : 10, 1e-9);
+  }
+}
+
+// Without the time limit a particle goes on beyond the last time step with
+// that step's flow, in a later run as in the first: from where the last run
+// left it, also when that last step is the current one.
+TEST_F(TransientTrackingTest, BeyondTheLastStepARunAgainGoesOnWithTheLastStepsFlow) {
+  {
+    SCOPED_TRACE("from the last step");
+    periods_model({{10}, {10}}, [](int, int kper) { return 0.25f * float(kper); });  // v = 0.1, then 0.2
+    Track.Time.StepLength = 50;
+    Track.Time.MaxSteps = 1;
+    const ParticleRecord& p = from_period(2, 2, 0.05f);  // x = 10.5
+    RecordingView view;
+    ASSERT_TRUE(run(TrackAction::Forward, view));
+    // 10 m at 0.2 in 50 time units, into column 3 (5 mm past its face).
+    ASSERT_DOUBLE_EQ(p.FWD_TIME, 50);
+    ASSERT_EQ(p.FWD_J, 3);
+    EXPECT_NEAR(Track.X_EDGE[p.FWD_J - 1] + p.FWD_X * 10, 20.505, 1e-4);
+    ASSERT_TRUE(run(TrackAction::Forward, view));
+    EXPECT_DOUBLE_EQ(p.FWD_TIME, 100);
+    EXPECT_EQ(p.FWD_J, 4);
+    EXPECT_NEAR(Track.X_EDGE[p.FWD_J - 1] + p.FWD_X * 10, 30.51, 1e-4);
+  }
+  SCOPED_TRACE("from the first step");
+  periods_model({{10}, {10}}, [](int, int kper) { return 0.25f * float(kper); });
+  Track.Time.StepLength = 15;
+  Track.Time.MaxSteps = 2;
+  particle(2, 1, 0.05f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  const ParticleRecord& p = Tracked.Particles[0];
+  // 1 m in period 1, 2 m in period 2 and 2 m in the 10 time units beyond.
+  ASSERT_DOUBLE_EQ(p.FWD_TIME, 30);
+  EXPECT_NEAR(Track.X_EDGE[p.FWD_J - 1] + p.FWD_X * 10, 15.5, 1e-4);
+  // 6 m at 0.2, into column 3 (5 mm past its face).
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  EXPECT_DOUBLE_EQ(p.FWD_TIME, 60);
+  EXPECT_EQ(p.FWD_J, 3);
+  EXPECT_NEAR(Track.X_EDGE[p.FWD_J - 1] + p.FWD_X * 10, 21.505, 1e-4);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
@@ -46,6 +48,7 @@
 #include "platform/scripted_ui.h"
 #include "platform/shell.h"
 #include "programs/aquon32/conversion/old_model_files.h"
+#include "support/result_files/result_file_writer.h"
 
 namespace {
 
@@ -289,9 +292,37 @@ class RunRoads : public aq_test::DemoWindowTest {
     open(model);
   }
 
+  void enter_transport_data();
+
+  // Models > MT3DMS > Initial Concentration: the species dialog opens; act
+  // is done on its grid, then Close is clicked.
+  void species_dialog(const std::function<void(QTableWidget*)>& act) {
+    QTimer answer;
+    bool seen = false;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (!d || d->objectName() != "MT3DMS_Species") return;
+      seen = true;
+      act(d->findChild<QTableWidget*>("TDBGrid1"));
+      d->findChild<QPushButton*>("Command1_0")->click();
+    });
+    answer.start(5);
+    window->command("packages_mt3dmsStartingConc")->trigger();
+    answer.stop();
+    ASSERT_TRUE(seen);
+  }
+
   fs::path engine;
   std::vector<std::string> started;
 };
+
+// The space bar on a cell of the species grid, as the user switches Active
+// (column 2) or Mobile (column 3) of a species (row 0 is species 1).
+void press_space(QTableWidget* grid, int row, int column) {
+  grid->setCurrentCell(row, column);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(grid, &press);
+}
 
 // Every MODFLOW-96 package and option the import takes, each from files of
 // its own: recharge options 1, 2 and 3 and ET options 1 and 2 write the
@@ -335,7 +366,10 @@ TEST_F(RunRoads, EveryImportedPackageAndOptionReachesItsEngines) {
        {true, "IBS 20 ibs.dat\n",
         {{"ibs.dat", "50 0\n1\nCONSTANT 5\nCONSTANT 0.001\nCONSTANT 0.01\nCONSTANT 0\n0 0 0 0 0 0\n"}}}},
       {"SSOR solver", {false, "SOR 17 sor.dat\n", {{"sor.dat", "30\n1.5 0.001 2\n"}}}},
-      {"PCG2 solver", {false, "PCG 23 pcg.dat\n", {{"pcg.dat", "40 20 1\n0.001 0.01 1 0 1 0 0.5\n"}}}},
+      // MODFLOW reads this solver's lines in fixed columns in any model.
+      {"PCG2 solver",
+       {false, "PCG 23 pcg.dat\n",
+        {{"pcg.dat", "        40        20         1\n     0.001      0.01         1         0         1         0       0.5\n"}}}},
       {"DE45 solver", {false, "DE4 20 de4.dat\n", {{"de4.dat", "50 7 6 5\n2 1 1.0 0.001 3\n"}}}},
   };
   int n = 0;
@@ -553,10 +587,12 @@ std::string link_header() {
 // A model with transport data reaches MT3D, MT3DMS and MOC3D. The data of a
 // species that is not active are not asked for, those of an active one
 // are; MOC3D's porosity file is named when it is gone.
-TEST_F(RunRoads, TransportRunsReachTheirEnginesAndNameOnlyWhatTheyRead) {
-  open(made("transport"));
+// Gives the open model the data of the transport runs: porosity, ICBUND,
+// MT3D's initial concentrations and those of MT3DMS species 1, the only
+// active species; species 2 had its data once, it is not active now and
+// its file is gone. Its flow run has left the link file.
+void RunRoads::enter_transport_data() {
   const aq::FileContext ctx = aq::File_Context(aq::CurrentModel.base(), aq::Model.Record);
-  // Porosity, ICBUND, MT3D's initial concentrations and species 1's.
   for (auto [code, value] : {std::pair{6, 0.25f}, {40, 1.0f}, {41, 0.0f}, {201, 0.0f}})
     ASSERT_TRUE(aq::Create_Data_File(ctx, code, value, aq::Report::Quiet).ok);
   aq::MenuState& m = aq::Model.Record.MenuState;
@@ -567,12 +603,16 @@ TEST_F(RunRoads, TransportRunsReachTheirEnginesAndNameOnlyWhatTheyRead) {
   aq::Reset_Species(aq::Species);
   aq::Species.Species[1].Active = -1;
   aq::Species.Species[1].InitialConcentration = -1;
-  // Species 2 had its data once; it is not active now and its file is gone.
   aq::Species.Species[2].Active = 0;
   aq::Species.Species[2].InitialConcentration = -1;
-  const fs::path species_file = aq::With_Suffix(aq::CurrentModel.base(), ".spe");
-  ASSERT_EQ(aq::Write_Species_File(aq::Species, species_file), "");
+  ASSERT_EQ(aq::Write_Species_File(aq::Species, aq::With_Suffix(aq::CurrentModel.base(), ".spe")), "");
   std::ofstream(aq::CurrentModel.ModelFolder / "mt3d.flo", std::ios::binary) << link_header();
+}
+
+TEST_F(RunRoads, TransportRunsReachTheirEnginesAndNameOnlyWhatTheyRead) {
+  open(made("transport"));
+  enter_transport_data();
+  const fs::path species_file = aq::With_Suffix(aq::CurrentModel.base(), ".spe");
 
   const struct {
     const char* command;
@@ -610,6 +650,125 @@ TEST_F(RunRoads, TransportRunsReachTheirEnginesAndNameOnlyWhatTheyRead) {
   }
   fs::rename(dir.path() / "kept", porosity);
   expect_aqtrak_starts("a transport model");
+}
+
+
+// What MT3DMS reads for its species, said before its run: with no species
+// active the basic transport file would hold NCOMP 0 and no starting
+// concentrations, on which MT3DMS stops with a read error; with no active
+// species mobile MT3DMS would take the first as mobile. Either is refused
+// before the run dialog, naming the dialog that sets it right, and no file
+// of the run is written.
+constexpr const char* kNoActiveSpecies =
+    "No species of the MT3DMS transport model is active: MT3DMS would have no species to simulate.\r\n"
+    "Choose Models > MT3DMS > Initial Concentration and, in the species table, set Active for the species to be "
+    "simulated. Then run MT3DMS again.";
+constexpr const char* kNoMobileSpecies =
+    "Every active species of the MT3DMS transport model is immobile: MT3DMS would simulate the first of them as "
+    "mobile.\r\n"
+    "Choose Models > MT3DMS > Initial Concentration and, in the species table, set Mobile for at least one "
+    "active species. Then run MT3DMS again.";
+
+void expect_refused_unwritten(const Outcome& o, const char* message) {
+  EXPECT_TRUE(o.dialogs.empty()) << o.said();
+  EXPECT_TRUE(o.started.empty());
+  EXPECT_EQ(o.messages, std::vector<std::string>{message});
+  for (const char* file : {"mtmsbtn1.dat", "mtmsfile", "mtmsfile.nam", "mt3dms.bat"})
+    EXPECT_FALSE(fs::exists(aq::CurrentModel.ModelFolder / file)) << file;
+}
+
+TEST_F(RunRoads, AnMt3dmsRunWithoutAnActiveOrAMobileSpeciesIsRefusedBeforeAnythingIsWritten) {
+  open(made("species"));
+  enter_transport_data();
+  // Species 1 switched off in the species dialog.
+  species_dialog([](QTableWidget* grid) { press_space(grid, 0, 2); });
+  ASSERT_EQ(aq::Species.Species[1].Active, 0);
+  expect_refused_unwritten(run("run_mt3dms"), kNoActiveSpecies);
+  // Active again, but immobile.
+  species_dialog([](QTableWidget* grid) {
+    press_space(grid, 0, 2);
+    press_space(grid, 0, 3);
+  });
+  ASSERT_EQ(aq::Species.Species[1].Mobile, 0);
+  expect_refused_unwritten(run("run_mt3dms"), kNoMobileSpecies);
+  // Mobile: the run reaches MT3DMS with one mobile species.
+  species_dialog([](QTableWidget* grid) { press_space(grid, 0, 3); });
+  const Outcome o = run("run_mt3dms");
+  EXPECT_EQ(o.started, std::vector<std::string>{"mt3dms.bat"}) << o.said();
+  const std::string btn = text_of(aq::CurrentModel.ModelFolder / "mtmsbtn1.dat");
+  // NLAY, NROW, NCOL, NPER, then NCOMP and MCOMP.
+  EXPECT_NE(btn.find("\r\n         2        10        10         1         1         1\r\n"), std::string::npos)
+      << btn.substr(0, 300);
+  // MT3D and MOC3D simulate one solute, whatever the species table holds.
+  species_dialog([](QTableWidget* grid) { press_space(grid, 0, 2); });
+  for (const auto& [command, batch] : {std::pair{"run_mt3d", "mt3d.bat"}, {"run_moc3d", "moc3d.bat"}}) {
+    const Outcome one = run(command);
+    EXPECT_EQ(one.started, std::vector<std::string>{batch}) << one.said();
+  }
+}
+
+// A model of the earlier release converted with the MT3DMS marks set
+// (ICBUND, porosity, initial concentrations, advection) has no active
+// species: the run is refused until the species dialog activates one.
+TEST_F(RunRoads, AConvertedModelWithoutAnActiveSpeciesIsRefusedUntilOneIsActivated) {
+  aq_test::OldModel old(3, 2, 1);
+  write_older_flow_model(old, true);
+  std::string ini = text_of(old.dir.path() / "old.ini");
+  for (aq::MenuCell c : {aq::cells::Porosity, aq::MenuCell{12, 3}, aq::MenuCell{15, 1}, aq::MenuCell{15, 2}})
+    ini += "MENU_" + std::to_string(c.i) + "_" + std::to_string(c.j) + "=2\r\n";
+  old.text(".ini", ini);
+  for (auto [code, value] : {std::pair{6, 0.25f}, {40, 1.0f}}) {
+    old.data_set(code, {{1, old.layer(value)}});
+    old.record(code, 1, 1);
+  }
+  const aq::OldModelResult r = old.convert();
+  ASSERT_EQ(r.ok, -1) << r.problem;
+  open(r.model_path);
+  ASSERT_TRUE(aq::Is_On(aq::Model.Record.MenuState, {15, 1}));
+  std::ofstream(aq::CurrentModel.ModelFolder / "mt3d.flo", std::ios::binary) << link_header();
+  expect_refused_unwritten(run("run_mt3dms"), kNoActiveSpecies);
+  species_dialog([](QTableWidget* grid) { press_space(grid, 0, 2); });
+  const Outcome o = run("run_mt3dms");
+  EXPECT_EQ(o.started, std::vector<std::string>{"mt3dms.bat"}) << o.said();
+}
+
+// Tools > Water Budget on an imported model whose output control saves no
+// cell-by-cell flows: MODFLOW has left budget.dat empty, and the command
+// says so before its dialog, as it does for a missing file; nothing is
+// written and the engine is not started. With the flows saved the engine
+// is started on them.
+TEST_F(RunRoads, AWaterBudgetWithoutCellByCellFlowsIsRefusedBeforeTheEngine) {
+  open(import("budget", kRechargeOption1));
+  const fs::path folder = aq::CurrentModel.ModelFolder;
+  // AQUBL.BAT names the engine in the program folder.
+  platform::set_checked_batch_runner(
+      [this](const fs::path& batch, const fs::path&, const platform::RunCheck&, std::string*) {
+        started.push_back(batch.filename().string());
+        return true;
+      });
+  std::ofstream(folder / "budget.dat", std::ios::binary).close();
+  const Outcome empty = run("run_water_budget");
+  EXPECT_TRUE(empty.dialogs.empty()) << empty.said();
+  EXPECT_TRUE(empty.started.empty());
+  std::string shown = folder.string();
+  if (shown.back() != '/') shown += '/';
+  EXPECT_EQ(empty.messages,
+            std::vector<std::string>{
+                "The file " + shown +
+                "BUDGET.DAT holds no cell-by-cell flow terms: the flow simulation saved none. Prior to calculating "
+                "water budget, check the output term 'Cell-by-cell flow terms' in the Modflow Output Control dialog "
+                "box (Models > MODFLOW > Output Control) and run the flow simulation with the Modflow program "
+                "again."});
+  for (const char* file : {"WBLZONE.DAT", "WBLFILE", "AQUBL.BAT", "WATERBDG.DAT"})
+    EXPECT_FALSE(fs::exists(folder / file)) << file;
+
+  // MODFLOW-96 writes its budget records between record markers.
+  aqtest::Write_Budget_File(folder / "budget.dat", 1, {3, 2, 1}, {{1, 1}}, {"FLOW RIGHT FACE "},
+                            [](std::string_view, int, int, int, int, int) { return 1.0f; });
+  const Outcome saved = run("run_water_budget");
+  EXPECT_EQ(saved.dialogs, std::vector<std::string>{"Water_Budget"}) << saved.said();
+  EXPECT_EQ(saved.started, std::vector<std::string>{"AQUBL.BAT"}) << saved.said();
+  EXPECT_EQ(text_of(folder / "WBLFILE"), "WBLZONE.DAT\r\nbudget.dat\r\nWATERBDG.DAT\r\n 1 \r\n 2 \r\n 3 \r\n 1 \r\n");
 }
 
 }  // namespace

@@ -135,6 +135,27 @@ class FixedModel : public ::testing::Test {
   ImportFolders f;
 };
 
+// Imports a copy of the source model whose file holds `to` in place of
+// `from`: the import fails with problem alone and leaves only its protocol.
+void Expect_Refused(const ImportFolders& source, const std::string& file, const std::string& from,
+                    const std::string& to, const std::string& problem, ImportFolders& damaged) {
+  for (const auto& entry : std::filesystem::directory_iterator(source.source.path())) {
+    std::string text = aq_test::File_Text(entry.path());
+    if (entry.path().filename() == file) {
+      const auto at = text.find(from);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, from.size(), to);
+    }
+    damaged.put(entry.path().filename().string(), text);
+  }
+  EXPECT_EQ(damaged.run().ok, 0);
+  EXPECT_EQ(damaged.result.problems, std::vector<std::string>{problem});
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(damaged.target.path()))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"protocol.cvt"});
+}
+
 TEST_F(FixedModel, ProtocolListsEveryListedPackageAndMarksTheFailedOne) {
   f.put("rch.dat", "         1        50\n         1         0\n        18         1          (A10)        -1\n");
   int last_done = -1, total = 0;
@@ -238,6 +259,48 @@ TEST_F(FixedModel, OutputControlComesInWhereTheModelsOwnCanHoldIt) {
                 "Models > MODFLOW > Output Control");
       EXPECT_EQ(oc, aq::Model_File_Defaults().OutputControl);
     }
+  }
+}
+
+// MODFLOW-96 reads every flag of an output control in the numeric form and
+// stops at one it cannot read, as in any other package: the import fails
+// naming it, where before it only left the output control out.
+TEST_F(FixedModel, OutputControlModflowStopsAtFailsTheImport) {
+  const std::string reuse = "        -1         0         0         0\n";
+  const std::string heading = "         0         0        30         0\n";
+  const std::string good = heading + reuse + reuse + reuse + reuse + reuse + reuse;
+  const std::string tail = reuse + reuse + reuse + reuse;
+  const struct {
+    std::string oc;
+    std::string problem;
+  } cases[] = {
+      {"\xEF\xBB\xBF" + good,
+       "Output Control: oc.dat, line 1: item 1 of the print formats and save units holds \"\xEF\xBB\xBF       \" "
+       "where an integer is expected."},
+      {"       1.5         0        30         0\n" + good.substr(heading.size()),
+       "Output Control: oc.dat, line 1: item 1 of the print formats and save units holds \"       1.5\" where an "
+       "integer is expected."},
+      // Only PERIOD, HEAD, DRAWDOWN and COMPACT start the words form.
+      {"OUTPUT CONTROL\n" + good.substr(heading.size()),
+       "Output Control: oc.dat, line 1: item 1 of the print formats and save units holds \"OUTPUT CON\" where an "
+       "integer is expected."},
+      {heading + reuse + "        -1         0         -         0\n" + tail,
+       "Output Control: oc.dat, line 3: item 3 of INCODE, IHDDFL, IBUDFL and ICBCFL of stress period 2, time step 1 "
+       "holds \"         -\" where an integer is expected."},
+      {heading + reuse + "         0         1         0         0\n         0         x         0         0\n" + tail,
+       "Output Control: oc.dat, line 4: item 2 of the output flags of stress period 2, time step 1 holds \"         "
+       "x\" where an integer is expected."},
+      {heading + reuse + reuse + reuse + reuse + reuse,
+       "Output Control: oc.dat ends before INCODE, IHDDFL, IBUDFL and ICBCFL of stress period 3, time step 3."},
+  };
+  f.put("oc.dat", good);
+  f.run_clean();
+  EXPECT_EQ(f.protocol().back(), "Output Control--- OK");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.oc);
+    ImportFolders damaged;
+    ASSERT_NO_FATAL_FAILURE(Expect_Refused(f, "oc.dat", good, c.oc, c.problem, damaged));
+    EXPECT_EQ(damaged.protocol().back(), "Output Control--- ERROR");
   }
 }
 
@@ -365,21 +428,71 @@ TEST_F(FixedModel, NumbersModflowRefusesFailTheImportNamingFileLineAndWhatWasExp
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to);
     ImportFolders damaged;
-    for (const auto& entry : std::filesystem::directory_iterator(f.source.path())) {
-      std::string text = aq_test::File_Text(entry.path());
-      if (entry.path().filename() == c.file) {
-        const auto at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, c.from.size(), c.to);
-      }
-      damaged.put(entry.path().filename().string(), text);
-    }
-    EXPECT_EQ(damaged.run().ok, 0);
-    EXPECT_EQ(damaged.result.problems, std::vector<std::string>{c.problem});
-    std::vector<std::string> left;
-    for (const auto& e : std::filesystem::directory_iterator(damaged.target.path()))
-      left.push_back(e.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"protocol.cvt"});
+    ASSERT_NO_FATAL_FAILURE(Expect_Refused(f, c.file, c.from, c.to, c.problem, damaged));
+  }
+}
+
+// Values MODFLOW-96 reads and then stops at, or cannot solve with (it
+// divides by zero, runs no iteration, computes no number), fail the import
+// too, naming the line and what MODFLOW needs.
+TEST_F(FixedModel, ValuesModflowStopsAtFailTheImportNamingLineAndWhatItNeeds) {
+  const std::string sip2 = "         1      0.01         1                   2\n";
+  const struct {
+    const char* file;
+    std::string from, to;
+    std::string problem;
+  } cases[] = {
+      {"bas.dat", "        20         2       1.5", "        20         0       1.5",
+       "BASIC Package: bas.dat, line 18: The number of time steps NSTP of stress period 2 is 0; MODFLOW-96 needs at "
+       "least one time step."},
+      // The time steps are tested first.
+      {"bas.dat", "        10         1         1", "         0        -3         0",
+       "BASIC Package: bas.dat, line 17: The number of time steps NSTP of stress period 1 is -3; MODFLOW-96 needs "
+       "at least one time step."},
+      {"bas.dat", "        30         3         1", "         0         3         1",
+       "BASIC Package: bas.dat, line 19: The length PERLEN of stress period 3 is 0; MODFLOW-96 needs a length "
+       "greater than 0."},
+      // Too small for single precision: MODFLOW reads 0.
+      {"bas.dat", "        20         2       1.5", "     1E-50         2       1.5",
+       "BASIC Package: bas.dat, line 18: The length PERLEN of stress period 2 is 0; MODFLOW-96 needs a length "
+       "greater than 0."},
+      {"bas.dat", "        20         2       1.5", "        20         2      -1.5",
+       "BASIC Package: bas.dat, line 18: The time-step multiplier TSMULT of stress period 2 is -1.5; MODFLOW-96 "
+       "needs a multiplier greater than 0."},
+      {"sip.dat", "        50         5\n", "        50         0\n",
+       "SIP Package: sip.dat, line 1: The number of iteration parameters NPARM is 0; MODFLOW-96 needs at least 2 to "
+       "compute its iteration parameters."},
+      {"sip.dat", "        50         5\n", "        50         1\n",
+       "SIP Package: sip.dat, line 1: The number of iteration parameters NPARM is 1; MODFLOW-96 needs at least 2 to "
+       "compute its iteration parameters."},
+      {"sip.dat", "        50         5\n", "         0         5\n",
+       "SIP Package: sip.dat, line 1: The maximum number of iterations MXITER is 0; MODFLOW-96 needs at least 1, or "
+       "no time step converges."},
+      {"sip.dat", sip2, "         1      0.01         0     -0.01         2\n",
+       "SIP Package: sip.dat, line 2: The iteration parameter seed WSEED is -.01; MODFLOW-96 raises it to "
+       "fractional powers and needs a seed of 0 or more."},
+      {"pcg.dat", "        40        20         1\n", "        40         0         1\n",
+       "PCG2 Package: pcg.dat, line 1: The maximum number of inner iterations ITER1 is 0; MODFLOW-96 needs at least "
+       "1, or no time step converges."},
+      {"pcg.dat", "        40        20         1\n", "        -1        20         1\n",
+       "PCG2 Package: pcg.dat, line 1: The maximum number of outer iterations MXITER is -1; MODFLOW-96 needs at "
+       "least 1, or no time step converges."},
+      {"rch.dat", "         1        50\n", "         0        50\n",
+       "Recharge Package: rch.dat, line 1: The recharge option NRCHOP is 0; MODFLOW-96 takes 1 to 3."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    ImportFolders damaged;
+    ASSERT_NO_FATAL_FAILURE(Expect_Refused(f, c.file, c.from, c.to, c.problem, damaged));
+  }
+  // What MODFLOW solves with still imports: a computed seed may be
+  // negative, and two parameters take the seed's whole powers only.
+  for (const char* sip : {"        50         5\n         1      0.01         1     -0.01         2\n",
+                          "        50         2\n         1      0.01         0     -0.01         2\n"}) {
+    SCOPED_TRACE(sip);
+    f.put("sip.dat", sip);
+    f.run_clean();
+    EXPECT_EQ(f.settings.SIP1.WSEED, -0.01f);
   }
 }
 
@@ -414,6 +527,8 @@ TEST_F(FixedModel, EveryFormModflowReadsStillReads) {
   f.put("bas.dat", text);
   std::string wel = aq_test::File_Text(f.source.path() / "wel.dat");
   wel.replace(wel.find("      -100\n"), 11, "      -100 well no. 1 (x)\n");
+  // A comma ends a fixed field early; the next field starts after it.
+  wel.replace(wel.find("         1         2         3      -250\n"), 41, "1,2,3,-250\n");
   f.put("wel.dat", wel);
   f.put("sip.dat", "        50         5 the solver\n        1.    1.D-02         1        E0         2\n");
   f.run_clean();
@@ -515,6 +630,27 @@ TEST(FreeModel, FreeAnywhereOnTheOptionsLineMakesEveryLaterFileWords) {
   EXPECT_EQ(aq::Model, model_before);
   EXPECT_EQ(aq::Times.PERLEN[1], perlen_before);
   EXPECT_EQ(aq::Layers.LAYCON[1], 2);
+}
+
+// In a free-format model MODFLOW reads each step's flags as a list, which
+// may run over lines; a cross section has one line of layer flags.
+TEST(FreeModel, OutputControlFlagsAreListsAndACrossSectionHasOneLineOfThem) {
+  ImportFolders f;
+  f.put("model.nam", "BAS 1 bas.dat\nBCF 11 bcf.dat\nOC 22 oc.dat\n");
+  f.put("bas.dat", "h\nh\n2 1 3 1 1\nXSECTION FREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 1 1\n");
+  f.put("bcf.dat", "1 50 -1E30 0 1 1 0\n0 0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\n"
+                   "CONSTANT 500\nCONSTANT 0.1\nCONSTANT 400\n");
+  f.put("oc.dat", "0 0 30 0\n1 1\n0 0\n1 0 1 0\n");
+  f.run_clean();
+  EXPECT_EQ(f.protocol().back(), "Output Control--- OK");
+  EXPECT_EQ(f.settings.OutputControl.IHDSV, -1);
+  EXPECT_EQ(f.settings.OutputControl.ICBCFL, 0);
+
+  f.put("oc.dat", "0 0 30 0\n1 1 1.5 0\n1 0 1 0\n");
+  EXPECT_EQ(f.run().ok, 0);
+  EXPECT_EQ(f.result.problems,
+            std::vector<std::string>{"Output Control: oc.dat, line 2: INCODE, IHDDFL, IBUDFL and ICBCFL of stress "
+                                     "period 1, time step 1 holds \"1.5\" where an integer is expected."});
 }
 
 // A free-format model of 3 columns, 2 rows, one layer and two stress periods.
@@ -741,6 +877,54 @@ TEST(NameFile, TwoEntriesOfOneUnitAreNamedInTheProtocol) {
   apart.run_clean();
   EXPECT_TRUE(apart.table.unit_clashes.empty());
   EXPECT_EQ(apart.protocol().front(), "BASIC Package --- OK");
+}
+
+// MODFLOW-96 reads a unit number as an integer of 20 columns and opens the
+// file on it: what it cannot read or open on stops it at the name file, and
+// a package on unit 0 it leaves out. The import fails with the line; the
+// forms it reads import.
+TEST(NameFile, UnitNumbersModflowCannotTakeFailTheImport) {
+  const std::string wel = "the unit number of the WEL entry";
+  const struct {
+    const char* entry;
+    std::string problem;  // empty: imported
+  } cases[] = {
+      {"WEL 11.5 wel.dat", "model.nam, line 3: " + wel + " holds \"11.5\" where an integer is expected."},
+      {"WEL 1e1 wel.dat", "model.nam, line 3: " + wel + " holds \"1e1\" where an integer is expected."},
+      {"WEL 2147483648 wel.dat", "model.nam, line 3: " + wel + " holds \"2147483648\" where an integer is expected."},
+      {"WEL 6x wel.dat", "model.nam, line 3: " + wel + " holds \"6x\" where an integer is expected."},
+      {"WEL -11 wel.dat", "model.nam, line 3: " + wel + " is -11; MODFLOW-96 opens files on units 0 and above."},
+      {"wel 0 wel.dat",
+       "model.nam, line 3: " + wel +
+           " is 0, with which MODFLOW-96 does not read the file; a package needs a unit number of 1 or more."},
+      // An entry the import does not read stops MODFLOW all the same.
+      {"WEL 12 wel.dat\nDATA(BINARY) 4x1 heads.hd",
+       "model.nam, line 4: the unit number of the DATA(BINARY) entry holds \"4x1\" where an integer is expected."},
+      {"WEL +12 wel.dat", ""},
+      {"WEL 012 wel.dat", ""},
+      {"WEL '12' wel.dat", ""},
+      {"WEL 12 wel.dat\nDATA(BINARY) 0 heads.hd", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ImportFolders f;
+    Put_Free_Frame(f, std::string(c.entry) + "\n");
+    f.put("wel.dat", "1 50\n1\n1 1 2 -100\n-1\n");
+    // Picking the name file lets the convert button on: the import says why.
+    EXPECT_EQ(aq::Read_Modflow_Name_File(f.name_file(), f.table), -1);
+    f.run();
+    if (c.problem.empty()) {
+      EXPECT_EQ(f.result.problems, std::vector<std::string>{});
+      EXPECT_EQ(f.cell(11, 1, 1, 2, 1), -100);
+      continue;
+    }
+    EXPECT_EQ(f.result.ok, 0);
+    EXPECT_EQ(f.result.problems, std::vector<std::string>{"Name File: " + c.problem});
+    const auto lines = f.protocol();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Name File     --- ERROR");
+    EXPECT_EQ(lines[1], "    " + c.problem);
+  }
 }
 
 // ------------------------------------------------------------ what the model cannot hold
@@ -1115,6 +1299,49 @@ TEST(PackagesAsModflowReadsThem, SolverLines) {
       EXPECT_EQ(m.Record.MenuState(aq::cells::Ssor.i, aq::cells::Ssor.j), 2);
     }
   }
+}
+
+// The solvers' settings MODFLOW-96 stops at or cannot iterate with; the
+// conjugate-gradient solver's lines stand in fixed columns even in a
+// free-format model.
+TEST(PackagesAsModflowReadsThem, SolverSettingsModflowCannotRunWith) {
+  const struct {
+    const char* entry;
+    const char* file;
+    std::string problem;  // empty: imported
+  } cases[] = {
+      {"DE4 20 s.dat", "50 0 0 0\n0 1 1.0 0.001 3\n",
+       "Direct Solution Package: s.dat, line 2: The frequency of coefficient changes IFREQ is 0; MODFLOW-96 takes 1 "
+       "to 3."},
+      {"DE4 20 s.dat", "50 0 0 0\n4 1 1.0 0.001 3\n",
+       "Direct Solution Package: s.dat, line 2: The frequency of coefficient changes IFREQ is 4; MODFLOW-96 takes 1 "
+       "to 3."},
+      // A direct solution needs no iteration.
+      {"DE4 20 s.dat", "0 0 0 0\n3 1 1.0 0.001 3\n", ""},
+      {"SOR 17 s.dat", "0\n1.5 0.001 2\n",
+       "SOOR Package: s.dat, line 1: The maximum number of iterations MXITER is 0; MODFLOW-96 needs at least 1, or "
+       "no time step converges."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ImportFolders f;
+    Put_Free_Frame(f, std::string(c.entry) + "\n");
+    f.put("s.dat", c.file);
+    f.run();
+    if (c.problem.empty()) {
+      EXPECT_EQ(f.result.problems, std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(f.result.problems, std::vector<std::string>{c.problem});
+    }
+  }
+  ImportFolders f;
+  Put_Free_Frame(f, "PCG 19 s.dat\n");
+  // Two reals that fill their columns: words would run them together.
+  f.put("s.dat", "        40        20         1\n1.0000E-031.0000E-02       1.0         0         1         0       0.5\n");
+  f.run_clean();
+  EXPECT_EQ(f.settings.PCG2.HCLOSE, 0.001f);
+  EXPECT_EQ(f.settings.PCG2.RCLOSE, 0.01f);
+  EXPECT_EQ(f.settings.PCG2.DAMPING, 0.5f);
 }
 
 TEST(PackagesAsModflowReadsThem, CrossSectionArraysHoldARowPerLayer) {

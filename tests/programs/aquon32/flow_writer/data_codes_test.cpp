@@ -105,6 +105,24 @@ TEST(FlowRunDataCodes, TheListIsWhatTheWritersReadInEveryOption) {
          f.layers.InterbedLayer[1] = -1;
          f.model.OPTIONS.NO_MODPATH_ANYWAY = -1;
        }},
+      {"transient, convertible layers: the specific yield of each besides its storage", aq::FlowRun::Modflow,
+       [](FlowModel& f) {
+         f.model.OPTIONS.SIMULATION_MODE = 2;
+         aq::MenuState& m = f.model.Record.MenuState;
+         m(aq::cells::Transient.i, aq::cells::Transient.j) = 2;
+         m(aq::cells::SteadyState.i, aq::cells::SteadyState.j) = 1;
+         f.layers.LAYCON[1] = 3;
+         f.layers.LAYCON[2] = 2;
+         f.layers.StorageMode[1] = -1;
+         f.layers.StorageMode[2] = 0;
+       }},
+      {"MODPATH over confined layers of given transmissivity and leakance", aq::FlowRun::Modflow,
+       [](FlowModel& f) {
+         for (int k : {1, 2}) {
+           f.layers.LAYCON[std::size_t(k)] = 0;
+           f.layers.TransmissivityMode[std::size_t(k)] = f.layers.LeakanceMode[std::size_t(k)] = 0;
+         }
+       }},
       {"MOC3D, with the concentrations of its list files", aq::FlowRun::Moc3d,
        [](FlowModel& f) {
          aq::MenuState& m = f.model.Record.MenuState;

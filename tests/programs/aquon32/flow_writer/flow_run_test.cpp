@@ -504,8 +504,19 @@ class RunCommand : public FlowRun {
       return true;
     };
   }
+  // The pathline program where there is none: its dialog is asked for, and
+  // cancelled, instead. Returns how often it was asked for so far.
+  const int& pathline_program_missing() {
+    aq::Programs.AqtrakProgram = (bin.path() / "missing").string();
+    aq::RunCommands.Show_Aqtrak_Dialog = [this] {
+      ++aqtrak_asked_;
+      return false;
+    };
+    return aqtrak_asked_;
+  }
   aq_test::TempDir bin;
   fs::path engine;
+  int aqtrak_asked_ = 0;
 };
 
 TEST_F(RunCommand, RunStartsMODFLOWInTheModelFolderWithStartitAfterDeletingResults) {
@@ -658,12 +669,7 @@ TEST_F(RunCommand, CompanionProgramsGetTheModelPathAsOneArgument) {
   EXPECT_EQ(m[0].title, "Run Field Interpolator");
 
   // The pathline program: asked for when missing; a cancelled dialog starts nothing.
-  aq::Programs.AqtrakProgram = (bin.path() / "missing").string();
-  int asked = 0;
-  aq::RunCommands.Show_Aqtrak_Dialog = [&] {
-    ++asked;
-    return false;
-  };
+  const int& asked = pathline_program_missing();
   aq::run_AQTRAK();
   EXPECT_EQ(asked, 1);
 }
@@ -762,6 +768,19 @@ TEST_F(RunCommand, PathlineProgramIsNotStartedOnLayersWithoutThickness) {
   aq::run_AQTRAK();
   EXPECT_TRUE(wait_for(twri.dir.path() / "started.txt"));
   EXPECT_EQ(ui.logged(platform::UiRecord::Kind::Message).size(), 1u);
+}
+
+// An elevation file that cannot be read is named, and nothing goes on
+// towards starting the pathline program on elevations nobody could check.
+TEST_F(RunCommand, PathlineProgramIsNotStartedOnAnUnreadableElevationFile) {
+  const fs::path top = aq::Data_Type_File_Path(f.dir.path() / "model", 3);
+  std::ofstream(top, std::ios::binary | std::ios::app) << "xx";
+  const int& asked = pathline_program_missing();
+  aq::run_AQTRAK();
+  const auto m = ui.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].text.rfind("The data file " + top.string() + " is damaged", 0), 0u) << m[0].text;
+  EXPECT_EQ(asked, 0) << "the program was looked for";
 }
 
 // ------------------------------------------------------- water budget

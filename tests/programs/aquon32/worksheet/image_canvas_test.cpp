@@ -178,13 +178,24 @@ TEST_F(Sheet, AClearStartsBothImagesAgainInPlaceWithTheBaseMap) {
   EXPECT_EQ(canvas.screen(), map);
 }
 
+// The same world points, drawn before and after a resize or a zoom, land
+// where the new scale puts them.
 TEST_F(Sheet, AResizeShowsTheSameWorldOnTheNewSize) {
   canvas.set_scale(0, 100, 100, 0);  // y upward, as in the real-world view
+  canvas.box(10, 90, 20, 100, kRed);
+  ASSERT_EQ(canvas.screen_pixel(15, 5), kRed);
   canvas.resize(200, 50);
   canvas.box(10, 90, 20, 100, kRed);
   EXPECT_EQ(canvas.screen_pixel(30, 3), kRed);
   EXPECT_EQ(canvas.screen_pixel(30, 6), kWhite);
   EXPECT_EQ(canvas.screen_pixel(19, 3), kWhite);
+  // A zoom to x 0..50 and y 75..100: 4 pixels a unit across, 2 down.
+  canvas.clear();
+  canvas.set_scale(0, 100, 50, 75);
+  canvas.box(10, 90, 20, 100, kRed);
+  EXPECT_EQ(canvas.screen_pixel(60, 10), kRed);
+  EXPECT_EQ(canvas.screen_pixel(60, 25), kWhite);
+  EXPECT_EQ(canvas.screen_pixel(30, 10), kWhite);
 }
 
 TEST_F(Sheet, DrawLineSetsBothEndPointsAndCirclesKeepTheFillStyle) {

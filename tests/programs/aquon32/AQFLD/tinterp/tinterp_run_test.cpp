@@ -77,22 +77,44 @@ TEST_F(TinterpRun, InputsWithoutATriangulationStopWithAMessageAndKeepTheOldFile)
 
 // A data value near the limit of 32-bit numbers carries the surface past
 // it: nodes without a finite value stop the run like the inputs above, by
-// count, and the earlier grid stays (it was written as "Infinity").
+// count, and the earlier grid stays (it was written as "Infinity" or "NaN").
 TEST_F(TinterpRun, NodesWithoutAFiniteValueStopTheRunAndKeepTheOldFile) {
-  write("out.grd", "old grid");
-  write("aqfld_in.{1}", " 4\r\n 0 0 1\r\n 10 0 2\r\n 5 -10 1.809E+38\r\n 40 -40 4\r\n");
-  write_grid(40, 40);
-  EXPECT_EQ(run_tinterp(), 1);
-  const std::string errors = read("errors.txt");
-  const std::string why =
-      " of 1600 grid nodes could not be computed (the interpolation gave no finite value there: its surface through "
-      "data values as large as 1.809E+38 passes the largest 32-bit number, 3.4028235E+38).\n";
-  ASSERT_EQ(errors.rfind("tinterp stopped: ", 0), 0u) << errors;
-  const std::size_t count_end = errors.find(' ', 17);
-  EXPECT_GT(std::stoi(errors.substr(17, count_end - 17)), 0) << errors;
-  EXPECT_EQ(errors.substr(count_end, why.size()), why) << errors;
-  EXPECT_EQ(read("out.grd"), "old grid");
+  struct Case {
+    const char* what;
+    const char* points;
+    int nx, ny;
+    const char* largest;
+    int count;  // 0: some
+  };
+  const Case cases[] = {
+      {"a surface past the largest number", " 4\r\n 0 0 1\r\n 10 0 2\r\n 5 -10 1.809E+38\r\n 40 -40 4\r\n", 40, 40,
+       "1.809E+38", 0},
+      // Values of opposite sign half a unit apart give gradients past every
+      // 32-bit number; the one node lies straight below a corner of the
+      // hull, where such a gradient times a distance of 0 is no number.
+      {"a single node that is no number", " 3\r\n 1 0 3.3E+38\r\n 1.5 0.5 -3.3E+38\r\n 2 0 1\r\n", 1, 1, "3.3E+38", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("out.grd", "old grid");
+    write("aqfld_in.{1}", c.points);
+    write_grid(c.nx, c.ny);
+    EXPECT_EQ(run_tinterp(), 1);
+    const std::string errors = read("errors.txt");
+    const std::string why = " of " + std::to_string(c.nx * c.ny) +
+                            " grid nodes could not be computed (the interpolation gave no finite value there: its "
+                            "surface through data values as large as " +
+                            c.largest + " passes the largest 32-bit number, 3.4028235E+38).\n";
+    ASSERT_EQ(errors.rfind("tinterp stopped: ", 0), 0u) << errors;
+    const std::size_t count_end = errors.find(' ', 17);
+    const int count = std::stoi(errors.substr(17, count_end - 17));
+    if (c.count > 0) EXPECT_EQ(count, c.count) << errors;
+    else EXPECT_GT(count, 0) << errors;
+    EXPECT_EQ(errors.substr(count_end, why.size()), why) << errors;
+    EXPECT_EQ(read("out.grd"), "old grid");
+  }
   // The same points with an ordinary value give a grid.
+  write_grid(40, 40);
   write("aqfld_in.{1}", " 4\r\n 0 0 1\r\n 10 0 2\r\n 5 -10 3\r\n 40 -40 4\r\n");
   EXPECT_EQ(run_tinterp(), 0) << read("errors.txt");
 }

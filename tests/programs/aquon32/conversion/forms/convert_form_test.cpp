@@ -228,6 +228,78 @@ TEST_F(ConvertForm, AFailedConversionRemovesTheFolderItMadeOnly) {
   EXPECT_EQ(entries(dir.path() / "aq5_1"), std::set<std::string>{"protocol.cvt"});
 }
 
+// File > Convert Model on a name file: what MODFLOW-96 stops at, or cannot
+// run with, fails the import with the file, the line and what was expected,
+// and the open model stays; what it reads is imported and opened.
+TEST_F(ConvertForm, ImportFailsWhereModflowStopsAndOpensWhatItReads) {
+  const std::string bas = "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 1 1\n";
+  const struct {
+    const char* entry;  // a name-file line
+    const char* name;   // and its file
+    std::string text;
+    std::string problem;  // empty: imported and opened
+  } cases[] = {
+      {"RCH 18 rch.dat", "rch.dat", "0 50\n1\nCONSTANT 0.001\n",
+       "Recharge Package: rch.dat, line 1: The recharge option NRCHOP is 0; MODFLOW-96 takes 1 to 3."},
+      {"EVT 15 evt.dat", "evt.dat", "0 50\n1 1 1\nCONSTANT 9\nCONSTANT 0.1\nCONSTANT 2\n",
+       "Evapotranspiration Package: evt.dat, line 1: The ET option NEVTOP is 0; MODFLOW-96 takes 1 to 2."},
+      // Without option 2 MODFLOW reads no layer indicator flag, nor what stands there.
+      {"RCH 18 rch.dat", "rch.dat", "1 50\n1 x\nCONSTANT 0.001\n", ""},
+      // A repeat count of 0 stands for no value: Fortran refuses it.
+      {"BAS 1 bas.dat", "bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nINTERNAL 1 (FREE) 0\n0*1 3*1\n1 1 1\n-999\n",
+       "BASIC Package: bas.dat, line 7: row 1 of the IBOUND array of layer 1, 2 rows of 3 values holds \"0*1\" "
+       "where an integer is expected."},
+      // Unscaled (multiplier 0), a value beyond single precision is refused all the same.
+      {"BAS 1 bas.dat", "bas.dat",
+       "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nINTERNAL 0 (FREE) 0\n5 5 1E39\n5 5 5\n1 1 1\n",
+       "BASIC Package: bas.dat, line 9: row 1 of the starting heads of layer 1, 2 rows of 3 values holds \"1E39\" "
+       "where a number of single precision (below 3.4E+38 in magnitude) is expected."},
+      {"BAS 1 bas.dat", "bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 0 1\n",
+       "BASIC Package: bas.dat, line 9: The number of time steps NSTP of stress period 1 is 0; MODFLOW-96 needs at "
+       "least one time step."},
+      {"SIP 19 sip.dat", "sip.dat", "50 0\n1 0.001 0 0.001 1\n",
+       "SIP Package: sip.dat, line 1: The number of iteration parameters NPARM is 0; MODFLOW-96 needs at least 2 to "
+       "compute its iteration parameters."},
+      {"OC 22 oc.dat", "oc.dat", "0 0 30 0\n1.5 1 0 1\n",
+       "Output Control: oc.dat, line 2: INCODE, IHDDFL, IBUDFL and ICBCFL of stress period 1, time step 1 holds "
+       "\"1.5\" where an integer is expected."},
+      {"WEL 11.5 wel.dat", "wel.dat", "1 50\n0\n",
+       "Name File: model.nam, line 4: the unit number of the WEL entry holds \"11.5\" where an integer is "
+       "expected."},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const fs::path folder = dir.path() / ("case" + std::to_string(++n));
+    fs::create_directories(folder);
+    auto write = [&](const std::string& name, const std::string& text) {
+      std::ofstream(folder / name, std::ios::binary) << text;
+    };
+    const bool own_bas = std::string(c.name) == "bas.dat";
+    write("model.nam", std::string("LIST 6 out.lst\nBAS 1 bas.dat\nBCF 11 bcf.dat\n") +
+                           (own_bas ? "" : std::string(c.entry) + "\n"));
+    write("bas.dat", bas);
+    write("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
+    write(c.name, c.text);
+    aq::CurrentModel = aq::Model_Identity(dir.path() / "open.aq5");
+    ui.clear_log();
+    aq::forms::convert form;
+    choose(form, 1, folder / "model.nam");
+    ASSERT_TRUE(child<QPushButton>(form, "Command2")->isEnabled());
+    form.convert_clicked();
+    if (c.problem.empty()) {
+      EXPECT_TRUE(messages().empty()) << messages().front().text;
+      EXPECT_EQ(aq::CurrentModel.ModelPath, folder / "aq5_1" / "model.aq5");
+      continue;
+    }
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "The MODFLOW model could not be imported, and no model was made. The conversion "
+                                  "protocol is saved in " +
+                                      (folder / "aq5_1" / "protocol.cvt").string() + ".\r\n" + c.problem);
+    EXPECT_EQ(aq::CurrentModel.ModelPath, dir.path() / "open.aq5");
+  }
+}
+
 TEST_F(ConvertForm, SubmodelWindowIsCheckedAgainstTheSourceGrid) {
   aq::forms::convert form;
   choose(form, 2, source_model());

@@ -183,6 +183,37 @@ TEST_F(TransportRun, MissingLinkFileOrTransportDataStopsBeforeTheDialog) {
   EXPECT_FALSE(shown);
 }
 
+// MT3DMS needs an active species, and a mobile one among the active ones
+// (it takes the first as mobile otherwise); data flags of inactive species
+// count for nothing.
+TEST(Mt3dmsSpecies, AnActiveSpeciesAndAMobileOneAmongThemAreNeeded) {
+  using S = aq::SpeciesRecord;
+  const struct {
+    const char* name;
+    std::vector<std::tuple<int, std::int16_t, std::int16_t>> species;  // number, Active, Mobile
+    const char* problem;  // the start of the message, or "" for none
+  } cases[] = {
+      {"none", {}, "No species of the MT3DMS transport model is active"},
+      {"data but inactive", {{1, 0, -1}, {2, 0, -1}}, "No species of the MT3DMS transport model is active"},
+      {"active immobile", {{1, -1, 0}}, "Every active species of the MT3DMS transport model is immobile"},
+      {"immobile and an inactive mobile one", {{1, -1, 0}, {2, 0, -1}}, "Every active species"},
+      {"immobile and a mobile one", {{1, -1, 0}, {4, -1, -1}}, ""},
+      {"the last species alone", {{30, -1, -1}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    aq::SpeciesTable t;
+    for (S& r : t.Species) r.InitialConcentration = -1;
+    for (auto [n, active, mobile] : c.species) {
+      t.Species[static_cast<std::size_t>(n)].Active = active;
+      t.Species[static_cast<std::size_t>(n)].Mobile = mobile;
+    }
+    const std::string problem = aq::Mt3dms_Species_Problem(t);
+    if (*c.problem == '\0') EXPECT_EQ(problem, "");
+    else EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
+  }
+}
+
 // The engines read the link file under the name the name files give it;
 // one in another letter case is not it, and the message names the file as
 // it must be written.
