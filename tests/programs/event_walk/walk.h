@@ -352,7 +352,7 @@ inline void watch_crashes() {
   for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) std::signal(sig, on_crash);
 }
 
-// Aborts a walk whose step has not ended in two minutes: the crash note
+// Aborts a walk whose step has not ended in a minute: the crash note
 // then names the seed and the steps, where a hang would only time out.
 class Watchdog {
  public:
@@ -374,7 +374,7 @@ class Watchdog {
       if (const long now = steps_; now != last) {
         last = now;
         since = std::chrono::steady_clock::now();
-      } else if (std::chrono::steady_clock::now() - since > std::chrono::minutes(2)) {
+      } else if (std::chrono::steady_clock::now() - since > std::chrono::minutes(1)) {
         const std::string note = "hung: " + crash_note();
         [[maybe_unused]] ssize_t w = ::write(2, note.data(), note.size());
         std::signal(SIGABRT, SIG_DFL);
