@@ -40,10 +40,15 @@ function(aq_program name)
   endif()
 endfunction()
 
-# aq_test(name SOURCES ... LIBS ...): one GoogleTest executable per folder,
-# registered with ctest. Tests run with the test folder's build dir as cwd.
+# aq_test(name SOURCES ... LIBS ... [TIMEOUT seconds]): one GoogleTest
+# executable per folder, registered with ctest, each test given the timeout
+# when one is named. Tests run with the test folder's build dir as cwd.
 function(aq_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  set(timeout)
+  if(A_TIMEOUT)
+    set(timeout TIMEOUT ${A_TIMEOUT})
+  endif()
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/programs ${CMAKE_SOURCE_DIR}/tests)
@@ -52,7 +57,7 @@ function(aq_test name)
     AQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" AQ_BIN_DIR="${AQ_BIN_DIR}")
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${timeout})
 endfunction()
 
 # aq_bench(name SOURCES ... LIBS ...): a Google Benchmark program, built but

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QActionGroup>
 #include <QKeyEvent>
@@ -85,6 +86,20 @@ void beep() { platform::ui().beep(); }
 std::string reason_text(const std::string& reason) { return reason.empty() ? "." : " (" + reason + ")."; }
 
 bool busy() { return Is_Busy(MainState, Track, Tracked); }
+
+// A focus event of the user moving the focus (a click, the program's own
+// move), rather than of a menu, a closed dialog or the window's activation
+// handing it back to where it was.
+bool user_moved_focus(const QEvent* event) {
+  switch (static_cast<const QFocusEvent*>(event)->reason()) {
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::MenuBarFocusReason:
+      return false;
+    default:
+      return true;
+  }
+}
 
 // A model command while busy (or without a model) beeps and does nothing.
 bool refused() {
@@ -617,7 +632,9 @@ void aqtrak::open_recent(int k) {
   }
   const std::string path = AqtrakWindowSettings.RecentUsed[std::size_t(k)].Tag;
   if (Check_File_Exists(path)) {
+    // The tool group shows the tool in use, also when the opening fails.
     MainState.ZoomMode = MainState.DeleteMode = false;
+    tools_["set particle"]->setChecked(true);
     MainState.CommandLinePath = path;
     file_open_model();
     MainState.CommandLinePath.clear();
@@ -1214,7 +1231,10 @@ void aqtrak::toolbar_click(const QString& key) {
     return;
   }
   if (key == "open") {
+    // The tool group shows the tool in use, also when the dialog is
+    // cancelled.
     MainState.ZoomMode = MainState.DeleteMode = false;
+    tools_["set particle"]->setChecked(true);
     MainState.CommandLinePath.clear();
     file_open_model();
   } else if (key == "set particle") {
@@ -1321,19 +1341,34 @@ bool aqtrak::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == layer_box_ || watched == vertical_box_) {
     const bool layer = watched == layer_box_;
+    auto* box = static_cast<QLineEdit*>(watched);
     bool& editing = layer ? MainState.LayerEditing : MainState.VerticalPositionEditing;
-    if (type == QEvent::FocusIn) {
+    // Only the user entering the box starts an edit: the focus that a
+    // closed menu or dialog or the window's activation gives back would
+    // leave every command refused until Enter was pressed in the box.
+    if (type == QEvent::FocusIn && user_moved_focus(event)) {
       if (tools_["stop"]->isEnabled()) beep();
       else editing = true;
+    } else if (type == QEvent::MouseButtonPress) {
+      // A click in the box that kept the focus after Enter took a layer
+      // starts the next edit.
+      if (box->hasFocus() && !editing && !tools_["stop"]->isEnabled()) editing = true;
     } else if (type == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+      if (key->key() == Qt::Key_Escape) {
+        // The typed value is given up: the box shows the one in use again.
+        box->setText(layer ? QString::number(Track.PlanLayer) : QString::number(Tracked.VerticalPosition));
+        editing = false;
+        views_[0]->setFocus();
+        return true;
+      }
       if (layer) return layer_key(key->key());
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         views_[0]->setFocus();
         return true;
       }
-    } else if (type == QEvent::FocusOut) {
+    } else if (type == QEvent::FocusOut && user_moved_focus(event)) {
       if (layer && MainState.LayerEditing) {
         // A typed layer is taken by Enter or a page key only.
         beep();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <iterator>
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -1283,6 +1286,131 @@ TEST_F(AqtrakEvents, LayerKeysReachThePlanViewFromTheWindowButNotFromTheSections
   key(plan, Qt::Key_Return);
   EXPECT_EQ(Track.PlanLayer, 1);
   EXPECT_EQ(beeps(), 0u);
+}
+
+// After a layer taken in the layer box the focus stays in the box; a menu
+// opened and closed, a dialog closed or the window activated again give it
+// back without the user entering the box, and leave no edit under way:
+// a right-click sets a particle, Run > Forward draws and File > Exit ends
+// the program. A value typed in either box and left by Esc is given up.
+TEST_F(AqtrakEvents, AMenuADialogOrTheActivationAfterTheLayerBoxLockNothing) {
+  ASSERT_GE(Track.NLAY(), 2);
+  aq::WorksheetPicture* plan = window_->plan_view();
+  QMenuBar* bar = window_->menuBar();
+  auto menu_of = [&](const char* command) {
+    for (QMenu* m : bar->findChildren<QMenu*>())
+      if (m->actions().contains(window_->command(command))) return m;
+    ADD_FAILURE() << "no menu holds " << command;
+    return (QMenu*)nullptr;
+  };
+  auto open_menu = [&](QMenu* m) {
+    click(bar, bar->actionGeometry(m->menuAction()).center(), Qt::LeftButton);
+    ASSERT_TRUE(m->isVisible());
+  };
+  // A command chosen with the mouse in its menu; the modal window it opens
+  // closed.
+  auto choose = [&](const char* command, bool modal = false) {
+    QMenu* m = menu_of(command);
+    open_menu(m);
+    if (modal) aq_test::Press_In_Next_Window({});
+    const QPoint p = m->actionGeometry(window_->command(command)).center();
+    QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {}, p);
+    QApplication::processEvents();
+  };
+  QWidget other;
+  other.resize(100, 50);
+  struct Case {
+    const char* what;
+    std::function<void()> event;
+  };
+  const Case cases[] = {
+      {"a menu opened and closed with Esc", [&] {
+         QMenu* m = menu_of("options_environment");
+         open_menu(m);
+         QTest::keyClick(m->windowHandle(), Qt::Key_Escape);
+         QApplication::processEvents();
+       }},
+      {"a menu opened and closed by a click on its title", [&] {
+         QMenu* m = menu_of("help_about");
+         open_menu(m);
+         click(bar, bar->actionGeometry(m->menuAction()).center(), Qt::LeftButton);
+       }},
+      {"a dialog opened from a menu and closed", [&] {
+         choose("help_about", true);
+       }},
+      {"the window deactivated and activated again", [&] {
+         other.show();
+         other.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         other.hide();
+         window_->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int layer = Track.PlanLayer == 1 ? 2 : 1;
+    click(window_->layer_box(), {3, 3}, Qt::LeftButton);
+    key(window_->layer_box(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(handle(), char('0' + layer));
+    key(window_->layer_box(), Qt::Key_Return);
+    ASSERT_EQ(Track.PlanLayer, layer);
+    ASSERT_EQ(QApplication::focusWidget(), window_->layer_box()) << "a new layer leaves the focus in the box";
+    c.event();
+    EXPECT_FALSE(MainState.LayerEditing);
+    const std::size_t beeps_before = beeps();
+    const int particles = Tracked.ParticleCount();
+    click(plan, on_plan(750, 450), Qt::RightButton);
+    ASSERT_EQ(Tracked.ParticleCount(), particles + 1) << "a right-click sets a particle";
+    choose("run_forward");
+    EXPECT_GT(Tracked.Particles.back().FWD_TIME, 0) << "Run > Forward draws";
+    EXPECT_EQ(beeps(), beeps_before);
+    choose("file_exit");
+    EXPECT_FALSE(window_->isVisible()) << "File > Exit ends the program";
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    window_->command("run_restart")->trigger();
+  }
+
+  // Esc gives a typed value up: the box shows the value in use again and
+  // nothing is refused.
+  const int layer = Track.PlanLayer;
+  const float position = Tracked.VerticalPosition;
+  for (QLineEdit* box : {window_->layer_box(), window_->vertical_box()}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    const QString shown = box->text();
+    click(box, {3, 3}, Qt::LeftButton);
+    key(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(handle(), '0');
+    ASSERT_TRUE(MainState.LayerEditing || MainState.VerticalPositionEditing) << "a click in the box starts an edit";
+    key(box, Qt::Key_Escape);
+    EXPECT_EQ(box->text(), shown);
+    EXPECT_FALSE(MainState.LayerEditing || MainState.VerticalPositionEditing);
+    EXPECT_NE(QApplication::focusWidget(), box);
+  }
+  EXPECT_EQ(Track.PlanLayer, layer);
+  EXPECT_EQ(Tracked.VerticalPosition, position);
+  const int particles = Tracked.ParticleCount();
+  click(plan, on_plan(750, 450), Qt::RightButton);
+  EXPECT_EQ(Tracked.ParticleCount(), particles + 1);
+}
+
+// "open" puts the tool back on "set particle", and the tool group shows it
+// so even when the file dialog is cancelled: a right-click then sets a
+// particle, as the button shown promises.
+TEST_F(AqtrakEvents, ACancelledOpenShowsTheSetParticleToolItPutsBack) {
+  for (const char* tool : {"delete particle", "zoom"}) {
+    SCOPED_TRACE(tool);
+    click(toolbar_button(tool), {3, 3}, Qt::LeftButton);
+    ASSERT_TRUE(window_->tool(tool)->isChecked());
+    click(toolbar_button("open"), {3, 3}, Qt::LeftButton);  // no file chosen
+    EXPECT_TRUE(window_->tool("set particle")->isChecked());
+    EXPECT_FALSE(MainState.ZoomMode || MainState.DeleteMode);
+    const int particles = Tracked.ParticleCount();
+    click(window_->plan_view(), on_plan(750, 450), Qt::RightButton);
+    EXPECT_EQ(Tracked.ParticleCount(), particles + 1);
+  }
 }
 
 // The buttons and modifiers of the plan view's mouse tools: a right click
