@@ -1,5 +1,7 @@
 #include "platform_widgets/center_window.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -27,9 +29,30 @@ QRect Parent_Rect(const QWidget* window) {
 
 void Center_Window(QWidget* window) {
   if (!window) return;
-  const QPoint at = centered_position(Parent_Rect(window), window->frameGeometry().size());
-  if (window->isWindow()) window->move(at);
-  else window->move(window->parentWidget()->mapFromGlobal(at));
+  const QScreen* screen = window->isWindow() ? window->screen() : nullptr;
+  if (screen) {
+    // A window whose frame is larger than the free area of its screen is
+    // made smaller, as far as its layout lets it.
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize fits =
+        window->size().boundedTo(screen->availableGeometry().size() - frame).expandedTo(window->minimumSize());
+    if (fits != window->size()) window->resize(fits);
+  }
+  const QSize size = window->frameGeometry().size();
+  QPoint at = centered_position(Parent_Rect(window), size);
+  if (window->isWindow()) {
+    // A window larger than its parent, or a parent near the screen's edge,
+    // would push it past that edge: it is kept on the free area of the
+    // screen, its top left corner first when it is larger than that area.
+    if (screen) {
+      const QRect free = screen->availableGeometry();
+      at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - size.width())));
+      at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - size.height())));
+    }
+    window->move(at);
+  } else {
+    window->move(window->parentWidget()->mapFromGlobal(at));
+  }
   window->update();
 }
 
