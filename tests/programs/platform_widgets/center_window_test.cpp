@@ -46,7 +46,8 @@ TEST(CenterWindow, PutsADialogInTheMiddleOfItsParentWindow) {
 // A dialog larger than its parent at an edge of the screen would be pushed
 // past that edge: it is kept on the screen, touching the edge. A dialog
 // larger than the screen is made as large as the screen, or as small as its
-// minimum size allows, and starts at the screen's top left corner.
+// minimum size allows, and starts at the screen's top left corner. A parent
+// that reaches past the edge keeps the dialog centred on it.
 TEST(CenterWindow, KeepsADialogOnTheScreenWhereCentringWouldPushItOff) {
   qt_app<QApplication>();
   const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
@@ -69,6 +70,8 @@ TEST(CenterWindow, KeepsADialogOnTheScreenWhereCentringWouldPushItOff) {
        {free.width() + 10, 50},
        free.topLeft(),
        {free.width() + 10, free.height()}},
+      // A parent that reaches past the screen's edge: centred on it all the same.
+      {{free.left() - 300, free.top() + 40, 400, 300}, {200, 100}, {}, {free.left() - 200, free.top() + 140}, {200, 100}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.parent.x()) + ", " + std::to_string(c.dialog.width()));
