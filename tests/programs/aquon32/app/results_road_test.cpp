@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -50,13 +51,13 @@ class ResultsRoad : public aq_test::DemoWindowTest {
 
   // MT3DMS 5.3 saving one species: concentrations at times 5 and 10 in a
   // file without record markers, and its observation and mass files.
-  void stand_in_mt3dms(int species, const std::string& ucn) {
+  void stand_in_mt3dms(int species, const std::string& ucn, float step = 5.0f) {
     const aqtest::GridSize g = grid();
     std::ofstream out(folder() / ucn, std::ios::binary);
     aqtest::ResultFileWriter w(out, 0);
     for (int t = 1; t <= 2; ++t)
       for (int k = 1; k <= g.nlay; ++k)
-        w.concentration_record(t, 1, 1, 5.0f * float(t), "CONCENTRATION", g.ncol, g.nrow, k,
+        w.concentration_record(t, 1, 1, step * float(t), "CONCENTRATION", g.ncol, g.nrow, k,
                                std::vector<float>(std::size_t(g.ncol * g.nrow), concentration(species, t, k)));
     const std::string stem = ucn.substr(0, ucn.size() - 4);
     std::ofstream(folder() / (stem + ".OBS")) << " STEP   TOTAL TIME\n";
@@ -102,6 +103,29 @@ class ResultsRoad : public aq_test::DemoWindowTest {
     });
     window->command(command)->trigger();
     EXPECT_TRUE(seen) << command;
+  }
+
+  // Graphs > Concentration-Time > MT3DMS with the species of the row chosen
+  // (check sees the species list first); true when the graph was shown.
+  bool concentration_graph(int row, const std::function<void(QTableWidget&)>& check = {}) {
+    bool graph_shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* select = dynamic_cast<aq::forms::Select_Active_Species*>(QApplication::activeModalWidget());
+      ASSERT_NE(select, nullptr);
+      auto* table = select->findChild<QTableWidget*>("array1");
+      if (check) check(*table);
+      table->selectRow(row);
+      // The graph opens once the species is chosen.
+      QTimer::singleShot(0, [&] {
+        auto* graph = dynamic_cast<aq::forms::Curve_Form*>(QApplication::activeModalWidget());
+        ASSERT_NE(graph, nullptr);
+        graph_shown = true;
+        graph->reject();
+      });
+      select->findChild<QPushButton*>("Command1_0")->click();
+    });
+    window->command("Tools_concentration_time_MT3DMS")->trigger();
+    return graph_shown;
   }
 
   static QString cell(aq::forms::results_extractor& x, int row, int column) {
@@ -158,25 +182,10 @@ TEST_F(ResultsRoad, TheConcentrationGraphAndTheAnimationFindTheSpeciesMt3dmsWrot
   stand_in_mt3dms(2, "MT3D002.UCN");
   for (int s = 1; s <= 2; ++s) aq::Species.Species[std::size_t(s)].Active = -1;
 
-  bool graph_shown = false;
-  QTimer::singleShot(0, [&] {
-    auto* select = dynamic_cast<aq::forms::Select_Active_Species*>(QApplication::activeModalWidget());
-    ASSERT_NE(select, nullptr);
-    auto* table = select->findChild<QTableWidget*>("array1");
+  EXPECT_TRUE(concentration_graph(1, [](QTableWidget& table) {
     for (int row = 0; row < 3; ++row)
-      EXPECT_EQ(table->item(row, 1)->checkState(), row < 2 ? Qt::Checked : Qt::Unchecked) << row;
-    table->selectRow(1);
-    // The graph opens once the species is chosen.
-    QTimer::singleShot(0, [&] {
-      auto* graph = dynamic_cast<aq::forms::Curve_Form*>(QApplication::activeModalWidget());
-      ASSERT_NE(graph, nullptr);
-      graph_shown = true;
-      graph->reject();
-    });
-    select->findChild<QPushButton*>("Command1_0")->click();
-  });
-  window->command("Tools_concentration_time_MT3DMS")->trigger();
-  EXPECT_TRUE(graph_shown);
+      EXPECT_EQ(table.item(row, 1)->checkState(), row < 2 ? Qt::Checked : Qt::Unchecked) << row;
+  }));
   EXPECT_EQ(aq::Editor.CurrentSpecies, 2);
   ASSERT_EQ(aq::Curves.ResultTimeList.size(), 3u);
   EXPECT_EQ(aq::Curves.ResultTimeList[1], 5.0f);
@@ -197,6 +206,50 @@ TEST_F(ResultsRoad, TheConcentrationGraphAndTheAnimationFindTheSpeciesMt3dmsWrot
   });
   EXPECT_EQ(aq::Count_Frames(base), 2);
   QTest::keyClick(window.get(), Qt::Key_Escape);  // ends the playing
+}
+
+// An old result file of another letter case (left by another machine or
+// program) beside the one the last run wrote: the Results Extractor and the
+// concentration graph read the one written last, whichever its spelling,
+// and say which one they read.
+TEST_F(ResultsRoad, TheResultFileWrittenLastIsReadAndNamed) {
+  for (const auto& [old_name, new_name] : {std::pair{"mt3d001.ucn", "MT3D001.UCN"}, {"MT3D001.UCN", "mt3d001.ucn"}}) {
+    SCOPED_TRACE(new_name);
+    stand_in_mt3dms(9, old_name, 50.0f);  // concentrations 9.. at times 50 and 100
+    fs::last_write_time(folder() / old_name, fs::last_write_time(folder() / old_name) - std::chrono::hours(1));
+    stand_in_mt3dms(1, new_name);
+    const std::string note = "The results were read from " + (folder() / new_name).string() +
+                             ", the file of this name written last. The folder also holds " + old_name;
+    const auto noted = [&] {
+      int n = 0;
+      for (const auto& m : ui.logged(platform::UiRecord::Kind::Message)) n += m.text.find(note) == 0;
+      return n;
+    };
+    ui.clear_log();
+
+    with_dialog<aq::forms::results_extractor>("run_results_extractor", [&](aq::forms::results_extractor& x) {
+      auto* species = x.findChild<QComboBox*>("MT3DMS_SpeciesNr");
+      ASSERT_EQ(species->count(), 1);
+      x.findChild<QTabWidget*>("MODEL_TAB")->setCurrentIndex(3);
+      x.findChild<QLineEdit*>("ValueEdit_2")->setText("1");
+      auto* times = x.findChild<QComboBox*>("MT3DMS_Time_Results_Saved");
+      ASSERT_EQ(times->count(), 2);
+      EXPECT_EQ(times->itemText(1), " 10");
+      times->setCurrentIndex(1);
+      for (int click = 0; click < 2; ++click) x.findChild<QPushButton*>("Extractor_Button_1")->click();
+      EXPECT_EQ(cell(x, 1, 1), "121");
+    });
+    EXPECT_EQ(noted(), 1) << "once a window";
+
+    aq::Species.Species[1].Active = -1;
+    EXPECT_TRUE(concentration_graph(0));
+    ASSERT_EQ(aq::Curves.ResultTimeList.size(), 3u);
+    EXPECT_EQ(aq::Curves.ResultTimeList[2], 10.0f);
+    EXPECT_EQ(noted(), 2);
+
+    for (const std::string stem : {"mt3d001", "MT3D001"})
+      for (const char* ext : {".ucn", ".UCN", ".OBS", ".MAS"}) fs::remove(folder() / (stem + ext));
+  }
 }
 
 }  // namespace
