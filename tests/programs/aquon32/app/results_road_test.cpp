@@ -139,21 +139,23 @@ class ResultsRoad : public aq_test::DemoWindowTest {
 TEST_F(ResultsRoad, TheExtractorFindsAndReadsEachEnginesFiles) {
   stand_in_mt3dms(1, "MT3D001.UCN");  // MT3DMS 5.3
   stand_in_mt3dms(3, "mt3d003.ucn");  // a version that writes lower case
+  stand_in_mt3dms(30, "MT3D030.UCN");  // the last species there can be
   const std::vector<std::string> unit_files = stand_in_modflow();
   ASSERT_NE(std::find(unit_files.begin(), unit_files.end(), "heads.dat"), unit_files.end());
 
   with_dialog<aq::forms::results_extractor>("run_results_extractor", [&](aq::forms::results_extractor& x) {
     auto* species = x.findChild<QComboBox*>("MT3DMS_SpeciesNr");
-    ASSERT_EQ(species->count(), 2);
+    ASSERT_EQ(species->count(), 3);
     EXPECT_EQ(species->itemText(0), "1");
     EXPECT_EQ(species->itemText(1), "3");
+    EXPECT_EQ(species->itemText(2), "30");
     x.findChild<QLineEdit*>("ValueEdit_2")->setText("1");
     auto* times = x.findChild<QComboBox*>("MT3DMS_Time_Results_Saved");
     x.findChild<QTabWidget*>("MODEL_TAB")->setCurrentIndex(3);
     struct Case {
       int species_row, time_row;
       const char* value;
-    } cases[] = {{0, 0, "111"}, {0, 1, "121"}, {1, 1, "321"}};
+    } cases[] = {{0, 0, "111"}, {0, 1, "121"}, {1, 1, "321"}, {2, 0, "3011"}};
     for (const Case& c : cases) {
       SCOPED_TRACE(c.value);
       species->setCurrentIndex(c.species_row);
@@ -213,11 +215,18 @@ TEST_F(ResultsRoad, TheConcentrationGraphAndTheAnimationFindTheSpeciesMt3dmsWrot
 // concentration graph read the one written last, whichever its spelling,
 // and say which one they read.
 TEST_F(ResultsRoad, TheResultFileWrittenLastIsReadAndNamed) {
-  for (const auto& [old_name, new_name] : {std::pair{"mt3d001.ucn", "MT3D001.UCN"}, {"MT3D001.UCN", "mt3d001.ucn"}}) {
+  const struct {
+    const char *old_name, *new_name;  // MT3DMS's species 1
+    const char *old_mt3d, *new_mt3d;  // MT3D's
+  } cases[] = {{"mt3d001.ucn", "MT3D001.UCN", "mt3d.ucn", "MT3D.UCN"},
+               {"MT3D001.UCN", "mt3d001.ucn", "MT3D.UCN", "mt3d.ucn"}};
+  for (const auto& [old_name, new_name, old_mt3d, new_mt3d] : cases) {
     SCOPED_TRACE(new_name);
-    stand_in_mt3dms(9, old_name, 50.0f);  // concentrations 9.. at times 50 and 100
-    fs::last_write_time(folder() / old_name, fs::last_write_time(folder() / old_name) - std::chrono::hours(1));
-    stand_in_mt3dms(1, new_name);
+    for (const auto& [older, newer] : {std::pair{old_name, new_name}, {old_mt3d, new_mt3d}}) {
+      stand_in_mt3dms(9, older, 50.0f);  // concentrations 9.. at times 50 and 100
+      fs::last_write_time(folder() / older, fs::last_write_time(folder() / older) - std::chrono::hours(1));
+      stand_in_mt3dms(1, newer);
+    }
     const std::string note = "The results were read from " + (folder() / new_name).string() +
                              ", the file of this name written last. The folder also holds " + old_name;
     const auto noted = [&] {
@@ -238,6 +247,14 @@ TEST_F(ResultsRoad, TheResultFileWrittenLastIsReadAndNamed) {
       times->setCurrentIndex(1);
       for (int click = 0; click < 2; ++click) x.findChild<QPushButton*>("Extractor_Button_1")->click();
       EXPECT_EQ(cell(x, 1, 1), "121");
+
+      x.findChild<QTabWidget*>("MODEL_TAB")->setCurrentIndex(2);
+      auto* mt3d_times = x.findChild<QComboBox*>("MT3D_Time_Results_Saved");
+      ASSERT_EQ(mt3d_times->count(), 2);
+      EXPECT_EQ(mt3d_times->itemText(1), " 10");
+      mt3d_times->setCurrentIndex(0);
+      x.findChild<QPushButton*>("Extractor_Button_1")->click();
+      EXPECT_EQ(cell(x, 1, 1), "111");
     });
     EXPECT_EQ(noted(), 1) << "once a window";
 
@@ -247,7 +264,7 @@ TEST_F(ResultsRoad, TheResultFileWrittenLastIsReadAndNamed) {
     EXPECT_EQ(aq::Curves.ResultTimeList[2], 10.0f);
     EXPECT_EQ(noted(), 2);
 
-    for (const std::string stem : {"mt3d001", "MT3D001"})
+    for (const std::string stem : {"mt3d001", "MT3D001", "mt3d", "MT3D"})
       for (const char* ext : {".ucn", ".UCN", ".OBS", ".MAS"}) fs::remove(folder() / (stem + ext));
   }
 }

@@ -91,6 +91,23 @@ TEST_F(StartupTest, RunCommandsAreReachedFromTheMenus) {
   EXPECT_EQ(aq::Editor.ReturnToWaterBudget, -1);
 }
 
+// A budget file that a flow program wrote in capitals (or a folder copied
+// from a system that ignores letter case) is the flow run's budget file.
+TEST_F(StartupTest, TheWaterBudgetFindsTheBudgetFileInAnyLetterCase) {
+  auto window = aq::Main((dir_.path() / "demo" / "DEMO.aq5").string(), options_);
+  std::ofstream(dir_.path() / "demo" / "BUDGET.DAT") << "x";
+  bool asked = false;
+  const auto shown = aq::RunCommands.Show_Water_Budget_Dialog;
+  aq::RunCommands.Show_Water_Budget_Dialog = [&] {
+    asked = true;
+    return aq::WaterBudgetAnswer::Cancel;
+  };
+  window->command("run_water_budget")->trigger();
+  aq::RunCommands.Show_Water_Budget_Dialog = shown;
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(ui_.logged(platform::UiRecord::Kind::Message).empty());
+}
+
 TEST_F(StartupTest, TheDataEditorIsReachedFromTheMenusAndTheWorksheetKeys) {
   auto window = aq::Main((dir_.path() / "demo" / "DEMO.aq5").string(), options_);
   for (const char* name : {"Parameters_effective_porosity", "packages_drn1", "packages_solvers_sip",
