@@ -613,6 +613,10 @@ TEST_F(RunRoads, TransportRunsReachTheirEnginesAndNameOnlyWhatTheyRead) {
   open(made("transport"));
   enter_transport_data();
   const fs::path species_file = aq::With_Suffix(aq::CurrentModel.base(), ".spe");
+  // MT3DMS results of an earlier run, in any letter case, go before it
+  // starts: a run that writes none leaves none to be read as its own.
+  const char* const stale[] = {"mt3d001.ucn", "Mt3d002.Obs", "MT3D030.MAS"};
+  for (const char* name : stale) std::ofstream(aq::CurrentModel.ModelFolder / name) << "earlier run";
 
   const struct {
     const char* command;
@@ -623,6 +627,7 @@ TEST_F(RunRoads, TransportRunsReachTheirEnginesAndNameOnlyWhatTheyRead) {
     const Outcome o = run(r.command);
     EXPECT_EQ(o.started, std::vector<std::string>{r.batch}) << o.said();
   }
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(aq::CurrentModel.ModelFolder / name)) << name;
   expect_flow_runs_start("a transport model");
 
   const auto missing_message = [&](int code) {
