@@ -20,6 +20,7 @@
 #include "aquon32/results/result_file.h"
 #include "platform/files.h"
 #include "platform/message_words.h"
+#include "platform/text_case.h"
 
 namespace aqbore {
 
@@ -74,28 +75,9 @@ std::string line_of(const std::string& file, std::size_t line) { return file + "
 
 // The number an item of an answer or coordinate line gives: the whole item
 // must be the number ("5abc" is no number, whatever its leading digits
-// say): an optional sign, digits with at most one point, an optional
-// exponent (E or D).
+// say).
 std::optional<double> whole_number(std::string_view item) {
-  std::size_t i = 0, digits = 0;
-  const auto run_of_digits = [&] {
-    std::size_t n = 0;
-    while (i < item.size() && item[i] >= '0' && item[i] <= '9') ++i, ++n;
-    return n;
-  };
-  if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
-  digits += run_of_digits();
-  if (i < item.size() && item[i] == '.') {
-    ++i;
-    digits += run_of_digits();
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < item.size() && (item[i] == 'E' || item[i] == 'e' || item[i] == 'D' || item[i] == 'd')) {
-    ++i;
-    if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
-    if (run_of_digits() == 0) return std::nullopt;
-  }
-  if (i != item.size()) return std::nullopt;
+  if (!aq::spells_number(item)) return std::nullopt;
   return aq::leading_number(item);
 }
 
@@ -104,6 +86,18 @@ std::string number_text(double v) {
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, r.ptr);
 }
+
+// What each line of "modbore.dat" gives.
+constexpr const char* kWhat[] = {"the grid file",
+                                 "the borehole list file",
+                                 "the borehole coordinate file",
+                                 "the head or drawdown file",
+                                 "the number of layer arrays the result file holds",
+                                 "the head of no-flow cells (HNOFLO)",
+                                 "the head of dry cells (HDRY)",
+                                 "the output file"};
+// The lines of "modbore.dat" that name an input file.
+constexpr std::size_t kInputLines = 4;
 
 // What "modbore.dat" states, line by line.
 struct Answers {
@@ -119,14 +113,6 @@ bool plain_file_name(std::string_view name) {
 }
 
 Answers read_answers(std::string_view text) {
-  static const char* const kWhat[] = {"the grid file",
-                                      "the borehole list file",
-                                      "the borehole coordinate file",
-                                      "the head or drawdown file",
-                                      "the number of layer arrays the result file holds",
-                                      "the head of no-flow cells (HNOFLO)",
-                                      "the head of dry cells (HDRY)",
-                                      "the output file"};
   const std::vector<std::string> lines = lines_of(text);
   // aq5 ends every line of the answers it writes: a last line without its
   // end is what is left of a file cut while it was written, and its text
@@ -171,6 +157,33 @@ Answers read_answers(std::string_view text) {
     fail(kBadInput, line_of(kAnswers, 8) + " should give " + kWhat[7] + " as a file name of the model folder, not \"" +
                         a.output + "\".");
   return a;
+}
+
+// Whether two paths name one file: through another letter case, a relative
+// path or a link. A file not there yet is the same as another of the same
+// name in any letter case in the same folder.
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  const fs::path ca = fs::weakly_canonical(a, ec);
+  const fs::path cb = fs::weakly_canonical(b, ec);
+  return ca.parent_path() == cb.parent_path() &&
+         platform::equal_ignoring_case(ca.filename().string(), cb.filename().string());
+}
+
+// Which input of the run output is: the answer file itself or a file that
+// one of the answer lines 1 to 4 names (as the run would look it up). Empty
+// when it is none of them.
+std::string input_clash(const fs::path& output, const std::vector<std::string>& lines, const fs::path& folder,
+                        const fs::path& answers_file) {
+  for (std::size_t i = 0; i < kInputLines && i < lines.size(); ++i) {
+    const std::string name = trim(lines[i]);
+    if (!name.empty() && same_file(output, platform::find_ignoring_case(folder / name)))
+      return std::string(kWhat[i]) + " named in " + line_of(kAnswers, i + 1);
+  }
+  for (const fs::path& answers : {platform::find_ignoring_case(folder / "modbore.dat"), answers_file})
+    if (!answers.empty() && same_file(output, answers)) return "the answer file itself";
+  return {};
 }
 
 std::string read_named_file(const fs::path& folder, const std::string& name, const char* what, int answer_line) {
@@ -375,11 +388,13 @@ std::string Borehole_Line(std::string_view name, int layer, int column, int row,
 }
 
 int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, std::ostream& out,
-                        std::ostream& notes) {
+                        std::ostream& notes, const fs::path& answers_file) {
   try {
     // The values of an earlier run must never be read as this run's: its
     // output goes first, whatever else of the answers is wrong; answers that
-    // name no usable output leave the default one to go.
+    // name no usable output leave the default one to go. An output that is
+    // one of the inputs is no usable output either, and is refused before
+    // anything is removed.
     {
       // Only a line 8 that ends with its line end names the output: a cut
       // one may hold part of the name.
@@ -387,11 +402,29 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
       const bool eighth_whole = l.size() > 8 || (l.size() == 8 && answer_text.back() == '\n');
       const std::string named = eighth_whole ? trim(l[7]) : std::string();
       std::error_code ec;
-      fs::path output = platform::find_ignoring_case(folder / (plain_file_name(named) ? named : kDefaultOutput));
+      bool usable = plain_file_name(named);
+      fs::path output = platform::find_ignoring_case(folder / (usable ? named : kDefaultOutput));
       // A folder is no output: it stays, and the default output goes.
-      if (fs::is_directory(output, ec)) output = platform::find_ignoring_case(folder / kDefaultOutput);
+      if (fs::is_directory(output, ec)) {
+        usable = false;
+        output = platform::find_ignoring_case(folder / kDefaultOutput);
+      }
+      // An input named as the output is refused; the default output of an
+      // earlier run goes all the same, unless it is an input too.
+      std::string refusal;
+      if (const std::string clash = input_clash(output, l, folder, answers_file); usable && !clash.empty()) {
+        refusal = "The output file " + named + " named in " + line_of(kAnswers, 8) + " is " + clash +
+                  ": it would be removed and written over. No input was removed; name another output file there.";
+        output = platform::find_ignoring_case(folder / kDefaultOutput);
+      }
+      if (const std::string clash = input_clash(output, l, folder, answers_file); !clash.empty())
+        fail(kBadInput, !refusal.empty() ? refusal
+                                         : "The output file " + std::string(kDefaultOutput) + ", which " +
+                                               line_of(kAnswers, 8) + " does not replace by a usable name, is " +
+                                               clash + ". No input was removed.");
       if (!fs::is_directory(output, ec)) fs::remove(output, ec);
       if (ec) fail(kBadInput, "The output file " + output.string() + " of an earlier run cannot be removed: " + ec.message());
+      if (!refusal.empty()) fail(kBadInput, refusal);
     }
     const Answers a = read_answers(answer_text);
     const fs::path output = platform::find_ignoring_case(folder / a.output);

@@ -30,9 +30,12 @@ inline constexpr std::size_t kLongestName = 12;
 // "modbore.dat". Messages on bad input and the notes on boreholes in
 // inactive or dry cells go to notes; the summary of a good run to out.
 // Returns the exit code. On any failure no output file is left behind, so
-// the estimation program never reads the values of an earlier run.
+// the estimation program never reads the values of an earlier run. An
+// output that is one of the inputs (a file that lines 1 to 4 name,
+// "modbore.dat" or answers_file, the file standard input was read from)
+// is refused and no input is removed.
 int Run_Borehole_Values(std::string_view answers, const std::filesystem::path& folder, std::ostream& out,
-                        std::ostream& notes);
+                        std::ostream& notes, const std::filesystem::path& answers_file = {});
 
 // A borehole line of the output: in columns 1..47 the name (a blank before
 // it), the layer, and the column and row of the cell the borehole lies in;

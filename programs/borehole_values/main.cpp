@@ -7,10 +7,12 @@
 #include <string>
 
 #include "borehole_values/borehole_values.h"
+#include "platform/files.h"
 #include "platform/program_start.h"
 
 int main() {
   platform::Init_Program();
   const std::string answers{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-  return aqbore::Run_Borehole_Values(answers, std::filesystem::current_path(), std::cout, std::cerr);
+  return aqbore::Run_Borehole_Values(answers, std::filesystem::current_path(), std::cout, std::cerr,
+                                     platform::standard_input_file());
 }

@@ -31,6 +31,12 @@ fs::path find_ignoring_case(const fs::path& folder, const std::string& name) {
   return best.empty() ? exact : folder / best;
 }
 
+fs::path standard_input_file() {
+  struct stat st {};
+  if (fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return "/proc/self/fd/0";
+}
+
 fs::path find_ignoring_case(const fs::path& path) {
   return find_ignoring_case(path.parent_path(), path.filename().string());
 }

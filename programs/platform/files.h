@@ -23,6 +23,11 @@ std::filesystem::path find_ignoring_case(const std::filesystem::path& path);
 // outlives the next run); what cannot be removed stays.
 void remove_ignoring_case(const std::filesystem::path& folder, const std::vector<std::string>& names);
 
+// A path to the file that standard input reads, when it reads a file (the
+// "< file" of a batch line); empty for a terminal or a pipe. The path leads
+// to the file itself, so std::filesystem::equivalent tells it apart.
+std::filesystem::path standard_input_file();
+
 // True when path names a file that can be opened for reading; an empty path
 // and a folder are false.
 bool file_exists(const std::filesystem::path& path);

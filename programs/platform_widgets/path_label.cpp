@@ -1,5 +1,6 @@
 #include "platform_widgets/path_label.h"
 
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScreen>
@@ -10,14 +11,14 @@
 
 namespace platform {
 
-int PathLabel::widest() const {
-  const QScreen* screen = this->screen();
+int Widest_For_Path(const QWidget& widget) {
+  const QScreen* screen = widget.screen();
   return screen ? screen->availableGeometry().width() * 2 / 3 : QWIDGETSIZE_MAX;
 }
 
 QSize PathLabel::sizeHint() const {
   QSize s = QLabel::sizeHint();
-  s.setWidth(std::min(s.width(), widest()));
+  s.setWidth(std::min(s.width(), Widest_For_Path(*this)));
   return s;
 }
 
@@ -96,6 +97,8 @@ class CutCellTips : public QObject {
 }  // namespace
 
 void Show_Paths_In_Cells(QTableView& table) {
+  QHeaderView& columns = *table.horizontalHeader();
+  if (columns.count() > 0) columns.setSectionResizeMode(columns.count() - 1, QHeaderView::Stretch);
   table.setTextElideMode(Qt::ElideMiddle);
   table.setWordWrap(false);
   table.viewport()->installEventFilter(new CutCellTips(table));

@@ -39,13 +39,15 @@ class PathLabel : public CutLabel {
 
  protected:
   bool event(QEvent* event) override;
-
- private:
-  int widest() const;
 };
 
-// A table whose cells hold paths: a path that does not fit its cell loses
-// its middle rather than its end, and its tooltip shows it whole.
+// The widest a window or label that shows a path asks to be: two thirds of
+// its screen's width, as wide as a window sized to its contents may grow.
+int Widest_For_Path(const QWidget& widget);
+
+// A table whose last column holds paths: the column takes the width the
+// other columns leave, a path that does not fit its cell loses its middle
+// rather than its end, and its tooltip shows it whole.
 void Show_Paths_In_Cells(QTableView& table);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "aquon32/core/grid_file.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/side_file_io.h"
+#include "aquon32/results/result_names.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -161,9 +162,11 @@ bool Open_Pathline_Model(TrackModel& m, const std::filesystem::path& path, const
   Load_Time_Discretization(m);
   Load_Layer_Types(m);
   const std::filesystem::path folder = path.parent_path();
-  m.BudgetFilePath = platform::find_ignoring_case(folder, "BUDGET.DAT");
-  m.HeadFilePath = platform::find_ignoring_case(folder, "HEADS.DAT");
-  m.DrawdownFilePath = platform::find_ignoring_case(folder, "DDOWN.DAT");
+  // The flow run's results in any letter case, the file written last where
+  // an older spelling lies beside it.
+  m.BudgetFilePath = aq::Find_Result_File(folder, "BUDGET.DAT");
+  m.HeadFilePath = aq::Find_Result_File(folder, "HEADS.DAT");
+  m.DrawdownFilePath = aq::Find_Result_File(folder, "DDOWN.DAT");
 
   platform::WaitCursor wait;
   progress(1);

@@ -27,6 +27,7 @@
 #include "aquon32/results/forms/extractor_forms.h"
 #include "aquon32/results/forms/curve_form.h"
 #include "aquon32/results/curve_results.h"
+#include "aquon32/results/result_names.h"
 #include "aquon32/calibration/forms/curve_table.h"
 #include "aquon32/calibration/forms/scatter_form.h"
 #include "aquon32/worksheet/cell_cursor.h"
@@ -269,7 +270,10 @@ void run_curves(aquon& w, std::int16_t quantity) {
   model.NLAY = m.NLAY;
   model.grid = &Grid;
   model.position = Model.GRIDPOSITION;
+  // Dry cells hold the HDRY of the run that wrote the results: 1E+30 after
+  // a calibration run, whatever the model's own.
   model.options = Model.OPTIONS;
+  model.options.HDRY = Run_HDRY(model.folder, Model.OPTIONS.HDRY);
   model.times = &Times;
   model.boreholes = &Boreholes;
   model.moc3d = &Moc3dSettings;
@@ -285,7 +289,9 @@ void run_curves(aquon& w, std::int16_t quantity) {
     w.status_edit(4)->repaint();
   };
   Read_Curve_Results(quantity, model, Curves, progress);
-  forms::CurveContext context{&Curves, &Model, &Boreholes, pol, CurrentModel.ModelIniPath};
+  if (const std::string note = Result_File_Note(Curve_Result_File(quantity, model)); !note.empty())
+    platform::ui().message_box({note, kProgramTitle, platform::Icon::Information});
+  forms::CurveContext context{&Curves, &Model, &Boreholes, pol, CurrentModel.ModelIniPath, model.options};
   forms::Curve_Form graph(context, &w);
   graph.exec();
 }

@@ -48,6 +48,7 @@ std::optional<double> ListInput::next_number() {
   while (pos_ < text_.size() && text_[pos_] != ',' && !is_blank(text_[pos_]) &&
          !is_line_end(text_[pos_]))
     ++pos_;
+  item_end_ = pos_;
   const std::string_view item = text_.substr(start, pos_ - start);
   skip_separator();
   return leading_number(item);

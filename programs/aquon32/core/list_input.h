@@ -43,6 +43,11 @@ class ListInput {
   // True when only blanks and line ends are left.
   bool at_end() const;
 
+  // The text of the item that next_number or next_into read last.
+  std::string_view last_item() const {
+    return item_end_ > item_ ? text_.substr(item_, item_end_ - item_) : std::string_view();
+  }
+
   // The line (from 1) of the item read last, or, when reading ran out of
   // items, the last line that holds anything: where a reader that stops
   // tells the user to look.
@@ -57,6 +62,7 @@ class ListInput {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t item_ = 0;  // where the item read last begins
+  std::size_t item_end_ = 0;  // and where the number item read last ends
 };
 
 }  // namespace aq

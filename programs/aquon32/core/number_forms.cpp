@@ -610,6 +610,28 @@ std::optional<double> box_number(std::string_view text) {
   return leading_number(s);
 }
 
+bool spells_number(std::string_view item) {
+  std::size_t i = 0, digits = 0;
+  const auto run_of_digits = [&] {
+    std::size_t n = 0;
+    while (i < item.size() && is_digit(item[i])) ++i, ++n;
+    return n;
+  };
+  if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+  digits += run_of_digits();
+  if (i < item.size() && item[i] == '.') {
+    ++i;
+    digits += run_of_digits();
+  }
+  if (digits == 0) return false;
+  if (i < item.size() && (item[i] == 'E' || item[i] == 'e' || item[i] == 'D' || item[i] == 'd')) {
+    ++i;
+    if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+    if (run_of_digits() == 0) return false;
+  }
+  return i == item.size();
+}
+
 bool spells_non_finite(std::string_view item) {
   std::string s;
   for (char c : item) s += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;

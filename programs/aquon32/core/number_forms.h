@@ -90,6 +90,13 @@ std::optional<double> leading_number(std::string_view text);
 // digits before the "#".
 bool spells_non_finite(std::string_view item);
 
+// Whether the whole item is one number, as the writers of the files print
+// them: an optional sign, digits with at most one point, an optional
+// exponent ("E" or "D", an optional sign, digits). "5", "-.5", "1.2E+07"
+// are numbers; "x", "-", "5abc", "1E" are not, though the leading-number
+// rule reads them as 0, 0, 5 and 1.
+bool spells_number(std::string_view item);
+
 // A number the user typed into a box of a dialog, a table or the toolbar:
 // every "," is taken as "." first ("1,5" 1.5, "0,0005" 0.0005), then the
 // leading-number rule ("12abc" 12). Files keep the plain rule.

@@ -43,35 +43,87 @@ std::string Time_File_Text(const TimeTable& t) {
   return s;
 }
 
+namespace {
+
+// Reads the items of the time file by list input and keeps the first sign
+// of damage: an item that is no number (list input reads "x" as 0), a value
+// beyond its field, a file that ends inside a record or goes on after them.
+class TimeFileItems {
+ public:
+  explicit TimeFileItems(std::string_view text) : in_(text) {}
+
+  // The next item into target; false when none is left.
+  template <typename T>
+  bool next(T& target, const char* what) {
+    bool bad = false;
+    if (!in_.next_into(target, bad)) return false;
+    const std::string_view item = in_.last_item();
+    if (!spells_number(item)) fault("holds \"" + std::string(item) + "\" where " + what + " belongs");
+    else if (bad) fault("holds " + std::string(item) + " as " + what + ", beyond what the field can hold");
+    return true;
+  }
+  // A value read that lies outside the range its field allows.
+  void out_of_range(const std::string& what) { fault("holds " + what); }
+  void ended(const std::string& where) {
+    if (fault_.empty()) fault_ = "it ends on line " + std::to_string(in_.line()) + ", " + where;
+  }
+  void at_end(int records) {
+    if (!fault_.empty() || in_.at_end()) return;
+    in_.next_number();
+    fault_ = "line " + std::to_string(in_.line()) + " holds \"" + std::string(in_.last_item()) + "\" after the " +
+             std::to_string(records) +
+             " period records that its first line announces";
+  }
+  const std::string& fault() const { return fault_; }
+
+ private:
+  void fault(const std::string& what) {
+    if (fault_.empty()) fault_ = "line " + std::to_string(in_.line()) + " " + what;
+  }
+  ListInput in_;
+  std::string fault_;
+};
+
+std::string period_words(int p) { return "stress period " + std::to_string(p); }
+
+}  // namespace
+
 std::string Parse_Time_File(std::string_view text, const std::filesystem::path& path,
                             TimeTable& t) {
   Reset_Time_Table(t);
-  ListInput in(text);
-  bool bad = false;
+  TimeFileItems items(text);
   std::int32_t count = 0;
   std::int16_t itmuni = t.ITMUNI;
-  const bool head = in.next_into(count, bad) && in.next_into(itmuni, bad);
+  const bool head = items.next(count, "the number of period records") && items.next(itmuni, "the time unit");
+  if (!head) items.ended("before its number of period records and its time unit");
   t.ITMUNI = itmuni;
   t.NPER = 0;
   t.TOTAL_TIME = 0;
   t.PERIOD_INDEX[1] = 0;
+  if (head && count < 1) items.out_of_range(std::to_string(count) + " period records; a time file holds 1 to 1000");
+  if (head && (itmuni < 0 || itmuni > 5))
+    items.out_of_range("the time unit " + std::to_string(itmuni) + "; the units are numbered 0 to 5");
   const int periods = std::clamp<std::int32_t>(count, 0, TimeTable::kPeriods);
   bool more = head;
   for (int p = 1; more && p <= periods; ++p) {
-    more = in.next_into(t.PERIOD_ACTIVE[p], bad) && in.next_into(t.PERLEN[p], bad) &&
-           in.next_into(t.NSTP[p], bad) && in.next_into(t.TSMULT[p], bad) &&
-           in.next_into(t.DT0[p], bad) && in.next_into(t.MXSTRN[p], bad) &&
-           in.next_into(t.TTSMULT[p], bad);
+    const std::string what = "a value of " + period_words(p);
+    const char* w = what.c_str();
+    more = items.next(t.PERIOD_ACTIVE[p], w) && items.next(t.PERLEN[p], w) && items.next(t.NSTP[p], w) &&
+           items.next(t.TSMULT[p], w) && items.next(t.DT0[p], w) && items.next(t.MXSTRN[p], w) &&
+           items.next(t.TTSMULT[p], w);
+    if (!more) items.ended("inside the record of " + period_words(p));
   }
+  if (more && count <= TimeTable::kPeriods) items.at_end(periods);
   for (int p = 1; p <= TimeTable::kPeriods; ++p) {
     if (t.PERIOD_ACTIVE[p] == 0) continue;
     ++t.NPER;
     t.TOTAL_TIME += t.PERLEN[p];
     t.PERIOD_INDEX[p] = t.NPER;
   }
-  if (!head || !more || bad || count < 0)
-    return "The time file " + path.string() +
-           " is damaged: the periods that could not be read keep their default values.";
+  if (!items.fault().empty())
+    return "The time file " + path.string() + " is damaged: " + items.fault() +
+           ".\r\nThe model opens with the stress periods as the file gives them (those it does not give keep their "
+           "defaults). Check them under Parameters > Time...; the file is left as it is until they are saved there.";
   if (count > TimeTable::kPeriods)
     return "The time file " + path.string() + " holds " + std::to_string(count) +
            " stress periods; a model has at most 1000, and the first 1000 are used.";

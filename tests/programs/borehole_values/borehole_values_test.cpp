@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -540,6 +541,57 @@ TEST_F(BoreholeUtility, TheDryNoteGivesHdryAsTheAnswersWriteIt) {
   EXPECT_NE(notes.str().find("DRY (layer 1, column 1, row 1) lies in an inactive or dry cell at 2 of 2 saved times"),
             std::string::npos) << notes.str();
   EXPECT_NE(notes.str().find("HDRY (1E+30)"), std::string::npos) << notes.str();
+}
+
+// An output named as one of the inputs, under any of its names, is refused
+// by its line before anything is removed: every input stays as it was, and
+// only the output of an earlier run goes.
+TEST_F(BoreholeUtility, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsRemoved) {
+  boreholes({{"A", 5, 5}});
+  heads(plain);
+  fs::create_directory(dir / "sub");
+  fs::create_symlink(dir / "heads.dat", dir / "sub" / "heads.link");
+  const struct {
+    const char* output;  // line 8
+    const char* input;   // what the refusal calls it
+  } cases[] = {
+      {"heads.dat", "the head or drawdown file named in modbore.dat (standard input) line 4"},
+      {"HEADS.DAT", "the head or drawdown file named in modbore.dat (standard input) line 4"},
+      {"BORELIST.DAT", "the borehole list file named in modbore.dat (standard input) line 2"},
+      {"borecoor.dat", "the borehole coordinate file named in modbore.dat (standard input) line 3"},
+      {"model.grd", "the grid file named in modbore.dat (standard input) line 1"},
+      {"modbore.dat", "the answer file itself"},
+      {"answers.txt", "the answer file itself"},  // standard input read from another file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    // Line 4 names the heads through a link in another folder.
+    std::string text = answers_with("model.grd", " 2", "-999", c.output);
+    text.replace(text.find("heads.dat"), 9, "sub/heads.link");
+    write("modbore.dat", text);
+    write("answers.txt", text);
+    write("MODELOUT.DAT", "values of an earlier run\r\n");
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.is_regular_file()) before[e.path().filename().string()] = file_text(e.path());
+    out.str({});
+    notes.str({});
+    EXPECT_EQ(aqbore::Run_Borehole_Values(text, dir.path(), out, notes, dir / "answers.txt"), aqbore::kBadInput);
+    EXPECT_NE(notes.str().find(std::string("The output file ") + c.output +
+                               " named in modbore.dat (standard input) line 8 is " + c.input +
+                               ": it would be removed and written over. No input was removed"),
+              std::string::npos)
+        << notes.str();
+    before.erase("MODELOUT.DAT");
+    for (const auto& [name, bytes] : before) EXPECT_EQ(file_text(dir / name), bytes) << name;
+    EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT"));
+  }
+  // A name of its own is no input: the run goes on.
+  write("answers.txt", answers_with("model.grd", " 2", "-999", "OWN.DAT"));
+  EXPECT_EQ(aqbore::Run_Borehole_Values(answers_with("model.grd", " 2", "-999", "OWN.DAT"), dir.path(), out, notes,
+                                        dir / "answers.txt"),
+            aqbore::kDone)
+      << notes.str();
 }
 
 }  // namespace

@@ -151,6 +151,18 @@ TEST_F(PestModelRun, TheBuiltUtilityEndsWith100WhenTheHeadsAreMissing) {
   EXPECT_NE(log().find("Error condition prevents continued PEST execution"), std::string::npos) << log();
 }
 
+// Answers given on standard input from a file whose line 8 names that file
+// itself: the built utility knows the file it reads them from, refuses,
+// and the file stays.
+TEST_F(PestModelRun, TheBuiltUtilityKeepsTheFileItsAnswersComeFrom) {
+  std::string answers = f.file("modbore.dat");
+  answers.replace(answers.find("MODELOUT.DAT"), 12, "answers.txt");
+  std::ofstream(f.dir.path() / "answers.txt", std::ios::binary) << answers;
+  EXPECT_EQ(shell(std::string("'") + AQ_BIN_DIR + "/aqbore'", "answers.txt"), aqbore::kBadInput);
+  EXPECT_NE(log().find("line 8 is the answer file itself"), std::string::npos) << log();
+  EXPECT_EQ(f.file("answers.txt"), answers);
+}
+
 // The grid summary file that "modbore.dat" names is the grid as it is when
 // either estimation run is generated: a refinement since the model was
 // opened, or a new model that never read its grid file, leaves none or an

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -178,6 +180,23 @@ TEST_F(AqubudTest, EveryRecordLayoutGivesTheSameBalancedReport) {
     }
     EXPECT_GT(sums, 3);
   }
+}
+
+// An old budget file of another letter case beside the one the last flow
+// run wrote: the one written last is read, whichever its spelling.
+TEST_F(AqubudTest, TheBudgetFileWrittenLastIsReadWhateverItsLetterCase) {
+  const Grid g{5, 3, 1};
+  const Budget b = balanced_budget(g, 3, 7);
+  write_zone_file(g, b.zones);
+  write_budget(b, 1);
+  ASSERT_EQ(run(answers(g, 1)), 0) << console_.str();
+  const std::string expected = report();
+  std::filesystem::rename(dir_ / "budget.dat", dir_ / "BUDGET.DAT");
+  write_budget(balanced_budget(g, 3, 8), 1);
+  const auto written = std::filesystem::last_write_time(dir_ / "BUDGET.DAT");
+  std::filesystem::last_write_time(dir_ / "budget.dat", written - std::chrono::hours(1));
+  ASSERT_EQ(run(answers(g, 1)), 0) << console_.str();
+  EXPECT_EQ(report(), expected);
 }
 
 TEST_F(AqubudTest, ZoneExchangeMatrixHoldsEachFaceOnceFromLoserToReceiver) {

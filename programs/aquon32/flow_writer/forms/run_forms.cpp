@@ -154,7 +154,6 @@ void FlowRunForm::add_table_and_frames() {
   grid_ = new QTableWidget(0, 3, this);
   grid_->setObjectName("TDBGrid1");
   grid_->setHorizontalHeaderLabels({"Generate", "Description", "Destination File"});
-  grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->verticalHeader()->hide();
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   platform::Show_Paths_In_Cells(*grid_);

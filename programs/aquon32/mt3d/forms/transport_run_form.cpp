@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/program_identity.h"
@@ -21,6 +22,7 @@
 #include "aquon32/mt3d/writer/mt3dms_writers.h"
 #include "platform/files.h"
 #include "platform_widgets/fit_to_text.h"
+#include "platform_widgets/path_label.h"
 
 namespace aq::forms {
 
@@ -104,8 +106,16 @@ TransportRunForm::TransportRunForm(TransportRunDialog dialog, QWidget* parent)
   table_->set_rows(dialog_.table.InputFileCount);
   Set_Run_Progress(RunMode_, this);
   connect(browse, &QToolButton::clicked, this, &TransportRunForm::choose_program);
-  // Every description and file name is seen whole.
-  resize(platform::Size_On_Screen(*this, QSize(640, 420).expandedTo(sizeHint())));
+  // Every description and file name is seen whole, unless a path is too long
+  // for the screen: the window then keeps within it and the path loses its
+  // middle.
+  const QSize least(640, 420);
+  QSize wanted = least.expandedTo(sizeHint());
+  wanted.setWidth(std::min(wanted.width(), std::max(least.width(), platform::Widest_For_Path(*this))));
+  resize(platform::Size_On_Screen(*this, wanted));
+  // The path column takes the rest of the width only now: until then it
+  // asked for the width of its whole paths.
+  platform::Show_Paths_In_Cells(*table_);
 }
 
 TransportRunForm::~TransportRunForm() {

@@ -157,7 +157,7 @@ Curve_Form::Curve_Form(CurveContext context, QWidget* parent) : QDialog(parent),
   const int type = flags.GraphType == 1 ? 1 : 0;
   styles_[type]->setChecked(true);
   graph_style(type);
-  Find_Curve_Limits(*c_.state, flags, *c_.boreholes, c_.settings->OPTIONS);
+  Find_Curve_Limits(*c_.state, flags, *c_.boreholes, markers());
   loading_ = false;
   redraw();
   show_limits();
@@ -189,14 +189,14 @@ void Curve_Form::redraw() {
     const platform::WaitCursor hourglass;
     QPainter p(&image_);
     moved = Draw_Curve_Plot(p, kPlotWidth, kPlotHeight, *c_.state, c_.settings->Curve, *c_.boreholes,
-                            c_.settings->OPTIONS);
+                            markers());
   }
   pic1_->setPixmap(QPixmap::fromImage(image_));
   if (moved) show_limits();
 }
 
 void Curve_Form::recompute_limits() {
-  Find_Curve_Limits(*c_.state, c_.settings->Curve, *c_.boreholes, c_.settings->OPTIONS);
+  Find_Curve_Limits(*c_.state, c_.settings->Curve, *c_.boreholes, markers());
   show_limits();
 }
 

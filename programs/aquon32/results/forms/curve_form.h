@@ -7,6 +7,7 @@
 #include <QImage>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "aquon32/core/borehole_file.h"
 #include "aquon32/core/model_settings.h"
@@ -34,6 +35,9 @@ struct CurveContext {
   BoreholeTable* boreholes = nullptr;
   std::filesystem::path borehole_file;  // written by Close
   std::filesystem::path ini_path;       // the model file, [Curve] written by Close
+  // The no-value markers of the results read (the dry-cell head of the run
+  // that wrote them); without them the model's own.
+  std::optional<OptionsSettings> markers;
 };
 
 class Curve_Form : public QDialog {
@@ -61,6 +65,8 @@ class Curve_Form : public QDialog {
   void limit_edited(int index, const QString& text);
   void graph_style(int index);
   void plot_flag_changed();
+
+  const OptionsSettings& markers() const { return c_.markers ? *c_.markers : c_.settings->OPTIONS; }
 
   CurveContext c_;
   QImage image_;

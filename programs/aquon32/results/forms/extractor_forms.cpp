@@ -294,7 +294,17 @@ void results_extractor::read() {
     if (grid_.orientation == Orientation::Plan) apply_->setEnabled(true);
     any = true;
   }
-  if (any) model_->refresh();
+  if (!any) return;
+  model_->refresh();
+  note_file_read(Extraction_File(s, ctx_.model));
+}
+
+void results_extractor::note_file_read(const std::filesystem::path& read) {
+  if (std::find(noted_.begin(), noted_.end(), read) != noted_.end()) return;
+  const std::string note = Result_File_Note(read);
+  if (note.empty()) return;
+  noted_.push_back(read);
+  platform::ui().message_box({note, kProgramTitle, platform::Icon::Information});
 }
 
 void results_extractor::save() {

@@ -75,10 +75,14 @@ class results_extractor : public CentredDialog {
   void apply();
   ExtractionSource source() const;
   QComboBox* time_list(ExtractorTab tab) const;
+  // Says once which file was read when other spellings of its name lie
+  // beside it.
+  void note_file_read(const std::filesystem::path& read);
 
   ExtractorContext ctx_;
   ExtractionGrid grid_;
   std::vector<float> times_;  // the times of the transport list loaded last
+  std::vector<std::filesystem::path> noted_;  // the files note_file_read spoke of
   ExtractionTableModel* model_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QComboBox *modflow_ = nullptr, *moc3d_ = nullptr, *mt3d_ = nullptr, *species_ = nullptr;

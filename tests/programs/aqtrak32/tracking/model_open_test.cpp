@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "aqtrak32/tracking/grid_helpers.h"
@@ -63,6 +64,23 @@ TEST_F(ModelOpenTest, OpeningReadsGridCellsAndResults) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "Could not find the budget file: " + (dir() / "BUDGET.DAT").string() +
                          "\r\nRun MODFLOW on the model first: in aq5, Models > MODFLOW > Run...");
+}
+
+// An old head file of another letter case beside the one the last flow run
+// wrote: the one written last is read, whichever its spelling.
+TEST_F(ModelOpenTest, TheHeadFileWrittenLastIsRead) {
+  build_model();
+  for (const auto& [older, newer] : {std::pair{"heads.dat", "HEADS.DAT"}, {"HEADS.DAT", "heads.dat"}}) {
+    SCOPED_TRACE(newer);
+    heads(older, 1, {{1, 1}}, [](int, int, int, int, int) { return 90.0f; });
+    std::filesystem::last_write_time(dir() / older,
+                                     std::filesystem::last_write_time(dir() / older) - std::chrono::hours(1));
+    heads(newer, 1, {{1, 1}}, [](int, int, int, int, int) { return 70.0f; });
+    ASSERT_TRUE(Open_Pathline_Model(Track, model_path(), OpenView{}));
+    EXPECT_EQ(Track.HeadFilePath, dir() / newer);
+    EXPECT_FLOAT_EQ(Track.HeadMax, 70);
+    for (const char* name : {"heads.dat", "HEADS.DAT"}) std::filesystem::remove(dir() / name);
+  }
 }
 
 TEST_F(ModelOpenTest, AModelWhoseGridCannotBeUsedIsNotOpened) {

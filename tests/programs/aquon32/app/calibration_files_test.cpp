@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -21,7 +22,12 @@
 #include "aquon32/core/model_settings.h"
 #include "aquon32/core/parameter_lists.h"
 #include "aquon32/core/program_settings.h"
+#include "aquon32/calibration/forms/scatter_form.h"
+#include "aquon32/core/grid_geometry.h"
+#include "aquon32/results/curve_results.h"
+#include "aquon32/results/forms/curve_form.h"
 #include "demo_window.h"
+#include "support/result_files/result_file_writer.h"
 #include "platform/shell.h"
 
 namespace {
@@ -133,6 +139,77 @@ TEST_F(CalibrationFiles, TheNextModflowRunWritesTheFilesThatTheCalibrationRewrot
     EXPECT_NE(bcf.find("HY"), std::string::npos) << bcf;
     EXPECT_EQ(aq::Model.Flags.BCF, -1) << run.command;
     ASSERT_TRUE(ended("modflow.ran"));
+  }
+}
+
+// The graphs read the results of the last run, and leave out its dry cells
+// by the HDRY that run gave them: a calibration run's flow files write
+// 1E+30, a MODFLOW run the model's own (here 777.77). One borehole lies in a
+// cell that went dry, the other in a wet one 2 above its observed head.
+TEST_F(CalibrationFiles, TheGraphsLeaveOutTheDryCellsOfTheRunThatWroteTheHeads) {
+  aq::Model.Record.BCF_VERSION = 2;
+  aq::Model.OPTIONS.HDRY = 777.77f;
+  const aq::InterpolationCells dry = aq::Locate_Grid_Point(aq::Grid, aq::Model.GRIDPOSITION, 450, 450).cells;
+  auto& wet = aq::Boreholes.Boreholes[2];
+  wet.name = "B2      ";
+  wet.Active = -1;
+  wet.Layer = 1;
+  wet.X = 150;
+  wet.Y = 850;
+  aq::Boreholes.Boreholes[1].CurveFlag = wet.CurveFlag = -1;
+  auto& observed = aq::Boreholes.Observations[2];
+  observed.name = "B2      ";
+  observed.Head = 10;
+  aq::Boreholes.ObservationCount = 2;
+  ASSERT_EQ(aq::Write_Borehole_File(aq::Boreholes, aq::CurrentModel.base().string() + ".pol"), "");
+
+  const struct {
+    const char* command;
+    const char* program;  // the stand-in that writes the heads
+    const char* listing;
+    float dry;  // what the run's flow files give dry cells
+    bool calibration;
+  } runs[] = {{"run_pest", "pest", "PESTCTL.REC", 1E+30f, true},
+              {"models_ucode_run", "perl", "UCODE._OT", 1E+30f, true},
+              {"run_modflow", "mf96", "modflow.ran", 777.77f, false}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.command);
+    const fs::path heads = dir.path() / (std::string(run.program) + "_heads.dat");
+    const aqtest::GridSize g{aq::Model.Record.NCOL, aq::Model.Record.NROW, aq::Model.Record.NLAY};
+    aqtest::Write_Head_File(heads, 1, g, {{1, 1}}, [&](int j, int i, int k, int, int) {
+      return k == 1 && j == dry.column && i == dry.row ? run.dry : 12.0f;
+    });
+    // PEST and UCODE write the flow files from the templates (PEST's begin
+    // with a header line); each program leaves the heads of its last run.
+    const std::string from_templates = "sed '/^ptf /d' bcftpl.dat > bcf.dat\n";
+    stand_in(dir.path() / "bin" / run.program, "#!/bin/sh\ncat > /dev/null\n" +
+                                                   (run.calibration ? from_templates : std::string()) + "cp " +
+                                                   heads.string() + " heads.dat\necho done > " + run.listing + "\n");
+    fs::remove(folder / run.listing);
+    run_with_ok(run.command);
+    ASSERT_TRUE(ended(run.listing));
+
+    bool scattered = false;
+    QTimer::singleShot(0, [&] {
+      auto* graph = dynamic_cast<aq::forms::Curve_Form*>(QApplication::activeModalWidget());
+      ASSERT_NE(graph, nullptr);
+      EXPECT_LT(aq::Curves.ValueMax, 100) << "the value axis reaches a dry cell's head";
+      QTimer::singleShot(0, [&] {
+        auto* scatter = dynamic_cast<aq::forms::Scatter*>(QApplication::activeModalWidget());
+        ASSERT_NE(scatter, nullptr);
+        scattered = true;
+        EXPECT_LT(scatter->axis_max(), 100);
+        const QString variance = scatter->findChild<QLabel*>("Label3")->text();
+        EXPECT_NEAR(variance.section('=', 1).toDouble(), 4.0, 1e-3) << variance.toStdString();
+        scatter->reject();
+      });
+      graph->findChild<QPushButton*>("Command1_4")->click();
+      graph->reject();
+    });
+    window->command("run_curves_head_time")->trigger();
+    EXPECT_TRUE(scattered);
+    ASSERT_EQ(aq::Curves.CalculatedPointCount, 1) << "the wet borehole only";
+    EXPECT_EQ(aq::Curves.CalculatedPoints[1].BoreholeNumber, 2);
   }
 }
 

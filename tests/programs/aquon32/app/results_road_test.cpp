@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -50,13 +51,13 @@ class ResultsRoad : public aq_test::DemoWindowTest {
 
   // MT3DMS 5.3 saving one species: concentrations at times 5 and 10 in a
   // file without record markers, and its observation and mass files.
-  void stand_in_mt3dms(int species, const std::string& ucn) {
+  void stand_in_mt3dms(int species, const std::string& ucn, float step = 5.0f) {
     const aqtest::GridSize g = grid();
     std::ofstream out(folder() / ucn, std::ios::binary);
     aqtest::ResultFileWriter w(out, 0);
     for (int t = 1; t <= 2; ++t)
       for (int k = 1; k <= g.nlay; ++k)
-        w.concentration_record(t, 1, 1, 5.0f * float(t), "CONCENTRATION", g.ncol, g.nrow, k,
+        w.concentration_record(t, 1, 1, step * float(t), "CONCENTRATION", g.ncol, g.nrow, k,
                                std::vector<float>(std::size_t(g.ncol * g.nrow), concentration(species, t, k)));
     const std::string stem = ucn.substr(0, ucn.size() - 4);
     std::ofstream(folder() / (stem + ".OBS")) << " STEP   TOTAL TIME\n";
@@ -104,6 +105,29 @@ class ResultsRoad : public aq_test::DemoWindowTest {
     EXPECT_TRUE(seen) << command;
   }
 
+  // Graphs > Concentration-Time > MT3DMS with the species of the row chosen
+  // (check sees the species list first); true when the graph was shown.
+  bool concentration_graph(int row, const std::function<void(QTableWidget&)>& check = {}) {
+    bool graph_shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* select = dynamic_cast<aq::forms::Select_Active_Species*>(QApplication::activeModalWidget());
+      ASSERT_NE(select, nullptr);
+      auto* table = select->findChild<QTableWidget*>("array1");
+      if (check) check(*table);
+      table->selectRow(row);
+      // The graph opens once the species is chosen.
+      QTimer::singleShot(0, [&] {
+        auto* graph = dynamic_cast<aq::forms::Curve_Form*>(QApplication::activeModalWidget());
+        ASSERT_NE(graph, nullptr);
+        graph_shown = true;
+        graph->reject();
+      });
+      select->findChild<QPushButton*>("Command1_0")->click();
+    });
+    window->command("Tools_concentration_time_MT3DMS")->trigger();
+    return graph_shown;
+  }
+
   static QString cell(aq::forms::results_extractor& x, int row, int column) {
     return x.table()->data(x.table()->index(row - 1, column - 1), Qt::DisplayRole).toString();
   }
@@ -115,21 +139,23 @@ class ResultsRoad : public aq_test::DemoWindowTest {
 TEST_F(ResultsRoad, TheExtractorFindsAndReadsEachEnginesFiles) {
   stand_in_mt3dms(1, "MT3D001.UCN");  // MT3DMS 5.3
   stand_in_mt3dms(3, "mt3d003.ucn");  // a version that writes lower case
+  stand_in_mt3dms(30, "MT3D030.UCN");  // the last species there can be
   const std::vector<std::string> unit_files = stand_in_modflow();
   ASSERT_NE(std::find(unit_files.begin(), unit_files.end(), "heads.dat"), unit_files.end());
 
   with_dialog<aq::forms::results_extractor>("run_results_extractor", [&](aq::forms::results_extractor& x) {
     auto* species = x.findChild<QComboBox*>("MT3DMS_SpeciesNr");
-    ASSERT_EQ(species->count(), 2);
+    ASSERT_EQ(species->count(), 3);
     EXPECT_EQ(species->itemText(0), "1");
     EXPECT_EQ(species->itemText(1), "3");
+    EXPECT_EQ(species->itemText(2), "30");
     x.findChild<QLineEdit*>("ValueEdit_2")->setText("1");
     auto* times = x.findChild<QComboBox*>("MT3DMS_Time_Results_Saved");
     x.findChild<QTabWidget*>("MODEL_TAB")->setCurrentIndex(3);
     struct Case {
       int species_row, time_row;
       const char* value;
-    } cases[] = {{0, 0, "111"}, {0, 1, "121"}, {1, 1, "321"}};
+    } cases[] = {{0, 0, "111"}, {0, 1, "121"}, {1, 1, "321"}, {2, 0, "3011"}};
     for (const Case& c : cases) {
       SCOPED_TRACE(c.value);
       species->setCurrentIndex(c.species_row);
@@ -158,25 +184,10 @@ TEST_F(ResultsRoad, TheConcentrationGraphAndTheAnimationFindTheSpeciesMt3dmsWrot
   stand_in_mt3dms(2, "MT3D002.UCN");
   for (int s = 1; s <= 2; ++s) aq::Species.Species[std::size_t(s)].Active = -1;
 
-  bool graph_shown = false;
-  QTimer::singleShot(0, [&] {
-    auto* select = dynamic_cast<aq::forms::Select_Active_Species*>(QApplication::activeModalWidget());
-    ASSERT_NE(select, nullptr);
-    auto* table = select->findChild<QTableWidget*>("array1");
+  EXPECT_TRUE(concentration_graph(1, [](QTableWidget& table) {
     for (int row = 0; row < 3; ++row)
-      EXPECT_EQ(table->item(row, 1)->checkState(), row < 2 ? Qt::Checked : Qt::Unchecked) << row;
-    table->selectRow(1);
-    // The graph opens once the species is chosen.
-    QTimer::singleShot(0, [&] {
-      auto* graph = dynamic_cast<aq::forms::Curve_Form*>(QApplication::activeModalWidget());
-      ASSERT_NE(graph, nullptr);
-      graph_shown = true;
-      graph->reject();
-    });
-    select->findChild<QPushButton*>("Command1_0")->click();
-  });
-  window->command("Tools_concentration_time_MT3DMS")->trigger();
-  EXPECT_TRUE(graph_shown);
+      EXPECT_EQ(table.item(row, 1)->checkState(), row < 2 ? Qt::Checked : Qt::Unchecked) << row;
+  }));
   EXPECT_EQ(aq::Editor.CurrentSpecies, 2);
   ASSERT_EQ(aq::Curves.ResultTimeList.size(), 3u);
   EXPECT_EQ(aq::Curves.ResultTimeList[1], 5.0f);
@@ -197,6 +208,65 @@ TEST_F(ResultsRoad, TheConcentrationGraphAndTheAnimationFindTheSpeciesMt3dmsWrot
   });
   EXPECT_EQ(aq::Count_Frames(base), 2);
   QTest::keyClick(window.get(), Qt::Key_Escape);  // ends the playing
+}
+
+// An old result file of another letter case (left by another machine or
+// program) beside the one the last run wrote: the Results Extractor and the
+// concentration graph read the one written last, whichever its spelling,
+// and say which one they read.
+TEST_F(ResultsRoad, TheResultFileWrittenLastIsReadAndNamed) {
+  const struct {
+    const char *old_name, *new_name;  // MT3DMS's species 1
+    const char *old_mt3d, *new_mt3d;  // MT3D's
+  } cases[] = {{"mt3d001.ucn", "MT3D001.UCN", "mt3d.ucn", "MT3D.UCN"},
+               {"MT3D001.UCN", "mt3d001.ucn", "MT3D.UCN", "mt3d.ucn"}};
+  for (const auto& [old_name, new_name, old_mt3d, new_mt3d] : cases) {
+    SCOPED_TRACE(new_name);
+    for (const auto& [older, newer] : {std::pair{old_name, new_name}, {old_mt3d, new_mt3d}}) {
+      stand_in_mt3dms(9, older, 50.0f);  // concentrations 9.. at times 50 and 100
+      fs::last_write_time(folder() / older, fs::last_write_time(folder() / older) - std::chrono::hours(1));
+      stand_in_mt3dms(1, newer);
+    }
+    const std::string note = "The results were read from " + (folder() / new_name).string() +
+                             ", the file of this name written last. The folder also holds " + old_name;
+    const auto noted = [&] {
+      int n = 0;
+      for (const auto& m : ui.logged(platform::UiRecord::Kind::Message)) n += m.text.find(note) == 0;
+      return n;
+    };
+    ui.clear_log();
+
+    with_dialog<aq::forms::results_extractor>("run_results_extractor", [&](aq::forms::results_extractor& x) {
+      auto* species = x.findChild<QComboBox*>("MT3DMS_SpeciesNr");
+      ASSERT_EQ(species->count(), 1);
+      x.findChild<QTabWidget*>("MODEL_TAB")->setCurrentIndex(3);
+      x.findChild<QLineEdit*>("ValueEdit_2")->setText("1");
+      auto* times = x.findChild<QComboBox*>("MT3DMS_Time_Results_Saved");
+      ASSERT_EQ(times->count(), 2);
+      EXPECT_EQ(times->itemText(1), " 10");
+      times->setCurrentIndex(1);
+      for (int click = 0; click < 2; ++click) x.findChild<QPushButton*>("Extractor_Button_1")->click();
+      EXPECT_EQ(cell(x, 1, 1), "121");
+
+      x.findChild<QTabWidget*>("MODEL_TAB")->setCurrentIndex(2);
+      auto* mt3d_times = x.findChild<QComboBox*>("MT3D_Time_Results_Saved");
+      ASSERT_EQ(mt3d_times->count(), 2);
+      EXPECT_EQ(mt3d_times->itemText(1), " 10");
+      mt3d_times->setCurrentIndex(0);
+      x.findChild<QPushButton*>("Extractor_Button_1")->click();
+      EXPECT_EQ(cell(x, 1, 1), "111");
+    });
+    EXPECT_EQ(noted(), 1) << "once a window";
+
+    aq::Species.Species[1].Active = -1;
+    EXPECT_TRUE(concentration_graph(0));
+    ASSERT_EQ(aq::Curves.ResultTimeList.size(), 3u);
+    EXPECT_EQ(aq::Curves.ResultTimeList[2], 10.0f);
+    EXPECT_EQ(noted(), 2);
+
+    for (const std::string stem : {"mt3d001", "MT3D001", "mt3d", "MT3D"})
+      for (const char* ext : {".ucn", ".UCN", ".OBS", ".MAS"}) fs::remove(folder() / (stem + ext));
+  }
 }
 
 }  // namespace

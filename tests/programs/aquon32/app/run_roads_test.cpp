@@ -45,6 +45,7 @@
 #include "aquon32/worksheet/grid_refinement.h"
 #include "aquon32/worksheet/worksheet_state.h"
 #include "demo_window.h"
+#include "transport_data.h"
 #include "platform/scripted_ui.h"
 #include "platform/shell.h"
 #include "programs/aquon32/conversion/old_model_files.h"
@@ -291,8 +292,6 @@ class RunRoads : public aq_test::DemoWindowTest {
     ASSERT_EQ(aq::Write_Borehole_File(c.boreholes, aq::With_Suffix(base, ".pol")), "");
     open(model);
   }
-
-  void enter_transport_data();
 
   // Models > MT3DMS > Initial Concentration: the species dialog opens; act
   // is done on its grid, then Close is clicked.
@@ -576,43 +575,17 @@ TEST_F(RunRoads, AModelConvertedFromTheEarlierReleaseReachesItsEngines) {
   }
 }
 
-// The header record of a flow-transport link file as MODFLOW writes it.
-std::string link_header() {
-  const std::string record = "MT3D4.00.00" + std::string(9 * 4, '\0');
-  const auto n = static_cast<std::uint32_t>(record.size());
-  const std::string marker(reinterpret_cast<const char*>(&n), sizeof n);
-  return marker + record + marker;
-}
-
 // A model with transport data reaches MT3D, MT3DMS and MOC3D. The data of a
 // species that is not active are not asked for, those of an active one
 // are; MOC3D's porosity file is named when it is gone.
-// Gives the open model the data of the transport runs: porosity, ICBUND,
-// MT3D's initial concentrations and those of MT3DMS species 1, the only
-// active species; species 2 had its data once, it is not active now and
-// its file is gone. Its flow run has left the link file.
-void RunRoads::enter_transport_data() {
-  const aq::FileContext ctx = aq::File_Context(aq::CurrentModel.base(), aq::Model.Record);
-  for (auto [code, value] : {std::pair{6, 0.25f}, {40, 1.0f}, {41, 0.0f}, {201, 0.0f}})
-    ASSERT_TRUE(aq::Create_Data_File(ctx, code, value, aq::Report::Quiet).ok);
-  aq::MenuState& m = aq::Model.Record.MenuState;
-  for (aq::MenuCell c : {aq::cells::Porosity, aq::MenuCell{12, 3}, aq::MenuCell{12, 4}, aq::MenuCell{13, 12},
-                         aq::MenuCell{15, 1}, aq::MenuCell{15, 2}, aq::MenuCell{8, 1}, aq::MenuCell{9, 1}})
-    m(c.i, c.j) = 2;
-  store();
-  aq::Reset_Species(aq::Species);
-  aq::Species.Species[1].Active = -1;
-  aq::Species.Species[1].InitialConcentration = -1;
-  aq::Species.Species[2].Active = 0;
-  aq::Species.Species[2].InitialConcentration = -1;
-  ASSERT_EQ(aq::Write_Species_File(aq::Species, aq::With_Suffix(aq::CurrentModel.base(), ".spe")), "");
-  std::ofstream(aq::CurrentModel.ModelFolder / "mt3d.flo", std::ios::binary) << link_header();
-}
-
 TEST_F(RunRoads, TransportRunsReachTheirEnginesAndNameOnlyWhatTheyRead) {
   open(made("transport"));
-  enter_transport_data();
+  aq_test::Enter_Transport_Data();
   const fs::path species_file = aq::With_Suffix(aq::CurrentModel.base(), ".spe");
+  // MT3DMS results of an earlier run, in any letter case, go before it
+  // starts: a run that writes none leaves none to be read as its own.
+  const char* const stale[] = {"mt3d001.ucn", "Mt3d002.Obs", "MT3D030.MAS"};
+  for (const char* name : stale) std::ofstream(aq::CurrentModel.ModelFolder / name) << "earlier run";
 
   const struct {
     const char* command;
@@ -623,6 +596,7 @@ TEST_F(RunRoads, TransportRunsReachTheirEnginesAndNameOnlyWhatTheyRead) {
     const Outcome o = run(r.command);
     EXPECT_EQ(o.started, std::vector<std::string>{r.batch}) << o.said();
   }
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(aq::CurrentModel.ModelFolder / name)) << name;
   expect_flow_runs_start("a transport model");
 
   const auto missing_message = [&](int code) {
@@ -679,7 +653,7 @@ void expect_refused_unwritten(const Outcome& o, const char* message) {
 
 TEST_F(RunRoads, AnMt3dmsRunWithoutAnActiveOrAMobileSpeciesIsRefusedBeforeAnythingIsWritten) {
   open(made("species"));
-  enter_transport_data();
+  aq_test::Enter_Transport_Data();
   // Species 1 switched off in the species dialog.
   species_dialog([](QTableWidget* grid) { press_space(grid, 0, 2); });
   ASSERT_EQ(aq::Species.Species[1].Active, 0);
@@ -725,7 +699,7 @@ TEST_F(RunRoads, AConvertedModelWithoutAnActiveSpeciesIsRefusedUntilOneIsActivat
   ASSERT_EQ(r.ok, -1) << r.problem;
   open(r.model_path);
   ASSERT_TRUE(aq::Is_On(aq::Model.Record.MenuState, {15, 1}));
-  std::ofstream(aq::CurrentModel.ModelFolder / "mt3d.flo", std::ios::binary) << link_header();
+  std::ofstream(aq::CurrentModel.ModelFolder / "mt3d.flo", std::ios::binary) << aq_test::Link_File_Header();
   expect_refused_unwritten(run("run_mt3dms"), kNoActiveSpecies);
   species_dialog([](QTableWidget* grid) { press_space(grid, 0, 2); });
   const Outcome o = run("run_mt3dms");

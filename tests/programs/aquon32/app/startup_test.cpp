@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 
 #include "aquon32/app/startup.h"
 #include "aquon32/core/edit_session.h"
@@ -89,6 +91,23 @@ TEST_F(StartupTest, RunCommandsAreReachedFromTheMenus) {
   EXPECT_EQ(aq::Editor.ReturnToWaterBudget, -1);
 }
 
+// A budget file that a flow program wrote in capitals (or a folder copied
+// from a system that ignores letter case) is the flow run's budget file.
+TEST_F(StartupTest, TheWaterBudgetFindsTheBudgetFileInAnyLetterCase) {
+  auto window = aq::Main((dir_.path() / "demo" / "DEMO.aq5").string(), options_);
+  std::ofstream(dir_.path() / "demo" / "BUDGET.DAT") << "x";
+  bool asked = false;
+  const auto shown = aq::RunCommands.Show_Water_Budget_Dialog;
+  aq::RunCommands.Show_Water_Budget_Dialog = [&] {
+    asked = true;
+    return aq::WaterBudgetAnswer::Cancel;
+  };
+  window->command("run_water_budget")->trigger();
+  aq::RunCommands.Show_Water_Budget_Dialog = shown;
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(ui_.logged(platform::UiRecord::Kind::Message).empty());
+}
+
 TEST_F(StartupTest, TheDataEditorIsReachedFromTheMenusAndTheWorksheetKeys) {
   auto window = aq::Main((dir_.path() / "demo" / "DEMO.aq5").string(), options_);
   for (const char* name : {"Parameters_effective_porosity", "packages_drn1", "packages_solvers_sip",
@@ -131,6 +150,84 @@ TEST_F(StartupTest, LeavingTheGridDesignerWithYesKeepsTheGridAndWithNoReadsItAga
   }
   aq::Read_Grid_File(aq::CurrentModel.base(), aq::Model, aq::Grid);
   EXPECT_EQ(aq::Grid.DELR[1], width * 2);  // the kept grid is in its file
+}
+
+std::string file_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The lines of a text (CR LF), the ends removed, and back.
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 2;
+  }
+  return lines;
+}
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+// A damaged time file is read as list input reads it, but File > Open Model
+// names it as damaged, with the line and what is wrong there, and leaves
+// it as it is; a sound one opens without a word.
+TEST_F(StartupTest, ADamagedTimeFileIsNamedWhenTheModelOpensAndLeftAsItIs) {
+  const std::filesystem::path model = dir_.path() / "demo" / "DEMO.aq5";
+  const std::filesystem::path trn = dir_.path() / "demo" / "DEMO.TRN";
+  const std::vector<std::string> good = split_lines(file_text(trn));
+  ASSERT_EQ(good.size(), 3001u);
+  ASSERT_EQ(good[1], "-1  1  1  1");  // period 1, active
+  const struct {
+    const char* what;
+    std::function<void(std::vector<std::string>&)> damage;
+    const char* said;  // empty: no message
+    std::int16_t nper;
+  } cases[] = {
+      {"sound", [](auto&) {}, "", 1},
+      {"a lone sign as period 1's flag", [](auto& l) { l[1] = "-  1  1  1"; },
+       "line 2 holds \"-\" where a value of stress period 1 belongs", 0},
+      {"a letter as a period length", [](auto& l) { l[1] = "-1  x  1  1"; },
+       "line 2 holds \"x\" where a value of stress period 1 belongs", 1},
+      {"a line given twice", [](auto& l) { l.insert(l.begin() + 4, l[4]); },
+       "line 3000 holds \"1\" after the 1000 period records that its first line announces", -1},
+      {"a line lost", [](auto& l) { l.erase(l.begin() + 3); },
+       "it ends on line 3000, inside the record of stress period 1000", -1},
+      {"a time unit beyond the list", [](auto& l) { l[0] = "1000          9"; },
+       "line 1 holds the time unit 9; the units are numbered 0 to 5", 1},
+      {"no period records", [](auto& l) { l[0] = "0  1"; }, "line 1 holds 0 period records", 1},
+      {"a count with a letter", [](auto& l) { l[0] = "1e00x  1"; },
+       "line 1 holds \"1e00x\" where the number of period records belongs", -1},
+  };
+  auto window = aq::Main("", options_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = good;
+    c.damage(lines);
+    std::ofstream(trn, std::ios::binary) << joined(lines);
+    const std::string damaged = file_text(trn);
+    ui_.clear_log();
+    ui_.queue_file(platform::FileChoice{model});
+    window->command("file_open_model")->trigger();
+    EXPECT_EQ(window->windowTitle(), "Aquiverse - [DEMO.AQ5]");
+    const auto shown = ui_.logged(platform::UiRecord::Kind::Message);
+    if (*c.said == 0) {
+      EXPECT_TRUE(shown.empty()) << shown.front().text;
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_NE(shown[0].text.find("The time file " + trn.string() + " is damaged: " + c.said), std::string::npos)
+          << shown[0].text;
+      EXPECT_NE(shown[0].text.find("the file is left as it is"), std::string::npos) << shown[0].text;
+    }
+    if (c.nper >= 0) {
+      EXPECT_EQ(aq::Model.Record.NPER, c.nper);
+    }
+    EXPECT_EQ(file_text(trn), damaged);
+  }
 }
 
 TEST(SplashWait, EndsAfterItsTimeOnASteadyClock) {

@@ -101,8 +101,9 @@ TEST_F(TinterpRun, NodesWithoutAFiniteValueStopTheRunAndKeepTheOldFile) {
     write_grid(c.nx, c.ny);
     EXPECT_EQ(run_tinterp(), 1);
     const std::string errors = read("errors.txt");
-    const std::string why = " of " + std::to_string(c.nx * c.ny) +
-                            " grid nodes could not be computed (the interpolation gave no finite value there: its "
+    const int nodes = c.nx * c.ny;
+    const std::string why = " of " + std::to_string(nodes) + (nodes == 1 ? " grid node" : " grid nodes") +
+                            " could not be computed (the interpolation gave no finite value there: its "
                             "surface through data values as large as " +
                             c.largest + " passes the largest 32-bit number, 3.4028235E+38).\n";
     ASSERT_EQ(errors.rfind("tinterp stopped: ", 0), 0u) << errors;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include "platform_widgets/center_window.h"
 #include "platform_widgets/path_label.h"
 #include "programs/aquon32/app/screen_app.h"
+#include "programs/aquon32/app/transport_data.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/platform/qt_app.h"
 
@@ -169,29 +171,59 @@ TEST_F(SmallScreen, TheWindowsThatShowAPathStayWithinTheScreenAndShowItWholeInTh
   }
 }
 
-// The run dialog's table of the files it writes: each destination in the
-// model's folder keeps its file name in view, and its tooltip shows the
-// whole path.
-TEST_F(SmallScreen, TheRunDialogShowsEachDestinationsFileNameAndTheWholePathInItsTooltip) {
-  const std::string shown = with_modal("run_modflow", [&](QWidget& d) {
-    settle();
-    EXPECT_TRUE(screen().contains(d.frameGeometry()));
-    auto* table = d.findChild<QTableWidget*>("TDBGrid1");
-    ASSERT_NE(table, nullptr);
-    ASSERT_GT(table->rowCount(), 0);
-    const QModelIndex cell = table->model()->index(0, 2);
-    const QString path = cell.data().toString();
-    ASSERT_TRUE(path.startsWith(QString::fromStdString(folder.string()))) << path.toStdString();
-    const QRect at = table->visualRect(cell);
-    ASSERT_LT(at.width(), table->fontMetrics().horizontalAdvance(path)) << "a path that fits would test nothing";
-    EXPECT_EQ(table->textElideMode(), Qt::ElideMiddle);
-    EXPECT_FALSE(table->wordWrap());
-    QHelpEvent hover(QEvent::ToolTip, at.center(), table->viewport()->mapToGlobal(at.center()));
-    QApplication::sendEvent(table->viewport(), &hover);
-    EXPECT_EQ(QToolTip::text(), path);
-    QToolTip::hideText();
-  });
-  EXPECT_EQ(shown, "AboutRunningModflow");
+// Each run dialog's table of the files it writes, as it opens and after a
+// Generate tick is switched with the space bar: the dialog keeps within the
+// screen, each destination in the model's folder keeps its file name in view
+// (its cell lies within the table and loses the middle of the path), and its
+// tooltip shows the whole path.
+TEST_F(SmallScreen, EachRunDialogShowsItsDestinationsFileNamesAndTheWholePathInTheirTooltip) {
+  aq_test::Enter_Transport_Data();
+  const struct {
+    const char* command;
+    const char* window;
+  } cases[] = {
+      {"run_modflow", "AboutRunningModflow"},
+      {"run_mt3d", "AboutRunningMT3D"},
+      {"run_mt3dms", "AboutRunningMT3DMS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string shown = with_modal(c.command, [&](QWidget& d) {
+      settle();
+      auto* table = d.findChild<QTableWidget*>("TDBGrid1");
+      ASSERT_NE(table, nullptr);
+      ASSERT_GT(table->rowCount(), 0);
+      const QModelIndex cell = table->model()->index(0, 2);
+      const QString path = cell.data().toString();
+      ASSERT_TRUE(path.startsWith(QString::fromStdString(folder.string()))) << path.toStdString();
+      EXPECT_EQ(table->textElideMode(), Qt::ElideMiddle);
+      EXPECT_FALSE(table->wordWrap());
+      const auto look = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(screen().contains(d.frameGeometry()))
+            << d.frameGeometry().x() << ", " << d.frameGeometry().width();
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+          if (!b->isVisible()) continue;
+          EXPECT_TRUE(screen().contains(on_screen(*b))) << b->objectName().toStdString();
+        }
+        const QRect at = table->visualRect(cell);
+        EXPECT_TRUE(table->viewport()->rect().contains(at))
+            << "the cell is " << at.x() << " + " << at.width() << " in a view of " << table->viewport()->width();
+        ASSERT_LT(at.width(), table->fontMetrics().horizontalAdvance(path)) << "a path that fits would test nothing";
+        QHelpEvent hover(QEvent::ToolTip, at.center(), table->viewport()->mapToGlobal(at.center()));
+        QApplication::sendEvent(table->viewport(), &hover);
+        EXPECT_EQ(QToolTip::text(), path);
+        QToolTip::hideText();
+      };
+      look("opened");
+      table->setCurrentCell(0, 0);
+      QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+      QApplication::sendEvent(table, &space);
+      settle();
+      look("ticked");
+    });
+    EXPECT_EQ(shown, c.window);
+  }
 }
 
 // The dialogs that a narrower screen makes smaller keep their normal size

@@ -42,7 +42,7 @@ class CurveForm : public aq_test::FormFixture {
     c.Time = t;
     c.Value = v;
   }
-  aq::forms::CurveContext context() { return {&state, &settings, boreholes.get(), pol, ini}; }
+  aq::forms::CurveContext context() { return {&state, &settings, boreholes.get(), pol, ini, {}}; }
   QString box(QWidget& form, int i) { return aq_test::text(form, QString("ValueEdit_%1").arg(i).toLatin1().data()); }
 
   aq::CurveState state;
