@@ -40,6 +40,12 @@ function(aq_program name)
   endif()
 endfunction()
 
+# The main of every test program: it gives the program a configuration
+# folder of its own.
+add_library(aq_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+target_compile_options(aq_test_main PRIVATE ${AQ_WARNINGS})
+target_link_libraries(aq_test_main PUBLIC GTest::gtest)
+
 # aq_test(name SOURCES ... LIBS ... [TIMEOUT seconds]): one GoogleTest
 # executable per folder, registered with ctest, each test given the timeout
 # when one is named. Tests run with the test folder's build dir as cwd.
@@ -55,7 +61,7 @@ function(aq_test name)
   target_compile_options(${name} PRIVATE ${AQ_WARNINGS})
   target_compile_definitions(${name} PRIVATE
     AQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" AQ_BIN_DIR="${AQ_BIN_DIR}")
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock aq_test_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${timeout})
 endfunction()

@@ -13,8 +13,10 @@ namespace platform {
 // zero; negative when the window is the larger).
 QPoint centered_position(const QRect& parent, const QSize& window);
 
-// Moves window, keeping its size, to the middle of its parent window, or of
-// its screen when it has none, and repaints it.
+// Moves window to the middle of its parent window, or of its screen when it
+// has none, and repaints it. A window of its own is made smaller where it is
+// larger than the free area of its screen, and kept on that area when its
+// parent lies on it; any other keeps its size.
 void Center_Window(QWidget* window);
 
 }  // namespace platform

@@ -24,7 +24,9 @@ QSize Whole_Table_Size(const QTableView& table, int rows) {
 }
 
 QSize Size_On_Screen(const QWidget& window, QSize wanted) {
-  if (const QScreen* screen = window.screen()) wanted = wanted.boundedTo(screen->availableGeometry().size());
+  // The frame, once the window has one, takes its part of the screen.
+  const QSize frame = window.frameGeometry().size() - window.size();
+  if (const QScreen* screen = window.screen()) wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
   return wanted;
 }
 

@@ -15,7 +15,8 @@ namespace platform {
 // there are more rows.
 QSize Whole_Table_Size(const QTableView& table, int rows);
 
-// wanted, made no larger than the free area of the window's screen.
+// wanted, made no larger than the free area of the window's screen less the
+// window's frame.
 QSize Size_On_Screen(const QWidget& window, QSize wanted);
 
 // A shown window whose text grew (a note appeared under a box) grows to the

@@ -1,5 +1,7 @@
 #include "aqtrak32/tracking/track_model.h"
 
+#include "aquon32/core/model_session.h"
+
 namespace aqtrak {
 
 TrackModel Track;
@@ -10,6 +12,13 @@ std::filesystem::path Model_Base(const std::filesystem::path& model_path) {
 }
 
 std::filesystem::path TrackModel::model_base() const { return Model_Base(OpenModelPath); }
+
+bool Refuse_Model_File(const TrackModel& m, const std::filesystem::path& path, const std::string& title) {
+  const ImportFiles& f = m.Imported;
+  return aq::Refuse_Model_Own_File(m.OpenModelPath, path, title,
+                                   {m.ModelSettingsPath, m.HeadFilePath, m.DrawdownFilePath, m.BudgetFilePath, f.MAIN,
+                                    f.RCH, f.WEL, f.RIV, f.STR, f.DRN, f.GHB, f.CHD, f.EVT});
+}
 
 void Allocate_Cell_Arrays(TrackModel& m) {
   const int nc = m.NCOL(), nr = m.NROW(), nl = m.NLAY();

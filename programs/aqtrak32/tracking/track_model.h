@@ -183,6 +183,11 @@ extern TrackModel Track;
 // companion file.
 std::filesystem::path Model_Base(const std::filesystem::path& model_path);
 
+// An export named as a file the open model is read from (its model file and
+// the files beside it, the engine results and imported files it reads) is
+// refused with a message titled title: true when refused.
+bool Refuse_Model_File(const TrackModel& model, const std::filesystem::path& path, const std::string& title);
+
 // Creates every model array anew, zero-filled, for the grid size of the
 // record (grid, borders and the layer table as TrackModel describes).
 void Allocate_Cell_Arrays(TrackModel& model);

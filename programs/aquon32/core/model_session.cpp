@@ -272,29 +272,75 @@ bool file_new_model() {
   return true;
 }
 
-void Delete_Model_Files() {
-  if (CurrentModel.ModelIniPath.empty()) return;
-  const std::filesystem::path ini = CurrentModel.ModelIniPath;
-  const std::filesystem::path base = Model_Base();
-  Discard_Interrupted_Replacement(base);
+namespace {
+
+// The names, case folded, of the files that belong to the model of base
+// besides its model file.
+std::set<std::string> Model_File_Names(const std::filesystem::path& base) {
   const std::string stem = base.filename().string();
-  std::set<std::string> names{platform::fold_case(ini.filename().string())};
+  std::set<std::string> names;
   for (const char* ext : {".mdl", ".aq5", ".ini", ".grd", ".l", ".lmk", ".xfd", ".sth", ".wet", ".pcg",
                           ".sip", ".sor", ".ppl", ".pol", ".rcd", ".trn", ".tra", ".prs", ".adv",
                           ".che", ".dps", ".flo", ".spe"})
     names.insert(platform::fold_case(stem + ext));
   // Every code that has an extension, the species' data and zone files up to
-  // 1400 included, so that a new model inherits nothing of an old one.
+  // 1400 included.
   for (int code = 1; code <= 1400; ++code)
     if (!DataTypeExt(code).empty()) names.insert(platform::fold_case(stem + DataTypeExt(code)));
+  return names;
+}
+
+std::filesystem::path Folder_Of(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace
+
+void Delete_Model_Files() {
+  if (CurrentModel.ModelIniPath.empty()) return;
+  const std::filesystem::path ini = CurrentModel.ModelIniPath;
+  const std::filesystem::path base = Model_Base();
+  Discard_Interrupted_Replacement(base);
+  // So that a new model inherits nothing of an old one.
+  std::set<std::string> names = Model_File_Names(base);
+  names.insert(platform::fold_case(ini.filename().string()));
   std::error_code error;
-  const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : ".";
   std::vector<std::filesystem::path> doomed;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(Folder_Of(base), error)) {
     if (!entry.is_regular_file(error)) continue;
     if (names.count(platform::fold_case(entry.path().filename().string()))) doomed.push_back(entry.path());
   }
   for (const auto& file : doomed) std::filesystem::remove(file, error);
+}
+
+bool Is_Model_Own_File(const std::filesystem::path& model_file, const std::filesystem::path& path,
+                       const std::vector<std::filesystem::path>& read_too) {
+  if (model_file.empty() || path.empty()) return false;
+  std::error_code ec;
+  // The same file under another name (a link, another spelling of the folder).
+  if (std::filesystem::equivalent(model_file, path, ec)) return true;
+  for (const std::filesystem::path& file : read_too)
+    if (!file.empty() && std::filesystem::equivalent(file, path, ec)) return true;
+  const std::string& s = model_file.native();
+  const std::filesystem::path base(s.size() >= 4 ? s.substr(0, s.size() - 4) : s);
+  if (!std::filesystem::equivalent(Folder_Of(path), Folder_Of(base), ec)) return false;
+  std::set<std::string> names = Model_File_Names(base);
+  // The side files read with the model that a new model does not delete:
+  // grid coordinates, UCODE list and the pathline program's own.
+  for (const char* ext : {".xy", ".upl", ".lyp", ".layer_type", ".time_parameters"})
+    names.insert(platform::fold_case(base.filename().string() + ext));
+  return names.count(platform::fold_case(path.filename().string())) != 0;
+}
+
+bool Refuse_Model_Own_File(const std::filesystem::path& model_file, const std::filesystem::path& path,
+                           const std::string& title, const std::vector<std::filesystem::path>& read_too) {
+  if (!Is_Model_Own_File(model_file, path, read_too)) return false;
+  platform::ui().beep();
+  platform::ui().message_box({"The file " + path.string() +
+                                  " is a file of the open model and cannot be replaced by an export. "
+                                  "Choose another file name.",
+                              title, platform::Icon::Exclamation});
+  return true;
 }
 
 std::int16_t Check_Any_Model_Open() {

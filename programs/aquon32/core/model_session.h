@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aquon32/core/model_settings.h"
 #include "aquon32/core/user_settings.h"
@@ -92,6 +93,19 @@ bool file_new_model();
 // side files and the data type and zone files of every code with an
 // extension. Names are matched without regard to case.
 void Delete_Model_Files();
+
+// Whether writing path would replace a file of the model whose model file is
+// model_file: the model file itself, or a file beside it that the model is
+// read from (grid, layer, data type, zone and side files), whether or not it
+// exists yet. Names are matched without regard to case; read_too are
+// further files the program reads the model from, matched as the same file.
+bool Is_Model_Own_File(const std::filesystem::path& model_file, const std::filesystem::path& path,
+                       const std::vector<std::filesystem::path>& read_too = {});
+
+// An export that names one of the model's own files is refused with a
+// message titled title: true when refused.
+bool Refuse_Model_Own_File(const std::filesystem::path& model_file, const std::filesystem::path& path,
+                           const std::string& title, const std::vector<std::filesystem::path>& read_too = {});
 
 // The check of every command that needs a model with a mesh: -1 when a model
 // is open and its mesh defined; otherwise 0 after a beep and a message.

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "programs/platform/qt_app.h"
@@ -39,6 +41,49 @@ TEST(CenterWindow, PutsADialogInTheMiddleOfItsParentWindow) {
   EXPECT_EQ(dialog.size(), QSize(200, 100));
   EXPECT_EQ(placed.topLeft(), platform::centered_position(parent, placed.size()));
   EXPECT_GT(placed.left(), parent.left());
+}
+
+// A dialog larger than its parent at an edge of the screen would be pushed
+// past that edge: it is kept on the screen, touching the edge. A dialog
+// larger than the screen is made as large as the screen, or as small as its
+// minimum size allows, and starts at the screen's top left corner. A parent
+// that reaches past the edge keeps the dialog centred on it.
+TEST(CenterWindow, KeepsADialogOnTheScreenWhereCentringWouldPushItOff) {
+  qt_app<QApplication>();
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize larger = free.size() + QSize(30, 20);
+  const struct Case {
+    QRect parent;
+    QSize dialog, minimum;
+    QPoint at;
+    QSize size;
+  } cases[] = {
+      {{free.left(), free.top(), 200, 100}, {400, 300}, {}, free.topLeft(), {400, 300}},
+      {{free.right() + 1 - 200, free.bottom() + 1 - 100, 200, 100},
+       {400, 300},
+       {},
+       {free.right() + 1 - 400, free.bottom() + 1 - 300},
+       {400, 300}},
+      {{free.left() + 10, free.top() + 10, 200, 100}, larger, {}, free.topLeft(), free.size()},
+      {{free.left() + 10, free.top() + 10, 200, 100},
+       larger,
+       {free.width() + 10, 50},
+       free.topLeft(),
+       {free.width() + 10, free.height()}},
+      // A parent that reaches past the screen's edge: centred on it all the same.
+      {{free.left() - 300, free.top() + 40, 400, 300}, {200, 100}, {}, {free.left() - 200, free.top() + 140}, {200, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.parent.x()) + ", " + std::to_string(c.dialog.width()));
+    QWidget main;
+    main.setGeometry(c.parent);
+    QDialog dialog(&main);
+    if (!c.minimum.isEmpty()) dialog.setMinimumSize(c.minimum);
+    dialog.resize(c.dialog);
+    platform::Center_Window(&dialog);
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), c.at);
+    EXPECT_EQ(dialog.size(), c.size);
+  }
 }
 
 }  // namespace

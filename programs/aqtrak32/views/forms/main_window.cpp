@@ -882,6 +882,7 @@ std::string aqtrak::ask_save_path(const std::string& title, const std::string& f
   if (!choice) return {};
   if (kind) *kind = choice->filterIndex;
   const std::string path = choice->path.string();
+  if (Refuse_Model_File(Track, path, title)) return {};
   if (platform::file_exists(path) && !platform::confirm_replace(path, title)) return {};
   return path;
 }

@@ -101,6 +101,10 @@ bool SavePlotDialog::eventFilter(QObject* watched, QEvent* event) {
 
 bool SavePlotDialog::accept_values() {
   const std::string path = file_->text().toLocal8Bit().toStdString();
+  if (Refuse_Model_File(Track, path, "Save Plot As")) {
+    file_->setFocus();
+    return false;
+  }
   // The name proposed may be another export's (the main program's plot
   // file of the model has the same name): an existing file is replaced only
   // when the user says so.

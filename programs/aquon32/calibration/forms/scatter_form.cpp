@@ -14,6 +14,8 @@
 #include "aquon32/calibration/estimation/forms/label_capture.h"
 #include "aquon32/calibration/scatter.h"
 #include "aquon32/core/common_helpers.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/standard_colours.h"
 #include "aquon32/core/program_identity.h"
@@ -252,7 +254,7 @@ void Scatter::close_form() {
 
 void Scatter::save_plot() {
   const FileDialogOutcome file = Show_Save_Dialog("BMP", "Save Plot As", "Windows Bitmap (*.bmp)|*.bmp");
-  if (!file.ok) return;
+  if (!file.ok || Refuse_Model_Own_File(CurrentModel.ModelIniPath, file.path, "Save Plot As")) return;
   // The figure with its frame, as the window shows it.
   const QImage figure = Capture_Window(figure_, false, QRect(QPoint(0, 0), figure_->size()));
   if (platform::save_bitmap_file(figure, file.path) != 0)

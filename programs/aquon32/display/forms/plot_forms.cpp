@@ -21,6 +21,7 @@
 
 #include "aquon32/core/common_helpers.h"
 #include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/display/plot_export.h"
@@ -116,7 +117,7 @@ void Save_Worksheet_Plot::ok() {
     Save_file()->setFocus();
     return;
   }
-  if (!Plot_File_Replace_Confirmed(path)) {
+  if (Refuse_Model_Own_File(CurrentModel.ModelIniPath, path, "Save Plot As") || !Plot_File_Replace_Confirmed(path)) {
     Save_file()->setFocus();
     return;
   }

@@ -15,6 +15,7 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_dialogs/layer_type_dialog.h"
 #include "platform/events.h"
+#include "platform_widgets/fit_to_text.h"
 
 namespace aq::forms {
 
@@ -162,7 +163,7 @@ Temporal_Discretization::Temporal_Discretization(const std::filesystem::path& mo
   selecting_ = false;
   (Set_Flow_Type_Cells(Model) ? steady_ : transient_)->setChecked(true);
   show_totals();
-  resize(820, 480);
+  resize(platform::Size_On_Screen(*this, QSize(820, 480)));
 }
 
 void Temporal_Discretization::show_totals() {

@@ -17,6 +17,8 @@
 #include "aquon32/core/common_helpers.h"
 #include "aquon32/core/edit_session.h"
 #include "aquon32/core/model_file.h"
+#include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/standard_colours.h"
 #include "aquon32/core/program_identity.h"
@@ -278,7 +280,7 @@ bool Curve_Form::eventFilter(QObject* watched, QEvent* event) {
 
 void Curve_Form::save_plot() {
   const FileDialogOutcome file = Show_Save_Dialog("BMP", "Save Plot As", "Windows Bitmap (*.bmp)|*.bmp");
-  if (!file.ok) return;
+  if (!file.ok || Refuse_Model_Own_File(CurrentModel.ModelIniPath, file.path, "Save Plot As")) return;
   redraw();
   if (platform::save_bitmap_file(image_, file.path) != 0)
     platform::ui().message_box({"The plot could not be saved as " + file.path.string() + ".", kProgramTitle,

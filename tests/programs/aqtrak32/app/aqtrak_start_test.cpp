@@ -4,6 +4,7 @@
 // menu commands.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <iterator>
@@ -36,6 +37,7 @@
 #include "aqtrak32/app/startup.h"
 #include "aqtrak32/output/plot_primitives.h"
 #include "aqtrak32/tracking/grid_helpers.h"
+#include "aqtrak32/tracking/pathline_settings.h"
 #include "aqtrak32/tracking/time_and_sinks.h"
 #include "aqtrak32/views/forms/main_window.h"
 #include "aqtrak32/views/forms/print_plot_dialog.h"
@@ -646,6 +648,64 @@ TEST_F(SavePlotAs, SaveHeadsAsKeepsAnExistingFileUnlessTheAnswerIsYes) {
   window_->command("file_save_heads_as")->trigger();
   EXPECT_NE(file_bytes(file), "theirs");
   EXPECT_TRUE(ui_.all_answers_used());
+}
+
+// An export named as a file the open model is read from (the model file,
+// given in another case too, a layer file beside it, a data file and the
+// engine's head file that this program reads) is refused with a message
+// that names it, before the replace question, and the file is kept: the
+// model still opens. Each of the four exports that ask for a name.
+TEST_F(SavePlotAs, AnExportNamedAsAFileOfTheOpenModelIsRefusedAndTheFileKept) {
+  uniform_model();
+  heads("ddown.dat", 1, {{1, 1}}, [](int j, int, int, int, int) { return 0.1f * float(j); }, "        DRAWDOWN");
+  start(model_path().string());
+  for (const char* command : {"file_save_heads_as", "file_save_drawdowns_as", "file_save_velocity_as"})
+    ASSERT_TRUE(window_->command(command)->isEnabled()) << command;
+  std::string upper = model_path().filename().string();
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  const std::filesystem::path files[] = {model_path(), dir() / upper, dir() / "Model1.l",
+                                         Data_Type_Path(model_path(), 5), dir() / "heads.dat"};
+  const std::function<void(const std::filesystem::path&)> exports[] = {
+      [this](const std::filesystem::path& f) {
+        ui_.queue_file(platform::FileChoice{f, 1});
+        window_->command("file_save_heads_as")->trigger();
+      },
+      [this](const std::filesystem::path& f) {
+        ui_.queue_file(platform::FileChoice{f, 1});
+        window_->command("file_save_drawdowns_as")->trigger();
+      },
+      [this](const std::filesystem::path& f) {
+        ui_.queue_file(platform::FileChoice{f, 1});
+        window_->command("file_save_velocity_as")->trigger();
+      },
+      [this](const std::filesystem::path& f) { save_through_dialog(*window_, "DXF", f); },
+  };
+  for (const std::filesystem::path& file : files) {
+    const std::filesystem::path stored =
+        file.filename() == upper ? model_path() : file;  // one file under another name
+    const std::string before = file_bytes(stored);
+    ASSERT_FALSE(before.empty()) << stored;
+    for (std::size_t e = 0; e < std::size(exports); ++e) {
+      SCOPED_TRACE(file.string() + ", export " + std::to_string(e));
+      ui_.queue_answer(platform::Answer::Yes);  // the answer to an overwrite question, were one asked
+      const std::size_t shown = messages().size();
+      exports[e](file);
+      ASSERT_EQ(messages().size(), shown + 1);
+      EXPECT_EQ(messages().back(), "The file " + file.string() +
+                                       " is a file of the open model and cannot be replaced by an export. "
+                                       "Choose another file name.");
+      EXPECT_EQ(file_bytes(stored), before);
+      EXPECT_TRUE(ui_.all_answers_used());
+    }
+  }
+  // Another name in the model's folder is written as before.
+  ui_.queue_file(platform::FileChoice{dir() / "Model1.txt", 1});
+  window_->command("file_save_heads_as")->trigger();
+  EXPECT_FALSE(file_bytes(dir() / "Model1.txt").empty());
+  window_.reset();
+  start(model_path().string());
+  EXPECT_EQ(Track.OpenModelPath, model_path());
+  EXPECT_EQ(Track.NCOL(), 5);
 }
 
 // The pathline forms write what a backward run alone traced: its records

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "aquon32/core/model_settings.h"
 #include "aquon32/display/forms/plot_forms.h"
 #include "aquon32/display/plot_export.h"
 #include "demo_window.h"
@@ -146,6 +147,46 @@ TEST_F(SavePlotRoad, NoKeepsAnExistingFileOfEveryFormat) {
     EXPECT_EQ(messages(), std::vector<std::string>{file.string() + " already exists. Overwrite?"}) << entry;
     EXPECT_EQ(read_bytes(file), (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'})) << entry;
   }
+}
+
+// A plot named as a file of the open model (its model file, also spelt in
+// another case, its grid, layer and data files) is refused with a message
+// that names it, before the replace question, the dialog stays open and
+// the file is kept: the model still opens.
+TEST_F(SavePlotRoad, APlotNamedAsAFileOfTheOpenModelIsRefusedAndTheFileKept) {
+  const std::filesystem::path folder = dir.path() / "demo";
+  const int ncol = aq::Model.Record.NCOL;
+  ASSERT_GT(ncol, 0);
+  for (const char* name : {"DEMO.aq5", "demo.AQ5", "DEMO.grd", "DEMO.l", "DEMO.ibd", "DEMO.xy"}) {
+    for (int entry : {0, kBitmap}) {
+      SCOPED_TRACE(std::string(name) + ", format " + std::to_string(entry));
+      const std::filesystem::path file = folder / name;
+      const std::filesystem::path stored = std::string(name) == "demo.AQ5" ? folder / "DEMO.aq5" : file;
+      const std::vector<std::uint8_t> before = read_bytes(stored);
+      ASSERT_FALSE(before.empty());
+      ui.clear_log();
+      ui.queue_answer(platform::Answer::Yes);  // the answer to an overwrite question, were one asked
+      save_plot(entry, file);
+      EXPECT_EQ(messages(), std::vector<std::string>{"The file " + file.string() +
+                                                     " is a file of the open model and cannot be replaced by an "
+                                                     "export. Choose another file name."});
+      EXPECT_EQ(read_bytes(stored), before);
+      EXPECT_TRUE(ui.all_answers_used());
+    }
+  }
+  // A plot of the model's own name beside it is written.
+  ui.clear_log();
+  save_plot(kBitmap, folder / "DEMO.bmp");
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(read_bytes(folder / "DEMO.bmp").empty());
+  window.reset();
+  aq::Model.Record.NCOL = 0;
+  aq::StartupOptions options;
+  options.programFolder = dir.path();
+  options.splashMilliseconds = 0;
+  window = aq::Main((folder / "DEMO.aq5").string(), options);
+  EXPECT_EQ(aq::CurrentModel.ModelPath, folder / "DEMO.aq5");
+  EXPECT_EQ(aq::Model.Record.NCOL, ncol);
 }
 
 }  // namespace

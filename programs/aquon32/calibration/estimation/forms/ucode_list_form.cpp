@@ -11,6 +11,7 @@
 #include "aquon32/calibration/estimation/ucode_list_edit.h"
 #include "aquon32/core/parameter_lists.h"
 #include "aquon32/flow_dialogs/dialog_common.h"
+#include "platform_widgets/fit_to_text.h"
 
 namespace fs = std::filesystem;
 
@@ -91,8 +92,9 @@ Ucode_list::Ucode_list(fs::path workingCopy, QWidget* parent)
   }
   control_layout->addWidget(method);
   nopt_ = new QCheckBox(
-      "Apply quasi-Newton update when the sum-of-squared, weighted residuals changes less than 0.01 over three "
-      "regression iterations",
+      // Two lines: on one, the box alone would be wider than a small screen.
+      "Apply quasi-Newton update when the sum-of-squared, weighted residuals changes less than 0.01\n"
+      "over three regression iterations",
       control);
   nopt_->setObjectName("NoptCheck");
   control_layout->addWidget(nopt_);
@@ -138,6 +140,7 @@ Ucode_list::Ucode_list(fs::path workingCopy, QWidget* parent)
   for (GridTable* t : tables_) t->resizeColumnsToContents();
   tables_[0]->setCurrentCell(0, 0);
   show_options();
+  resize(platform::Size_On_Screen(*this, sizeHint()));
 }
 
 void Ucode_list::show_options() {

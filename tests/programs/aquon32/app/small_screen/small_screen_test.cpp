@@ -34,6 +34,7 @@
 #include "platform/scripted_ui.h"
 #include "platform_widgets/center_window.h"
 #include "platform_widgets/path_label.h"
+#include "programs/aquon32/app/screen_app.h"
 #include "programs/aquon32/app/transport_data.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/platform/qt_app.h"
@@ -45,17 +46,7 @@ namespace {
 constexpr std::size_t kModelPathLength = 250;
 
 // The application on an offscreen screen of 1024 x 768.
-void small_screen_app() {
-  static const bool started = [] {
-    const fs::path config = fs::temp_directory_path() / ("aq_small_screen_" + std::to_string(::getpid()) + ".json");
-    std::ofstream(config) << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768}]})";
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QByteArray::fromStdString(config.string()));
-    qt_app<QApplication>();
-    fs::remove(config);
-    return true;
-  }();
-  (void)started;
-}
+void small_screen_app() { aq_test::app_on_screen("small", 1024, 768); }
 
 // A folder below base whose model file DEMO.aq5 has a path of `length`
 // characters: two long folder names without blanks, which no line can
@@ -230,6 +221,30 @@ TEST_F(SmallScreen, EachRunDialogShowsItsDestinationsFileNamesAndTheWholePathInT
       QApplication::sendEvent(table, &space);
       settle();
       look("ticked");
+    });
+    EXPECT_EQ(shown, c.window);
+  }
+}
+
+// The dialogs that a narrower screen makes smaller keep their normal size
+// where it fits: the period table its 820 x 480, the parameter lists the
+// size their layout asks for.
+TEST_F(SmallScreen, TheWideDialogsKeepTheirNormalSizeWhereItFits) {
+  const struct {
+    const char* command;
+    const char* window;
+    QSize size;  // empty: the layout's
+  } cases[] = {
+      {"parameters_time", "Temporal_Discretization", {820, 480}},
+      {"estimation_parameter_list", "Pest_list", {}},
+      {"models_ucode_parameter_list", "Ucode_list", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    const std::string shown = with_modal(c.command, [&](QWidget& d) {
+      settle();
+      EXPECT_EQ(d.size(), c.size.isEmpty() ? d.sizeHint() : c.size);
+      EXPECT_TRUE(screen().contains(d.frameGeometry()));
     });
     EXPECT_EQ(shown, c.window);
   }
