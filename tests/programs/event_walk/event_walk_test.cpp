@@ -229,6 +229,34 @@ class Sandboxed : public walk::Subject {
     walk::settle();
   }
 
+  // A menu command chosen with the mouse; `left_out` names a command the
+  // walk must not choose.
+  std::string menu_step(QMainWindow* w, const Step& s, const std::string& answered, const char* left_out = nullptr) {
+    auto roads = walk::menu_roads(w);
+    if (left_out) std::erase_if(roads, [&](const walk::MenuRoad& r) { return r.action->objectName() == left_out; });
+    if (roads.empty()) return "no menu command offered";
+    const walk::MenuRoad& r = roads[std::size_t(s.a) % roads.size()];
+    queue_file(s.d);
+    walk::choose(w, r);
+    return "menu " + path_of(r) + file_answer(s.d) + answered;
+  }
+  // A menu opened and closed again, by Esc or by a click on its title.
+  static std::string menu_open_close_step(QMainWindow* w, const Step& s) {
+    const auto menus = walk::top_menus(w);
+    QMenu* m = menus[std::size_t(s.a) % menus.size()];
+    walk::open_menu(w, m);
+    if (s.d % 2) walk::click(w->menuBar(), w->menuBar()->actionGeometry(m->menuAction()).center(), Qt::LeftButton);
+    else walk::close_menus();
+    return "menu " + m->title().remove('&').toStdString() + " opened and closed with " +
+           (s.d % 2 ? "a click on its title" : "Esc");
+  }
+  static std::string path_of(const walk::MenuRoad& r) {
+    std::string out;
+    for (QMenu* m : r.menus) out += m->title().remove('&').toStdString() + " > ";
+    return out + r.action->text().remove('&').toStdString();
+  }
+  static std::string point(QPoint p) { return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")"; }
+
   // The checks every window shares: no window left open, every dialog on
   // the screen, nothing changed outside the model's folder.
   std::string common_check(QWidget* window) {
@@ -333,26 +361,8 @@ class AqtrakWalk : public Sandboxed {
     const std::string answered = std::string(", dialogs answered with ") + walk::answer_name(s.b);
     aqtrak::forms::aqtrak& w = *window_;
     switch (s.kind) {
-      case Menu: {
-        const auto roads = walk::menu_roads(&w);
-        if (roads.empty()) return "no menu command offered";
-        const walk::MenuRoad& r = roads[std::size_t(s.a) % roads.size()];
-        queue_file(s.d);
-        walk::choose(&w, r);
-        return "menu " + path_of(r) + file_answer(s.d) + answered;
-      }
-      case MenuOpenClose: {
-        const auto menus = walk::top_menus(&w);
-        QMenu* m = menus[std::size_t(s.a) % menus.size()];
-        walk::open_menu(&w, m);
-        if (s.d % 2) {
-          walk::click(w.menuBar(), w.menuBar()->actionGeometry(m->menuAction()).center(), Qt::LeftButton);
-        } else {
-          walk::close_menus();
-        }
-        return "menu " + m->title().remove('&').toStdString() + " opened and closed with " +
-               (s.d % 2 ? "a click on its title" : "Esc");
-      }
+      case Menu: return menu_step(&w, s, answered);
+      case MenuOpenClose: return menu_open_close_step(&w, s);
       case Toolbar: {
         const char* key = kTools[std::size_t(s.a) % std::size(kTools)];
         if (QString(key) == "open" && s.d % 2) ui_->queue_file(platform::FileChoice{model_, 1});
@@ -479,12 +489,6 @@ class AqtrakWalk : public Sandboxed {
     walk::settle();
     return w;
   }
-  static std::string path_of(const walk::MenuRoad& r) {
-    std::string out;
-    for (QMenu* m : r.menus) out += m->title().remove('&').toStdString() + " > ";
-    return out + r.action->text().remove('&').toStdString();
-  }
-  static std::string point(QPoint p) { return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")"; }
   QWidget* target_view(int choice) const {
     const int k = choice % 8;  // mostly the plan view
     return k == 6 ? (QWidget*)window_->row_section() : k == 7 ? (QWidget*)window_->column_section()
@@ -610,26 +614,10 @@ class Aq5Walk : public Sandboxed {
     const std::string answered = std::string(", dialogs answered with ") + walk::answer_name(s.b);
     aq::aquon& w = *window_;
     switch (s.kind) {
-      case Menu: {
-        auto roads = walk::menu_roads(&w);
-        // Exit would end the event loops of every later dialog; the check
-        // after each step tries it.
-        std::erase_if(roads, [](const walk::MenuRoad& r) { return r.action->objectName() == "file_exit"; });
-        if (roads.empty()) return "no menu command offered";
-        const walk::MenuRoad& r = roads[std::size_t(s.a) % roads.size()];
-        queue_file(s.d);
-        walk::choose(&w, r);
-        return "menu " + path_of(r) + file_answer(s.d) + answered;
-      }
-      case MenuOpenClose: {
-        const auto menus = walk::top_menus(&w);
-        QMenu* m = menus[std::size_t(s.a) % menus.size()];
-        walk::open_menu(&w, m);
-        if (s.d % 2) walk::click(w.menuBar(), w.menuBar()->actionGeometry(m->menuAction()).center(), Qt::LeftButton);
-        else walk::close_menus();
-        return "menu " + m->title().remove('&').toStdString() + " opened and closed with " +
-               (s.d % 2 ? "a click on its title" : "Esc");
-      }
+      // Exit would end the event loops of every later dialog; the check
+      // after each step tries it.
+      case Menu: return menu_step(&w, s, answered, "file_exit");
+      case MenuOpenClose: return menu_open_close_step(&w, s);
       case Toolbar: {
         std::vector<int> shown;
         for (int i = 1; i <= 18; ++i)
@@ -792,12 +780,6 @@ class Aq5Walk : public Sandboxed {
     return true;
   }
 
-  static std::string path_of(const walk::MenuRoad& r) {
-    std::string out;
-    for (QMenu* m : r.menus) out += m->title().remove('&').toStdString() + " > ";
-    return out + r.action->text().remove('&').toStdString();
-  }
-  static std::string point(QPoint p) { return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")"; }
 
   std::unique_ptr<aq::aquon> window_;
 };
