@@ -257,6 +257,13 @@ class Sandboxed : public walk::Subject {
   }
   static std::string point(QPoint p) { return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")"; }
 
+  // What the opening said, where it differs from what it said at the start.
+  std::string other_opening_messages() const {
+    if (messages() == first_messages_) return "";
+    std::string said;
+    for (const std::string& m : messages()) said += "[" + m + "] ";
+    return "the model opens with other messages than at the start: " + said;
+  }
   // The checks every window shares: no window left open, every dialog on
   // the screen, nothing changed outside the model's folder.
   std::string common_check(QWidget* window) {
@@ -453,12 +460,7 @@ class AqtrakWalk : public Sandboxed {
     window_ = open_window();
     if (window_->windowTitle().toStdString() != "AQTRAK - [" + model_.filename().string() + "]")
       return "the model no longer opens: " + window_->windowTitle().toStdString();
-    if (messages() != first_messages_) {
-      std::string said;
-      for (const std::string& m : messages()) said += "[" + m + "] ";
-      return "the model opens with other messages than at the start: " + said;
-    }
-    return "";
+    return other_opening_messages();
   }
 
  private:
@@ -730,12 +732,7 @@ class Aq5Walk : public Sandboxed {
     aq::CurrentModel = {};
     window_ = open_window();
     if (!aq::CurrentModel.open()) return "the model no longer opens";
-    if (messages() != first_messages_) {
-      std::string said;
-      for (const std::string& m : messages()) said += "[" + m + "] ";
-      return "the model opens with other messages than at the start: " + said;
-    }
-    return "";
+    return other_opening_messages();
   }
 
  private:
