@@ -515,6 +515,7 @@ std::string Copy_Whole_File(const std::filesystem::path& from, const std::filesy
     for (ssize_t done = 0; err == 0 && done < got;) {
       const ssize_t n = ::write(out, buffer.data() + done, std::size_t(got - done));
       if (n < 0 && errno != EINTR) err = errno;
+      if (n == 0) err = EIO;  // a write that takes nothing would never end
       if (n > 0) done += n;
     }
   }
