@@ -82,9 +82,16 @@ Check Animation_Check(const AnimationEntry& e, const std::filesystem::path& mode
   const std::filesystem::path result = Animation_Result_File(model_folder, e.result_type, e.species);
   std::error_code ec;
   if (result.empty() || !std::filesystem::is_regular_file(result, ec)) {
-    Refusal r = Refuse(kResultTypeField, "Could not find the result file " + result.string(), kProgramTitle,
-                       platform::Icon::Critical);
-    return r;
+    // An MT3DMS species has no file when the last run did not simulate it
+    // or its files cannot be matched to the species.
+    std::string text = "Could not find the result file " + result.string();
+    if (e.result_type == 3 && result.empty()) {
+      text = Species_Files_Problem(model_folder);
+      if (text.empty())
+        text = "The last MT3DMS run did not simulate species " + std::to_string(e.species) +
+               ": no concentration file holds it.";
+    }
+    return Refuse(kResultTypeField, text, kProgramTitle, platform::Icon::Critical);
   }
   if (e.frame_base == kNoFrameFile || e.frame_base.empty()) return warning(-1, kNoFrameFile, false);
   const double t = leading_number(e.display_time).value_or(0);

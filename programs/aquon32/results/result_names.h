@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "aquon32/core/transport_side_files.h"
+
 namespace aq {
 
 // The file of folder called name in any letter case that was written last
@@ -25,10 +27,26 @@ std::filesystem::path Find_Result_File(const std::filesystem::path& folder, std:
 // otherwise empty.
 std::string Result_File_Note(const std::filesystem::path& read);
 
-// The concentration file of an MT3DMS species (`Get_Ucn_File_Name`).
+// MT3DMS numbers its files by the species of the run's basic transport
+// file in their order there (see mt3d/run_species.h); every reader of its
+// results goes through these, so species s is read from the file that the
+// run gave it.
+
+// The concentration file of model species `species` in the last MT3DMS run;
+// empty when the run did not simulate it or its basic transport file does
+// not say which species it simulated.
 std::filesystem::path Species_Result_File(const std::filesystem::path& folder, int species);
 
-// The species 1 to 30 whose concentration file the folder holds, in order.
+// The model species 1 to 30 whose concentration file the folder holds, in
+// order of their numbers.
 std::vector<int> Species_With_Results(const std::filesystem::path& folder);
+
+// Why the folder's MT3DMS concentration files are not read: the run's basic
+// transport file is missing or names no species. Empty when they can be
+// read or there are none.
+std::string Species_Files_Problem(const std::filesystem::path& folder);
+
+// A species as the result lists show it: its number and its name.
+std::string Species_Entry(const SpeciesTable& table, int species);
 
 }  // namespace aq

@@ -87,7 +87,7 @@ Animation::Animation(QWidget* parent) : FlowForm("Animation", kAnimationHelp, &D
   species_enabled();
   check1_->setChecked(true);
   time->setText(to_q(signed_text(Model.Animation.display_time)));
-  for (int s : Species_With_Results(CurrentModel.ModelFolder)) species_->addItem(QString::number(s), s);
+  for (int s : Species_With_Results(CurrentModel.ModelFolder)) species_->addItem(to_q(Species_Entry(Species, s)), s);
   if (species_->count() > 0) {
     species_->setCurrentIndex(0);
     Editor.CurrentSpecies = static_cast<std::int16_t>(species_->currentData().toInt());

@@ -9,6 +9,7 @@
 #include "aquon32/core/engine_fields.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/mt3d/output_times.h"
+#include "aquon32/mt3d/run_species.h"
 #include "aquon32/mt3d/writer/mt3d_writers.h"
 #include "aquon32/mt3d/writer/mt3dms_writers.h"
 
@@ -115,8 +116,10 @@ WriteResult write_basic_transport(const TransportInput& in, bool ms) {
     for (int s : components) {
       const SpeciesRecord& r = in.species.Species[static_cast<std::size_t>(s)];
       for (int k = 1; k <= nlay; ++k) {
-        const std::string label =
-            "A13. Starting concentration in layer " + number(k) + " for species #" + number(s) + r.name;
+        // The species' number in this label is what tells the readers of
+        // the results which species each output file holds.
+        const std::string label = std::string(kStartingConcentrationLabel) + " " + number(k) +
+                                  std::string(kSpeciesMark) + number(s) + r.name;
         if (initial_from_data(r)) {
           read(200 + s, k, a);
           free_layer(label, a);

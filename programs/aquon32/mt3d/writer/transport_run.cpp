@@ -112,8 +112,11 @@ void run_transport(const TransportCommand& command) {
   if (Check_Open_Model_Porosity({.icbund = true}) != -1) return;
   if (!command.show_dialog || !command.show_dialog()) return;
   Write_Model_File(Model, CurrentModel.ModelIniPath);
-  if (command.start != -1) return;
+  // The results of an earlier run go before the run these files prepare,
+  // also when it is started by hand later: a result left over beside the
+  // one the run writes could be taken for it.
   platform::remove_ignoring_case(folder, command.results);
+  if (command.start != -1) return;
   // The batch file is opened by the name it was written under: the file
   // system tells the letter cases apart.
   std::string error;

@@ -1,5 +1,7 @@
 #include "aquon32/results/forms/curve_form.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -313,10 +315,12 @@ Select_Active_Species::Select_Active_Species(std::filesystem::path folder, QWidg
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  with_results_ = Species_With_Results(folder);
+  problem_ = Species_Files_Problem(folder);
   for (int i = 1; i <= SpeciesTable::kSpecies; ++i) {
     grid_->setItem(i - 1, 0, new QTableWidgetItem(QString::number(i)));
     auto* result = new QTableWidgetItem;
-    const bool exists = File_Exists(Species_Result_File(folder, i));
+    const bool exists = std::find(with_results_.begin(), with_results_.end(), i) != with_results_.end();
     result->setCheckState(exists ? Qt::Checked : Qt::Unchecked);
     result->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     grid_->setItem(i - 1, 1, result);
@@ -342,10 +346,12 @@ Select_Active_Species::Select_Active_Species(std::filesystem::path folder, QWidg
 
 void Select_Active_Species::ok() {
   const int n = grid_->currentRow() + 1;
-  if (n < 1 || Species.Species[std::size_t(n)].Active != -1) {
+  // Only a species the last run simulated has results, whether or not it
+  // is active now.
+  if (std::find(with_results_.begin(), with_results_.end(), n) == with_results_.end()) {
     platform::ui().beep();
-    platform::ui().message_box({"The result file of the select species does not exist.", kProgramTitle,
-                                platform::Icon::Critical, platform::Buttons::Ok});
+    platform::ui().message_box({problem_.empty() ? "The result file of the select species does not exist." : problem_,
+                                kProgramTitle, platform::Icon::Critical, platform::Buttons::Ok});
     return;
   }
   Editor.CurrentSpecies = std::int16_t(n);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "aquon32/core/borehole_file.h"
 #include "aquon32/core/model_settings.h"
@@ -94,6 +96,8 @@ class Select_Active_Species : public QDialog {
 
  private:
   QTableWidget* grid_ = nullptr;
+  std::vector<int> with_results_;  // the species the last run wrote
+  std::string problem_;            // why its files are not read, if they are not
 };
 bool Run_Select_Active_Species(QWidget* parent, const std::filesystem::path& folder);
 

@@ -18,6 +18,7 @@
 #include "aquon32/core/common_helpers.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
+#include "aquon32/core/transport_side_files.h"
 #include "aquon32/results/result_names.h"
 #include "platform/cp1252.h"
 #include "platform/help.h"
@@ -174,7 +175,7 @@ results_extractor::results_extractor(ExtractorContext ctx, QWidget* parent)
   grid_.setup(Orientation::Plan, ctx_.model.NCOL, ctx_.model.NROW, ctx_.model.NLAY);
   apply_->setVisible(ctx_.apply_allowed);
   widths_->setCurrentIndex(10);
-  for (int n : Species_With_Results(ctx_.model.folder)) species_->addItem(QString::number(n), n);
+  for (int n : Species_With_Results(ctx_.model.folder)) species_->addItem(to_q(Species_Entry(Species, n)), n);
   setup_table();
 
   connect(orientation_, &QComboBox::activated, this, [this](int) { orientation_changed(); });
@@ -216,6 +217,11 @@ void results_extractor::width_changed(int entry) {
 
 void results_extractor::tab_changed(int tab) {
   if (tab >= 1 && tab <= 3) load_times(ExtractorTab(tab));
+  // Concentration files that cannot be matched to species are not offered;
+  // the tab says why it offers none.
+  if (ExtractorTab(tab) == ExtractorTab::Mt3dms && species_->count() == 0)
+    if (const std::string problem = Species_Files_Problem(ctx_.model.folder); !problem.empty())
+      platform::ui().message_box({problem, kProgramTitle, platform::Icon::Exclamation});
 }
 
 QComboBox* results_extractor::time_list(ExtractorTab tab) const {
@@ -285,9 +291,10 @@ void results_extractor::read() {
   const int count = grid_.orientation == Orientation::Plan ? 1 : ctx_.model.NLAY;
   std::vector<float> layer(std::size_t(ctx_.model.NCOL) * std::size_t(ctx_.model.NROW), 0.0f);
   bool any = false;
+  const std::filesystem::path file = Extraction_File(s, ctx_.model);
   for (int k = 1; k <= count; ++k) {
     const int at = grid_.orientation == Orientation::Plan ? index : k;
-    if (s.tab == ExtractorTab::Mt3dms && !File_Exists(Extraction_File(s, ctx_.model))) break;
+    if (s.tab == ExtractorTab::Mt3dms && !File_Exists(file)) break;
     if (!Read_Extraction_Layer(s, ctx_.model, at, layer).success) continue;
     grid_.take_layer(layer, ctx_.model.NCOL, ctx_.model.NROW, k, index);
     save_->setEnabled(true);
@@ -296,7 +303,7 @@ void results_extractor::read() {
   }
   if (!any) return;
   model_->refresh();
-  note_file_read(Extraction_File(s, ctx_.model));
+  note_file_read(file);
 }
 
 void results_extractor::note_file_read(const std::filesystem::path& read) {

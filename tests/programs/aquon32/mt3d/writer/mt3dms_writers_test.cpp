@@ -6,6 +6,7 @@
 
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/mt3d/output_times.h"
+#include "aquon32/mt3d/run_species.h"
 #include "aquon32/mt3d/species_choice.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
 
@@ -362,6 +363,65 @@ TEST_F(Mt3dmsFiles, BasicTransportPutsMobileSpeciesFirstAndGivesEveryActiveSpeci
   // The active periods 1 and 3: their lengths in the period records.
   EXPECT_EQ(lines[lines.size() - 4].substr(0, 10), "        10");
   EXPECT_EQ(lines[lines.size() - 2].substr(0, 10), "         7");
+}
+
+// MT3DMS numbers its output files by the species of the basic transport
+// file in their order there; the file tells each file number's model
+// species, whatever the species' names (a name may start with digits or
+// fill its 80 characters).
+TEST_F(Mt3dmsFiles, TheBasicTransportFileTellsWhichSpeciesEachOutputFileHolds) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, bool>> active;  // species, mobile
+    std::vector<int> files;                    // the species of file 1, 2, ...
+  } cases[] = {{"only a later species", {{2, true}}, {2}},
+               {"an immobile first species", {{1, false}, {2, true}}, {2, 1}},
+               {"all active", {{1, true}, {2, true}, {12, true}, {30, true}}, {1, 2, 12, 30}},
+               {"immobile among mobile", {{3, true}, {7, false}, {30, true}}, {3, 30, 7}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    aq::Reset_Species(species);
+    for (const auto& [k, mobile] : c.active) {
+      species.Species[std::size_t(k)].Active = -1;
+      species.Species[std::size_t(k)].Mobile = mobile ? -1 : 0;
+    }
+    aq::Set_Species_Name(species.Species[2], "25 ppm tracer");
+    aq::Set_Species_Name(species.Species[30], std::string(80, '9'));
+    aq::Set_Species_Name(species.Species[7], "7");
+    ASSERT_TRUE(aq::Write_MT3DMS_BTN(input()).ok);
+    const aq::RunSpecies run = aq::Read_Run_Species(m.dir.path());
+    EXPECT_TRUE(run.named);
+    EXPECT_EQ(run.species, c.files);
+    for (std::size_t i = 0; i < c.files.size(); ++i) EXPECT_EQ(run.file_of(c.files[i]), int(i) + 1);
+    EXPECT_EQ(run.file_of(5), 0) << "not simulated";
+  }
+}
+
+// A basic transport file that does not say which species it holds (written
+// by hand or by another program, or damaged) gives no species at all rather
+// than a guess.
+TEST_F(Mt3dmsFiles, ABasicTransportFileWithoutItsSpeciesGivesNone) {
+  ASSERT_TRUE(aq::Write_MT3DMS_BTN(input()).ok);
+  const std::string good = m.file("mtmsbtn1.dat");
+  ASSERT_TRUE(aq::Parse_Run_Species(good).named);
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"no species labels", replaced("for species #", "for component ")},
+      {"NCOMP counts another number", replaced("         2         2\r\n", "         3         2\r\n")},
+      {"a species out of range", replaced("for species # 2", "for species # 31")},
+      {"one species twice", replaced("for species # 2", "for species # 1")},
+      {"only the header", good.substr(0, good.find("A7."))},
+      {"empty", ""}};
+  for (const auto& [what, text] : cases) EXPECT_FALSE(aq::Parse_Run_Species(text).named) << what;
+  std::filesystem::remove(m.dir.path() / "mtmsbtn1.dat");
+  bool missing = false;
+  EXPECT_FALSE(aq::Read_Run_Species(m.dir.path(), &missing).named);
+  EXPECT_TRUE(missing);
 }
 
 // The engine reads the output times eight to a line.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "aqrun/batch_launch.h"
 #include "aquon32/core/edit_session.h"
@@ -420,6 +421,26 @@ TEST_F(TransportRun, GenerateOnlyStartsNothing) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(fs::exists(f.dir.path() / "got.txt"));
   EXPECT_TRUE(fs::exists(f.dir.path() / "mtmsbtn1.dat"));
+}
+
+// Files generated for a run started by hand later: the results of the run
+// before go now, in every spelling, as a started run removes them; a stale
+// one left beside the new run's would be read for it.
+TEST_F(TransportRun, GenerateOnlyRemovesTheResultsTheRunWillWrite) {
+  start = false;
+  const struct {
+    void (*run)();
+    std::vector<std::string> old;
+  } cases[] = {{aq::run_mt3dms, {"mt3d001.ucn", "MT3D001.UCN", "MT3D002.OBS", "mt3d030.mas"}},
+               {aq::run_mt3d, {"mt3d.ucn", "MT3D.UCN", "MT3D.OBS", "mt3d.mas"}}};
+  for (const auto& c : cases) {
+    for (const std::string& old : c.old) std::ofstream(f.dir.path() / old) << "old";
+    std::ofstream(f.dir.path() / "heads.dat") << "flow";
+    c.run();
+    for (const std::string& old : c.old) EXPECT_FALSE(fs::exists(f.dir.path() / old)) << old;
+    EXPECT_TRUE(fs::exists(f.dir.path() / "heads.dat")) << "the flow results stay";
+  }
+  EXPECT_FALSE(fs::exists(f.dir.path() / "got.txt"));
 }
 
 // The model folder's name goes into the batch file's lines: '&' is carried
