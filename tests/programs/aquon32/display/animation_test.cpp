@@ -108,6 +108,31 @@ TEST_F(AnimationFiles, TheDialogChecksInTheirOrder) {
   }
 }
 
+// An MT3DMS species without a concentration file of the last run: the
+// message says why rather than naming an empty file name.
+TEST_F(AnimationFiles, AnMt3dmsSpeciesWithoutAFileOfTheRunSaysWhy) {
+  AnimationEntry e = entry();
+  e.result_type = 3;
+  e.species = 2;
+  std::ofstream(model / "MT3D001.UCN") << "concentrations";
+  float t = 0;
+  Check check = Animation_Check(e, model, t);
+  ASSERT_TRUE(check && check->message);
+  EXPECT_EQ(check->message->text.find("The concentration files of MT3DMS in " + model.string() + " were not read."),
+            0u)
+      << "no basic transport file";
+  // The run simulated species 1 alone.
+  std::ofstream(model / "mtmsbtn1.dat", std::ios::binary)
+      << "title\r\n\r\n         1         2         3         1         1         1\r\n"
+         "         0         0                             0 A13. Starting concentration in layer  1 for species # 1"
+      << std::string(80, ' ') << "\r\n";
+  check = Animation_Check(e, model, t);
+  ASSERT_TRUE(check && check->message);
+  EXPECT_EQ(check->message->text, "The last MT3DMS run did not simulate species 2: no concentration file holds it.");
+  e.species = 1;
+  EXPECT_FALSE(Animation_Check(e, model, t));
+}
+
 TEST_F(AnimationFiles, HeadFramesAreNumberedWithoutGapsAndEscStopsTheMaking) {
   // One period of 10 steps; the file holds steps 5 and 10 of layer 1.
   Times.PERIOD_ACTIVE[1] = 1;
