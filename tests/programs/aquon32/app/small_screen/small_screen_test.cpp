@@ -155,6 +155,9 @@ TEST_F(SmallScreen, TheWindowsThatShowAPathStayWithinTheScreenAndShowItWholeInTh
       auto* label = d.findChild<platform::PathLabel*>(c.label);
       ASSERT_NE(label, nullptr);
       ASSERT_TRUE(label->text().contains(QString::fromStdString(c.path)));
+      // A path no wider than two thirds of the screen leaves room beside the
+      // window for the one it was opened from.
+      EXPECT_LE(label->width(), screen().width() * 2 / 3);
       EXPECT_TRUE(label->elided());
       EXPECT_TRUE(label->shown_text().contains(QChar(0x2026)));
       const QPoint inside(label->width() / 2, label->height() / 2);
@@ -175,16 +178,18 @@ TEST_F(SmallScreen, TheWindowsThatShowAPathStayWithinTheScreenAndShowItWholeInTh
 // Generate tick is switched with the space bar: the dialog keeps within the
 // screen, each destination in the model's folder keeps its file name in view
 // (its cell lies within the table and loses the middle of the path), and its
-// tooltip shows the whole path.
+// tooltip shows the whole path. The transport models' dialogs, which size
+// themselves to their paths, open no wider than two thirds of the screen.
 TEST_F(SmallScreen, EachRunDialogShowsItsDestinationsFileNamesAndTheWholePathInTheirTooltip) {
   aq_test::Enter_Transport_Data();
   const struct {
     const char* command;
     const char* window;
+    bool capped;  // opens at most two thirds of the screen wide, or 640 pixels
   } cases[] = {
-      {"run_modflow", "AboutRunningModflow"},
-      {"run_mt3d", "AboutRunningMT3D"},
-      {"run_mt3dms", "AboutRunningMT3DMS"},
+      {"run_modflow", "AboutRunningModflow", false},
+      {"run_mt3d", "AboutRunningMT3D", true},
+      {"run_mt3dms", "AboutRunningMT3DMS", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -216,6 +221,7 @@ TEST_F(SmallScreen, EachRunDialogShowsItsDestinationsFileNamesAndTheWholePathInT
         QToolTip::hideText();
       };
       look("opened");
+      if (c.capped) EXPECT_LE(d.width(), std::max(640, screen().width() * 2 / 3));
       table->setCurrentCell(0, 0);
       QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
       QApplication::sendEvent(table, &space);
