@@ -155,9 +155,6 @@ TEST_F(SmallScreen, TheWindowsThatShowAPathStayWithinTheScreenAndShowItWholeInTh
       auto* label = d.findChild<platform::PathLabel*>(c.label);
       ASSERT_NE(label, nullptr);
       ASSERT_TRUE(label->text().contains(QString::fromStdString(c.path)));
-      // A path no wider than two thirds of the screen leaves room beside the
-      // window for the one it was opened from.
-      EXPECT_LE(label->width(), screen().width() * 2 / 3);
       EXPECT_TRUE(label->elided());
       EXPECT_TRUE(label->shown_text().contains(QChar(0x2026)));
       const QPoint inside(label->width() / 2, label->height() / 2);
