@@ -100,17 +100,26 @@ TEST_F(DamagedEngineInput, EveryEngineStopsWithAMessageOrWritesItsGrid) {
 }
 
 // A grid without columns or rows has no node: an empty grid file with a
-// status of success would pass for a finished interpolation.
+// status of success would pass for a finished interpolation. The message
+// gives each count as the file holds it.
 TEST_F(DamagedEngineInput, EveryEngineRefusesAGridWithoutNodes) {
   write("aqfld_in.{1}", good_points);
+  const std::pair<const char*, const char*> cases[] = {
+      {" 0 4\r\n", "it gives 0 columns and 4 rows; a grid has at least 1 of each"},
+      {" 1 0\r\n", "it gives 1 column and 0 rows; a grid has at least 1 of each"},
+      {" 0 1\r\n", "it gives 0 columns and 1 row; a grid has at least 1 of each"},
+      {" 0 0\r\n", "it gives 0 columns and 0 rows; a grid has at least 1 of each"},
+  };
   for (const Engine& e : kEngines) {
-    for (const char* counts : {" 0 4\r\n", " 4 0\r\n", " 0 0\r\n"}) {
+    for (const auto& [counts, message] : cases) {
       write("aqfld_in.{2}", counts);
       std::filesystem::remove(path("out.grd"));
       std::istringstream in(relative_answers(e.numbers));
       std::ostringstream console, errors;
       EXPECT_EQ(engine::run_engine(e.name, e.set, in, console, errors, e.compute), 1) << e.name << counts;
-      EXPECT_NE(errors.str().find("the grid file \"aqfld_in.{2}\", line 1:"), std::string::npos) << errors.str();
+      EXPECT_NE(errors.str().find(std::string("the grid file \"aqfld_in.{2}\", line 1: ") + message),
+                std::string::npos)
+          << errors.str();
       EXPECT_FALSE(std::filesystem::exists(path("out.grd"))) << e.name << counts;
     }
   }

@@ -44,15 +44,29 @@ TEST_F(KrigingRun, SphericalWithNoRangeGivesTheMeanOfTheNeighbours) {
   EXPECT_EQ(read("out.grd"), "           1           1\r\n   3.0000000E+00\r\n");
 }
 
+// The note counts the nodes and the neighbours whose mean they hold.
 TEST_F(KrigingRun, SingularSystemsGiveTheNeighbourMeanAndANote) {
   // Equal values, spherical model, no nugget: every variogram value is 0.
   write("aqfld_in.{1}", " 3 \r\n 0 0 2\r\n 10 0 2\r\n 0 -10 2\r\n");
-  write("aqfld_in.{2}", " 2   1 \r\n 3\r\n 20\r\n-4\r\n");
   write("inter.dat", answers(" 3\r\n 1\r\n 2\r\n 0\r\n 2\r\n 1\r\n 1.5\r\n 100\r\n 0\r\n"));
-  ASSERT_EQ(run("kriging", "inter.dat"), 0) << read("errors.txt");
-  EXPECT_EQ(read("out.grd"), "           2           1\r\n   2.0000000E+00   2.0000000E+00\r\n");
-  EXPECT_NE(read("errors.txt").find("kriging: 2 grid nodes had a singular kriging system"), std::string::npos)
-      << read("errors.txt");
+  const struct {
+    const char* grid;
+    const char* values;
+    const char* note;
+  } cases[] = {
+      {" 2   1 \r\n 3\r\n 20\r\n-4\r\n", "           2           1\r\n   2.0000000E+00   2.0000000E+00\r\n",
+       "kriging: 2 grid nodes had a singular kriging system (for example all variogram values zero, or two neighbours "
+       "at one position); they hold the mean of their 3 neighbours."},
+      {" 1   1 \r\n 3\r\n-4\r\n", "           1           1\r\n   2.0000000E+00\r\n",
+       "kriging: 1 grid node had a singular kriging system (for example all variogram values zero, or two neighbours "
+       "at one position); it holds the mean of its 3 neighbours."},
+  };
+  for (const auto& c : cases) {
+    write("aqfld_in.{2}", c.grid);
+    ASSERT_EQ(run("kriging", "inter.dat"), 0) << read("errors.txt");
+    EXPECT_EQ(read("out.grd"), c.values);
+    EXPECT_NE(read("errors.txt").find(c.note), std::string::npos) << read("errors.txt");
+  }
 }
 
 TEST_F(KrigingRun, StopsOnBadAnswersAndKeepsTheOldOutput) {

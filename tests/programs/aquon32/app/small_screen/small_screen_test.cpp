@@ -175,16 +175,18 @@ TEST_F(SmallScreen, TheWindowsThatShowAPathStayWithinTheScreenAndShowItWholeInTh
 // Generate tick is switched with the space bar: the dialog keeps within the
 // screen, each destination in the model's folder keeps its file name in view
 // (its cell lies within the table and loses the middle of the path), and its
-// tooltip shows the whole path.
+// tooltip shows the whole path. The transport models' dialogs, which size
+// themselves to their paths, open no wider than two thirds of the screen.
 TEST_F(SmallScreen, EachRunDialogShowsItsDestinationsFileNamesAndTheWholePathInTheirTooltip) {
   aq_test::Enter_Transport_Data();
   const struct {
     const char* command;
     const char* window;
+    bool capped;  // opens at most two thirds of the screen wide, or 640 pixels
   } cases[] = {
-      {"run_modflow", "AboutRunningModflow"},
-      {"run_mt3d", "AboutRunningMT3D"},
-      {"run_mt3dms", "AboutRunningMT3DMS"},
+      {"run_modflow", "AboutRunningModflow", false},
+      {"run_mt3d", "AboutRunningMT3D", true},
+      {"run_mt3dms", "AboutRunningMT3DMS", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -216,6 +218,7 @@ TEST_F(SmallScreen, EachRunDialogShowsItsDestinationsFileNamesAndTheWholePathInT
         QToolTip::hideText();
       };
       look("opened");
+      if (c.capped) EXPECT_LE(d.width(), std::max(640, screen().width() * 2 / 3));
       table->setCurrentCell(0, 0);
       QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
       QApplication::sendEvent(table, &space);

@@ -57,6 +57,30 @@ class ConvertForm : public ::testing::Test {
     form.open_clicked(tab);
   }
   std::vector<platform::UiRecord> messages() const { return ui.logged(platform::UiRecord::Kind::Message); }
+  // A free-format model of 3 columns, 2 rows and one period of one step in
+  // its own folder below the test folder, with one more name-file entry and
+  // its file (bas.dat replaces the basic package's own text), converted
+  // through the dialog while another model is open. The model's folder.
+  fs::path convert_case(const std::string& name, const std::string& entry, const std::string& file,
+                        const std::string& text) {
+    const fs::path folder = dir.path() / name;
+    fs::create_directories(folder);
+    auto write = [&](const std::string& file_name, const std::string& file_text) {
+      std::ofstream(folder / file_name, std::ios::binary) << file_text;
+    };
+    const bool own_bas = file == "bas.dat";
+    write("model.nam", "LIST 6 out.lst\nBAS 1 bas.dat\nBCF 11 bcf.dat\n" + (own_bas ? "" : entry + "\n"));
+    write("bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 1 1\n");
+    write("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
+    write(file, text);
+    aq::CurrentModel = aq::Model_Identity(dir.path() / "open.aq5");
+    ui.clear_log();
+    aq::forms::convert form;
+    choose(form, 1, folder / "model.nam");
+    EXPECT_TRUE(child<QPushButton>(form, "Command2")->isEnabled());
+    form.convert_clicked();
+    return folder;
+  }
   // A one-layer model file "src.aq5" of 10 columns and 8 rows.
   fs::path source_model() {
     aq::ModelSettings m = aq::Model_File_Defaults();
@@ -232,10 +256,9 @@ TEST_F(ConvertForm, AFailedConversionRemovesTheFolderItMadeOnly) {
 // run with, fails the import with the file, the line and what was expected,
 // and the open model stays; what it reads is imported and opened.
 TEST_F(ConvertForm, ImportFailsWhereModflowStopsAndOpensWhatItReads) {
-  const std::string bas = "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 1 1\n";
   const struct {
-    const char* entry;  // a name-file line
-    const char* name;   // and its file
+    std::string entry;  // a name-file line
+    std::string name;   // and its file
     std::string text;
     std::string problem;  // empty: imported and opened
   } cases[] = {
@@ -254,6 +277,16 @@ TEST_F(ConvertForm, ImportFailsWhereModflowStopsAndOpensWhatItReads) {
        "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nINTERNAL 0 (FREE) 0\n5 5 1E39\n5 5 5\n1 1 1\n",
        "BASIC Package: bas.dat, line 9: row 1 of the starting heads of layer 1, 2 rows of 3 values holds \"1E39\" "
        "where a number of single precision (below 3.4E+38 in magnitude) is expected."},
+      // Scaled, a value within single precision can leave it: MODFLOW would
+      // run on with an infinite head.
+      {"BAS 1 bas.dat", "bas.dat",
+       "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nINTERNAL 10. (FREE) 0\n1E38 2 5\n5 5 5\n1 1 1\n",
+       "BASIC Package: bas.dat, line 9: row 1 of the starting heads of layer 1, 2 rows of 3 values holds \"1E38\" "
+       "times the multiplier \"10\" where a number of single precision (below 3.4E+38 in magnitude) is expected."},
+      {"WEL 12 wel.dat", "wel.dat", "0 50\n1\n1 1 1 -100\n",
+       "Well Package: 1 well cell is listed in stress period 1; the first line allows 0."},
+      {"WEL 12 wel.dat", "wel.dat", "2 50\n3\n1 1 1 -100\n1 1 2 -100\n1 2 1 -100\n",
+       "Well Package: 3 well cells are listed in stress period 1; the first line allows 2."},
       {"BAS 1 bas.dat", "bas.dat", "heading\n\n1 2 3 1 1\nFREE\n0 1\nCONSTANT 1\n-999\nCONSTANT 5\n1 0 1\n",
        "BASIC Package: bas.dat, line 9: The number of time steps NSTP of stress period 1 is 0; MODFLOW-96 needs at "
        "least one time step."},
@@ -270,23 +303,7 @@ TEST_F(ConvertForm, ImportFailsWhereModflowStopsAndOpensWhatItReads) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const fs::path folder = dir.path() / ("case" + std::to_string(++n));
-    fs::create_directories(folder);
-    auto write = [&](const std::string& name, const std::string& text) {
-      std::ofstream(folder / name, std::ios::binary) << text;
-    };
-    const bool own_bas = std::string(c.name) == "bas.dat";
-    write("model.nam", std::string("LIST 6 out.lst\nBAS 1 bas.dat\nBCF 11 bcf.dat\n") +
-                           (own_bas ? "" : std::string(c.entry) + "\n"));
-    write("bas.dat", bas);
-    write("bcf.dat", "1 50 -1E30 0 1 1 0\n0\nCONSTANT 1\nCONSTANT 10\nCONSTANT 20\nCONSTANT 500\n");
-    write(c.name, c.text);
-    aq::CurrentModel = aq::Model_Identity(dir.path() / "open.aq5");
-    ui.clear_log();
-    aq::forms::convert form;
-    choose(form, 1, folder / "model.nam");
-    ASSERT_TRUE(child<QPushButton>(form, "Command2")->isEnabled());
-    form.convert_clicked();
+    const fs::path folder = convert_case("case" + std::to_string(++n), c.entry, c.name, c.text);
     if (c.problem.empty()) {
       EXPECT_TRUE(messages().empty()) << messages().front().text;
       EXPECT_EQ(aq::CurrentModel.ModelPath, folder / "aq5_1" / "model.aq5");
@@ -297,6 +314,45 @@ TEST_F(ConvertForm, ImportFailsWhereModflowStopsAndOpensWhatItReads) {
                                   "protocol is saved in " +
                                       (folder / "aq5_1" / "protocol.cvt").string() + ".\r\n" + c.problem);
     EXPECT_EQ(aq::CurrentModel.ModelPath, dir.path() / "open.aq5");
+  }
+}
+
+// File > Convert Model on a name file with an output control: the words form
+// (whichever of its keywords comes first, however its words are separated)
+// has no counterpart in the model, which then keeps its default output
+// control and says so; in the numeric form only a save unit saves.
+TEST_F(ConvertForm, OutputControlIsImportedOrLeftOutWithAWarning) {
+  const std::string left_out = "\r\nName file entry OC 22 oc.dat was not imported: the model uses its default output "
+                               "control; set it in Models > MODFLOW > Output Control.";
+  const struct {
+    const char* what;
+    std::string oc;
+    bool imported;
+    std::int16_t IHDSV = 0;
+  } cases[] = {
+      {"words form led by HEAD", "HEAD SAVE UNIT 30\nPERIOD 1 STEP 1\n     SAVE HEAD\n", false},
+      {"words form led by COMPACT", "COMPACT BUDGET FILES\nPERIOD 1 STEP 1\n     SAVE BUDGET\n", false},
+      // MODFLOW's word reader ends a word at a comma as at a blank.
+      {"words form with commas", "HEAD,SAVE,UNIT,30\nPERIOD,1,STEP,1\n     SAVE,HEAD\n", false},
+      {"heads saved on unit 30", "0 0 30 0\n0 1 0 0\n0 0 1 0\n", true, -1},
+      {"heads flagged for saving without a unit", "0 0 0 0\n0 1 0 0\n0 0 1 0\n", true, 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = convert_case("oc" + std::to_string(++n), "OC 22 oc.dat", "oc.dat", c.oc);
+    EXPECT_EQ(aq::CurrentModel.ModelPath, folder / "aq5_1" / "model.aq5");
+    if (c.imported) {
+      EXPECT_TRUE(messages().empty()) << messages().front().text;
+      EXPECT_EQ(aq::Model.OutputControl.IHDSV, c.IHDSV);
+      EXPECT_EQ(aq::Model.OutputControl.ICBCFL, 0);
+      continue;
+    }
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "The new model does not hold the whole MODFLOW model: the conversion protocol " +
+                                      (folder / "aq5_1" / "protocol.cvt").string() + " names what was not imported." +
+                                      left_out);
+    EXPECT_EQ(aq::Model.OutputControl, aq::Model_File_Defaults().OutputControl);
   }
 }
 

@@ -289,6 +289,16 @@ TEST_F(MainWindowTest, CellValuesReachTheStatusBar) {
   aq::Show_Cell_Values();
 }
 
+// The position and the cell read from the middle of their fields; the
+// period, the title and the messages from the left.
+TEST_F(MainWindowTest, StatusFieldsCentreThePositionAndTheCellOnly) {
+  open_demo();
+  aq::aquon& w = *window_;
+  w.Set_Window_Mode(2);
+  const Qt::Alignment wanted[5] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(w.status_edit(i)->alignment() & Qt::AlignHorizontal_Mask, wanted[i]) << i;
+}
+
 TEST_F(MainWindowTest, LayerBoxRefusesAnOutOfRangeLayerWithABeepAndKeepsTheFocus) {
   open_demo();
   aq::aquon& w = *window_;
