@@ -152,14 +152,17 @@ TEST_F(PestModelRun, TheBuiltUtilityEndsWith100WhenTheHeadsAreMissing) {
 }
 
 // Answers given on standard input from a file whose line 8 names that file
-// itself: the built utility knows the file it reads them from, refuses,
-// and the file stays.
+// itself: the built utility knows the file it reads them from, refuses
+// naming it, and the file stays.
 TEST_F(PestModelRun, TheBuiltUtilityKeepsTheFileItsAnswersComeFrom) {
   std::string answers = f.file("modbore.dat");
   answers.replace(answers.find("MODELOUT.DAT"), 12, "answers.txt");
   std::ofstream(f.dir.path() / "answers.txt", std::ios::binary) << answers;
   EXPECT_EQ(shell(std::string("'") + AQ_BIN_DIR + "/aqbore'", "answers.txt"), aqbore::kBadInput);
-  EXPECT_NE(log().find("line 8 is the answer file itself"), std::string::npos) << log();
+  EXPECT_NE(log().find("The output file answers.txt named in answers.txt (standard input) line 8 is the answer file "
+                       "itself"),
+            std::string::npos)
+      << log();
   EXPECT_EQ(f.file("answers.txt"), answers);
 }
 
