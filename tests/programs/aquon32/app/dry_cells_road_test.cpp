@@ -308,8 +308,8 @@ class DryCellRoads : public aq_test::DemoWindowTest {
         EXPECT_EQ(std::stof(item(lines_of(folder / "main30.dat").at(0), 9)), 777.77f) << "the MODPATH main file";
       }
       if (step == Step::Modflow) {
-        EXPECT_EQ(contents(folder / "heads.dat"), contents(bin / "heads_777.77.dat"))
-            << "the heads of a plain run of the model";
+        EXPECT_TRUE(contents(folder / "heads.dat") == contents(bin / "heads_777.77.dat"))
+            << "the heads differ from those of a plain run of the model";
       }
     }
     // Graphs > Head-Time reads the heads there and draws no dry cell.
