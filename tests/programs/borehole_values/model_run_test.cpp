@@ -18,6 +18,7 @@
 #include "aquon32/calibration/estimation/pest_run.h"
 #include "aquon32/calibration/estimation/ucode_generation.h"
 #include "aquon32/core/grid_file.h"
+#include "aquon32/flow_writer/generation.h"
 #include "borehole_values/borehole_values.h"
 #include "aquon32/core/side_files.h"
 #include "aquon32/results/curve_results.h"
@@ -189,6 +190,43 @@ TEST_F(PestModelRun, BothEstimationRunsWriteTheGridSummaryOfTheGridAsItIs) {
     EXPECT_EQ(grid.DELC, f.grid.DELC);
     EXPECT_EQ(spec.LEFT, f.model.GRIDPOSITION.LEFT);
     EXPECT_EQ(spec.NLAY, 1);
+  }
+}
+
+// Each run writes bcf.dat with its own dry value when the file there holds
+// another, even with its row of the run table cleared: MODFLOW the model's
+// HDRY, PEST and UCODE 1E+30, which the borehole utility's answers repeat.
+TEST_F(PestModelRun, EachRunWritesTheBcfFileOfItsDryValueWhateverItsRowSays) {
+  f.model.OPTIONS.HDRY = 777.77f;
+  aq::UcodeParameters ucode;
+  ucode.Parameters[4].Active = -1;
+  programs.InverseCodeProgram = (f.dir.path() / "ucode" / "mrdrive").string();
+  const struct {
+    const char* run;
+    std::function<void()> generate;
+    const char* hdry;
+  } runs[] = {
+      {"MODFLOW", [&] { aq::Generate_Modflow_Files(f.input(), run, flags, "MODFLOW96", programs.ModflowProgram); },
+       "777.77"},
+      {"PEST", [&] { aq::Generate_Pest_Files(f.input(), run, flags, estimation, programs, f.dir.path(), list, boreholes); },
+       "1E+30"},
+      {"MODFLOW", [&] { aq::Generate_Modflow_Files(f.input(), run, flags, "MODFLOW96", programs.ModflowProgram); },
+       "777.77"},
+      {"UCODE", [&] { aq::Generate_Ucode_Files(f.input(), run, flags, programs, f.dir.path(), ucode, boreholes); },
+       "1E+30"},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
+    for (auto& row : run.InputFileTable) row.Generate = 0;
+    run.CheckModelOption = 0;
+    r.generate();
+    std::istringstream first(f.lines("bcf.dat").at(0));
+    std::string item;
+    for (int i = 0; i < 3; ++i) first >> item;
+    EXPECT_EQ(item, r.hdry);
+    if (std::string(r.run) != "MODFLOW") {
+      EXPECT_EQ(f.lines("modbore.dat").at(6), std::string(" ") + r.hdry);
+    }
   }
 }
 

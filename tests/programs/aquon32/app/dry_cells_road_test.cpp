@@ -33,6 +33,7 @@
 #include "aquon32/core/model_settings.h"
 #include "aquon32/core/parameter_lists.h"
 #include "aquon32/core/program_settings.h"
+#include "aquon32/flow_writer/run_state.h"
 #include "aquon32/results/curve_results.h"
 #include "aquon32/results/forms/curve_form.h"
 #include "demo_window.h"
@@ -273,6 +274,10 @@ class DryCellRoads : public aq_test::DemoWindowTest {
     });
     window->command(command)->trigger();
     ASSERT_TRUE(pressed) << command;
+    // Every step of these orders changes the dry value: the table showed
+    // bcf.dat as not current.
+    EXPECT_EQ(aq::Run.InputFileTable[2].Description, "Block-Centered Flow (BCF1,2)");
+    EXPECT_EQ(aq::Run.InputFileTable[2].Generate, -1) << "bcf.dat of another dry value counted as current";
     if (step == Step::ModflowFilesOnly) return;
     bool ended = false;
     for (int i = 0; i < 300 && !ended; ++i) {
