@@ -30,9 +30,6 @@ struct GenerationOutcome {
   std::vector<std::int16_t AsciiFileFlags::*> marked_flags;
 };
 
-// The rows a generation walks: those of Modflow_Run_Rows, without the rows
-// that a MOC3D run does not list (density, stream, interbed storage,
-// reservoir, MODPATH) while moc3dMode.
 // Whether the row's file in the folder was written for a run of another dry
 // value than runHDRY, whatever its flag says: a bcf.dat that gives another
 // HDRY (a calibration run writes 1E+30, a flow run the model's own). The
@@ -40,6 +37,9 @@ struct GenerationOutcome {
 // heads of every run have the dry value the run's other files give.
 bool Written_By_Another_Run(const FlowFileRow& row, const std::filesystem::path& folder, float runHDRY);
 
+// The rows a generation walks: those of Modflow_Run_Rows, without the rows
+// that a MOC3D run does not list (density, stream, interbed storage,
+// reservoir, MODPATH) while moc3dMode.
 std::vector<FlowFileRow> Generation_Rows(const MenuState& menu, std::int16_t simulationMode, bool moc3dMode);
 
 // Generate_Modflow_Files. Reads run.InputFileTable, run.CheckModelOption and
