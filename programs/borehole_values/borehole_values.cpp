@@ -36,6 +36,7 @@ struct Stop {
 
 [[noreturn]] void fail(int code, std::string message) { throw Stop{code, std::move(message)}; }
 
+// The answers as the messages name them when they are "modbore.dat".
 constexpr const char* kAnswers = "modbore.dat (standard input)";
 // The output file when the answers name none that can be used.
 constexpr const char* kDefaultOutput = "MODELOUT.DAT";
@@ -101,6 +102,7 @@ constexpr std::size_t kInputLines = 4;
 
 // What "modbore.dat" states, line by line.
 struct Answers {
+  std::string source;  // where the answers came from, as the messages name it
   std::string grid, list, coords, results, output;
   std::string hdry_text;  // HDRY as the answers give it, for the notes
   std::int32_t arrays = 0;
@@ -112,13 +114,13 @@ bool plain_file_name(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-Answers read_answers(std::string_view text) {
+Answers read_answers(std::string_view text, const std::string& from) {
   const std::vector<std::string> lines = lines_of(text);
   // aq5 ends every line of the answers it writes: a last line without its
   // end is what is left of a file cut while it was written, and its text
   // (an output name of "MODEL" for "MODELOUT.DAT") is not to be trusted.
   if (!text.empty() && text.back() != '\n')
-    fail(kBadInput, std::string(kAnswers) + " is cut short: it ends inside its line " + std::to_string(lines.size()) +
+    fail(kBadInput, from + " is cut short: it ends inside its line " + std::to_string(lines.size()) +
                         " (\"" + printable(lines.back()) +
                         "\"), which has no line end (aq5 ends every line it writes there). Start the estimation "
                         "from aq5 again, which writes the file anew.");
@@ -126,27 +128,28 @@ Answers read_answers(std::string_view text) {
   for (std::size_t i = 0; i < 8; ++i) {
     if (i < lines.size()) item[i] = trim(lines[i]);
     if (item[i].empty())
-      fail(kBadInput, line_of(kAnswers, i + 1) + " should give " + kWhat[i] + ", but " +
+      fail(kBadInput, line_of(from, i + 1) + " should give " + kWhat[i] + ", but " +
                           (i < lines.size() ? "it is empty." : "the file ends before it."));
   }
   const auto number = [&](std::size_t i) {
     const auto v = whole_number(item[i]);
-    if (!v) fail(kBadInput, line_of(kAnswers, i + 1) + " should give " + kWhat[i] + " as a number, not \"" + item[i] + "\".");
+    if (!v) fail(kBadInput, line_of(from, i + 1) + " should give " + kWhat[i] + " as a number, not \"" + item[i] + "\".");
     return *v;
   };
   Answers a;
+  a.source = from;
   a.grid = item[0];
   a.list = item[1];
   a.coords = item[2];
   a.results = item[3];
   const double arrays = number(4);
   if (!(arrays >= 1 && arrays <= 2147483647.0) || arrays != static_cast<double>(static_cast<std::int64_t>(arrays)))
-    fail(kBadInput, line_of(kAnswers, 5) + " should give " + kWhat[4] + " as a whole number of 1 or more, not " +
+    fail(kBadInput, line_of(from, 5) + " should give " + kWhat[4] + " as a whole number of 1 or more, not " +
                         item[4] + ".");
   a.arrays = static_cast<std::int32_t>(arrays);
   const auto single = [&](std::size_t i) {
     const auto v = aq::to_single(number(i));
-    if (!v) fail(kBadInput, line_of(kAnswers, i + 1) + ": " + item[i] + " lies beyond the single-precision range.");
+    if (!v) fail(kBadInput, line_of(from, i + 1) + ": " + item[i] + " lies beyond the single-precision range.");
     return *v;
   };
   a.options.HNOFLO = single(5);
@@ -154,7 +157,7 @@ Answers read_answers(std::string_view text) {
   a.hdry_text = item[6];
   a.output = item[7];
   if (!plain_file_name(a.output))
-    fail(kBadInput, line_of(kAnswers, 8) + " should give " + kWhat[7] + " as a file name of the model folder, not \"" +
+    fail(kBadInput, line_of(from, 8) + " should give " + kWhat[7] + " as a file name of the model folder, not \"" +
                         a.output + "\".");
   return a;
 }
@@ -175,20 +178,34 @@ bool same_file(const fs::path& a, const fs::path& b) {
 // one of the answer lines 1 to 4 names (as the run would look it up). Empty
 // when it is none of them.
 std::string input_clash(const fs::path& output, const std::vector<std::string>& lines, const fs::path& folder,
-                        const fs::path& answers_file) {
+                        const fs::path& answers_file, const std::string& from) {
   for (std::size_t i = 0; i < kInputLines && i < lines.size(); ++i) {
     const std::string name = trim(lines[i]);
     if (!name.empty() && same_file(output, platform::find_ignoring_case(folder / name)))
-      return std::string(kWhat[i]) + " named in " + line_of(kAnswers, i + 1);
+      return std::string(kWhat[i]) + " named in " + line_of(from, i + 1);
   }
   for (const fs::path& answers : {platform::find_ignoring_case(folder / "modbore.dat"), answers_file})
     if (!answers.empty() && same_file(output, answers)) return "the answer file itself";
   return {};
 }
 
-std::string read_named_file(const fs::path& folder, const std::string& name, const char* what, int answer_line) {
+// How the messages name the answers: "modbore.dat (standard input)", or
+// the file standard input was read from when that is another one (by its
+// name in the model folder, elsewhere by its path).
+std::string answers_name(const fs::path& answers_file, const fs::path& folder) {
+  std::error_code ec;
+  if (answers_file.empty() || same_file(answers_file, platform::find_ignoring_case(folder / "modbore.dat")))
+    return kAnswers;
+  fs::path file = fs::weakly_canonical(answers_file, ec);
+  if (ec || file.empty()) file = answers_file;
+  const fs::path place = fs::weakly_canonical(folder, ec);
+  return (!ec && file.parent_path() == place ? file.filename() : file).string() + " (standard input)";
+}
+
+std::string read_named_file(const fs::path& folder, const std::string& name, const char* what, int answer_line,
+                            const std::string& from) {
   const std::string named =
-      "The " + std::string(what) + " " + name + " named in " + line_of(kAnswers, std::size_t(answer_line));
+      "The " + std::string(what) + " " + name + " named in " + line_of(from, std::size_t(answer_line));
   const fs::path path = platform::find_ignoring_case(folder / name);
   std::error_code ec;
   if (fs::is_directory(path, ec)) fail(kBadInput, named + " is a folder, not a file.");
@@ -206,8 +223,9 @@ struct Grid {
   int NCOL = 0, NROW = 0, NLAY = 0;
 };
 
-Grid read_grid(const fs::path& folder, const std::string& name) {
-  const std::string text = read_named_file(folder, name, "grid file", 1);
+Grid read_grid(const fs::path& folder, const Answers& a) {
+  const std::string& name = a.grid;
+  const std::string text = read_named_file(folder, name, "grid file", 1, a.source);
   aq::GridFileData data;
   aq::GridSummary spec;
   aq::GridSummaryStop stop;
@@ -241,8 +259,8 @@ struct Borehole {
 // The boreholes of the list in its order, each placed by its line of the
 // coordinate file (the same boreholes in the same order).
 std::vector<Borehole> read_boreholes(const fs::path& folder, const Answers& a, const Grid& grid) {
-  std::vector<std::string> names = lines_of(read_named_file(folder, a.list, "borehole list file", 2));
-  std::vector<std::string> coords = lines_of(read_named_file(folder, a.coords, "borehole coordinate file", 3));
+  std::vector<std::string> names = lines_of(read_named_file(folder, a.list, "borehole list file", 2, a.source));
+  std::vector<std::string> coords = lines_of(read_named_file(folder, a.coords, "borehole coordinate file", 3, a.source));
   // Blank lines after the last borehole are no boreholes.
   for (auto* l : {&names, &coords})
     while (!l->empty() && trim(l->back()).empty()) l->pop_back();
@@ -364,7 +382,7 @@ std::vector<SavedTime> index_times(const aq::ResultFile& file, const std::string
   if (static_cast<std::int32_t>(times.size()) < stated)
     fail(kOutputMissing, "The result file " + name + " holds " +
                              platform::count_text(static_cast<std::int64_t>(times.size()), "saved time") +
-                             ", fewer than the " + std::to_string(stated) + " that " + line_of(kAnswers, 5) +
+                             ", fewer than the " + std::to_string(stated) + " that " + line_of(a.source, 5) +
                              " states (" + platform::count_text(a.arrays, "layer array") +
                              "): the flow run ended early, or its output control saves fewer times.");
   return times;
@@ -389,6 +407,7 @@ std::string Borehole_Line(std::string_view name, int layer, int column, int row,
 
 int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, std::ostream& out,
                         std::ostream& notes, const fs::path& answers_file) {
+  const std::string from = answers_name(answers_file, folder);
   try {
     // The values of an earlier run must never be read as this run's: its
     // output goes first, whatever else of the answers is wrong; answers that
@@ -412,29 +431,29 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
       // An input named as the output is refused; the default output of an
       // earlier run goes all the same, unless it is an input too.
       std::string refusal;
-      if (const std::string clash = input_clash(output, l, folder, answers_file); usable && !clash.empty()) {
-        refusal = "The output file " + named + " named in " + line_of(kAnswers, 8) + " is " + clash +
+      if (const std::string clash = input_clash(output, l, folder, answers_file, from); usable && !clash.empty()) {
+        refusal = "The output file " + named + " named in " + line_of(from, 8) + " is " + clash +
                   ": it would be removed and written over. No input was removed; name another output file there.";
         output = platform::find_ignoring_case(folder / kDefaultOutput);
       }
-      if (const std::string clash = input_clash(output, l, folder, answers_file); !clash.empty())
+      if (const std::string clash = input_clash(output, l, folder, answers_file, from); !clash.empty())
         fail(kBadInput, !refusal.empty() ? refusal
                                          : "The output file " + std::string(kDefaultOutput) + ", which " +
-                                               line_of(kAnswers, 8) + " does not replace by a usable name, is " +
+                                               line_of(from, 8) + " does not replace by a usable name, is " +
                                                clash + ". No input was removed.");
       if (!fs::is_directory(output, ec)) fs::remove(output, ec);
       if (ec) fail(kBadInput, "The output file " + output.string() + " of an earlier run cannot be removed: " + ec.message());
       if (!refusal.empty()) fail(kBadInput, refusal);
     }
-    const Answers a = read_answers(answer_text);
+    const Answers a = read_answers(answer_text, from);
     const fs::path output = platform::find_ignoring_case(folder / a.output);
     if (std::error_code ec; fs::is_directory(output, ec))
-      fail(kBadInput, "The output file " + a.output + " named in " + line_of(kAnswers, 8) + " is a folder, not a file.");
+      fail(kBadInput, "The output file " + a.output + " named in " + line_of(from, 8) + " is a folder, not a file.");
 
-    const Grid grid = read_grid(folder, a.grid);
+    const Grid grid = read_grid(folder, a);
     std::vector<Borehole> boreholes = read_boreholes(folder, a, grid);
     if (a.arrays % grid.NLAY != 0)
-      fail(kBadInput, line_of(kAnswers, 5) + " states " + platform::count_text(a.arrays, "layer array") +
+      fail(kBadInput, line_of(from, 5) + " states " + platform::count_text(a.arrays, "layer array") +
                           ", which is not a whole number of saved times of the " +
                           std::to_string(grid.NLAY) + " layers of " + a.grid + ".");
 
@@ -445,12 +464,12 @@ int Run_Borehole_Values(std::string_view answer_text, const fs::path& folder, st
     const std::int16_t quantity = drawdown ? aq::kCurveDrawdown : aq::kCurveHead;
     const fs::path results = platform::find_ignoring_case(folder / a.results);
     if (std::error_code ec; fs::is_directory(results, ec))
-      fail(kOutputMissing, "The result file " + a.results + " named in " + line_of(kAnswers, 4) + " is a folder, not a file.");
+      fail(kOutputMissing, "The result file " + a.results + " named in " + line_of(from, 4) + " is a folder, not a file.");
     aq::ResultFile file;
     switch (file.open(results, drawdown ? aq::ResultKind::Drawdown : aq::ResultKind::Head, grid.NCOL, grid.NROW,
                       grid.NLAY, false)) {
       case aq::ResultFile::OpenStatus::Missing:
-        fail(kOutputMissing, "The result file " + a.results + " named in " + line_of(kAnswers, 4) +
+        fail(kOutputMissing, "The result file " + a.results + " named in " + line_of(from, 4) +
                                  " was not found in " + folder.string() +
                                  ": the flow run wrote no results. Its listing file says why.");
       case aq::ResultFile::OpenStatus::Unsupported:

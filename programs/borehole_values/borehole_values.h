@@ -33,7 +33,9 @@ inline constexpr std::size_t kLongestName = 12;
 // the estimation program never reads the values of an earlier run. An
 // output that is one of the inputs (a file that lines 1 to 4 name,
 // "modbore.dat" or answers_file, the file standard input was read from)
-// is refused and no input is removed.
+// is refused and no input is removed. The messages name the answers'
+// lines as lines of answers_file when that is another file than
+// "modbore.dat".
 int Run_Borehole_Values(std::string_view answers, const std::filesystem::path& folder, std::ostream& out,
                         std::ostream& notes, const std::filesystem::path& answers_file = {});
 

@@ -27,6 +27,7 @@
 #include "aquon32/results/forms/extractor_forms.h"
 #include "aquon32/results/forms/curve_form.h"
 #include "aquon32/results/curve_results.h"
+#include "aquon32/results/dry_cells.h"
 #include "aquon32/results/result_names.h"
 #include "aquon32/calibration/forms/curve_table.h"
 #include "aquon32/calibration/forms/scatter_form.h"

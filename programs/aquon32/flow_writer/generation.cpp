@@ -11,6 +11,7 @@
 #include "aquon32/flow_writer/model_check.h"
 #include "aquon32/flow_writer/package_writers.h"
 #include "aquon32/flow_writer/run_files.h"
+#include "aquon32/results/dry_cells.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,16 @@ WriteResult list_file(const FlowInput& in, WriterCall& c) {
 }
 WriteResult solvers(const FlowInput& in, WriterCall&) { return Write_Solver_Files(in); }
 
+// A new bcf.dat may give another HDRY than the one the results in the
+// folder were written with: their dry value is noted first. A template
+// changes no flow file.
+WriteResult bcf_file(const FlowInput& in, WriterCall& c) {
+  if (!in.markers)
+    if (std::string problem = Keep_Results_HDRY(in.folder, in.model.OPTIONS.HDRY); !problem.empty())
+      return {false, problem};
+  return Write_BCF_File(in, c.run.RunMode);
+}
+
 template <std::vector<int> (*C)(const FlowInput&)>
 std::vector<int> model_codes(const FlowInput& in, const ReadOptions&) {
   return C(in);
@@ -83,7 +94,7 @@ std::vector<int> no_codes(const FlowInput&, const ReadOptions&) { return {}; }
 const std::vector<FileWriter>& file_writers() {
   static const std::vector<FileWriter> writers{
       {&AsciiFileFlags::BAS1, with_run_mode<Write_BAS_File>, fixed_codes<BAS_Data_Codes>},
-      {&AsciiFileFlags::BCF, with_run_mode<Write_BCF_File>, model_codes<BCF_Data_Codes>},
+      {&AsciiFileFlags::BCF, bcf_file, model_codes<BCF_Data_Codes>},
       {&AsciiFileFlags::OC, [](const FlowInput& in, WriterCall&) { return Write_OC_File(in); }, no_codes},
       {&AsciiFileFlags::DEN1, with_run_mode<Write_DEN_File>, model_codes<DEN_Data_Codes>},
       {&AsciiFileFlags::DRN1, list_file<Write_DRN_File>, list_codes<DRN_Data_Codes>},
@@ -145,6 +156,10 @@ MenuView menus_of(const FlowInput& in) {
 
 }  // namespace
 
+bool Written_By_Another_Run(const FlowFileRow& row, const fs::path& folder, float runHDRY) {
+  return row.flag == &AsciiFileFlags::BCF && Flow_File_HDRY_Differs(folder, runHDRY);
+}
+
 std::int16_t File_Has_CBC(const fs::path& path) { return first_line_holds(path, "CBC"); }
 std::int16_t File_Has_AUX(const fs::path& path) { return first_line_holds(path, "AUX"); }
 
@@ -201,7 +216,9 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
     }
     ++run.InputFileCount;
     if (run.InputFileCount > FlowRunState::kRows) break;
-    if (run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)].Generate != -1) continue;
+    if (run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)].Generate != -1 &&
+        !Written_By_Another_Run(row, in.folder, in.model.OPTIONS.HDRY))
+      continue;
     const FileWriter* w = writer_of(row);
     if (!w) continue;
     // The stream writer clears its flag itself when the stream data do not
@@ -280,7 +297,9 @@ GenerationOutcome Write_Flagged_Package_Files(const FlowInput& in, FlowRunState&
   for (const FlowFileRow& row : Flow_Package_Rows(in.model.Record.MenuState, in.model.OPTIONS.SIMULATION_MODE)) {
     ++run.InputFileCount;
     if (run.InputFileCount > FlowRunState::kRows) break;
-    if (run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)].Generate != -1) continue;
+    if (run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)].Generate != -1 &&
+        !Written_By_Another_Run(row, in.folder, in.model.OPTIONS.HDRY))
+      continue;
     const FileWriter* w = writer_of(row);
     if (!w) continue;
     flags.*(row.flag) = -1;

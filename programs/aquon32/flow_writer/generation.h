@@ -30,6 +30,13 @@ struct GenerationOutcome {
   std::vector<std::int16_t AsciiFileFlags::*> marked_flags;
 };
 
+// Whether the row's file in the folder was written for a run of another dry
+// value than runHDRY, whatever its flag says: a bcf.dat that gives another
+// HDRY (a calibration run writes 1E+30, a flow run the model's own). The
+// run's table ticks such a row and its generation writes it, so that the
+// heads of every run have the dry value the run's other files give.
+bool Written_By_Another_Run(const FlowFileRow& row, const std::filesystem::path& folder, float runHDRY);
+
 // The rows a generation walks: those of Modflow_Run_Rows, without the rows
 // that a MOC3D run does not list (density, stream, interbed storage,
 // reservoir, MODPATH) while moc3dMode.

@@ -5,6 +5,7 @@
 #include "aquon32/core/number_forms.h"
 #include "aquon32/flow_writer/package_writers.h"
 #include "aquon32/flow_writer/run_state.h"
+#include "aquon32/results/dry_cells.h"
 
 namespace aq {
 
@@ -97,7 +98,10 @@ WriteResult write_main(const FlowInput& in, int RunMode, Version v) {
   } else {
     Print_Field(out, 10, Is_On(menu, cells::SteadyState) ? 0 : static_cast<int>(in.times.NPER), 0);
     Print_Field(out, 10, 0, 0);
-    out += " " + signed_text(in.model.OPTIONS.HNOFLO) + " " + signed_text(in.model.OPTIONS.HDRY) + "  0";
+    // Dry cells hold the HDRY of the bcf.dat that MODFLOW reads before it
+    // writes the heads MODPATH reads.
+    const float hdry = Flow_File_HDRY(in.folder).value_or(in.model.OPTIONS.HDRY);
+    out += " " + signed_text(in.model.OPTIONS.HNOFLO) + " " + signed_text(hdry) + "  0";
     out += kLineEnd;
     out += xsection ? "XSECTION" : "";
     out += kLineEnd;

@@ -13,15 +13,15 @@ namespace fs = std::filesystem;
 namespace aq {
 
 void Load_Modflow_Run_Table(FlowRunState& run, const ProgramSettings& programs, AsciiFileFlags& flags,
-                            const MenuState& menu,
-                            std::int16_t simulationMode, const fs::path& modelFolder) {
+                            const MenuState& menu, std::int16_t simulationMode, const fs::path& modelFolder,
+                            float HDRY) {
   run.SavedProgramPath = programs.ModflowProgram;
   run.SavedModflowVersion = programs.ModflowVersion;
-  Load_Run_Table(run, Modflow_Run_Rows(menu, simulationMode), flags, modelFolder, false);
+  Load_Run_Table(run, Modflow_Run_Rows(menu, simulationMode), flags, modelFolder, HDRY, false);
 }
 
 void Load_Run_Table(FlowRunState& run, const std::vector<FlowFileRow>& rows, AsciiFileFlags& flags,
-                    const fs::path& modelFolder, bool withTemplates) {
+                    const fs::path& modelFolder, float runHDRY, bool withTemplates) {
   for (int i = 1; i <= FlowRunState::kRows; ++i) run.InputFileTable[static_cast<std::size_t>(i)] = InputFileRow{};
   run.InputFileCount = 0;
   const auto lower = [](std::string name) {
@@ -38,6 +38,7 @@ void Load_Run_Table(FlowRunState& run, const std::vector<FlowFileRow>& rows, Asc
                row.flag == &AsciiFileFlags::WEL1) {
       if (File_Has_AUX(file) == -1 || File_Has_CBC(file) == -1) flags.*(row.flag) = 0;
     }
+    if (Written_By_Another_Run(row, modelFolder, runHDRY)) flags.*(row.flag) = 0;
     ++run.InputFileCount;
     InputFileRow& r = run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)];
     r.Generate = flags.*(row.flag) == -1 ? 0 : -1;

@@ -18,16 +18,19 @@ namespace aq {
 // rows 1..24 reset, then the rows of a MODFLOW run, each
 // ticked when its file is not current. A drn.dat that carries the MOC3D
 // option "CBC", and a ghb.dat, riv.dat or wel.dat that carries "CBC" or
-// "AUX", is not current for a MODFLOW run: its flag is cleared first.
+// "AUX", is not current for a MODFLOW run: its flag is cleared first. So is
+// a bcf.dat that gives dry cells another head than HDRY, the model's own,
+// which a MODFLOW run writes (a calibration run's).
 void Load_Modflow_Run_Table(FlowRunState& run, const ProgramSettings& programs, AsciiFileFlags& flags,
-                            const MenuState& menu,
-                            std::int16_t simulationMode, const std::filesystem::path& modelFolder);
+                            const MenuState& menu, std::int16_t simulationMode,
+                            const std::filesystem::path& modelFolder, float HDRY);
 
 // The rows of a run dialog's table from rows (1..24 reset first), with the
-// CBC and AUX rule above. withTemplates: a row with a parameter-estimation
-// template names it after the package file ("bcf.dat; bcftpl.dat").
+// CBC, AUX and HDRY rules above; runHDRY: the HDRY the run writes.
+// withTemplates: a row with a parameter-estimation template names it after
+// the package file ("bcf.dat; bcftpl.dat").
 void Load_Run_Table(FlowRunState& run, const std::vector<FlowFileRow>& rows, AsciiFileFlags& flags,
-                    const std::filesystem::path& modelFolder, bool withTemplates);
+                    const std::filesystem::path& modelFolder, float runHDRY, bool withTemplates);
 
 // A version chosen in the version box. The same version changes nothing
 // (false). Another one becomes ModflowVersion, its program path and unit

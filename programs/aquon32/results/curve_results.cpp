@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
-#include "aquon32/core/list_input.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/results/laheyin95.h"
@@ -194,18 +192,6 @@ std::filesystem::path Curve_Result_File(std::int16_t quantity, const CurveModel&
     case kCurveMt3dmsConc: return Species_Result_File(m.folder, m.species);
     default: return Find_Result_File(m.folder, "interbed.dat");
   }
-}
-
-float Run_HDRY(const std::filesystem::path& folder, float model_hdry) {
-  // ISS, IBCFCB and HDRY lead the first record, by list input or in fields
-  // of ten characters that the writer keeps apart by a blank.
-  std::ifstream in(folder / "bcf.dat", std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line)) return model_hdry;
-  ListInput items(line);
-  for (int i = 1; i <= 3; ++i)
-    if (!items.next_number() || !spells_number(items.last_item())) return model_hdry;
-  return to_single(leading_number(items.last_item()).value_or(0)).value_or(model_hdry);
 }
 
 bool Is_Curve_Value(std::int16_t quantity, float v, const OptionsSettings& o) {

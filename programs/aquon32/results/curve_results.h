@@ -71,12 +71,6 @@ struct CurveProgress {
 // The quantity's result file in the model folder.
 std::filesystem::path Curve_Result_File(std::int16_t quantity, const CurveModel& model);
 
-// The head the flow run that wrote the folder's results gave dry cells: the
-// HDRY of the first record of its BCF file "bcf.dat", which a calibration
-// run writes as 1E+30 and a MODFLOW run as the model's own; model_hdry when
-// that file is missing or gives none (the BCF1 form).
-float Run_HDRY(const std::filesystem::path& folder, float model_hdry);
-
 // True when v is a value of the quantity (not CINACT for concentrations,
 // neither HNOFLO nor HDRY for the others).
 bool Is_Curve_Value(std::int16_t quantity, float v, const OptionsSettings& options);

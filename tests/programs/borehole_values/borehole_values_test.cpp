@@ -545,7 +545,8 @@ TEST_F(BoreholeUtility, TheDryNoteGivesHdryAsTheAnswersWriteIt) {
 
 // An output named as one of the inputs, under any of its names, is refused
 // by its line before anything is removed: every input stays as it was, and
-// only the output of an earlier run goes.
+// only the output of an earlier run goes. The refusal names the file the
+// answers came from: "modbore.dat", or another given on standard input.
 TEST_F(BoreholeUtility, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsRemoved) {
   boreholes({{"A", 5, 5}});
   heads(plain);
@@ -553,45 +554,77 @@ TEST_F(BoreholeUtility, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsRemoved) {
   fs::create_symlink(dir / "heads.dat", dir / "sub" / "heads.link");
   const struct {
     const char* output;  // line 8
-    const char* input;   // what the refusal calls it
+    const char* input;   // what the refusal calls it; @ stands for the answers
   } cases[] = {
-      {"heads.dat", "the head or drawdown file named in modbore.dat (standard input) line 4"},
-      {"HEADS.DAT", "the head or drawdown file named in modbore.dat (standard input) line 4"},
-      {"BORELIST.DAT", "the borehole list file named in modbore.dat (standard input) line 2"},
-      {"borecoor.dat", "the borehole coordinate file named in modbore.dat (standard input) line 3"},
-      {"model.grd", "the grid file named in modbore.dat (standard input) line 1"},
+      {"heads.dat", "the head or drawdown file named in @ line 4"},
+      {"HEADS.DAT", "the head or drawdown file named in @ line 4"},
+      {"BORELIST.DAT", "the borehole list file named in @ line 2"},
+      {"borecoor.dat", "the borehole coordinate file named in @ line 3"},
+      {"model.grd", "the grid file named in @ line 1"},
       {"modbore.dat", "the answer file itself"},
       {"answers.txt", "the answer file itself"},  // standard input read from another file
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.output);
-    // Line 4 names the heads through a link in another folder.
-    std::string text = answers_with("model.grd", " 2", "-999", c.output);
-    text.replace(text.find("heads.dat"), 9, "sub/heads.link");
-    write("modbore.dat", text);
-    write("answers.txt", text);
-    write("MODELOUT.DAT", "values of an earlier run\r\n");
-    std::map<std::string, std::string> before;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-      if (e.is_regular_file()) before[e.path().filename().string()] = file_text(e.path());
-    out.str({});
-    notes.str({});
-    EXPECT_EQ(aqbore::Run_Borehole_Values(text, dir.path(), out, notes, dir / "answers.txt"), aqbore::kBadInput);
-    EXPECT_NE(notes.str().find(std::string("The output file ") + c.output +
-                               " named in modbore.dat (standard input) line 8 is " + c.input +
-                               ": it would be removed and written over. No input was removed"),
-              std::string::npos)
-        << notes.str();
-    before.erase("MODELOUT.DAT");
-    for (const auto& [name, bytes] : before) EXPECT_EQ(file_text(dir / name), bytes) << name;
-    EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT"));
-  }
+  const struct {
+    const char* file;  // standard input
+    const char* named;
+  } sources[] = {{"modbore.dat", "modbore.dat (standard input)"}, {"answers.txt", "answers.txt (standard input)"}};
+  for (const auto& from : sources)
+    for (const auto& c : cases) {
+      // Read from modbore.dat, answers.txt is no input.
+      if (std::string(c.output) == "answers.txt" && std::string(from.file) != "answers.txt") continue;
+      SCOPED_TRACE(std::string(c.output) + " from " + from.file);
+      // Line 4 names the heads through a link in another folder.
+      std::string text = answers_with("model.grd", " 2", "-999", c.output);
+      text.replace(text.find("heads.dat"), 9, "sub/heads.link");
+      write("modbore.dat", text);
+      write("answers.txt", text);
+      write("MODELOUT.DAT", "values of an earlier run\r\n");
+      std::map<std::string, std::string> before;
+      for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.is_regular_file()) before[e.path().filename().string()] = file_text(e.path());
+      out.str({});
+      notes.str({});
+      EXPECT_EQ(aqbore::Run_Borehole_Values(text, dir.path(), out, notes, dir / from.file), aqbore::kBadInput);
+      std::string input = c.input;
+      if (const auto at = input.find('@'); at != std::string::npos) input.replace(at, 1, from.named);
+      EXPECT_NE(notes.str().find(std::string("The output file ") + c.output + " named in " + from.named +
+                                 " line 8 is " + input + ": it would be removed and written over. No input was removed"),
+                std::string::npos)
+          << notes.str();
+      before.erase("MODELOUT.DAT");
+      for (const auto& [name, bytes] : before) EXPECT_EQ(file_text(dir / name), bytes) << name;
+      EXPECT_FALSE(fs::exists(dir / "MODELOUT.DAT"));
+    }
   // A name of its own is no input: the run goes on.
   write("answers.txt", answers_with("model.grd", " 2", "-999", "OWN.DAT"));
   EXPECT_EQ(aqbore::Run_Borehole_Values(answers_with("model.grd", " 2", "-999", "OWN.DAT"), dir.path(), out, notes,
                                         dir / "answers.txt"),
             aqbore::kDone)
       << notes.str();
+}
+
+// A line 8 that names no usable output (a folder, a name outside the model
+// folder) leaves the default output; when that is an input itself, the
+// refusal says so in its own words, not as the named output's, and the
+// input stays.
+TEST_F(BoreholeUtility, TheDefaultOutputThatIsAnInputIsRefusedAsTheDefault) {
+  boreholes({{"A", 5, 5}});
+  heads(plain);
+  fs::rename(dir / "BORELIST.DAT", dir / "MODELOUT.DAT");
+  const std::string list = file_text(dir / "MODELOUT.DAT");
+  fs::create_directory(dir / "OUTDIR");
+  for (const char* output : {"OUTDIR", "../OWN.DAT"}) {
+    SCOPED_TRACE(output);
+    std::string text = answers_with("model.grd", " 2", "-999", output);
+    text.replace(text.find("BORELIST.DAT"), 12, "MODELOUT.DAT");
+    EXPECT_EQ(run(text), aqbore::kBadInput);
+    EXPECT_NE(notes.str().find("The output file MODELOUT.DAT, which modbore.dat (standard input) line 8 does not "
+                               "replace by a usable name, is the borehole list file named in modbore.dat (standard "
+                               "input) line 2. No input was removed."),
+              std::string::npos)
+        << notes.str();
+    EXPECT_EQ(file_text(dir / "MODELOUT.DAT"), list);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "aquon32/calibration/estimation/pest_run.h"
 #include "aquon32/calibration/estimation/ucode_generation.h"
 #include "aquon32/core/grid_file.h"
+#include "aquon32/flow_writer/generation.h"
 #include "borehole_values/borehole_values.h"
 #include "aquon32/core/side_files.h"
 #include "aquon32/results/curve_results.h"
@@ -152,14 +153,17 @@ TEST_F(PestModelRun, TheBuiltUtilityEndsWith100WhenTheHeadsAreMissing) {
 }
 
 // Answers given on standard input from a file whose line 8 names that file
-// itself: the built utility knows the file it reads them from, refuses,
-// and the file stays.
+// itself: the built utility knows the file it reads them from, refuses
+// naming it, and the file stays.
 TEST_F(PestModelRun, TheBuiltUtilityKeepsTheFileItsAnswersComeFrom) {
   std::string answers = f.file("modbore.dat");
   answers.replace(answers.find("MODELOUT.DAT"), 12, "answers.txt");
   std::ofstream(f.dir.path() / "answers.txt", std::ios::binary) << answers;
   EXPECT_EQ(shell(std::string("'") + AQ_BIN_DIR + "/aqbore'", "answers.txt"), aqbore::kBadInput);
-  EXPECT_NE(log().find("line 8 is the answer file itself"), std::string::npos) << log();
+  EXPECT_NE(log().find("The output file answers.txt named in answers.txt (standard input) line 8 is the answer file "
+                       "itself"),
+            std::string::npos)
+      << log();
   EXPECT_EQ(f.file("answers.txt"), answers);
 }
 
@@ -186,6 +190,43 @@ TEST_F(PestModelRun, BothEstimationRunsWriteTheGridSummaryOfTheGridAsItIs) {
     EXPECT_EQ(grid.DELC, f.grid.DELC);
     EXPECT_EQ(spec.LEFT, f.model.GRIDPOSITION.LEFT);
     EXPECT_EQ(spec.NLAY, 1);
+  }
+}
+
+// Each run writes bcf.dat with its own dry value when the file there holds
+// another, even with its row of the run table cleared: MODFLOW the model's
+// HDRY, PEST and UCODE 1E+30, which the borehole utility's answers repeat.
+TEST_F(PestModelRun, EachRunWritesTheBcfFileOfItsDryValueWhateverItsRowSays) {
+  f.model.OPTIONS.HDRY = 777.77f;
+  aq::UcodeParameters ucode;
+  ucode.Parameters[4].Active = -1;
+  programs.InverseCodeProgram = (f.dir.path() / "ucode" / "mrdrive").string();
+  const struct {
+    const char* run;
+    std::function<void()> generate;
+    const char* hdry;
+  } runs[] = {
+      {"MODFLOW", [&] { aq::Generate_Modflow_Files(f.input(), run, flags, "MODFLOW96", programs.ModflowProgram); },
+       "777.77"},
+      {"PEST", [&] { aq::Generate_Pest_Files(f.input(), run, flags, estimation, programs, f.dir.path(), list, boreholes); },
+       "1E+30"},
+      {"MODFLOW", [&] { aq::Generate_Modflow_Files(f.input(), run, flags, "MODFLOW96", programs.ModflowProgram); },
+       "777.77"},
+      {"UCODE", [&] { aq::Generate_Ucode_Files(f.input(), run, flags, programs, f.dir.path(), ucode, boreholes); },
+       "1E+30"},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
+    for (auto& row : run.InputFileTable) row.Generate = 0;
+    run.CheckModelOption = 0;
+    r.generate();
+    std::istringstream first(f.lines("bcf.dat").at(0));
+    std::string item;
+    for (int i = 0; i < 3; ++i) first >> item;
+    EXPECT_EQ(item, r.hdry);
+    if (std::string(r.run) != "MODFLOW") {
+      EXPECT_EQ(f.lines("modbore.dat").at(6), std::string(" ") + r.hdry);
+    }
   }
 }
 

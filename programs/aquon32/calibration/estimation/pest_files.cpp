@@ -11,6 +11,7 @@
 #include "aquon32/flow_writer/run_files.h"
 #include "aquon32/flow_writer/run_state.h"
 #include "aquon32/flow_writer/writer_helpers.h"
+#include "aquon32/results/dry_cells.h"
 #include "platform/batch_names.h"
 #include "platform/shell.h"
 
@@ -273,7 +274,8 @@ WriteResult Write_Borehole_Files(const FlowInput& in, const BoreholeTable& table
   bore(table.Option == 2 ? "ddown.dat" : "heads.dat");
   bore(signed_integer_text(HeadArrayCount));
   bore(signed_text(in.model.OPTIONS.HNOFLO));
-  bore(signed_text(in.model.OPTIONS.HDRY));
+  // The dry value of the bcf.dat that the model runs' MODFLOW reads.
+  bore(signed_text(Flow_File_HDRY(in.folder).value_or(in.model.OPTIONS.HDRY)));
   bore(kModelOutputFile);
   for (const auto& [file, text] : {std::pair<const char*, const Lines*>{"BORELIST.DAT", &list},
                                    {"BORECOOR.DAT", &coords}, {"modbore.dat", &bore}}) {

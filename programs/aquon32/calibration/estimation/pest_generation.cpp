@@ -12,6 +12,7 @@
 #include "aquon32/flow_writer/model_check.h"
 #include "aquon32/flow_writer/run_commands.h"
 #include "aquon32/flow_writer/run_files.h"
+#include "aquon32/results/dry_cells.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
 
@@ -51,7 +52,7 @@ PestGenerationOutcome Generate_Pest_Files(const FlowInput& in, FlowRunState& run
   }
   // The files of the run see dry cells as 1E+30; the model keeps its HDRY.
   ModelSettings model = in.model;
-  model.OPTIONS.HDRY = 1E+30f;
+  model.OPTIONS.HDRY = kCalibrationHDRY;
   FlowInput pin{model, in.layers, in.times, in.grid, in.iunit, in.data, in.folder, in.ini_path, in.FreeFormat};
 
   auto stop = [&](const std::vector<std::string>& failures) {

@@ -3,6 +3,7 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/calibration/estimation/pest_files.h"
 #include "aquon32/flow_writer/run_dialog.h"
+#include "aquon32/results/dry_cells.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +18,7 @@ void Load_Pest_Run_Table(FlowRunState& run, EstimationRunState& estimation, cons
   run.SavedProgramPath = programs.ModflowProgram;
   run.SavedModflowVersion = programs.ModflowVersion;
   estimation.SavedPestProgram = programs.PestProgram;
-  Load_Run_Table(run, Flow_Package_Rows(menu, simulationMode), flags, modelFolder, true);
+  Load_Run_Table(run, Flow_Package_Rows(menu, simulationMode), flags, modelFolder, kCalibrationHDRY, true);
 }
 
 void Load_Ucode_Run_Table(FlowRunState& run, EstimationRunState& estimation, const ProgramSettings& programs,

@@ -297,7 +297,7 @@ AboutRunningModflow::AboutRunningModflow(QWidget* parent) : FlowRunForm("Run Mod
   // Load.
   no_modpath_->setChecked(Model.OPTIONS.NO_MODPATH_ANYWAY == -1);
   Load_Modflow_Run_Table(Run, Programs, Model.Flags, Model.Record.MenuState, Model.OPTIONS.SIMULATION_MODE,
-                         CurrentModel.ModelFolder);
+                         CurrentModel.ModelFolder, Model.OPTIONS.HDRY);
   show_loaded();
 }
 

@@ -61,6 +61,7 @@ void Load_Moc3d_Run_Table(FlowRunState& run, Moc3dRunState& moc3d, AsciiFileFlag
         (row.flag == &F::RIV1 && (File_Has_CBC(file) == 0 || conc_without_aux(MenuEntry::Moc3dRiverConc))) ||
         (row.flag == &F::WEL1 && (File_Has_CBC(file) == 0 || conc_without_aux(MenuEntry::Moc3dWellConc))))
       flags.*(row.flag) = 0;
+    if (Written_By_Another_Run(row, folder, model.OPTIONS.HDRY)) flags.*(row.flag) = 0;
     add_row(run, flags, row.flag == &F::BCF ? "Block-Centered Flow" : row.description, row.file, row.flag, folder);
   }
   moc3d.Moc3dFirstRow = static_cast<std::int16_t>(run.InputFileCount + 1);

@@ -185,7 +185,8 @@ TEST_F(ValueMenu, HeadsOfARunReachTheInitialHeadsThroughTheExtractor) {
   aq::Programs.ModflowProgram = stand_in.string();
   aq::RunCommands.Show_Modflow_Run_Dialog = [] {
     aq::Load_Modflow_Run_Table(aq::Run, aq::Programs, aq::Model.Flags, aq::Model.Record.MenuState,
-                               aq::Model.OPTIONS.SIMULATION_MODE, aq::CurrentModel.ModelFolder);
+                               aq::Model.OPTIONS.SIMULATION_MODE, aq::CurrentModel.ModelFolder,
+                               aq::Model.OPTIONS.HDRY);
     aq::ModflowRunChoices c;
     c.version = aq::Programs.ModflowVersion;
     c.programPath = aq::Programs.ModflowProgram;

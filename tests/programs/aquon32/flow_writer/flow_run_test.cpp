@@ -100,7 +100,7 @@ class FlowRun : public ::testing::Test {
   // The run dialog's load and OK without the dialog: every file ticked.
   void load_all() {
     aq::Load_Modflow_Run_Table(run, aq::Programs, flags, f.model.Record.MenuState, f.model.OPTIONS.SIMULATION_MODE,
-                               f.dir.path());
+                               f.dir.path(), f.model.OPTIONS.HDRY);
     for (int i = 1; i <= run.InputFileCount; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
   }
   aq::GenerationOutcome generate() {
@@ -243,7 +243,7 @@ TEST_F(FlowRun, ListPackagesWrittenWithTheOptionsOfTheRun) {
   EXPECT_EQ(run.RunMode, aq::kRunMoc3d);
   EXPECT_EQ(aq::File_Has_CBC(f.dir.path() / "drn.dat"), -1);
   EXPECT_FALSE(exists("main.dat"));
-  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, f.model.Record.MenuState, 1, f.dir.path());
+  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, f.model.Record.MenuState, 1, f.dir.path(), f.model.OPTIONS.HDRY);
   EXPECT_EQ(flags.DRN1, 0);
   EXPECT_EQ(run.InputFileTable[4].Generate, -1);
 }
@@ -296,7 +296,7 @@ TEST_F(FlowRun, RunTableHoldsAtMost21RowsWithModpathLast) {
     on(m, c);
   run.InputFileTable[24].Description = "left over";
   flags.BAS1 = -1;
-  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, m, 2, f.dir.path());
+  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, m, 2, f.dir.path(), f.model.OPTIONS.HDRY);
   EXPECT_EQ(run.InputFileCount, 21);
   EXPECT_EQ(run.InputFileTable[24].Description, "");
   EXPECT_EQ(run.InputFileTable[1].Generate, 0) << "a current file starts unticked";
@@ -307,7 +307,7 @@ TEST_F(FlowRun, RunTableHoldsAtMost21RowsWithModpathLast) {
             "main30.dat");
   // The path shown keeps its letter case: another case is another folder here.
   const std::filesystem::path mixed = f.dir.path() / "Model Folder";
-  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, m, 2, mixed);
+  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, m, 2, mixed, f.model.OPTIONS.HDRY);
   EXPECT_EQ(run.InputFileTable[21].DestinationFile, (mixed / "main30.dat").string());
 }
 
@@ -322,7 +322,7 @@ TEST_F(FlowRun, ListFilesOfAMoc3dRunAreTickedAgain) {
   first_line("ghb.dat", "        10        50  AUXILIARY CONC");
   first_line("riv.dat", "        10        50  cbcallocate");
   first_line("wel.dat", "        10        50");
-  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, m, 1, f.dir.path());
+  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, m, 1, f.dir.path(), f.model.OPTIONS.HDRY);
   EXPECT_EQ(flags.DRN1, -1);
   EXPECT_EQ(flags.GHB1, 0);
   EXPECT_EQ(flags.RIV1, 0);
@@ -339,7 +339,7 @@ TEST_F(FlowRun, VersionChangeTicksAllButModpathAndCancelRestores) {
   aq::Programs.ModflowProgram = "/opt/mf/mf96";
   flags = aq::AsciiFileFlags{};
   flags.BAS1 = flags.BCF = flags.OC = flags.SIP1 = flags.PCG2 = flags.MPATH1 = flags.MPATH3 = -1;
-  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, f.model.Record.MenuState, 1, f.dir.path());
+  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, f.model.Record.MenuState, 1, f.dir.path(), f.model.OPTIONS.HDRY);
   EXPECT_FALSE(aq::Change_Modflow_Version(run, aq::Programs, "MODFLOW96"));
   EXPECT_EQ(run.InputFileTable[1].Generate, 0);
   EXPECT_TRUE(aq::Change_Modflow_Version(run, aq::Programs, "AQUON 4.X"));
@@ -354,7 +354,7 @@ TEST_F(FlowRun, VersionChangeTicksAllButModpathAndCancelRestores) {
 }
 
 TEST_F(FlowRun, OkRefusesAMissingProgramOnlyWhenMODFLOWIsStarted) {
-  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, f.model.Record.MenuState, 1, f.dir.path());
+  aq::Load_Modflow_Run_Table(run, aq::Programs, flags, f.model.Record.MenuState, 1, f.dir.path(), f.model.OPTIONS.HDRY);
   aq::ModflowRunChoices c;
   c.version = "MODFLOW + INTERFACE TO MT3DMS";
   c.programPath = (f.dir.path() / "nowhere").string();
@@ -492,7 +492,8 @@ class RunCommand : public FlowRun {
   void dialog_ok(bool doNotStart) {
     aq::RunCommands.Show_Modflow_Run_Dialog = [this, doNotStart] {
       aq::Load_Modflow_Run_Table(aq::Run, aq::Programs, aq::Model.Flags, aq::Model.Record.MenuState,
-                                 aq::Model.OPTIONS.SIMULATION_MODE, aq::CurrentModel.ModelFolder);
+                                 aq::Model.OPTIONS.SIMULATION_MODE, aq::CurrentModel.ModelFolder,
+                                 aq::Model.OPTIONS.HDRY);
       aq::ModflowRunChoices c;
       c.version = aq::Programs.ModflowVersion;
       c.programPath = aq::Programs.ModflowProgram;

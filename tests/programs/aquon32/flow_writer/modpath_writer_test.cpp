@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/flow_writer/package_writers.h"
 #include "programs/aquon32/flow_writer/flow_model.h"
@@ -51,6 +53,24 @@ TEST(ModpathMain30, SteadyModelIsWhatModpathThreeReads) {
   EXPECT_NE(text.find("porosity for quasi-confining layer 1"), std::string::npos);
   EXPECT_EQ(text.find("porosity for quasi-confining layer 2"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 44), "           .25           .25           .25\r\n");
+}
+
+// MODPATH reads the heads that MODFLOW wrote with the HDRY of its bcf.dat;
+// a bcf.dat without one (the BCF1 form) leaves the model's.
+TEST(ModpathMain30, DryCellsHoldTheHdryOfTheBcfFileThatModflowReads) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"         1        50    777.77         0\r\n", " 777.77  0\r\n"},
+      {"         1        50\r\n", " -1E+30  0\r\n"},
+  };
+  for (const auto& [bcf, ending] : cases) {
+    SCOPED_TRACE(bcf);
+    FlowModel f(3, 2, 2);
+    two_layers(f);
+    std::ofstream(f.dir.path() / "bcf.dat", std::ios::binary) << bcf;
+    ASSERT_TRUE(aq::Write_Modpath_Main30_File(f.input(), 1).ok);
+    const std::string first = f.file("main30.dat").substr(0, f.file("main30.dat").find("\r\n") + 2);
+    EXPECT_EQ(first.substr(first.size() - std::string(ending).size()), ending) << first;
+  }
 }
 
 TEST(ModpathMain30, TransientModelEndsWithItsTimeTable) {

@@ -139,6 +139,21 @@ TEST_F(Moc3dRun, ListFilesWithoutTheMoc3dMarksAreWrittenAgain) {
   }
 }
 
+// A bcf.dat that a calibration left, giving dry cells 1E+30, is not the
+// flow file of a run with the model's own HDRY, whatever its flag says.
+TEST_F(Moc3dRun, ABcfFileOfAnotherDryValueIsWrittenAgain) {
+  aq::Model.OPTIONS.HDRY = 777.77f;
+  for (const auto& [hdry, generate] : {std::pair{"1E+30", -1}, std::pair{"777.77", 0}}) {
+    SCOPED_TRACE(hdry);
+    std::ofstream(f.dir.path() / "bcf.dat", std::ios::binary)
+        << "         1        50" << std::string(10 - std::string(hdry).size(), ' ') << hdry << "         0\r\n";
+    aq::Model.Flags.BCF = -1;
+    load();
+    ASSERT_EQ(aq::Run.InputFileTable[2].Description, "Block-Centered Flow");
+    EXPECT_EQ(aq::Run.InputFileTable[2].Generate, generate);
+  }
+}
+
 TEST_F(Moc3dRun, AnotherModflowVersionBecomesModflow96AndCancelPutsItBack) {
   aq::Programs.ModflowVersion = "MODFLOW + INTERFACE TO MT3DMS";
   aq::Model.Flags.BAS1 = aq::Model.Flags.BCF = aq::Model.Flags.OC = aq::Model.Flags.SIP1 = -1;
