@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "aquon32/core/binary_file.h"
@@ -15,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "platform/message_words.h"
+#include "platform/text_case.h"
 
 namespace aq {
 namespace {
@@ -528,8 +530,18 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
 
 static std::vector<std::string> normalize_period_maps(const FileContext& ctx) {
   std::vector<std::string> problems;
+  // The folder's names in one look, not one look for each of hundreds of
+  // codes: a file is found in any letter case.
+  std::set<std::string> present;
+  std::error_code ec;
+  const std::filesystem::path folder = ctx.model_base.parent_path();
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+       it.increment(ec))
+    present.insert(platform::fold_case(it->path().filename().string()));
+  const std::string stem = ctx.model_base.filename().string();
   for (int code = 1; code <= kMaxDataTypeCode; ++code) {
     if (!Is_Array_Code(code) || DataTypeExt(code).empty()) continue;
+    if (present.count(platform::fold_case(stem + DataTypeExt(code))) == 0) continue;
     const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
     // Read first: most maps are in order already, and a model in a folder
     // that cannot be written still opens without a word about them.
