@@ -338,6 +338,36 @@ TEST_F(StartupTest, AModelWhoseExtensionsAreInCapitalsIsReadWholeAndWrittenUnder
   EXPECT_EQ(file_text(folder / "DEMO.wel"), wel);
 }
 
+// DEMO.top one layer (400 bytes) short, or with a layer put in at its
+// start (which would read as layer 1): File > Open Model names it with
+// what it should hold, and leaves it as it is.
+TEST_F(StartupTest, ADataFileALayerShortOrLongIsNamedWhenTheModelOpens) {
+  const std::filesystem::path model = dir_.path() / "demo" / "DEMO.aq5";
+  const std::filesystem::path top = dir_.path() / "demo" / "DEMO.top";
+  const std::string good = file_text(top);
+  ASSERT_EQ(good.size(), 4800u);
+  const struct {
+    std::string bytes, said;
+  } cases[] = {
+      {good.substr(0, 4400),
+       "it holds 4400 bytes, where its period tables and its 1 record of 2 layers of 10 x 10 values take 4800 bytes."},
+      {good.substr(0, 4000) + std::string(400, '\0') + good.substr(4000),
+       "its size of 5200 bytes is not its period tables and whole records of 2 layers of 10 x 10 values."},
+  };
+  auto window = aq::Main("", options_);
+  for (const auto& c : cases) {
+    std::ofstream(top, std::ios::binary) << c.bytes;
+    ui_.clear_log();
+    ui_.queue_file(platform::FileChoice{model});
+    window->command("file_open_model")->trigger();
+    EXPECT_EQ(window->windowTitle(), "Aquiverse - [DEMO.AQ5]");
+    const auto shown = ui_.logged(platform::UiRecord::Kind::Message);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The data file " + top.string() + " is damaged: " + c.said);
+    EXPECT_EQ(file_text(top), c.bytes);
+  }
+}
+
 TEST(SplashWait, EndsAfterItsTimeOnASteadyClock) {
   const auto start = std::chrono::steady_clock::now();
   aq::Wait_Without_Messages(120);
