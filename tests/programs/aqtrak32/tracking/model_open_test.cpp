@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 #include "aqtrak32/tracking/grid_helpers.h"
+#include "aqtrak32/tracking/pathline_settings.h"
 #include "aqtrak32/tracking/time_and_sinks.h"
 #include "aquon32/core/time_table.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
@@ -251,6 +253,23 @@ TEST_F(ModelOpenTest, ADamagedTimeFileIsNamedAsTheMainProgramNamesIt) {
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], message);
   EXPECT_EQ(Track.Time.NPER, 2);
+}
+
+// A data file that lost a layer reads as the default values: the opening
+// names it once, as the main program does, rather than track on them.
+TEST_F(ModelOpenTest, ADataFileThatLostALayerIsNamedOnce) {
+  build_model();
+  data_all_layers(6, 0.25f);
+  const std::filesystem::path top = Data_Type_Path(model_path(), 3);
+  std::filesystem::resize_file(top, 4000 + 24);
+  ASSERT_TRUE(Open_Pathline_Model(Track, model_path()));
+  const std::vector<std::string> texts = shown_.texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "The data file " + top.string() +
+                          " is damaged: it holds 4024 bytes, where its period tables and its 1 record of 2 layers of "
+                          "3 x 2 values take 4048 bytes.");
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), texts[0]), 1);
+  EXPECT_FLOAT_EQ(Track.TOP(1, 1, 1), 0);
 }
 
 TEST_F(ModelOpenTest, SinkCellsFollowThePackagesThatAreActive) {
