@@ -72,7 +72,7 @@ class TimeFileItems {
     bool bad = false;
     if (!in_.next_into(target, bad)) return false;
     const std::string_view item = in_.last_item();
-    const int at = item_line(item);
+    const int at = last_line_ = item_line(item);
     if (at < expected_)
       fault_at(at, "holds more values than the " + std::to_string(previous_count_) + " the writer puts there: " +
                        previous_what_);
@@ -111,14 +111,14 @@ class TimeFileItems {
       if (text_[counted_] == '\n') ++line_;
     return line_;
   }
-  void fault(const std::string& what) { fault_at(line_, what); }
+  void fault(const std::string& what) { fault_at(last_line_, what); }
   void fault_at(int line, const std::string& what) {
     if (fault_.empty()) fault_ = "line " + std::to_string(line) + " " + what;
   }
   std::string_view text_;
   ListInput in_;
   std::size_t counted_ = 0;
-  int line_ = 1;
+  int line_ = 1, last_line_ = 1;
   int expected_ = 1, count_ = 0, on_line_ = 0, previous_count_ = 0;
   std::string what_, previous_what_;
   std::string fault_;
@@ -126,28 +126,26 @@ class TimeFileItems {
 
 std::string period_words(int p) { return "stress period " + std::to_string(p); }
 
-// A stress period that the file gives values that no period can have: a
-// run would fail on them or give nonsense. An inactive period takes no part
-// in a run; only its most transport steps are checked, as the time
-// parameters refuse any other value for every period.
-void check_period(TimeFileItems& items, const TimeTable& t, int p, bool first_line) {
-  const std::string period = period_words(p);
-  if (!first_line) {
-    if (t.MXSTRN[p] < 1)
-      items.out_of_range(std::to_string(t.MXSTRN[p]) + " as the most transport steps of " + period +
-                         "; a period allows 1 to 2147483647");
-    return;
-  }
+// Values that no period can have, where a run would fail or give nonsense.
+// An inactive period takes no part in a run: of its values only the most
+// transport steps are checked, as the time parameters refuse any other
+// value there for every period.
+void check_flow_steps(TimeFileItems& items, const TimeTable& t, int p) {
   if (t.PERIOD_ACTIVE[p] == 0) return;
-  const auto value = [](float v) { return number_text(v); };
+  const std::string period = "the active " + period_words(p);
   if (!(t.PERLEN[p] > 0))
-    items.out_of_range(value(t.PERLEN[p]) + " as the length of the active " + period + "; a period lasts longer than 0");
+    items.out_of_range(number_text(t.PERLEN[p]) + " as the length of " + period + "; a period lasts longer than 0");
   else if (!(t.NSTP[p] >= 1 && t.NSTP[p] < 100000000))
-    items.out_of_range(value(t.NSTP[p]) + " as the time steps of the active " + period +
-                       "; a period has 1 to 99999999");
+    items.out_of_range(number_text(t.NSTP[p]) + " as the time steps of " + period + "; a period has 1 to 99999999");
   else if (!(t.TSMULT[p] > 0))
-    items.out_of_range(value(t.TSMULT[p]) + " as the step multiplier of the active " + period +
+    items.out_of_range(number_text(t.TSMULT[p]) + " as the step multiplier of " + period +
                        "; a multiplier is above 0");
+}
+
+void check_transport_steps(TimeFileItems& items, const TimeTable& t, int p) {
+  if (t.MXSTRN[p] < 1)
+    items.out_of_range(std::to_string(t.MXSTRN[p]) + " as the most transport steps of " + period_words(p) +
+                       "; a period allows 1 to 2147483647");
 }
 
 }  // namespace
@@ -177,10 +175,10 @@ std::string Parse_Time_File(std::string_view text, const std::filesystem::path& 
     items.begin_line(line, 4, "whether " + period_words(p) + " is active, its length, time steps and step multiplier");
     more = items.next(t.PERIOD_ACTIVE[p], w) && items.next(t.PERLEN[p], w) && items.next(t.NSTP[p], w) &&
            items.next(t.TSMULT[p], w);
-    if (more) check_period(items, t, p, true);
+    if (more) check_flow_steps(items, t, p);
     if (more) items.begin_line(line + 1, 2, "the transport step size and most transport steps of " + period_words(p));
     more = more && items.next(t.DT0[p], w) && items.next(t.MXSTRN[p], w);
-    if (more) check_period(items, t, p, false);
+    if (more) check_transport_steps(items, t, p);
     if (more) items.begin_line(line + 2, 1, "the transport step multiplier of " + period_words(p));
     more = more && items.next(t.TTSMULT[p], w);
     if (!more) items.ended("inside the record of " + period_words(p));
