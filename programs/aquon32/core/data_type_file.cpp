@@ -175,12 +175,12 @@ std::string size_problem(OpenDataFile& df, const std::filesystem::path& path, co
   return {};
 }
 
-// Reads a layer at offset. A layer past the end of the file has not been
-// written yet and reads as 0; one that ends inside the file's last bytes was
-// cut short. A layer that holds a value that is no finite number was not
-// written by the program: the file is damaged.
-// size_of_code: the code whose record size the file's size is checked
-// against, 0 where the caller checked it before it began to write.
+// Reads a layer at offset. A layer that ends inside the file's last bytes
+// was cut short; one wholly past the end reads as 0, and the file's size,
+// checked against the records of size_of_code, then names the layers lost
+// (0: the caller checked the size before it began to write). A layer that
+// holds a value that is no finite number was not written by the program:
+// the file is damaged.
 FileResult read_layer_at(OpenDataFile& df, const std::filesystem::path& path, const FileContext& ctx,
                          int size_of_code, std::int64_t offset, std::span<float> values, const std::string& place) {
   const std::int64_t got = df.file.read_floats_at(offset, values);
