@@ -1,6 +1,8 @@
 // aqrun: runs a model folder's batch file (MODFLOW.BAT, AQUBL.BAT, ...).
 //   aqrun [--window] [--folder DIR] [--log FILE] [--run NAME] [--listing FILE]
-//         [--normal-end TEXT] [--output FILE]... BATCHFILE [ARGUMENTS...]
+//         [--normal-end TEXT] [--output FILE]... [--stop-text TEXT]...
+//         [--last-budget PERIOD:STEP] [--listed-output FILE=TEXT]...
+//         BATCHFILE [ARGUMENTS...]
 // --window shows the run in the runner's own window; --log keeps the console
 // output in FILE; otherwise it goes to this console. --run and the options
 // after it say what the finished run must show (platform::RunCheck); the
@@ -38,7 +40,8 @@ int main(int argc, char** argv) {
   }
   if (i >= argc) {
     std::cerr << "usage: aqrun [--window] [--folder DIR] [--log FILE] [--run NAME] [--listing FILE] "
-                 "[--normal-end TEXT] [--output FILE]... BATCHFILE [ARGUMENTS...]\n";
+                 "[--normal-end TEXT] [--output FILE]... [--stop-text TEXT]... [--last-budget PERIOD:STEP] "
+                 "[--listed-output FILE=TEXT]... BATCHFILE [ARGUMENTS...]\n";
     return 2;
   }
   fs::path batch = argv[i++];

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -40,6 +42,44 @@ std::string tail_of(const fs::path& file) {
   return text;
 }
 
+// A number of MODFLOW's listing as its I3 format prints it: the digits,
+// or "***" for a number of more than three digits.
+bool printed_number_is(std::string_view field, int n) {
+  if (field.empty()) return false;
+  if (field.find_first_not_of('*') == std::string_view::npos) return n > 999;
+  if (field.find_first_not_of("0123456789") != std::string_view::npos || field.size() > 9) return false;
+  return std::stoi(std::string(field)) == n;
+}
+
+// Whether the listing shows MODFLOW's volumetric budget of a time step:
+// "VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP  5 IN STRESS
+// PERIOD  2" (MODFLOW-96; later versions write ", STRESS PERIOD").
+bool shows_budget(std::string_view listing, const RunCheck::TimeStep& at) {
+  static constexpr std::string_view kBudget = "VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP";
+  const auto skip = [&](std::size_t i, std::string_view chars) {
+    while (i < listing.size() && chars.find(listing[i]) != std::string_view::npos) ++i;
+    return i;
+  };
+  const auto field = [&](std::size_t& i) {
+    const std::size_t from = skip(i, " ");
+    i = skip(from, "0123456789*");
+    return listing.substr(from, i - from);
+  };
+  for (std::size_t found = listing.find(kBudget); found != std::string_view::npos;
+       found = listing.find(kBudget, found + 1)) {
+    std::size_t i = found + kBudget.size();
+    const std::string_view step = field(i);
+    i = skip(i, " ,");
+    if (listing.substr(i, 3) == "IN ") i += 3;
+    static constexpr std::string_view kPeriod = "STRESS PERIOD";
+    if (listing.substr(i, kPeriod.size()) != kPeriod) continue;
+    i += kPeriod.size();
+    const std::string_view period = field(i);
+    if (printed_number_is(step, at.step) && printed_number_is(period, at.period)) return true;
+  }
+  return false;
+}
+
 void write_all(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -56,11 +96,26 @@ std::vector<std::string> Run_Failures(const RunCheck& check, const fs::path& fol
   std::vector<std::string> failures = programFailures;
   if (!check.listing.empty()) {
     const fs::path listing = Find_File_No_Case(folder / check.listing);
-    if (!written(listing, started))
+    if (!written(listing, started)) {
       failures.push_back("The run did not write its listing " + check.listing + ".");
-    else if (!check.normal_end.empty() && tail_of(listing).find(check.normal_end) == std::string::npos)
-      failures.push_back("The listing " + check.listing + " does not show the normal end of the run (\"" +
-                         check.normal_end + "\").");
+    } else {
+      const std::string tail = tail_of(listing);
+      if (!check.normal_end.empty() && tail.find(check.normal_end) == std::string::npos)
+        failures.push_back("The listing " + check.listing + " does not show the normal end of the run (\"" +
+                           check.normal_end + "\").");
+      for (const std::string& text : check.stop_texts)
+        if (tail.find(text) != std::string::npos)
+          failures.push_back("The listing " + check.listing + " says \"" + text + "\".");
+      const RunCheck::TimeStep& last = check.last_budget;
+      if (last.period > 0 && !shows_budget(tail, last))
+        failures.push_back("The listing " + check.listing + " shows no budget for time step " +
+                           std::to_string(last.step) + " of stress period " + std::to_string(last.period) +
+                           ", the last of the run: the program stopped before the end.");
+      for (const auto& [output, says] : check.listed_outputs)
+        if (tail.find(says) != std::string::npos && !written(Find_File_No_Case(folder / output), started))
+          failures.push_back("The listing " + check.listing + " says that " + output +
+                             " was written, but the run left it empty or did not write it.");
+    }
   }
   for (const std::string& output : check.outputs)
     if (!written(Find_File_No_Case(folder / output), started))
@@ -106,6 +161,11 @@ std::vector<std::string> Run_Check_Arguments(const RunCheck& check) {
   add("--listing", check.listing);
   add("--normal-end", check.normal_end);
   for (const std::string& output : check.outputs) add("--output", output);
+  for (const std::string& text : check.stop_texts) add("--stop-text", text);
+  if (check.last_budget.period > 0)
+    add("--last-budget", std::to_string(check.last_budget.period) + ":" + std::to_string(check.last_budget.step));
+  // The file's name holds no "=", which the listing's text may.
+  for (const auto& [output, says] : check.listed_outputs) add("--listed-output", output + "=" + says);
   return args;
 }
 
@@ -117,7 +177,16 @@ bool Read_Run_Check_Argument(int argc, char** argv, int& i, RunCheck& check) {
   else if (std::strcmp(option, "--listing") == 0) check.listing = value;
   else if (std::strcmp(option, "--normal-end") == 0) check.normal_end = value;
   else if (std::strcmp(option, "--output") == 0) check.outputs.push_back(value);
-  else return false;
+  else if (std::strcmp(option, "--stop-text") == 0) check.stop_texts.push_back(value);
+  else if (std::strcmp(option, "--last-budget") == 0) {
+    int period = 0, step = 0;
+    if (std::sscanf(value.c_str(), "%d:%d", &period, &step) != 2) return false;
+    check.last_budget = {period, step};
+  } else if (std::strcmp(option, "--listed-output") == 0) {
+    const std::size_t eq = value.find('=');
+    if (eq == std::string::npos) return false;
+    check.listed_outputs.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+  } else return false;
   ++i;
   return true;
 }

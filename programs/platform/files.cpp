@@ -41,6 +41,23 @@ fs::path find_ignoring_case(const fs::path& path) {
   return find_ignoring_case(path.parent_path(), path.filename().string());
 }
 
+std::vector<fs::path> other_spellings(const fs::path& path) {
+  const fs::path folder = path.parent_path();
+  const std::string name = path.filename().string();
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    std::error_code own;
+    if (entry == name || !equal_ignoring_case(entry, name) || !it->is_regular_file(own)) continue;
+    const fs::path other = folder / entry;
+    if (!fs::equivalent(other, path, own)) found.push_back(other);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 void remove_ignoring_case(const fs::path& folder, const std::vector<std::string>& names) {
   std::vector<std::string> folded;
   for (const std::string& name : names) folded.push_back(fold_case(name));

@@ -18,6 +18,11 @@ std::filesystem::path find_ignoring_case(const std::filesystem::path& folder,
 // The same for a full path: its file name is looked up in its folder.
 std::filesystem::path find_ignoring_case(const std::filesystem::path& path);
 
+// The other files (regular files, also through a link) of path's folder
+// whose name equals path's name in another letter case, in byte order; a
+// second name of the file itself (a link to it) is none.
+std::vector<std::filesystem::path> other_spellings(const std::filesystem::path& path);
+
 // Removes every entry of folder whose name equals one of names in any
 // letter case (a program's old results, so that no stale spelling of them
 // outlives the next run); what cannot be removed stays.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -29,6 +30,18 @@ struct RunCheck {
   std::string normal_end;
   // Files the run must have written (not empty).
   std::vector<std::string> outputs;
+  // MODFLOW ends with exit status 0 also after its own error messages; its
+  // listing tells. Texts it holds when the program stopped on a fault of
+  // its own ("FAILED TO CONVERGE", after which the budget is still printed).
+  std::vector<std::string> stop_texts{};
+  // The time step whose volumetric budget the listing must show: the last
+  // of the last stress period, which MODFLOW always prints (0: none).
+  struct TimeStep {
+    int period = 0, step = 0;
+  } last_budget{};
+  // Files the run must have written when its listing says they were
+  // written: the file, and the listing's text that says so.
+  std::vector<std::pair<std::string, std::string>> listed_outputs{};
 };
 
 // Runs a batch file that the system wrote, with folder as the current

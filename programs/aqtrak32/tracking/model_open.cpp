@@ -61,14 +61,15 @@ aq::FileContext Track_File_Context(const TrackModel& m) {
 }
 
 bool Load_Data_Type_Layer(const TrackModel& m, int code, int period, int layer, std::span<float> values,
-                          float default_value) {
+                          float default_value, std::string* problem) {
   const std::filesystem::path path = Data_Type_Path(m.OpenModelPath, code);
   if (path.empty() || !platform::file_exists(path)) {
     std::fill(values.begin(), values.end(), default_value);
     return false;
   }
   aq::DataTypeReader reader(Track_File_Context(m), code);
-  reader.read_layer(period, layer, values, default_value);
+  const aq::FileResult read = reader.read_layer(period, layer, values, default_value);
+  if (problem && !read.ok) *problem = read.message;
   return true;
 }
 
@@ -179,11 +180,17 @@ bool Open_Pathline_Model(TrackModel& m, const std::filesystem::path& path, const
   std::vector<float> layer(std::size_t(nc) * std::size_t(nr));
   auto load = [&](int code, float default_value, auto store) {
     bool found = false;
+    // A damaged file (one that lost layers, say) reads as the default
+    // values: the tracking would run on them, so the file is named once.
+    std::string problem;
     for (int k = 1; k <= nl; ++k) {
-      found = Load_Data_Type_Layer(m, code, 1, k, layer, default_value);
+      std::string layer_problem;
+      found = Load_Data_Type_Layer(m, code, 1, k, layer, default_value, &layer_problem);
+      if (problem.empty()) problem = layer_problem;
       for (int i = 1; i <= nr; ++i)
         for (int j = 1; j <= nc; ++j) store(j, i, k, layer[std::size_t(i - 1) * nc + (j - 1)]);
     }
+    if (!problem.empty()) platform::ui().message_box({problem, "AQTRAK", platform::Icon::Exclamation});
     return found;
   };
   load(5, 0.0f, [&](int j, int i, int k, float v) {

@@ -24,9 +24,10 @@ aq::FileContext Track_File_Context(const TrackModel& model);
 // One layer of one stress period of a code into values (NROW x NCOL, row 1
 // first, columns fastest). A missing file gives default_value everywhere
 // and false (the file is not created); a period without a record gives the
-// default and true. Code 85 is always read for stress period 1.
+// default and true. Code 85 is always read for stress period 1. A damaged
+// file gives default_value everywhere and, with problem, its message there.
 bool Load_Data_Type_Layer(const TrackModel& model, int code, int period, int layer, std::span<float> values,
-                          float default_value);
+                          float default_value, std::string* problem = nullptr);
 
 struct CellValue {
   float value = 0;

@@ -232,8 +232,8 @@ const std::string& DataTypeExt(int code) {
 
 std::filesystem::path Data_Type_Path(const std::filesystem::path& model_path, int code) {
   if (DataTypeExt(code).empty() || model_path.empty()) return {};
-  // The main program's name of the file: its extension in the case that
-  // program writes it.
+  // The main program's name of the file, in whatever letter case the
+  // folder holds it.
   return aq::Data_Type_File_Path(Model_Base(model_path), code);
 }
 

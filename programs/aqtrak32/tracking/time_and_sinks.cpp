@@ -74,15 +74,17 @@ bool read_time_parameters(const std::filesystem::path& path, TimeDiscretization&
   return true;
 }
 
-void read_time_file(const std::filesystem::path& path, TimeDiscretization& t) {
+// Empty, or the message of a damaged time file.
+std::string read_time_file(const std::filesystem::path& path, TimeDiscretization& t) {
   aq::TimeTable table;
-  aq::Read_Time_File(table, path);
+  std::string problem = aq::Read_Time_File(table, path);
   std::vector<Period> kept;
   for (int p = 1; p <= aq::TimeTable::kPeriods; ++p)
     if (table.PERIOD_ACTIVE[p] != 0)
       kept.push_back(Period{table.PERLEN[p], table.TSMULT[p], nstp_of(aq::round_half_even(table.NSTP[p]))});
   keep_periods(t, kept);
   t.ITMUNI = table.ITMUNI;
+  return problem;
 }
 
 struct SinkPackage {
@@ -111,8 +113,12 @@ void Load_Time_Discretization(TrackModel& model) {
   const std::filesystem::path trn = platform::find_ignoring_case(base.native() + ".TRN");
   if (platform::file_exists(parameters))
     read_time_parameters(parameters, model.Time);
-  else if (platform::file_exists(trn))
-    read_time_file(trn, model.Time);
+  else if (platform::file_exists(trn)) {
+    // The periods as the file gives them, with the main program's message
+    // of a damaged file: a run of the model uses them as they are.
+    if (std::string problem = read_time_file(trn, model.Time); !problem.empty())
+      platform::ui().message_box({problem, "AQTRAK", platform::Icon::Exclamation});
+  }
   model.Record.NPER = model.Time.NPER;
   Read_Time_Settings(model);
 }

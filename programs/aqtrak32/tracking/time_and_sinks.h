@@ -11,7 +11,8 @@
 namespace aqtrak {
 
 // Reads <model>.time_parameters, or else <model>.TRN, keeping the active
-// periods; then the [TIME] keys. Without a time file the periods stay.
+// periods; then the [TIME] keys. Without a time file the periods stay. A
+// damaged time file is named as the main program names it.
 void Load_Time_Discretization(TrackModel& model);
 
 // A cell crossed by a boundary polyline, with the parameter value that the

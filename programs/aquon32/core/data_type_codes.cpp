@@ -3,6 +3,8 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/files.h"
+
 namespace aq {
 namespace {
 
@@ -110,7 +112,10 @@ std::filesystem::path With_Suffix(const std::filesystem::path& model_base, const
 }
 
 std::filesystem::path Data_Type_File_Path(const std::filesystem::path& model_base, int code) {
-  return With_Suffix(model_base, DataTypeExt(code));
+  // A model made where letter case does not matter may spell the extension
+  // either way ("DEMO.TOP"): the file is read and written under the name
+  // it has.
+  return platform::find_ignoring_case(With_Suffix(model_base, DataTypeExt(code)));
 }
 
 }  // namespace aq

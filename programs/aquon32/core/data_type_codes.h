@@ -36,7 +36,9 @@ bool Is_Scratch_Code(int code);
 // Codes whose data do not change with the stress period.
 bool Is_Time_Independent_Code(int code);
 
-// model base + DataTypeExt(code); the base keeps its case.
+// model base + DataTypeExt(code), the base in its case: the file of that
+// name in whatever letter case the folder holds it, or that name when there
+// is none.
 std::filesystem::path Data_Type_File_Path(const std::filesystem::path& model_base, int code);
 
 // Model base + suffix (".T5", ".{Z}", ...).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "aquon32/core/binary_file.h"
@@ -12,8 +13,10 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/zones.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "platform/message_words.h"
+#include "platform/text_case.h"
 
 namespace aq {
 namespace {
@@ -62,6 +65,20 @@ std::string write_failed(const std::filesystem::path& path, const std::string& r
 
 FileResult failure(std::string message) { return FileResult{false, std::move(message)}; }
 
+// A folder copied from a system that ignores letter case may hold a data
+// file in two spellings ("DEMO.top" and "DEMO.TOP"): which one is the
+// model's cannot be told, so neither is read nor written, and the message
+// names both.
+std::string spelling_problem(const std::filesystem::path& path) {
+  const std::vector<std::filesystem::path> others = platform::other_spellings(path);
+  if (others.empty()) return {};
+  std::string names = path.filename().string();
+  for (std::size_t i = 0; i < others.size(); ++i)
+    names += (i + 1 == others.size() ? " and " : ", ") + others[i].filename().string();
+  return "The data file " + path.string() + " is there in more than one letter case (" + names +
+         "): neither is read or written until all but one of them are removed or renamed.";
+}
+
 std::string layer_place(int layer, int period) {
   return "layer " + std::to_string(layer) + " of stress period " + std::to_string(period);
 }
@@ -102,6 +119,8 @@ struct OpenDataFile {
     if (const std::string restored = Restore_Interrupted_Write(path); !restored.empty())
       platform::ui().message_box({restored, Main_Window_Caption(""), platform::Icon::Exclamation});
     const bool opened = read_only ? file.open_read(path) : file.open_update(path, false);
+    if (opened) problem = spelling_problem(path);
+    if (!problem.empty()) return;
     if (!opened) {
       missing = file.error_number() == ENOENT;
       // A file that is there but cannot be opened for update (a read-only
@@ -128,29 +147,50 @@ struct OpenDataFile {
 // The period tables and whole layers of ncol x nrow values make up every
 // data file: a size between two of them means bytes were lost or put in
 // among the values, so every layer after that point would be read shifted.
-std::string size_problem(OpenDataFile& df, const std::filesystem::path& path, const FileContext& ctx) {
+// The program writes every record whole, and keeps a record that no period
+// uses any more (the file is never shrunk): a file ends after the last
+// record its record table names, or after a later whole record. A file
+// shorter than that lost layers; one longer by a part of a record had
+// layers put in, and the layers that follow them would be read shifted.
+std::string size_problem(OpenDataFile& df, const std::filesystem::path& path, const FileContext& ctx, int code) {
   const std::int64_t size = df.file.size();
   if (size < 0) return read_failed(path, df.file.error());
   const std::int64_t layer_bytes = 4 * layer_cells(ctx);
-  if (size < kDataHeaderBytes || layer_bytes <= 0 || (size - kDataHeaderBytes) % layer_bytes == 0) return {};
-  return damaged(path, "its size of " + platform::count_text(size, "byte") +
-                           " is not its period tables and whole layers of " +
-                           std::to_string(ctx.NCOL) + " x " + std::to_string(ctx.NROW) + " values");
+  if (size < kDataHeaderBytes || layer_bytes <= 0) return {};
+  const std::string grid = std::to_string(ctx.NCOL) + " x " + std::to_string(ctx.NROW) + " values";
+  if ((size - kDataHeaderBytes) % layer_bytes != 0)
+    return damaged(path, "its size of " + platform::count_text(size, "byte") +
+                             " is not its period tables and whole layers of " + grid);
+  const int lc = Layers_Per_Record(ctx, code);
+  const std::string record = platform::count_text(lc, "layer") + " of " + grid;
+  const int records = largest_record(df.tables);
+  const std::int64_t needed = layer_offset(ctx, lc, records + 1, 1);
+  if (size < needed)
+    return damaged(path, "it holds " + platform::count_text(size, "byte") + ", where its period tables and its " +
+                             platform::count_text(records, "record") + " of " + record + " take " +
+                             platform::count_text(needed, "byte"));
+  if ((size - kDataHeaderBytes) % (lc * layer_bytes) != 0)
+    return damaged(path, "its size of " + platform::count_text(size, "byte") +
+                             " is not its period tables and whole records of " + record);
+  return {};
 }
 
-// Reads a layer at offset. A layer past the end of the file has not been
-// written yet and reads as 0; one that ends inside the file's last bytes was
-// cut short. A layer that holds a value that is no finite number was not
-// written by the program: the file is damaged.
+// Reads a layer at offset. A layer that ends inside the file's last bytes
+// was cut short; one wholly past the end reads as 0, and the file's size,
+// checked against the records of size_of_code, then names the layers lost
+// (0: the caller checked the size before it began to write). A layer that
+// holds a value that is no finite number was not written by the program:
+// the file is damaged.
 FileResult read_layer_at(OpenDataFile& df, const std::filesystem::path& path, const FileContext& ctx,
-                         std::int64_t offset, std::span<float> values, const std::string& place) {
+                         int size_of_code, std::int64_t offset, std::span<float> values, const std::string& place) {
   const std::int64_t got = df.file.read_floats_at(offset, values);
   if (got < 0) return failure(read_failed(path, df.file.error()));
   if (got < std::int64_t(values.size())) {
     std::fill(values.begin() + got, values.end(), 0.0f);
     if (got > 0) return failure(damaged(path, place + " is cut short"));
   }
-  if (std::string problem = size_problem(df, path, ctx); !problem.empty()) return failure(problem);
+  if (size_of_code != 0)
+    if (std::string problem = size_problem(df, path, ctx, size_of_code); !problem.empty()) return failure(problem);
   const auto bad = std::find_if(values.begin(), values.end(), [](float v) { return !std::isfinite(v); });
   if (bad != values.end()) {
     const std::int64_t at = bad - values.begin();
@@ -190,7 +230,7 @@ RecordLookup find_record(OpenDataFile& df, const std::filesystem::path& path, co
   }
   // A record read goes through the size check after its values are read.
   if (n == 0) {
-    found.problem = size_problem(df, path, ctx);
+    found.problem = size_problem(df, path, ctx, code);
     return found;
   }
   if (const std::int64_t size = df.file.size(); size >= 0 && layer_offset(ctx, Layers_Per_Record(ctx, code), n, 1) >= size) {
@@ -309,7 +349,7 @@ static FileResult read_layer_data(const FileContext& ctx, int code, int period, 
     fill(values, default_value);
     return found.problem.empty() ? FileResult{} : failure(found.problem);
   }
-  FileResult r = read_layer_at(df, path, ctx, layer_offset(ctx, Layers_Per_Record(ctx, code), n, layer), values,
+  FileResult r = read_layer_at(df, path, ctx, code, layer_offset(ctx, Layers_Per_Record(ctx, code), n, layer), values,
                                layer_place(layer, period));
   if (!r.ok) fill(values, default_value);  // never values read shifted or not finite
   return r;
@@ -351,7 +391,7 @@ static CellResult read_cell_value(const FileContext& ctx, int code, int period, 
   if (got < 0) {
     result.ok = false;
     result.message = read_failed(path, df.file.error());
-  } else if (std::string problem = size_problem(df, path, ctx); !problem.empty()) {
+  } else if (std::string problem = size_problem(df, path, ctx, code); !problem.empty()) {
     result.ok = false;
     result.message = problem;
   } else if (got == 1 && !std::isfinite(v)) {
@@ -379,6 +419,9 @@ static CreateResult create_data_file(const FileContext& ctx, int code, float val
     if (ec) {
       result.ok = false;
       result.message = read_failed(path, ec.message());
+    } else if (std::string both = spelling_problem(path); !both.empty()) {
+      result.ok = false;
+      result.message = both;
     }
     return result;
   }
@@ -421,6 +464,8 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
   int n = own_record(df.tables, period);
   const int used = record_used_by(df.tables, period);
   if (n != 0 && n == used) {
+    // A file that lost layers or had some put in is not written into.
+    if (std::string problem = size_problem(df, path, ctx, code); !problem.empty()) return failure(problem);
     written = writes.write_floats(layer_offset(ctx, lc, n, layer), values);
   } else {
     // The period gets a new record of its own: it had none, or it used an
@@ -441,6 +486,9 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
       if (k != layer && at < old_size && at + layer_bytes > old_size)
         return failure(damaged(path, layer_place(k, used_period) + " is cut short"));
     }
+    // A file that lost layers or had some put in is not written into; its
+    // size is checked before the new record makes it longer.
+    if (std::string problem = size_problem(df, path, ctx, code); !problem.empty()) return failure(problem);
     std::vector<float> scratch(values.size());
     for (int k = 1; written && k <= lc; ++k) {
       std::span<const float> out = values;
@@ -448,7 +496,7 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
         fill(scratch, 0.0f);
         const std::int64_t at = layer_offset(ctx, lc, used, k);
         if (used != 0 && at < old_size) {
-          FileResult r = read_layer_at(df, path, ctx, at, scratch, layer_place(k, used_period));
+          FileResult r = read_layer_at(df, path, ctx, 0, at, scratch, layer_place(k, used_period));
           if (!r.ok) {
             // The layers copied so far go again: the file stays as it was.
             if (std::string undone = writes.undo(path); !undone.empty()) r.message += "\n" + undone;
@@ -482,13 +530,26 @@ static FileResult write_layer_data(const FileContext& ctx, int code, int period,
 
 static std::vector<std::string> normalize_period_maps(const FileContext& ctx) {
   std::vector<std::string> problems;
+  // The folder's names in one look, not one look for each of hundreds of
+  // codes: a file is found in any letter case.
+  std::set<std::string> present;
+  std::error_code ec;
+  const std::filesystem::path folder = ctx.model_base.parent_path();
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+       it.increment(ec))
+    present.insert(platform::fold_case(it->path().filename().string()));
+  const std::string stem = ctx.model_base.filename().string();
   for (int code = 1; code <= kMaxDataTypeCode; ++code) {
     if (!Is_Array_Code(code) || DataTypeExt(code).empty()) continue;
+    if (present.count(platform::fold_case(stem + DataTypeExt(code))) == 0) continue;
     const std::filesystem::path path = Data_Type_File_Path(ctx.model_base, code);
     // Read first: most maps are in order already, and a model in a folder
     // that cannot be written still opens without a word about them.
     OpenDataFile df(path, true);
     if (df.missing) continue;
+    // A file that lost layers or had some put in is named at the opening,
+    // before anyone reads it, and not written into.
+    if (df.ok()) df.problem = size_problem(df, path, ctx, code);
     if (!df.ok()) {
       problems.push_back(df.problem);
       continue;
@@ -757,7 +818,7 @@ FileResult DataTypeReader::read_period_layer(bool own, int period, int layer, st
     fill(values, default_value);
     return found.problem.empty() ? FileResult{} : failure(found.problem);
   }
-  FileResult r = read_layer_at(impl_->file, impl_->path, ctx,
+  FileResult r = read_layer_at(impl_->file, impl_->path, ctx, impl_->code,
                                layer_offset(ctx, Layers_Per_Record(ctx, impl_->code), n, layer), values,
                                layer_place(layer, period));
   if (!r.ok) fill(values, default_value);

@@ -47,10 +47,24 @@ namespace {
 
 // Reads the items of the time file by list input and keeps the first sign
 // of damage: an item that is no number (list input reads "x" as 0), a value
-// beyond its field, a file that ends inside a record or goes on after them.
+// beyond its field, a line that holds more or fewer items than the writer
+// puts on it (so that a line swapped or shifted is caught where its items
+// no longer fit their places), a file that ends inside a record or goes on
+// after them.
 class TimeFileItems {
  public:
-  explicit TimeFileItems(std::string_view text) : in_(text) {}
+  explicit TimeFileItems(std::string_view text) : text_(text), in_(text) {}
+
+  // The items read next belong on line `line`, which the writer fills with
+  // `count` of them: `what`.
+  void begin_line(int line, int count, std::string what) {
+    previous_count_ = count_;
+    previous_what_ = std::move(what_);
+    expected_ = line;
+    count_ = count;
+    what_ = std::move(what);
+    on_line_ = 0;
+  }
 
   // The next item into target; false when none is left.
   template <typename T>
@@ -58,8 +72,18 @@ class TimeFileItems {
     bool bad = false;
     if (!in_.next_into(target, bad)) return false;
     const std::string_view item = in_.last_item();
-    if (!spells_number(item)) fault("holds \"" + std::string(item) + "\" where " + what + " belongs");
-    else if (bad) fault("holds " + std::string(item) + " as " + what + ", beyond what the field can hold");
+    const int at = last_line_ = item_line(item);
+    if (at < expected_)
+      fault_at(at, "holds more values than the " + std::to_string(previous_count_) + " the writer puts there: " +
+                       previous_what_);
+    else if (at > expected_)
+      fault_at(expected_, (on_line_ == 0 ? std::string("holds no value") : "holds only " + values_text(on_line_)) +
+                              ", where the writer puts " + std::to_string(count_) + ": " + what_);
+    else if (!spells_number(item))
+      fault("holds \"" + std::string(item) + "\" where " + what + " belongs");
+    else if (bad)
+      fault("holds " + std::string(item) + " as " + what + ", beyond what the field can hold");
+    ++on_line_;
     return true;
   }
   // A value read that lies outside the range its field allows.
@@ -77,14 +101,52 @@ class TimeFileItems {
   const std::string& fault() const { return fault_; }
 
  private:
-  void fault(const std::string& what) {
-    if (fault_.empty()) fault_ = "line " + std::to_string(in_.line()) + " " + what;
+  static std::string values_text(int n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
+  // The line of an item, counted on from the item before (the whole text
+  // is not counted again for each of its thousands of items).
+  int item_line(std::string_view item) {
+    if (item.empty()) return in_.line();
+    const std::size_t at = static_cast<std::size_t>(item.data() - text_.data());
+    for (; counted_ < at; ++counted_)
+      if (text_[counted_] == '\n') ++line_;
+    return line_;
   }
+  void fault(const std::string& what) { fault_at(last_line_, what); }
+  void fault_at(int line, const std::string& what) {
+    if (fault_.empty()) fault_ = "line " + std::to_string(line) + " " + what;
+  }
+  std::string_view text_;
   ListInput in_;
+  std::size_t counted_ = 0;
+  int line_ = 1, last_line_ = 1;
+  int expected_ = 1, count_ = 0, on_line_ = 0, previous_count_ = 0;
+  std::string what_, previous_what_;
   std::string fault_;
 };
 
 std::string period_words(int p) { return "stress period " + std::to_string(p); }
+
+// Values that no period can have, where a run would fail or give nonsense.
+// An inactive period takes no part in a run: of its values only the most
+// transport steps are checked, as the time parameters refuse any other
+// value there for every period.
+void check_flow_steps(TimeFileItems& items, const TimeTable& t, int p) {
+  if (t.PERIOD_ACTIVE[p] == 0) return;
+  const std::string period = "the active " + period_words(p);
+  if (!(t.PERLEN[p] > 0))
+    items.out_of_range(number_text(t.PERLEN[p]) + " as the length of " + period + "; a period lasts longer than 0");
+  else if (!(t.NSTP[p] >= 1 && t.NSTP[p] < 100000000))
+    items.out_of_range(number_text(t.NSTP[p]) + " as the time steps of " + period + "; a period has 1 to 99999999");
+  else if (!(t.TSMULT[p] > 0))
+    items.out_of_range(number_text(t.TSMULT[p]) + " as the step multiplier of " + period +
+                       "; a multiplier is above 0");
+}
+
+void check_transport_steps(TimeFileItems& items, const TimeTable& t, int p) {
+  if (t.MXSTRN[p] < 1)
+    items.out_of_range(std::to_string(t.MXSTRN[p]) + " as the most transport steps of " + period_words(p) +
+                       "; a period allows 1 to 2147483647");
+}
 
 }  // namespace
 
@@ -94,6 +156,7 @@ std::string Parse_Time_File(std::string_view text, const std::filesystem::path& 
   TimeFileItems items(text);
   std::int32_t count = 0;
   std::int16_t itmuni = t.ITMUNI;
+  items.begin_line(1, 2, "the number of period records and the time unit");
   const bool head = items.next(count, "the number of period records") && items.next(itmuni, "the time unit");
   if (!head) items.ended("before its number of period records and its time unit");
   t.ITMUNI = itmuni;
@@ -108,9 +171,16 @@ std::string Parse_Time_File(std::string_view text, const std::filesystem::path& 
   for (int p = 1; more && p <= periods; ++p) {
     const std::string what = "a value of " + period_words(p);
     const char* w = what.c_str();
+    const int line = 2 + 3 * (p - 1);
+    items.begin_line(line, 4, "whether " + period_words(p) + " is active, its length, time steps and step multiplier");
     more = items.next(t.PERIOD_ACTIVE[p], w) && items.next(t.PERLEN[p], w) && items.next(t.NSTP[p], w) &&
-           items.next(t.TSMULT[p], w) && items.next(t.DT0[p], w) && items.next(t.MXSTRN[p], w) &&
-           items.next(t.TTSMULT[p], w);
+           items.next(t.TSMULT[p], w);
+    if (more) check_flow_steps(items, t, p);
+    if (more) items.begin_line(line + 1, 2, "the transport step size and most transport steps of " + period_words(p));
+    more = more && items.next(t.DT0[p], w) && items.next(t.MXSTRN[p], w);
+    if (more) check_transport_steps(items, t, p);
+    if (more) items.begin_line(line + 2, 1, "the transport step multiplier of " + period_words(p));
+    more = more && items.next(t.TTSMULT[p], w);
     if (!more) items.ended("inside the record of " + period_words(p));
   }
   if (more && count <= TimeTable::kPeriods) items.at_end(periods);

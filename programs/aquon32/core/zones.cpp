@@ -11,6 +11,7 @@
 #include "aquon32/core/binary_file.h"
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/side_file_io.h"
+#include "platform/files.h"
 
 namespace aq {
 namespace {
@@ -96,7 +97,8 @@ std::filesystem::path Zone_File_Path(const std::filesystem::path& model_base, in
   if (code == 0) return With_Suffix(model_base, ".{Z}");
   const int zone_code = Is_Array_Code(code) ? code + 100 : code;
   const std::string& ext = DataTypeExt(zone_code);
-  return ext.empty() ? std::filesystem::path() : With_Suffix(model_base, ext);
+  // In whatever letter case the folder holds it, as the data file.
+  return ext.empty() ? std::filesystem::path() : platform::find_ignoring_case(With_Suffix(model_base, ext));
 }
 
 void Clear_Zones(ZoneTable& table) {

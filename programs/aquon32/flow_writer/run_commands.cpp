@@ -343,8 +343,9 @@ void run_modflow() {
   Delete_Flow_Results(folder);
   std::string error;
   // Which result files a run writes depends on its output control and its
-  // Modflow version: the listing is what every run writes.
-  if (!platform::open_batch_file(folder / "MODFLOW.BAT", folder, &error, {"MODFLOW", "output.dat", "", {}}))
+  // Modflow version: the listing is what every run writes, and it says
+  // which it saved.
+  if (!platform::open_batch_file(folder / "MODFLOW.BAT", folder, &error, Modflow_Run_Check(Times)))
     warn(error, kProgramTitle);
 }
 

@@ -6,6 +6,7 @@
 
 #include "aquon32/core/common_helpers.h"
 #include "aquon32/core/menu_cells.h"
+#include "aquon32/core/number_forms.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_writer/writer_helpers.h"
 #include "platform/batch_names.h"
@@ -183,6 +184,21 @@ WriteResult Write_Text_File(const fs::path& path, const std::string& text) {
   file.text() = text;
   if (!file.close()) return {false, file.error()};
   return {};
+}
+
+platform::RunCheck Modflow_Run_Check(const TimeTable& times) {
+  platform::RunCheck check{"MODFLOW", "output.dat", "", {}};
+  check.stop_texts = {"FAILED TO CONVERGE"};
+  // The name files give heads and drawdowns these names in every dialect.
+  check.listed_outputs = {{"heads.dat", "HEAD WILL BE SAVED"}, {"ddown.dat", "DRAWDOWN WILL BE SAVED"}};
+  for (int p = TimeTable::kPeriods; p >= 1; --p) {
+    if (times.PERIOD_ACTIVE[static_cast<std::size_t>(p)] == 0) continue;
+    // The bas file holds the active periods only, numbered from 1.
+    check.last_budget = {times.NPER,
+                         static_cast<int>(round_half_even(times.NSTP[static_cast<std::size_t>(p)]))};
+    break;
+  }
+  return check;
 }
 
 WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowVersion,

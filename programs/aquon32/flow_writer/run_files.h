@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "aquon32/core/time_table.h"
 #include "aquon32/flow_writer/flow_input.h"
+#include "platform/shell.h"
 
 namespace aq {
 
@@ -27,6 +29,13 @@ std::string Name_File_Text(const FlowInput& in, NameDialect dialect, bool moc3dM
 // for the user, unlock and pause.
 WriteResult Write_Modflow_Batch(const FlowInput& in, const std::string& modflowVersion,
                                 const std::filesystem::path& modflowProgram);
+
+// How a MODFLOW run of the time table is judged when MODFLOW.BAT has ended:
+// by its listing "output.dat", which must show the budget of the last time
+// step of the last stress period and no failure to converge, and by the
+// head and drawdown files that the listing says were saved. MODFLOW ends
+// with exit status 0 also after its own error messages.
+platform::RunCheck Modflow_Run_Check(const TimeTable& times);
 
 // Replaces the file at path by text; says why when it cannot.
 WriteResult Write_Text_File(const std::filesystem::path& path, const std::string& text);

@@ -53,15 +53,16 @@ class RunVerdict : public ::testing::Test {
   }
   static platform::RunCheck mt3dms_check() { return {"MT3DMS", "OUTPUT.MTM", "END OF MODEL OUTPUT", {"MT3D001.UCN"}}; }
 
-  // Runs mt3dms.bat judged by check; the console output.
-  std::string run(const platform::RunCheck& check, platform::JudgedRun& judged) {
+  // Runs a batch file of the folder judged by check; the console output.
+  std::string run(const platform::RunCheck& check, platform::JudgedRun& judged,
+                  const std::string& batch = "mt3dms.bat") {
     const fs::path console = root_ / "console.txt";
     const int fd = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     platform::BatchRunOptions options;
     options.folder = folder_;
     options.out_fd = fd;
     options.program_folders = {root_ / "bin"};
-    judged = platform::Run_And_Judge(folder_ / "mt3dms.bat", options, check);
+    judged = platform::Run_And_Judge(folder_ / batch, options, check);
     ::close(fd);
     return read(console);
   }
@@ -156,6 +157,85 @@ TEST_F(RunVerdict, ListingAndOutputsOfAnEarlierRunDoNotCount) {
   EXPECT_TRUE(judged.failed);
   EXPECT_NE(out.find("- The run did not write its listing OUTPUT.MTM."), std::string::npos) << out;
   EXPECT_NE(out.find("- The run did not write MT3D001.UCN."), std::string::npos) << out;
+}
+
+// MODFLOW-96 ends with exit status 0 after its own error messages: the run
+// is judged by its listing, which shows the budget of the last time step of
+// the last stress period only when the run got there, and by the head file
+// that the listing says was saved. The listings are cut from MODFLOW-96's.
+TEST_F(RunVerdict, AMODFLOWRunThatStoppedOnItsOwnMessageFailsThoughItEndedWithZero) {
+  write(folder_ / "modflow.bat",
+        "@COPY model.aq5 flagfile>NUL\r\nengine<startit\r\n@DEL flagfile>NUL\r\n"
+        "@ECHO MODFLOW run is complete. See the following file for full run details\r\n");
+  write(folder_ / "startit", "model.nam\r\n");
+  const std::string tsmult =
+      "                              NUMBER OF TIME STEPS =     1\n\n"
+      "                               MULTIPLIER FOR DELT =     0.000\n\n"
+      " TSMULT MUST BE GREATER THAN 0.0\n";
+  const auto budget = [](const char* step, const char* period) {
+    return std::string(" HEAD WILL BE SAVED ON UNIT  51 AT END OF TIME STEP") + step + ", STRESS PERIOD" + period +
+           "\n1\n  VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP" + step + " IN STRESS PERIOD" + period +
+           "\n  ------\n";
+  };
+  const std::string last = " shows no budget for time step 4 of stress period 2, the last of the run";
+  const struct Case {
+    const char* what;
+    std::string listing;
+    bool heads;
+    std::string reason;  // empty: the run succeeded
+  } cases[] = {
+      {"stopped on its own message", tsmult, false, last},
+      {"stopped after the first period", budget("  4", "  1"), true, last},
+      {"another step of the last period", budget("  3", "  2"), true, last},
+      {"failed to converge in the last step",
+       "           ****FAILED TO CONVERGE IN TIME STEP  4 OF STRESS PERIOD  2****\n" + budget("  4", "  2"), true,
+       "- The listing output.dat says \"FAILED TO CONVERGE\"."},
+      {"saved no heads", budget("  4", "  2"), false,
+       "- The listing output.dat says that heads.dat was written, but the run left it empty or did not write it."},
+      {"came to its end", budget("  2", "  1") + budget("  4", "  2"), true, ""},
+  };
+  platform::RunCheck check{"MODFLOW", "output.dat", "", {}};
+  check.stop_texts = {"FAILED TO CONVERGE"};
+  check.last_budget = {2, 4};
+  check.listed_outputs = {{"heads.dat", "HEAD WILL BE SAVED"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(root_ / "listing", c.listing);
+    engine("cp '" + (root_ / "listing").string() + "' output.dat\n: > heads.dat\n" +
+           (c.heads ? "echo x > heads.dat\n" : "") + "exit 0\n");
+    platform::JudgedRun judged;
+    const std::string out = run(check, judged, "modflow.bat");
+    const size_t verdict = out.find("\n*** The MODFLOW run failed. ***\n");
+    if (c.reason.empty()) {
+      EXPECT_FALSE(judged.failed);
+      EXPECT_EQ(judged.status, 0);
+      EXPECT_EQ(verdict, std::string::npos) << out;
+      continue;
+    }
+    EXPECT_TRUE(judged.failed);
+    EXPECT_EQ(judged.status, 1);
+    ASSERT_NE(verdict, std::string::npos) << out;
+    EXPECT_NE(out.find(c.reason, verdict), std::string::npos) << out;
+    EXPECT_NE(out.find("See the listing " + (folder_ / "output.dat").string(), verdict), std::string::npos) << out;
+  }
+  // Numbers of more than three digits: MODFLOW-96 prints "***".
+  check.last_budget = {1000, 1};
+  write(root_ / "listing", budget("  1", "***"));
+  platform::JudgedRun judged;
+  run(check, judged, "modflow.bat");
+  EXPECT_FALSE(judged.failed);
+
+  // The runner is started with the check in its arguments.
+  std::vector<std::string> args = platform::Run_Check_Arguments(check);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  platform::RunCheck read_back;
+  for (int i = 0; i < int(argv.size()); ++i)
+    ASSERT_TRUE(platform::Read_Run_Check_Argument(int(argv.size()), argv.data(), i, read_back)) << argv[i];
+  EXPECT_EQ(read_back.stop_texts, check.stop_texts);
+  EXPECT_EQ(read_back.last_budget.period, 1000);
+  EXPECT_EQ(read_back.last_budget.step, 1);
+  EXPECT_EQ(read_back.listed_outputs, check.listed_outputs);
 }
 
 TEST_F(RunVerdict, AStartedRunCarriesItsCheckAndItsLogSaysThatItFailed) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 #include "aqtrak32/tracking/grid_helpers.h"
+#include "aqtrak32/tracking/pathline_settings.h"
 #include "aqtrak32/tracking/time_and_sinks.h"
+#include "aquon32/core/time_table.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
 
 namespace aqtrak::test {
@@ -198,11 +201,12 @@ TEST_F(ModelOpenTest, OnlyActivePeriodsAreKeptAndTheParameterFileWins) {
   build_model();
   data_all_layers(6, 0.25f);
   std::string trn = "3 4\r\n";
-  trn += "1 10 2 1.5 0 0 0\r\n";
-  trn += "0 20 3 1 0 0 0\r\n";
-  trn += "-1 30 4.5 1 0 0 0\r\n";
+  trn += "1 10 2 1.5\r\n0 1\r\n0\r\n";
+  trn += "0 20 3 1\r\n0 1\r\n0\r\n";
+  trn += "-1 30 4.5 1\r\n0 1\r\n0\r\n";
   write_text(dir() / "Model1.TRN", trn);
   ASSERT_TRUE(Open_Pathline_Model(Track, model_path()));
+  for (const std::string& text : shown_.texts()) EXPECT_EQ(text.find("time file"), std::string::npos) << text;
   EXPECT_EQ(Track.Time.NPER, 2);
   EXPECT_EQ(Track.Record.NPER, 2);
   EXPECT_EQ(Track.Time.PERLEN[2], 30.0f);
@@ -227,6 +231,45 @@ TEST_F(ModelOpenTest, OnlyActivePeriodsAreKeptAndTheParameterFileWins) {
   EXPECT_EQ(Track.Time.NSTP[1], 6);
   EXPECT_EQ(Track.Time.ITMUNI, 3);
   EXPECT_DOUBLE_EQ(Track.Time.StepLength, 8766);
+}
+
+// A time file that the main program names as damaged is named with the
+// same message when the pathline program opens the model.
+TEST_F(ModelOpenTest, ADamagedTimeFileIsNamedAsTheMainProgramNamesIt) {
+  build_model();
+  data_all_layers(6, 0.25f);
+  aq::TimeTable t;
+  t.PERIOD_ACTIVE[2] = -1;
+  t.TSMULT[2] = 0;
+  const std::filesystem::path trn = dir() / "Model1.TRN";
+  ASSERT_EQ(aq::Write_Time_File(t, trn), "");
+  aq::TimeTable read;
+  const std::string message = aq::Read_Time_File(read, trn);
+  ASSERT_NE(message.find("is damaged: line 5 holds 0 as the step multiplier of the active stress period 2"),
+            std::string::npos)
+      << message;
+  ASSERT_TRUE(Open_Pathline_Model(Track, model_path()));
+  const std::vector<std::string> texts = shown_.texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], message);
+  EXPECT_EQ(Track.Time.NPER, 2);
+}
+
+// A data file that lost a layer reads as the default values: the opening
+// names it once, as the main program does, rather than track on them.
+TEST_F(ModelOpenTest, ADataFileThatLostALayerIsNamedOnce) {
+  build_model();
+  data_all_layers(6, 0.25f);
+  const std::filesystem::path top = Data_Type_Path(model_path(), 3);
+  std::filesystem::resize_file(top, 4000 + 24);
+  ASSERT_TRUE(Open_Pathline_Model(Track, model_path()));
+  const std::vector<std::string> texts = shown_.texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "The data file " + top.string() +
+                          " is damaged: it holds 4024 bytes, where its period tables and its 1 record of 2 layers of "
+                          "3 x 2 values take 4048 bytes.");
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), texts[0]), 1);
+  EXPECT_FLOAT_EQ(Track.TOP(1, 1, 1), 0);
 }
 
 TEST_F(ModelOpenTest, SinkCellsFollowThePackagesThatAreActive) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -12,7 +14,12 @@
 #include "aquon32/flow_writer/run_commands.h"
 #include "aquon32/flow_writer/water_budget.h"
 #include <fstream>
+#include "aquon32/core/data_type_file.h"
 #include "aquon32/core/grid_geometry.h"
+#include "aquon32/flow_writer/generation.h"
+#include "aquon32/flow_writer/flow_input.h"
+#include "aquon32/flow_writer/run_dialog.h"
+#include "aquon32/flow_writer/run_state.h"
 #include "aquon32/core/side_files.h"
 #include "aquon32/core/standard_colours.h"
 #include "aquon32/worksheet/forms/worksheet_picture.h"
@@ -194,9 +201,14 @@ TEST_F(StartupTest, ADamagedTimeFileIsNamedWhenTheModelOpensAndLeftAsItIs) {
       {"a letter as a period length", [](auto& l) { l[1] = "-1  x  1  1"; },
        "line 2 holds \"x\" where a value of stress period 1 belongs", 1},
       {"a line given twice", [](auto& l) { l.insert(l.begin() + 4, l[4]); },
-       "line 3000 holds \"1\" after the 1000 period records that its first line announces", -1},
+       "line 6 holds more values than the 2 the writer puts there: the transport step size and most transport "
+       "steps of stress period 2",
+       -1},
       {"a line lost", [](auto& l) { l.erase(l.begin() + 3); },
-       "it ends on line 3000, inside the record of stress period 1000", -1},
+       "line 4 holds more values than the 1 the writer puts there: the transport step multiplier of stress period 1",
+       -1},
+      {"a step multiplier of 0", [](auto& l) { l[1] = "-1  1  1  0"; },
+       "line 2 holds 0 as the step multiplier of the active stress period 1; a multiplier is above 0", 1},
       {"a time unit beyond the list", [](auto& l) { l[0] = "1000          9"; },
        "line 1 holds the time unit 9; the units are numbered 0 to 5", 1},
       {"no period records", [](auto& l) { l[0] = "0  1"; }, "line 1 holds 0 period records", 1},
@@ -227,6 +239,132 @@ TEST_F(StartupTest, ADamagedTimeFileIsNamedWhenTheModelOpensAndLeftAsItIs) {
       EXPECT_EQ(aq::Model.Record.NPER, c.nper);
     }
     EXPECT_EQ(file_text(trn), damaged);
+  }
+}
+
+// A model made where letter case does not matter may carry every extension
+// in capitals ("DEMO.TOP", "DEMO.WEL", "DEMO.TRN"): File > Open Model reads
+// every file of it, the MODFLOW input written from it is the same, and
+// what is written goes back under the name found. Where one data file is
+// there in two spellings, the opening names both and reads neither.
+TEST_F(StartupTest, AModelWhoseExtensionsAreInCapitalsIsReadWholeAndWrittenUnderItsNames) {
+  namespace fs = std::filesystem;
+  const fs::path folder = dir_.path() / "demo";
+  const fs::path model = folder / "DEMO.aq5";
+  const int codes[] = {3, 4, 5, 8, 9, 10, 11, 14, 15, 16};
+  const char* const inputs[] = {"bas.dat", "bcf.dat", "oc.dat", "pcg2.dat", "wel.dat", "riv.dat"};
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (const std::string name = entry.path().filename().string(); name.rfind("DEMO.", 0) == 0 && name != "DEMO.aq5")
+      files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 17u);  // ten data files, grid, time, layer, borehole and parameter files
+  auto window = aq::Main("", options_);
+  const auto open = [&] {
+    ui_.clear_log();
+    ui_.queue_file(platform::FileChoice{model});
+    window->command("file_open_model")->trigger();
+    ASSERT_EQ(window->windowTitle(), "Aquiverse - [DEMO.AQ5]");
+  };
+  // Every layer of every data file, and the MODFLOW input written from them.
+  const auto read_all = [&] {
+    std::vector<std::vector<float>> layers;
+    const aq::FileContext ctx = aq::File_Context(aq::CurrentModel.base(), aq::Model.Record);
+    for (int code : codes)
+      for (int k = 1; k <= aq::Layers_Per_Record(ctx, code); ++k) {
+        std::vector<float> v(100);
+        EXPECT_TRUE(aq::Read_Layer_Data(ctx, code, 1, k, v, -7.0f, aq::Report::Quiet).ok) << code;
+        layers.push_back(v);
+      }
+    aq::FlowRunState run;
+    aq::AsciiFileFlags flags = aq::Model.Flags;
+    aq::Load_Modflow_Run_Table(run, aq::Programs, flags, aq::Model.Record.MenuState,
+                               aq::Model.OPTIONS.SIMULATION_MODE, folder);
+    for (int i = 1; i <= run.InputFileCount; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
+    aq::Generate_Modflow_Files(aq::Open_Model_Flow_Input(aq::CurrentModel.ModelPath, false), run, flags,
+                               "MODFLOW96", folder / "mf96");
+    std::string input;
+    for (const char* name : inputs) input += file_text(folder / name);
+    return std::pair{layers, input};
+  };
+  open();
+  const auto original = read_all();
+  ASSERT_EQ(original.first.size(), 20u);
+  EXPECT_EQ(original.first[0][0], 20.5f);  // the top of layer 1, column 1
+
+  for (const fs::path& file : files) {
+    std::string name = file.filename().string();
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    fs::rename(file, folder / name);
+  }
+  for (const char* name : inputs) fs::remove(folder / name);
+  fs::remove(folder / "DEMO.nam");
+  open();
+  EXPECT_TRUE(ui_.logged(platform::UiRecord::Kind::Message).empty())
+      << ui_.logged(platform::UiRecord::Kind::Message).front().text;
+  EXPECT_EQ(aq::Check_Data_Files(aq::Open_Model_Flow_Codes(aq::FlowRun::Modflow)), -1);
+  const auto upper = read_all();
+  EXPECT_EQ(upper.first, original.first);
+  EXPECT_EQ(upper.second, original.second);
+  // A layer written goes into DEMO.TOP; no second spelling appears.
+  const aq::FileContext ctx = aq::File_Context(aq::CurrentModel.base(), aq::Model.Record);
+  std::vector<float> v(100, 33.0f);
+  ASSERT_TRUE(aq::Write_Layer_Data(ctx, 3, 1, 1, v, aq::Report::Quiet).ok);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "DEMO.TOP"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "DEMO.top"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "DEMO.TRN"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "DEMO.grd"), 0);
+  std::vector<float> back(100);
+  ASSERT_TRUE(aq::Read_Layer_Data(ctx, 3, 1, 1, back, 0.0f, aq::Report::Quiet).ok);
+  EXPECT_EQ(back, v);
+
+  // Two spellings of one data file: named at the opening, neither read nor
+  // written.
+  fs::copy_file(folder / "DEMO.WEL", folder / "DEMO.wel");
+  const std::string wel = file_text(folder / "DEMO.WEL");
+  open();
+  const auto shown = ui_.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "The data file " + (folder / "DEMO.wel").string() +
+                               " is there in more than one letter case (DEMO.wel and DEMO.WEL): neither is read or "
+                               "written until all but one of them are removed or renamed.");
+  v.assign(100, 1.0f);
+  const aq::FileResult read = aq::Read_Layer_Data(ctx, 11, 1, 2, v, -7.0f, aq::Report::Quiet);
+  EXPECT_EQ(read.message, shown[0].text);
+  EXPECT_EQ(v, std::vector<float>(100, -7.0f));
+  EXPECT_FALSE(aq::Write_Layer_Data(ctx, 11, 1, 2, v, aq::Report::Quiet).ok);
+  EXPECT_EQ(file_text(folder / "DEMO.WEL"), wel);
+  EXPECT_EQ(file_text(folder / "DEMO.wel"), wel);
+}
+
+// DEMO.top one layer (400 bytes) short, or with a layer put in at its
+// start (which would read as layer 1): File > Open Model names it with
+// what it should hold, and leaves it as it is.
+TEST_F(StartupTest, ADataFileALayerShortOrLongIsNamedWhenTheModelOpens) {
+  const std::filesystem::path model = dir_.path() / "demo" / "DEMO.aq5";
+  const std::filesystem::path top = dir_.path() / "demo" / "DEMO.top";
+  const std::string good = file_text(top);
+  ASSERT_EQ(good.size(), 4800u);
+  const struct {
+    std::string bytes, said;
+  } cases[] = {
+      {good.substr(0, 4400),
+       "it holds 4400 bytes, where its period tables and its 1 record of 2 layers of 10 x 10 values take 4800 bytes."},
+      {good.substr(0, 4000) + std::string(400, '\0') + good.substr(4000),
+       "its size of 5200 bytes is not its period tables and whole records of 2 layers of 10 x 10 values."},
+  };
+  auto window = aq::Main("", options_);
+  for (const auto& c : cases) {
+    std::ofstream(top, std::ios::binary) << c.bytes;
+    ui_.clear_log();
+    ui_.queue_file(platform::FileChoice{model});
+    window->command("file_open_model")->trigger();
+    EXPECT_EQ(window->windowTitle(), "Aquiverse - [DEMO.AQ5]");
+    const auto shown = ui_.logged(platform::UiRecord::Kind::Message);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The data file " + top.string() + " is damaged: " + c.said);
+    EXPECT_EQ(file_text(top), c.bytes);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -334,11 +336,13 @@ TEST_F(DataTypeFile, RecordsBeyondFourGigabytesAreReachable) {
   set_i16(header, 2 * 1, 2);          // period 2 uses itself ...
   set_i16(header, 2000 + 2 * 1, 60);  // ... and its data are record 60
   write_bytes(path(8), header);
+  // The records before it, never written: the file is sparse.
+  const std::uint64_t last_byte = 4000 + 4ull * ((59ull * 80 + 80) * 250000);
+  std::filesystem::resize_file(path(8), last_byte);
 
   std::vector<float> values(250000);
   std::iota(values.begin(), values.end(), 0.0f);
   ASSERT_TRUE(Write_Layer_Data(big, 8, 2, 80, values).ok);
-  const std::uint64_t last_byte = 4000 + 4ull * ((59ull * 80 + 80) * 250000);
   EXPECT_GT(last_byte, 1ull << 32);
   EXPECT_EQ(std::filesystem::file_size(path(8)), last_byte);
 
@@ -433,13 +437,66 @@ TEST_F(DataTypeFile, DamagedFilesAreReportedAndNeverWrittenInto) {
   r = Read_Layer_Data(ctx, 8, 1, 4, v, 2.0f);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("is not its period tables and whole layers"), std::string::npos) << r.message;
-  // A layer wholly past the end of a file of whole layers was never
-  // written and reads as 0.
+  // The program writes every record whole: a file that ends before the
+  // last layer of its records lost layers, wherever they were.
   cut.resize(4000 + 24);
   write_bytes(path(8), cut);
   r = Read_Layer_Data(ctx, 8, 1, 4, v, 2.0f);
-  EXPECT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(v, uniform(0.0f));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "The data file " + path(8).string() +
+                           " is damaged: it holds 4024 bytes, where its period tables and its 1 record of 4 layers "
+                           "of 2 x 3 values take 4096 bytes.");
+  EXPECT_EQ(v, uniform(2.0f));
+}
+
+// A file one or more layers longer or shorter than its record table calls
+// for is named when the model opens (where the period maps are put in
+// order) and at every read, and left as it is. A file longer by whole
+// records is sound: a record that no period uses any more stays in it.
+TEST_F(DataTypeFile, AFileLayersLongerOrShorterThanItsRecordsIsNamed) {
+  ASSERT_TRUE(Create_Data_File(ctx, 11, 7.0f).ok);
+  ASSERT_TRUE(Write_Layer_Data(ctx, 11, 3, 2, layer(3.0f)).ok);  // record 2
+  ASSERT_TRUE(Normalize_Period_Maps(ctx, Report::Quiet).empty());
+  const auto good = read_bytes(path(11));
+  ASSERT_EQ(good.size(), 4000u + 2 * 4 * 24);
+  const std::string name = "The data file " + path(11).string() + " is damaged: ";
+  const struct {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+    std::string said;  // empty: sound
+  } cases[] = {
+      {"a layer cut off", [](auto& b) { b.resize(b.size() - 24); },
+       "it holds 4168 bytes, where its period tables and its 2 records of 4 layers of 2 x 3 values take 4192 "
+       "bytes."},
+      {"a layer taken out of the middle", [](auto& b) { b.erase(b.begin() + 4000 + 24, b.begin() + 4000 + 48); },
+       "it holds 4168 bytes, where its period tables and its 2 records of 4 layers of 2 x 3 values take 4192 "
+       "bytes."},
+      {"a layer put in", [](auto& b) { b.insert(b.begin() + 4000, 24, std::uint8_t{0}); },
+       "its size of 4216 bytes is not its period tables and whole records of 4 layers of 2 x 3 values."},
+      {"three layers put in", [](auto& b) { b.insert(b.end(), 72, std::uint8_t{0}); },
+       "its size of 4264 bytes is not its period tables and whole records of 4 layers of 2 x 3 values."},
+      {"a whole record more", [](auto& b) { b.insert(b.end(), 96, std::uint8_t{0}); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bytes = good;
+    c.damage(bytes);
+    write_bytes(path(11), bytes);
+    shown.clear();
+    const std::vector<std::string> problems = Normalize_Period_Maps(ctx, Report::Quiet);
+    std::vector<float> v(6);
+    const FileResult r = Read_Layer_Data(ctx, 11, 3, 2, v, 2.0f, Report::Quiet);
+    if (c.said.empty()) {
+      EXPECT_TRUE(problems.empty());
+      EXPECT_TRUE(r.ok) << r.message;
+      EXPECT_EQ(v, layer(3.0f));
+    } else {
+      EXPECT_EQ(problems, std::vector<std::string>{name + c.said});
+      EXPECT_EQ(r.message, name + c.said);
+      EXPECT_EQ(v, uniform(2.0f));
+    }
+    EXPECT_EQ(read_bytes(path(11)), bytes);
+  }
 }
 
 // Bytes put in among the values shift every later layer: a file whose size
@@ -532,8 +589,15 @@ TEST_F(DataTypeFile, EntriesOutsideTheTablesOrPastTheEndNameTheFileAsDamaged) {
     EXPECT_EQ(cell.value, -1.0f);
     DataTypeReader reader(ctx, 8);
     EXPECT_EQ(reader.read_layer(c.period, 1, v, -1.0f).message, named + c.detail);
-    // The other periods read as before.
-    EXPECT_EQ(read(8, c.period == 1 ? 7 : 1, 1), c.period == 1 ? layer(1.0f) : uniform(7.0f));
+    // The other periods read as before; but a record table that names a
+    // record past the end of the file calls for more than the file holds.
+    if (c.entry != 3) {
+      EXPECT_EQ(read(8, c.period == 1 ? 7 : 1, 1), c.period == 1 ? layer(1.0f) : uniform(7.0f));
+    } else {
+      EXPECT_EQ(Read_Layer_Data(ctx, 8, 1, 1, v, -1.0f, Report::Quiet).message,
+                named + "it holds 4192 bytes, where its period tables and its 3 records of 4 layers of 2 x 3 values "
+                        "take 4288 bytes.");
+    }
   }
 
   // A period without data of its own reads the default; with bytes put in

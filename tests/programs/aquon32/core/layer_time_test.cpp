@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "aquon32/core/layer_options.h"
 #include "aquon32/core/side_file_io.h"
 #include "aquon32/core/time_table.h"
@@ -149,10 +152,87 @@ TEST(TimeTable, DamagedFilesKeepDefaultsAndSaySo) {
   EXPECT_EQ(t.MXSTRN[1], 50000);
 }
 
+// The writer puts the record count and the time unit on the first line and
+// three lines for each period (4, 2 and 1 values): a line swapped, reversed,
+// left out or put in no longer fits its place, and a value that no period
+// can have is damage too. Each case is named by its first fault.
+TEST(TimeTable, ADamagedPeriodTableIsNamedByItsFirstFault) {
+  TimeTable t;
+  for (int p = 1; p <= 6; ++p) {
+    t.PERIOD_ACTIVE[p] = -1;
+    t.PERLEN[p] = 10.0f * float(p);
+    t.NSTP[p] = 2;
+    t.TSMULT[p] = 1.2f;
+  }
+  std::vector<std::string> good;
+  {
+    const std::string text = Time_File_Text(t);
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+      good.push_back(text.substr(at, end - at));
+  }
+  ASSERT_EQ(good.size(), 3001u);
+  const auto text_of = [](const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n";
+    return s;
+  };
+  // line n of the file is lines[n - 1]; period p's first line is 3p - 1.
+  const struct {
+    const char* what;
+    std::function<void(std::vector<std::string>&)> damage;
+    std::string fault;  // empty: nothing in the file can tell
+  } cases[] = {
+      {"a period's last line swapped with the next period's first", [](auto& l) { std::swap(l[3], l[4]); },
+       "line 4 holds more values than the 1 the writer puts there: the transport step multiplier of stress period 1"},
+      {"the last period's last line swapped with the first inactive one's first",
+       [](auto& l) { std::swap(l[18], l[19]); },
+       "line 19 holds more values than the 1 the writer puts there: the transport step multiplier of stress "
+       "period 6"},
+      {"a record's lines reversed", [](auto& l) { std::reverse(l.begin() + 4, l.begin() + 7); },
+       "line 5 holds only 1 value, where the writer puts 4: whether stress period 2 is active, its length, time "
+       "steps and step multiplier"},
+      {"a line left out", [](auto& l) { l.erase(l.begin() + 5); },
+       "line 6 holds only 1 value, where the writer puts 2: the transport step size and most transport steps of "
+       "stress period 2"},
+      {"an empty line put in", [](auto& l) { l.insert(l.begin() + 2, ""); },
+       "line 3 holds no value, where the writer puts 2: the transport step size and most transport steps of "
+       "stress period 1"},
+      {"the first line swapped with a period's second", [](auto& l) { std::swap(l[0], l[2]); },
+       "line 1 holds 50000 as the time unit, beyond what the field can hold"},
+      {"a length of 0", [](auto& l) { l[4] = "-1  0  2  1.2"; },
+       "line 5 holds 0 as the length of the active stress period 2; a period lasts longer than 0"},
+      {"no time steps", [](auto& l) { l[7] = "-1  30  0  1.2"; },
+       "line 8 holds 0 as the time steps of the active stress period 3; a period has 1 to 99999999"},
+      {"a step multiplier of 0", [](auto& l) { l[10] = "-1  40  2  0"; },
+       "line 11 holds 0 as the step multiplier of the active stress period 4; a multiplier is above 0"},
+      {"no transport steps", [](auto& l) { l[2] = " 0  0"; },
+       "line 3 holds 0 as the most transport steps of stress period 1; a period allows 1 to 2147483647"},
+      {"a time unit of 7", [](auto& l) { l[0] = "1000 7"; }, "line 1 holds the time unit 7; the units are numbered 0 to 5"},
+      {"an inactive period's values", [](auto& l) { l[40] = " 0  0  0  0"; }, ""},
+      {"two whole records swapped", [](auto& l) { std::swap_ranges(l.begin() + 1, l.begin() + 4, l.begin() + 7); }, ""},
+      {"two first lines swapped", [](auto& l) { std::swap(l[1], l[19]); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = good;
+    c.damage(lines);
+    TimeTable read;
+    const std::string m = Parse_Time_File(text_of(lines), "m.TRN", read);
+    if (c.fault.empty()) {
+      EXPECT_EQ(m, "");
+      continue;
+    }
+    EXPECT_EQ(m, "The time file m.TRN is damaged: " + c.fault +
+                     ".\r\nThe model opens with the stress periods as the file gives them (those it does not give "
+                     "keep their defaults). Check them under Parameters > Time...; the file is left as it is until "
+                     "they are saved there.");
+  }
+}
+
 TEST(TimeTable, PeriodsBeyondAThousandAreNotStored) {
   TimeTable t;
   std::string text = "1001 1\r\n";
-  for (int p = 1; p <= 1001; ++p) text += p == 1001 ? "-1 99 1 1 0 1 1\r\n" : "0 2 1 1 0 1 1\r\n";
+  for (int p = 1; p <= 1001; ++p) text += p == 1001 ? "-1 99 1 1\r\n0 1\r\n1\r\n" : "0 2 1 1\r\n0 1\r\n1\r\n";
   const std::string m = Parse_Time_File(text, "m.TRN", t);
   EXPECT_NE(m.find("m.TRN holds 1001 stress periods"), std::string::npos) << m;
   EXPECT_EQ(t.PERLEN[1000], 2);

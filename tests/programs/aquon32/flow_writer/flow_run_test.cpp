@@ -594,6 +594,33 @@ TEST_F(RunCommand, AFailedEngineRunSaysSoInItsLog) {
   }
 }
 
+// MODFLOW-96 ends with exit status 0 after its own error messages (here
+// its listing's end when a step multiplier is 0): Models > MODFLOW > Run
+// says that the run failed, by its listing, and where to look.
+TEST_F(RunCommand, AMODFLOWRunThatStopsOnItsOwnMessageIsReportedFailed) {
+  aq::Reset_Time_Table(aq::Times);
+  aq::Times.PERIOD_ACTIVE[3] = -1;
+  aq::Times.NSTP[3] = 5;
+  aq::Times.NPER = 2;
+  dialog_ok(false);
+  std::ofstream(bin.path() / "mf96", std::ios::binary)
+      << "#!/bin/sh\nprintf '                               MULTIPLIER FOR DELT =     0.000\\n\\n"
+         " TSMULT MUST BE GREATER THAN 0.0\\n' > output.dat\n: > heads.dat\nexit 0\n";
+  aq::run_modflow();
+  const std::string log = aq::test::judged_log(f.dir.path() / "MODFLOW.BAT.log");
+  const size_t verdict = log.find("*** The MODFLOW run failed. ***");
+  ASSERT_NE(verdict, std::string::npos) << log;
+  EXPECT_LT(log.find("MODFLOW run is complete."), verdict) << log;
+  EXPECT_NE(log.find("- The listing output.dat shows no budget for time step 5 of stress period 2, the last of the "
+                     "run: the program stopped before the end.",
+                     verdict),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("See the listing " + (f.dir.path() / "output.dat").string(), verdict), std::string::npos) << log;
+  ASSERT_TRUE(wait_gone(f.dir.path() / "flagfile"));
+  aq::Reset_Time_Table(aq::Times);
+}
+
 TEST_F(RunCommand, InputFilesOnlyOrCancelStartsNothing) {
   std::ofstream(f.dir.path() / "heads.dat") << "old";
   dialog_ok(true);

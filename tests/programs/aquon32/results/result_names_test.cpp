@@ -3,6 +3,8 @@
 // "mt3d001.ucn"; a folder copied from another system may hold "HEADS.DAT".
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -112,6 +114,33 @@ TEST_F(ResultNames, AFileDatedLaterThanNowIsNotTakenAsWrittenLast) {
     const fs::path read = aq::Find_Result_File(dir_, "mt3d001.ucn");
     EXPECT_EQ(read, dir_ / c.read);
     EXPECT_EQ(aq::Result_File_Note(read), "The results were read from " + (dir_ / "").string() + c.note);
+  }
+}
+
+// A folder, a pipe or a dangling link that carries a result file's name is
+// no result: it is never taken for the results, also when it is newer than
+// the file; where nothing else carries the name, the entry that is there is
+// named, so the reader's message says what the folder holds.
+TEST_F(ResultNames, OnlyFilesAreResultsAndAnotherEntryOfTheNameIsNamedAsItIs) {
+  namespace fs = std::filesystem;
+  const auto make = [&](const std::string& kind, const fs::path& at) {
+    if (kind == "folder") fs::create_directory(at);
+    else if (kind == "pipe") ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+    else fs::create_symlink(dir_ / "gone", at);
+  };
+  for (const std::string kind : {"folder", "pipe", "dangling link"}) {
+    SCOPED_TRACE(kind);
+    // Beside an older file of another spelling.
+    put("HEADS.DAT");
+    fs::last_write_time(dir_ / "HEADS.DAT", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    make(kind, dir_ / "heads.dat");
+    EXPECT_EQ(aq::Find_Result_File(dir_, "heads.dat"), dir_ / "HEADS.DAT");
+    EXPECT_EQ(aq::Result_File_Note(dir_ / "HEADS.DAT"), "");
+    // Alone.
+    fs::remove(dir_ / "HEADS.DAT");
+    fs::rename(dir_ / "heads.dat", dir_ / "Heads.Dat");
+    EXPECT_EQ(aq::Find_Result_File(dir_, "HEADS.DAT"), dir_ / "Heads.Dat");
+    fs::remove(dir_ / "Heads.Dat");
   }
 }
 

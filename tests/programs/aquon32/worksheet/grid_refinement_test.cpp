@@ -439,6 +439,9 @@ void write_zone_file(const FileContext& c, int code, const char* magic) {
 
 TEST_F(Refine, ZoneFilesOfBothMagicsAreCarriedToTheSubLayers) {
   for (const char* magic : {kZoneFileMagic, kOlderZoneFileMagic}) {
+    // The data file of the model refined before holds three layers a record:
+    // it is no file of a new two-layer model.
+    std::filesystem::remove(Data_Type_File_Path(base(), 8));
     make_model(1, 1, 2);
     write_layers(8, 1, {1, 2});
     write_zone_file(ctx(), 8, magic);
