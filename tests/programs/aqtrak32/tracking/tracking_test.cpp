@@ -954,6 +954,57 @@ TEST_F(ModpathStepsTest, ParticlesEndInModpathsCellsWhateverTheTrackingStepLengt
     }
 }
 
+// A transient MODFLOW-96 model of 15 x 3 cells in two confined layers
+// through four periods: wells at the west and east edges drive the water
+// west in periods 1 and 2 (weaker in 2) and east in periods 3 and 4, and a
+// well in (8, 2, 2) pumps in periods 1, 3 and 4 and stops in period 2.
+// Particles started in the well cell and tracked backward from the start of
+// period 4 leave it westward, come back with period 2's water while the
+// well is off, and are in it or come into it while it pumps in period 1.
+// The start cell lets a particle go only until it has left it: after that
+// its well holds it like any other, as MODPATH 3.2 (whose ends the table
+// keeps) holds it.
+TEST_F(ModpathStepsTest, ABackwardParticleBackInItsWellCellStopsThereAsInModpath) {
+  std::vector<std::istringstream> rows = Modpath_Rows(dir(), "returning_well", "ends.txt");
+  ASSERT_TRUE(Import_Pathline_Model(Track, dir() / "well.nam"));
+  ASSERT_EQ(Track.Time.NPER, 4);
+  struct Case {
+    ParticleRecord start;
+    std::array<End, 2> ends;  // passing, stopping
+  };
+  std::vector<Case> cases;
+  for (std::istringstream& f : rows) {
+    Case c;
+    f >> c.start.J >> c.start.I >> c.start.K >> c.start.X >> c.start.Y >> c.start.Z;
+    for (End& e : c.ends) f >> e.cell[0] >> e.cell[1] >> e.cell[2] >> e.time;
+    cases.push_back(c);
+  }
+  ASSERT_EQ(cases.size(), 30u);
+  Track.Settings.TrackingMode = 2;
+  Track.StopAtTimeLimit = true;
+  Track.Time.MaxSteps = 100000;
+  for (bool stop_at_sinks : {false, true})
+    for (double step : {1e6, 1e10}) {
+      SCOPED_TRACE(std::string(stop_at_sinks ? "stopping at sinks" : "passing sinks") + ", step length " +
+                   std::to_string(step));
+      Track.StopAtSinks = stop_at_sinks;
+      Track.Time.StepLength = step;
+      Track.KPER = 4;
+      Track.KSTP = 1;
+      ASSERT_TRUE(Load_Flow_Field(Track, false));
+      std::vector<ParticleRecord> starts;
+      for (const Case& c : cases) starts.push_back(c.start);
+      ASSERT_TRUE(Track_From_Starts(starts, TrackAction::Backward));
+      for (std::size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE("particle " + std::to_string(n + 1));
+        const ParticleRecord& p = Tracked.Particles[n];
+        const End& e = cases[n].ends[stop_at_sinks ? 1 : 0];
+        EXPECT_EQ(End_Cell(p, false), e.cell);
+        EXPECT_NEAR(p.BWD_TIME, e.time, 2e-3 * e.time);
+      }
+    }
+}
+
 class TransientTrackingTest : public TrackingTest {
  protected:
   struct Period {
