@@ -1,27 +1,9 @@
 #include "aqtrak32/tracking/velocities.h"
 
 #include <cmath>
+#include <vector>
 
 namespace aqtrak {
-
-bool Head_Is_Valid(const TrackModel& m, int j, int i, int k) {
-  const float h = m.HEAD(j, i, k);
-  return h != m.Settings.HNOFLO && h != m.Settings.HDRY && h < 1e25f;
-}
-
-float Upper_Limit(const TrackModel& m, int j, int i, int k) {
-  const float top = m.TOP(j, i, k);
-  const std::int16_t laycon = k >= 0 && std::size_t(k) < m.LAYCON.size() ? m.LAYCON[k] : 0;
-  switch (laycon) {
-    case 1: return m.HEAD(j, i, k);
-    case 3: return m.HEAD(j, i, k) > top ? top : m.HEAD(j, i, k);
-    default: return top;
-  }
-}
-
-double Compute_Saturated_Thickness(const TrackModel& m, int j, int i, int k) {
-  return static_cast<double>(Upper_Limit(m, j, i, k) - m.BOT(j, i, k));
-}
 
 float Compute_Particle_Elevation(const TrackModel& m, int j, int i, int& k, float z_local) {
   if (k <= 0) k = 1;
@@ -34,9 +16,12 @@ float Compute_Particle_Elevation(const TrackModel& m, int j, int i, int& k, floa
 
 namespace {
 bool usable(const TrackModel& m, int j, int i, int k) { return m.IBOUND(j, i, k) != 0 && Head_Is_Valid(m, j, i, k); }
-}  // namespace
 
-FaceVelocities Compute_Face_Velocities(const TrackModel& m, int j, int i, int k) {
+// Compute_Face_Velocities; usable(j, i, k) tells whether a neighbour takes
+// part. Inlined into the loop over every cell.
+template <class Usable>
+[[gnu::always_inline]] inline FaceVelocities face_velocities(const TrackModel& m, int j, int i, int k,
+                                                             const Usable& usable) {
   const FluxAssignment& flux = m.Flux;
   FaceVelocities v;
   if (m.IBOUND(j, i, k) < 1) return v;
@@ -54,29 +39,43 @@ FaceVelocities Compute_Face_Velocities(const TrackModel& m, int j, int i, int k)
   if (n == 0) n = 1e-20f;
   const float delr = m.DELR[j], delc = m.DELC[i];
   if (b != 0) {
-    if (j > 1 && usable(m, j - 1, i, k)) v.left = m.FLOW_RIGHT_FACE(j - 1, i, k) / n / delc / b;
-    if (j < m.NCOL() && usable(m, j + 1, i, k)) v.right = m.FLOW_RIGHT_FACE(j, i, k) / n / delc / b;
-    if (i > 1 && usable(m, j, i - 1, k)) v.back = m.FLOW_FRONT_FACE(j, i - 1, k) / n / delr / b;
-    if (i < m.NROW() && usable(m, j, i + 1, k)) v.front = m.FLOW_FRONT_FACE(j, i, k) / n / delr / b;
+    if (j > 1 && usable(j - 1, i, k)) v.left = m.FLOW_RIGHT_FACE(j - 1, i, k) / n / delc / b;
+    if (j < m.NCOL() && usable(j + 1, i, k)) v.right = m.FLOW_RIGHT_FACE(j, i, k) / n / delc / b;
+    if (i > 1 && usable(j, i - 1, k)) v.back = m.FLOW_FRONT_FACE(j, i - 1, k) / n / delr / b;
+    if (i < m.NROW() && usable(j, i + 1, k)) v.front = m.FLOW_FRONT_FACE(j, i, k) / n / delr / b;
   }
-  if (k == 1 || !usable(m, j, i, k - 1))
+  if (k == 1 || !usable(j, i, k - 1))
     v.top = -(r_top + e_top) / delr / delc / n;
   else
     v.top = -m.FLOW_LOWER_FACE(j, i, k - 1) / delr / delc / n;
-  if (k < m.NLAY() && usable(m, j, i, k + 1))
+  if (k < m.NLAY() && usable(j, i, k + 1))
     v.bottom = -m.FLOW_LOWER_FACE(j, i, k) / delr / delc / n;
   else
     v.bottom = r_bot / delr / delc / n;
   return v;
 }
 
+}  // namespace
+
+FaceVelocities Compute_Face_Velocities(const TrackModel& m, int j, int i, int k) {
+  return face_velocities(m, j, i, k, [&](int jj, int ii, int kk) { return usable(m, jj, ii, kk); });
+}
+
 void Compute_Cell_Velocities(TrackModel& m, int mode) {
   float largest = -1e30f;
+  // Whether each cell takes part, found once for the six neighbours that
+  // ask (indexed as the model's cell arrays).
+  std::vector<std::uint8_t, platform::ZeroedAllocator<std::uint8_t>> takes_part(m.HEAD.values.size());
   for (int k = 1; k <= m.NLAY(); ++k)
-    for (int j = 1; j <= m.NCOL(); ++j)
-      for (int i = 1; i <= m.NROW(); ++i) {
-        if (m.IBOUND(j, i, k) <= 0 || !Head_Is_Valid(m, j, i, k)) continue;
-        const FaceVelocities f = Compute_Face_Velocities(m, j, i, k);
+    for (int i = 1; i <= m.NROW(); ++i)
+      for (int j = 1; j <= m.NCOL(); ++j) takes_part[m.HEAD.index(j, i, k)] = usable(m, j, i, k);
+  const auto usable_cell = [&](int j, int i, int k) { return takes_part[m.HEAD.index(j, i, k)] != 0; };
+  // Row by row, in the order the cells lie in memory.
+  for (int k = 1; k <= m.NLAY(); ++k)
+    for (int i = 1; i <= m.NROW(); ++i)
+      for (int j = 1; j <= m.NCOL(); ++j) {
+        if (m.IBOUND(j, i, k) <= 0 || !usable_cell(j, i, k)) continue;
+        const FaceVelocities f = face_velocities(m, j, i, k, usable_cell);
         float& vx = m.VX(j, i, k);
         float& vy = m.VY(j, i, k);
         float& vz = m.VZ(j, i, k);
