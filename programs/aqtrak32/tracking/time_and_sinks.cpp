@@ -163,6 +163,10 @@ void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
   // first, which count once its whole term was read.
   constexpr std::uint8_t kLeaving = 1, kGiving = 2, kThisLeaving = 4, kThisGiving = 8;
   std::vector<std::uint8_t, platform::ZeroedAllocator<std::uint8_t>> seen(model.SINK_FLAG.values.size());
+  // SINK_FLAG of another grid than the budget file's: nothing is kept.
+  const CellArray<std::int16_t>& flags = model.SINK_FLAG;
+  const bool fits = flags.max_column == nc && flags.max_row == nr && flags.max_layer == nl &&
+                    flags.values.size() == std::size_t(nc + 1) * std::size_t(nr + 1) * std::size_t(nl + 1);
   bool used_any = false, found_any = false;
   for (const SinkPackage& p : kSinkPackages) {
     const bool used = model.ImportedModel ? !(model.Imported.*p.imported).empty()
@@ -174,13 +178,15 @@ void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
     const bool read = Read_Cell_Flow_Term_Layers(
         model.KSTP, model.KPER, p.budget, model.BudgetFilePath, nc, nr, nl, false,
         [&](int k, std::span<const float> layer) {
+          if (!fits) return;
           for (int i = 1; i <= nr; ++i) {
             const float* v = layer.data() + std::size_t(i - 1) * nc;
-            std::uint8_t* mark = &seen[model.SINK_FLAG.index(1, i, k)];
+            std::uint8_t* mark = &seen[flags.index(1, i, k)];
             for (int j = 0; j < nc; ++j)
               mark[j] |= std::uint8_t((v[j] < 0 ? kThisLeaving : 0) | (v[j] > 0 ? kThisGiving : 0));
           }
         });
+    if (read && !fits) return;
     for (std::uint8_t& mark : seen) {
       if (read) mark |= std::uint8_t(mark >> 2);
       mark &= kLeaving | kGiving;
