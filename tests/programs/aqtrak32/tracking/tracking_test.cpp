@@ -982,19 +982,26 @@ TEST_F(ModpathStepsTest, ABackwardParticleBackInItsWellCellStopsThereAsInModpath
   ASSERT_EQ(cases.size(), 30u);
   Track.Settings.TrackingMode = 2;
   Track.StopAtTimeLimit = true;
-  Track.Time.MaxSteps = 100000;
+  // One run, and runs of seven tracking steps each, run again until every
+  // particle has stopped: a particle that left its well cell in one run is
+  // held there when it comes back in a later one.
   for (bool stop_at_sinks : {false, true})
-    for (double step : {1e6, 1e10}) {
+    for (const auto& [step, max_steps] : {std::pair{1e6, 100000}, {1e10, 100000}, {1e6, 7}}) {
       SCOPED_TRACE(std::string(stop_at_sinks ? "stopping at sinks" : "passing sinks") + ", step length " +
-                   std::to_string(step));
+                   std::to_string(step) + ", runs of " + std::to_string(max_steps) + " steps");
       Track.StopAtSinks = stop_at_sinks;
       Track.Time.StepLength = step;
+      Track.Time.MaxSteps = max_steps;
       Track.KPER = 4;
       Track.KSTP = 1;
       ASSERT_TRUE(Load_Flow_Field(Track, false));
       std::vector<ParticleRecord> starts;
       for (const Case& c : cases) starts.push_back(c.start);
       ASSERT_TRUE(Track_From_Starts(starts, TrackAction::Backward));
+      for (int again = 0; again < 20; ++again) {
+        RecordingView view;
+        ASSERT_TRUE(Track_Particles(Track, Tracked, TrackAction::Backward, TrackMode::Interactive, view));
+      }
       for (std::size_t n = 0; n < cases.size(); ++n) {
         SCOPED_TRACE("particle " + std::to_string(n + 1));
         const ParticleRecord& p = Tracked.Particles[n];
