@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "aqtrak32/tracking/particles.h"
+#include "counting_view.h"
 
 namespace {
 
@@ -39,17 +40,7 @@ TrackModel field() {
   return m;
 }
 
-struct CountingView : TrackingView {
-  long pieces = 0;
-  void plan_line(float, float, float, float, std::int32_t) override { ++pieces; }
-  void pen(std::int32_t, int) override {}
-  void xz_line(float, float, float, float, std::int32_t) override {}
-  void yz_line(float, float, float, float, std::int32_t) override {}
-  void plan_time_mark(float, float, float, float, float, float, std::int32_t, int) override {}
-  void section_time_mark(float, float, float, std::int32_t) override {}
-  void pathline_record(int, float, float, float, float, double, int, int, int, std::int32_t) override {}
-  bool stop_requested() override { return false; }
-};
+using bench_support::CountingView;
 
 void BM_Track5000Particles(benchmark::State& state) {
   TrackModel m = field();

@@ -64,9 +64,9 @@ bool Read_Result_Layer(int kstp, int kper, int layer, const std::filesystem::pat
       .success;
 }
 
-bool Read_Cell_Flow_Term(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
-                         int ncol, int nrow, int nlay, CellArray<float>& values, bool show_messages) {
-  values.resize(ncol, nrow, nlay);
+bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
+                                int ncol, int nrow, int nlay, bool show_messages,
+                                const std::function<void(int k, std::span<const float> values)>& take) {
   const std::string p = path.string();
   aq::ResultFile file;
   switch (file.open(path, aq::ResultKind::Budget, ncol, nrow, nlay, !show_messages)) {
@@ -91,15 +91,27 @@ bool Read_Cell_Flow_Term(int kstp, int kper, const std::string& label, const std
   const aq::ResultRecord& record = file.records()[found.record];
   std::vector<float> layer(std::size_t(ncol) * std::size_t(nrow));
   for (int k = 1; k <= nlay; ++k) {
-    if (!file.read_layer(record, k, layer, false).copied) {
-      values.fill(0.0f);
-      return budget_failure(show_messages, not_found);
-    }
-    for (int i = 1; i <= nrow; ++i)
-      std::copy_n(layer.begin() + std::ptrdiff_t(i - 1) * ncol, ncol, &values(1, i, k));
+    if (!file.read_layer(record, k, layer, false).copied) return budget_failure(show_messages, not_found);
+    take(k, layer);
   }
   // A segmented header whose trailer does not match fails without a word.
   return record.header_trailer_ok;
+}
+
+bool Read_Cell_Flow_Term(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
+                         int ncol, int nrow, int nlay, CellArray<float>& values, bool show_messages) {
+  bool complete = false;
+  const bool ok = Read_Cell_Flow_Term_Layers(
+      kstp, kper, label, path, ncol, nrow, nlay, show_messages, [&](int k, std::span<const float> layer) {
+        if (k == 1) values.resize(ncol, nrow, nlay);
+        for (int i = 1; i <= nrow; ++i)
+          std::copy_n(layer.begin() + std::ptrdiff_t(i - 1) * ncol, ncol, &values(1, i, k));
+        complete = k == nlay;
+      });
+  // A term that cannot be read leaves every cell 0; one whose header
+  // trailer is wrong keeps what was read.
+  if (!complete) values.resize(ncol, nrow, nlay);
+  return ok;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // Every reader returns its failure; with show_messages it also shows it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -26,6 +27,14 @@ bool Read_Result_Layer(int kstp, int kper, int layer, const std::filesystem::pat
 // (sized 1..NCOL x 1..NROW x 1..NLAY and cleared first).
 bool Read_Cell_Flow_Term(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
                          int ncol, int nrow, int nlay, CellArray<float>& values, bool show_messages);
+// The same term handed over layer by layer, for a caller that needs no
+// array of all layers: take(k, values) for k = 1..NLAY, the layer's NCOL x
+// NROW values row by row. The messages and the answer are those of
+// Read_Cell_Flow_Term; a false answer may come after some layers were
+// handed over.
+bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
+                                int ncol, int nrow, int nlay, bool show_messages,
+                                const std::function<void(int k, std::span<const float> values)>& take);
 
 // HEAD of every layer; a valid head switches an inactive cell active, an
 // HNOFLO, HDRY or above-1e25 head switches the cell inactive.

@@ -454,21 +454,21 @@ void Mark_Imported_Sink_Cells(TrackModel& m) {
     const std::filesystem::path* path = import_file(m, key);
     if (path->empty()) continue;
     const bool well = std::string(key) == "WEL";
-    CellArray<std::int16_t> flags;
-    flags.resize(nc, nr, nl);
+    // The cells the package's list of the period flags (a list replaces
+    // the one before it).
+    std::vector<std::size_t> flagged;
     try {
       walk_list_package(*path, m.KPER, well ? 4 : 5, [&](const std::vector<ListEntry>& entries) {
-        flags.fill(0);
+        flagged.clear();
         for (const ListEntry& e : entries) {
           if (e.column < 1 || e.column > nc || e.row < 1 || e.row > nr || e.layer < 1 || e.layer > nl) continue;
-          if (well ? e.value < 0 : e.value != 0) flags(e.column, e.row, e.layer) = -1;
+          if (well ? e.value < 0 : e.value != 0) flagged.push_back(m.SINK_FLAG.index(e.column, e.row, e.layer));
         }
       });
     } catch (const ReadError&) {
       // A package that can no longer be read marks what it had read.
     }
-    for (std::size_t n = 0; n < flags.values.size(); ++n)
-      if (flags.values[n] != 0) m.SINK_FLAG.values[n] = -1;
+    for (std::size_t n : flagged) m.SINK_FLAG.values[n] = -1;
   }
 }
 

@@ -23,6 +23,7 @@ void Reset_Particle_Position(ParticleRecord& p) {
   p.FWD_Z = p.BWD_Z = p.Z;
   p.FWD_ELEV = p.BWD_ELEV = p.START_ELEV;
   p.FWD_STOPPED = p.BWD_STOPPED = false;
+  p.BWD_LEFT_START = false;
 }
 
 void Reset_Particle_Positions(ParticleSet& set) {
@@ -205,14 +206,17 @@ class Run {
   // claimed by two steps nor fall between them.
   bool in_window(std::size_t index) const { return holder_[index] == current_step_; }
   bool pending() const;
+  static bool in_start_cell(const ParticleRecord& p, const Position& q) {
+    return q.J == p.J && q.I == p.I && q.K == p.K;
+  }
   // Whether stopping at sinks holds the particle in the cell it is in.
-  // Backward, the sink a particle started in does not hold it; any other
-  // sink it reaches does.
+  // Backward, the sink a particle started in does not hold it until it has
+  // left that cell (it is traced back out of its well); a particle that
+  // comes back into it later is held there like in any other sink.
   bool sink_holds(const ParticleRecord& p, const Position& q) const {
     if (!m_.StopAtSinks || q.J < 1 || q.J > m_.NCOL() || q.I < 1 || q.I > m_.NROW() || q.K < 1 || q.K > m_.NLAY())
       return false;
-    const bool in_start_cell = q.J == p.J && q.I == p.I && q.K == p.K;
-    return m_.SINK_FLAG(q.J, q.I, q.K) == -1 && (forward() || !in_start_cell);
+    return m_.SINK_FLAG(q.J, q.I, q.K) == -1 && (forward() || p.BWD_LEFT_START || !in_start_cell(p, q));
   }
   // Whether the water that enters a cell without an exit goes into its
   // storage (forward), or the water that leaves such a cell comes from it
@@ -546,6 +550,7 @@ Run::Outcome Run::track(std::size_t index) {
       }
     }
     store_end(p, q);
+    if (!forward() && crossed && !in_start_cell(p, q)) p.BWD_LEFT_START = true;
     if (mode_ == TrackMode::Replay)
       view_.pathline_record(int(index + 1) * d_, x2, y2, z2, q.Z, t + elapsed, q.J, q.I, q.K, colour);
     if (left_grid) {

@@ -25,6 +25,9 @@ struct ParticleRecord {
   std::int16_t LINE_WIDTH = 1;
   float RETARDATION = 1;
   bool FWD_STOPPED = false, BWD_STOPPED = false;
+  // Backward: the particle has left the cell it started in. Until then the
+  // sink of that cell does not hold it; afterwards it does, like any other.
+  bool BWD_LEFT_START = false;
   double FWD_TIME = 0, BWD_TIME = 0;
   double FWD_LIMIT = 0, BWD_LIMIT = 0;
   float START_ELEV = 0, FWD_ELEV = 0, BWD_ELEV = 0;

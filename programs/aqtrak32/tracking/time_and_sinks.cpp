@@ -164,8 +164,15 @@ void Show_Sink_Problems(const std::vector<std::string>& problems) {
 
 void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
   const int nc = model.NCOL(), nr = model.NROW(), nl = model.NLAY();
-  std::vector<bool> leaving(model.SINK_FLAG.values.size(), false), giving(leaving.size(), false);
-  CellArray<float> term;
+  // Per cell: whether some package takes water out of it, whether some
+  // package gives water to it; the package being read marks its own bits
+  // first, which count once its whole term was read.
+  constexpr std::uint8_t kLeaving = 1, kGiving = 2, kThisLeaving = 4, kThisGiving = 8;
+  std::vector<std::uint8_t, platform::ZeroedAllocator<std::uint8_t>> seen(model.SINK_FLAG.values.size());
+  // SINK_FLAG of another grid than the budget file's: nothing is kept.
+  const CellArray<std::int16_t>& flags = model.SINK_FLAG;
+  const bool fits = flags.max_column == nc && flags.max_row == nr && flags.max_layer == nl &&
+                    flags.values.size() == std::size_t(nc + 1) * std::size_t(nr + 1) * std::size_t(nl + 1);
   bool used_any = false, found_any = false;
   for (const SinkPackage& p : kSinkPackages) {
     const bool used = model.ImportedModel ? !(model.Imported.*p.imported).empty()
@@ -174,14 +181,23 @@ void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
     used_any = true;
     // MODFLOW saves no term for a package without cells in the time step:
     // none of its cells takes water out.
-    if (!Read_Cell_Flow_Term(model.KSTP, model.KPER, p.budget, model.BudgetFilePath, nc, nr, nl, term, false))
-      continue;
-    found_any = true;
-    if (term.values.size() != leaving.size()) return;
-    for (std::size_t n = 0; n < term.values.size(); ++n) {
-      if (term.values[n] < 0) leaving[n] = true;
-      if (term.values[n] > 0) giving[n] = true;
+    const bool read = Read_Cell_Flow_Term_Layers(
+        model.KSTP, model.KPER, p.budget, model.BudgetFilePath, nc, nr, nl, false,
+        [&](int k, std::span<const float> layer) {
+          if (!fits) return;
+          for (int i = 1; i <= nr; ++i) {
+            const float* v = layer.data() + std::size_t(i - 1) * nc;
+            std::uint8_t* mark = &seen[flags.index(1, i, k)];
+            for (int j = 0; j < nc; ++j)
+              mark[j] |= std::uint8_t((v[j] < 0 ? kThisLeaving : 0) | (v[j] > 0 ? kThisGiving : 0));
+          }
+        });
+    if (read && !fits) return;
+    for (std::uint8_t& mark : seen) {
+      if (read) mark |= std::uint8_t(mark >> 2);
+      mark &= kLeaving | kGiving;
     }
+    if (read) found_any = true;
   }
   if (used_any && !found_any) {
     // A budget file that saves no package's flows cannot tell a dry sink
@@ -198,9 +214,10 @@ void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
            "AQTRAK", platform::Icon::Exclamation});
     return;
   }
-  for (std::size_t n = 0; n < leaving.size(); ++n) {
-    if (!leaving[n] && model.SINK_FLAG.values[n] == -1) model.SINK_FLAG.values[n] = 0;
-    if (giving[n] && !leaving[n]) model.SINK_FLAG.values[n] = 1;
+  for (std::size_t n = 0; n < seen.size(); ++n) {
+    const bool leaving = seen[n] & kLeaving, giving = seen[n] & kGiving;
+    if (!leaving && model.SINK_FLAG.values[n] == -1) model.SINK_FLAG.values[n] = 0;
+    if (giving && !leaving) model.SINK_FLAG.values[n] = 1;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "aquon32/core/model_settings.h"
 #include "aquon32/display/contour_levels.h"
 #include "aquon32/display/print_layout.h"
+#include "platform/zeroed_allocator.h"
 
 namespace aqtrak {
 
@@ -23,13 +24,16 @@ namespace aqtrak {
 template <class T>
 struct CellArray {
   int max_column = -1, max_row = -1, max_layer = -1;
-  std::vector<T> values;
+  std::vector<T, platform::ZeroedAllocator<T>> values;
 
+  // Every cell T{}: fresh memory of the system comes zeroed and is not
+  // written again (see ZeroedAllocator).
   void resize(int columns, int rows, int layers) {
     max_column = columns;
     max_row = rows;
     max_layer = layers;
-    values.assign(std::size_t(columns + 1) * std::size_t(rows + 1) * std::size_t(layers + 1), T{});
+    values = {};  // the old memory goes first
+    values = decltype(values)(std::size_t(columns + 1) * std::size_t(rows + 1) * std::size_t(layers + 1));
   }
   std::size_t index(int column, int row, int layer) const {
     return (std::size_t(layer) * std::size_t(max_row + 1) + std::size_t(row)) * std::size_t(max_column + 1) +

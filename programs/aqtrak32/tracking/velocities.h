@@ -10,14 +10,28 @@
 
 namespace aqtrak {
 
-// HEAD differs from HNOFLO and HDRY and is below 1e25.
-bool Head_Is_Valid(const TrackModel& model, int j, int i, int k);
+// HEAD differs from HNOFLO and HDRY and is below 1e25. (Inline, as the
+// two below: they run for every cell and every particle step.)
+inline bool Head_Is_Valid(const TrackModel& m, int j, int i, int k) {
+  const float h = m.HEAD(j, i, k);
+  return h != m.Settings.HNOFLO && h != m.Settings.HDRY && h < 1e25f;
+}
 
 // Top of the saturated part of a cell by its layer type: TOP for 0 and 2,
 // HEAD for 1, the lower of the two for 3.
-float Upper_Limit(const TrackModel& model, int j, int i, int k);
+inline float Upper_Limit(const TrackModel& m, int j, int i, int k) {
+  const float top = m.TOP(j, i, k);
+  const std::int16_t laycon = k >= 0 && std::size_t(k) < m.LAYCON.size() ? m.LAYCON[k] : 0;
+  switch (laycon) {
+    case 1: return m.HEAD(j, i, k);
+    case 3: return m.HEAD(j, i, k) > top ? top : m.HEAD(j, i, k);
+    default: return top;
+  }
+}
 
-double Compute_Saturated_Thickness(const TrackModel& model, int j, int i, int k);
+inline double Compute_Saturated_Thickness(const TrackModel& m, int j, int i, int k) {
+  return static_cast<double>(Upper_Limit(m, j, i, k) - m.BOT(j, i, k));
+}
 
 // Elevation of local z in a cell; k is first clamped to 1..NLAY.
 float Compute_Particle_Elevation(const TrackModel& model, int j, int i, int& k, float z_local);

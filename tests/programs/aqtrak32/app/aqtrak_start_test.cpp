@@ -1456,6 +1456,40 @@ TEST_F(AqtrakEvents, AMenuADialogOrTheActivationAfterTheLayerBoxLockNothing) {
   EXPECT_EQ(Tracked.ParticleCount(), particles + 1);
 }
 
+// A layer typed into the layer box is taken by Enter or a page key only:
+// leaving the box by Tab or by a click elsewhere beeps and puts the focus
+// back into the box, with the typed layer still there to be taken.
+TEST_F(AqtrakEvents, ATypedLayerKeepsTheFocusInTheLayerBoxUntilItIsTaken) {
+  ASSERT_GE(Track.NLAY(), 2);
+  aq::WorksheetPicture* plan = window_->plan_view();
+  QLineEdit* box = window_->layer_box();
+  const struct {
+    const char* what;
+    std::function<void()> leave;
+  } cases[] = {
+      {"Tab", [&] { key(box, Qt::Key_Tab); }},
+      {"a click on the plan view", [&] { click(plan, on_plan(750, 450), Qt::LeftButton); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int layer = Track.PlanLayer == 1 ? 2 : 1;
+    click(box, {3, 3}, Qt::LeftButton);
+    key(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(handle(), char('0' + layer));
+    ASSERT_TRUE(MainState.LayerEditing);
+    const std::size_t beeps_before = beeps();
+    c.leave();
+    QApplication::processEvents();
+    EXPECT_EQ(beeps(), beeps_before + 1);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_TRUE(MainState.LayerEditing);
+    EXPECT_NE(Track.PlanLayer, layer);
+    EXPECT_EQ(box->text().toStdString(), std::to_string(layer));
+    key(box, Qt::Key_Return);
+    EXPECT_EQ(Track.PlanLayer, layer);
+  }
+}
+
 // "open" puts the tool back on "set particle", and the tool group shows it
 // so even when the file dialog is cancelled: a right-click then sets a
 // particle, as the button shown promises.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "aqtrak32/tracking/grid_helpers.h"
@@ -31,6 +33,20 @@ class ModelOpenTest : public TrackFixture {
   }
   ~ModelOpenTest() override { Set_Polyline_Sink_Cells({}); }
 };
+
+
+// The model's arrays come from memory that is not cleared by a loop of
+// their own: a resized array holds zeros only, also where it held values
+// before, whatever the shape.
+TEST(CellArrayTest, AResizedArrayHoldsOnlyZeros) {
+  CellArray<float> a;
+  for (const auto& [c, r, l] : {std::array<int, 3>{300, 200, 3}, {300, 200, 3}, {10, 10, 1}, {400, 300, 2}}) {
+    a.resize(c, r, l);
+    ASSERT_EQ(a.values.size(), std::size_t(c + 1) * (r + 1) * (l + 1));
+    EXPECT_TRUE(std::all_of(a.values.begin(), a.values.end(), [](float v) { return v == 0 && !std::signbit(v); }));
+    std::fill(a.values.begin(), a.values.end(), -7.5f);
+  }
+}
 
 TEST_F(ModelOpenTest, OpeningReadsGridCellsAndResults) {
   build_model();

@@ -216,6 +216,63 @@ TEST_F(TrackingTest, LeavingThroughTheBottomEntersTheLayerBelow) {
   EXPECT_EQ(p.BWD_K, 1);
 }
 
+// A particle that goes down into a cell of no thickness ends the run with
+// the warning as it crosses, titled "Error", in the last column and the
+// last row of the grid as in any other.
+TEST_F(TrackingTest, GoingDownIntoACellWithoutThicknessEndsTheRunInEveryColumnAndRow) {
+  const struct {
+    int j, i;
+  } cells[] = {{1, 1}, {3, 1}, {1, 2}, {3, 2}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE("column " + std::to_string(c.j) + ", row " + std::to_string(c.i));
+    shown_.clear();
+    grid(3, 2, 10, 0.25f, 2);
+    Track.FLOW_LOWER_FACE(c.j, c.i, 1) = 0.25f;
+    Track.TOP(c.j, c.i, 2) = Track.BOT(c.j, c.i, 2);
+    particle(c.j, c.i, 0.5f, 0.5f, 0.5f);
+    RecordingView view;
+    EXPECT_FALSE(run(TrackAction::Forward, view));
+    EXPECT_EQ(shown_.texts(), std::vector<std::string>{"The thickness of aquifer in cell (row, col, layer) = (" +
+                                                        std::to_string(c.i) + "," + std::to_string(c.j) +
+                                                        ",2) is zero or negative. Computation stops!"});
+    EXPECT_EQ(shown_.titles(), std::vector<std::string>{"Error"});
+  }
+}
+
+// A particle held 0.0005 of a cell inside its exit face whose moves are too
+// short to change its position (a tracking step of a nanosecond against a
+// speed of 0.1 mm/s) crosses all the same: held back, it would sit at the
+// face for ever.
+TEST_F(TrackingTest, AParticleAtItsExitFaceCrossesWhenItsMoveRoundsToNothing) {
+  grid(2, 1, 1);
+  Track.FLOW_RIGHT_FACE(1, 1, 1) = 2.5e-5f;  // 1e-4 m/s at the face
+  Track.Time.StepLength = 1e-9;
+  Track.Time.MaxSteps = 3;
+  const ParticleRecord& p = particle(1, 1, 1.0f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  EXPECT_EQ(p.FWD_J, 2);
+  EXPECT_FLOAT_EQ(p.FWD_X, 0.0005f);
+  EXPECT_GT(p.FWD_TIME, 0);
+}
+
+// A particle on a divide (where the water parts to the rows on either side)
+// crosses its cell along it, however long the crossing takes against the
+// speed at which the water parts.
+TEST_F(TrackingTest, AParticleOnADivideStaysOnIt) {
+  grid(3, 3, 8);
+  for (int j = 1; j <= 2; ++j) Track.FLOW_RIGHT_FACE(j, 2, 1) = 2e-6f;  // 1e-6 m/s along the rows
+  Track.FLOW_FRONT_FACE(2, 1, 1) = -2e-3f;  // 1e-3 m/s out through each row face of column 2
+  Track.FLOW_FRONT_FACE(2, 2, 1) = 2e-3f;
+  Track.Time.StepLength = 1e12;
+  const ParticleRecord& p = particle(2, 2, 0.5f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  EXPECT_EQ((std::array<int, 3>{p.FWD_J, p.FWD_I, p.FWD_K}), (std::array<int, 3>{3, 2, 1}));
+  EXPECT_FLOAT_EQ(p.FWD_Y, 0.5f);
+  EXPECT_NEAR(p.FWD_TIME, 4e6, 1.0);
+}
+
 TEST_F(TrackingTest, RadialFlowToAWellMatchesTheAnalyticTravelTime) {
   // A well pumping Q = 1 at the centre of cell (31, 31) of a 61 x 61 grid
   // of 1 m cells in a confined layer 1 m thick of porosity 0.25. The face
@@ -565,18 +622,23 @@ TEST_F(SinkTrackingTest, AParticleStartingInAWeakSinkStopsAtItsStartWhateverTheS
 }
 
 // A pathline file holds every particle of a direction that was tracked:
-// one that stopped at its start has its start as its one record. A
-// direction not tracked at all writes nothing.
+// one that stopped at its start has its start as its one record, in steady
+// and in transient tracking. A direction not tracked at all writes nothing.
 TEST_F(SinkTrackingTest, AParticleStoppedAtItsStartHasItsStartAsItsOneRecord) {
-  open({0.0f});
-  Track.Time.StepLength = 1e10;
-  particle(1, 1, 0.5f, 0.5f);
-  particle(4, 1, 0.25f, 0.5f, 0.75f);  // in the well
-  RecordingView view;
-  ASSERT_TRUE(run(TrackAction::Forward, view));
-  ASSERT_TRUE(Tracked.Particles[1].FWD_STOPPED);
-  ASSERT_EQ(Tracked.Particles[1].FWD_TIME, 0);
+  for (std::int16_t mode : {1, 2})
   for (TrackAction direction : {TrackAction::Forward, TrackAction::Backward}) {
+    SCOPED_TRACE(std::string(mode == 2 ? "transient" : "steady") +
+                 (direction == TrackAction::Forward ? ", forward" : ", backward"));
+    open({0.0f});
+    Track.Settings.TrackingMode = mode;
+    Track.Time.PERLEN = {0, 1e12f};
+    Track.Time.StepLength = 1e10;
+    particle(1, 1, 0.5f, 0.5f);
+    particle(4, 1, 0.25f, 0.5f, 0.75f);  // in the well
+    RecordingView view;
+    ASSERT_TRUE(run(TrackAction::Forward, view));
+    ASSERT_TRUE(Tracked.Particles[1].FWD_STOPPED);
+    ASSERT_EQ(Tracked.Particles[1].FWD_TIME, 0);
     Reset_Particle_Positions(Tracked);
     RecordingView replay;
     ASSERT_TRUE(run(direction, replay, TrackMode::Replay));
@@ -600,6 +662,27 @@ TEST_F(SinkTrackingTest, AParticleStoppedAtItsStartHasItsStartAsItsOneRecord) {
     EXPECT_EQ(second[0].time, 0);
     EXPECT_TRUE(Tracked.Particles[1].FWD_STOPPED);
   }
+}
+
+// Only a particle that starts in a sink is stopped before it moves. One
+// that a run passing sinks left in the well goes on from there when the
+// next run stops at sinks, and passes out of the well if it can.
+TEST_F(SinkTrackingTest, ARunAgainStoppingAtSinksTakesAParticleOnFromTheWellItWasLeftIn) {
+  open({0.0f});
+  Track.StopAtSinks = false;
+  Track.Time.StepLength = 1e9;
+  Track.Time.MaxSteps = 1;
+  const ParticleRecord& p = particle(3, 1, 0.5f, 0.5f);
+  RecordingView view;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  // 5 m at 9.6e-9 m/s to the well, then 4.6 m into it.
+  ASSERT_EQ(p.FWD_J, 4);
+  ASSERT_FALSE(p.FWD_STOPPED);
+  Track.StopAtSinks = true;
+  ASSERT_TRUE(run(TrackAction::Forward, view));
+  EXPECT_EQ(p.FWD_J, 5);
+  EXPECT_TRUE(p.FWD_STOPPED);
+  EXPECT_GT(p.FWD_TIME, 1.5e9);
 }
 
 // Copies a folder of MODPATH models into the test's folder; the rows of its
@@ -871,6 +954,64 @@ TEST_F(ModpathStepsTest, ParticlesEndInModpathsCellsWhateverTheTrackingStepLengt
     }
 }
 
+// A transient MODFLOW-96 model of 15 x 3 cells in two confined layers
+// through four periods: wells at the west and east edges drive the water
+// west in periods 1 and 2 (weaker in 2) and east in periods 3 and 4, and a
+// well in (8, 2, 2) pumps in periods 1, 3 and 4 and stops in period 2.
+// Particles started in the well cell and tracked backward from the start of
+// period 4 leave it westward, come back with period 2's water while the
+// well is off, and are in it or come into it while it pumps in period 1.
+// The start cell lets a particle go only until it has left it: after that
+// its well holds it like any other, as MODPATH 3.2 (whose ends the table
+// keeps) holds it.
+TEST_F(ModpathStepsTest, ABackwardParticleBackInItsWellCellStopsThereAsInModpath) {
+  std::vector<std::istringstream> rows = Modpath_Rows(dir(), "returning_well", "ends.txt");
+  ASSERT_TRUE(Import_Pathline_Model(Track, dir() / "well.nam"));
+  ASSERT_EQ(Track.Time.NPER, 4);
+  struct Case {
+    ParticleRecord start;
+    std::array<End, 2> ends;  // passing, stopping
+  };
+  std::vector<Case> cases;
+  for (std::istringstream& f : rows) {
+    Case c;
+    f >> c.start.J >> c.start.I >> c.start.K >> c.start.X >> c.start.Y >> c.start.Z;
+    for (End& e : c.ends) f >> e.cell[0] >> e.cell[1] >> e.cell[2] >> e.time;
+    cases.push_back(c);
+  }
+  ASSERT_EQ(cases.size(), 30u);
+  Track.Settings.TrackingMode = 2;
+  Track.StopAtTimeLimit = true;
+  // One run, and runs of seven tracking steps each, run again until every
+  // particle has stopped: a particle that left its well cell in one run is
+  // held there when it comes back in a later one.
+  for (bool stop_at_sinks : {false, true})
+    for (const auto& [step, max_steps] : {std::pair{1e6, 100000}, {1e10, 100000}, {1e6, 7}}) {
+      SCOPED_TRACE(std::string(stop_at_sinks ? "stopping at sinks" : "passing sinks") + ", step length " +
+                   std::to_string(step) + ", runs of " + std::to_string(max_steps) + " steps");
+      Track.StopAtSinks = stop_at_sinks;
+      Track.Time.StepLength = step;
+      Track.Time.MaxSteps = max_steps;
+      Track.KPER = 4;
+      Track.KSTP = 1;
+      ASSERT_TRUE(Load_Flow_Field(Track, false));
+      std::vector<ParticleRecord> starts;
+      for (const Case& c : cases) starts.push_back(c.start);
+      ASSERT_TRUE(Track_From_Starts(starts, TrackAction::Backward));
+      for (int again = 0; again < 20; ++again) {
+        RecordingView view;
+        ASSERT_TRUE(Track_Particles(Track, Tracked, TrackAction::Backward, TrackMode::Interactive, view));
+      }
+      for (std::size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE("particle " + std::to_string(n + 1));
+        const ParticleRecord& p = Tracked.Particles[n];
+        const End& e = cases[n].ends[stop_at_sinks ? 1 : 0];
+        EXPECT_EQ(End_Cell(p, false), e.cell);
+        EXPECT_NEAR(p.BWD_TIME, e.time, 2e-3 * e.time);
+      }
+    }
+}
+
 class TransientTrackingTest : public TrackingTest {
  protected:
   struct Period {
@@ -1056,16 +1197,24 @@ TEST_F(TransientTrackingTest, AParticleInACellWithoutAnExitWaitsForTheNextTimeSt
   // Backward the same holds for a cell that gives water out through both
   // faces (from storage) during period 2: traced back from the start of
   // period 3, the particle waits through period 2 in the middle of the cell
-  // and then goes back 10 m with period 1's flow.
-  periods_model({{10}, {100}, {10}}, [](int j, int kper) { return kper == 2 ? (j < 3 ? -2.5f : 2.5f) : 2.5f; });
-  Track.StopAtTimeLimit = true;
-  const ParticleRecord& p = from_period(3, 3, 0.5f);
-  RecordingView view;
-  ASSERT_TRUE(run(TrackAction::Backward, view));
-  EXPECT_NEAR(p.BWD_TIME, 110, 1e-6);
-  EXPECT_EQ(p.BWD_J, 2);
-  EXPECT_NEAR(p.BWD_X, 0.4995, 1e-5);
-  EXPECT_FALSE(p.BWD_STOPPED);
+  // and then goes back 10 m with period 1's flow. A well package that gives
+  // the cell no water changes nothing.
+  for (bool wells : {false, true}) {
+    SCOPED_TRACE(wells ? "backward, with a well package" : "backward");
+    periods_model(
+        {{10}, {100}, {10}}, [](int j, int kper) { return kper == 2 ? (j < 3 ? -2.5f : 2.5f) : 2.5f; }, 0,
+        wells ? std::vector<std::string>{"WELLS"} : std::vector<std::string>{},
+        [](std::string_view, int, int) { return 0.0f; });
+    if (wells) Track.Record.MenuState(4, 3) = 2;
+    Track.StopAtTimeLimit = true;
+    const ParticleRecord& p = from_period(3, 3, 0.5f);
+    RecordingView view;
+    ASSERT_TRUE(run(TrackAction::Backward, view));
+    EXPECT_NEAR(p.BWD_TIME, 110, 1e-6);
+    EXPECT_EQ(p.BWD_J, 2);
+    EXPECT_NEAR(p.BWD_X, 0.4995, 1e-5);
+    EXPECT_FALSE(p.BWD_STOPPED);
+  }
 }
 
 // Where the water of such a cell leaves through a well (forward) or comes

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace aqtrak::test {
 namespace {
@@ -198,6 +202,82 @@ TEST_F(FaceVelocityTest, CellVelocitiesAndElevations) {
   m.LAYCON = {0, 3, 0};
   m.HEAD(2, 2, 1) = 30;  // above the top: the top counts
   EXPECT_DOUBLE_EQ(Compute_Saturated_Thickness(m, 2, 2, 1), 10);
+}
+
+}  // namespace
+}  // namespace aqtrak::test
+
+namespace aqtrak::test {
+namespace {
+
+// The cell velocities of the whole grid are the face velocities of each
+// cell, to the bit: every layer type, recharge and ET face, inactive,
+// fixed-head and dry cells, cells of no thickness and of no porosity, both
+// modes; a cell that does not take part keeps the velocity it had.
+TEST(CellVelocities, EveryCellHasTheAverageOrTheFacesOfItsFaceVelocities) {
+  TrackModel m;
+  const int nc = 7, nr = 5, nl = 4;
+  m.Record.NCOL = nc;
+  m.Record.NROW = nr;
+  m.Record.NLAY = nl;
+  Allocate_Cell_Arrays(m);
+  m.Settings.HNOFLO = 999.99f;
+  m.Settings.HDRY = -888;
+  unsigned seed = 7;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return float((seed >> 8) % 10000) / 10000.0f;
+  };
+  for (int j = 1; j <= nc; ++j) m.DELR[j] = 5 + 20 * next();
+  for (int i = 1; i <= nr; ++i) m.DELC[i] = 5 + 20 * next();
+  for (int k = 1; k <= nl; ++k) m.LAYCON[k] = std::int16_t(k - 1);
+  for (int k = 1; k <= nl; ++k)
+    for (int i = 1; i <= nr; ++i)
+      for (int j = 1; j <= nc; ++j) {
+        const float u = next();
+        m.IBOUND(j, i, k) = u < 0.1f ? 0 : u < 0.2f ? -1 : 1;
+        m.TOP(j, i, k) = 50 - 10 * float(k - 1);
+        m.BOT(j, i, k) = next() < 0.05f ? m.TOP(j, i, k) : 40 - 10 * float(k - 1);
+        const float h = next();
+        m.HEAD(j, i, k) = h < 0.05f ? 999.99f : h < 0.1f ? -888 : 30 + 25 * h;
+        m.POROSITY(j, i, k) = next() < 0.05f ? 0 : 0.1f + 0.3f * next();
+        m.FLOW_RIGHT_FACE(j, i, k) = next() - 0.4f;
+        m.FLOW_FRONT_FACE(j, i, k) = next() - 0.6f;
+        m.FLOW_LOWER_FACE(j, i, k) = 0.1f * (next() - 0.5f);
+        m.RECHARGE_FLOW(j, i, k) = next() - 0.5f;
+        m.ET_FLOW(j, i, k) = -0.2f * next();
+        m.VX(j, i, k) = m.VY(j, i, k) = m.VZ(j, i, k) = 123;
+      }
+  for (int recharge_face = 0; recharge_face <= 3; ++recharge_face)
+    for (int et_face : {0, 1})
+      for (int mode : {-1, 0}) {
+        SCOPED_TRACE("recharge face " + std::to_string(recharge_face) + ", ET face " + std::to_string(et_face) +
+                     ", mode " + std::to_string(mode));
+        m.Flux.RechargeAssignment = std::int16_t(recharge_face);
+        m.Flux.EtAssignment = std::int16_t(et_face);
+        const TrackModel before = m;
+        Compute_Cell_Velocities(m, mode);
+        float largest = -1e30f;
+        int computed = 0;
+        for (int k = 1; k <= nl; ++k)
+          for (int i = 1; i <= nr; ++i)
+            for (int j = 1; j <= nc; ++j) {
+              float vx = before.VX(j, i, k), vy = before.VY(j, i, k), vz = before.VZ(j, i, k);
+              if (m.IBOUND(j, i, k) > 0 && Head_Is_Valid(m, j, i, k)) {
+                const FaceVelocities f = Compute_Face_Velocities(m, j, i, k);
+                vx = mode != 0 ? (f.left + f.right) / 2 : f.right;
+                vy = mode != 0 ? (f.back + f.front) / 2 : f.front;
+                vz = mode != 0 ? (f.bottom + f.top) / 2 : f.bottom;
+                largest = std::max(largest, std::sqrt(vx * vx + vy * vy + vz * vz));
+                ++computed;
+              }
+              EXPECT_EQ(std::bit_cast<std::uint32_t>(m.VX(j, i, k)), std::bit_cast<std::uint32_t>(vx));
+              EXPECT_EQ(std::bit_cast<std::uint32_t>(m.VY(j, i, k)), std::bit_cast<std::uint32_t>(vy));
+              EXPECT_EQ(std::bit_cast<std::uint32_t>(m.VZ(j, i, k)), std::bit_cast<std::uint32_t>(vz));
+            }
+        EXPECT_GT(computed, nc * nr * nl / 2);
+        EXPECT_EQ(m.MaxVelocity, largest);
+      }
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ class ShownMessages {
     for (const auto& r : ui_.logged(platform::UiRecord::Kind::Message)) out.push_back(r.text);
     return out;
   }
+  std::vector<std::string> titles() const {
+    std::vector<std::string> out;
+    for (const auto& r : ui_.logged(platform::UiRecord::Kind::Message)) out.push_back(r.title);
+    return out;
+  }
   void clear() { ui_.clear_log(); }
 
  private:
