@@ -278,7 +278,7 @@ TEST_F(StartupTest, AModelWhoseExtensionsAreInCapitalsIsReadWholeAndWrittenUnder
     aq::FlowRunState run;
     aq::AsciiFileFlags flags = aq::Model.Flags;
     aq::Load_Modflow_Run_Table(run, aq::Programs, flags, aq::Model.Record.MenuState,
-                               aq::Model.OPTIONS.SIMULATION_MODE, folder);
+                               aq::Model.OPTIONS.SIMULATION_MODE, folder, aq::Model.OPTIONS.HDRY);
     for (int i = 1; i <= run.InputFileCount; ++i) run.InputFileTable[static_cast<std::size_t>(i)].Generate = -1;
     aq::Generate_Modflow_Files(aq::Open_Model_Flow_Input(aq::CurrentModel.ModelPath, false), run, flags,
                                "MODFLOW96", folder / "mf96");
