@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 
@@ -578,6 +579,18 @@ class Aq5Walk : public Sandboxed {
 
   enum Kind { Menu, MenuOpenClose, Toolbar, LayerBox, Click, Drag, Key, Move, Activate, Kinds };
 
+  // The step that chooses the menu command named `command` as the window
+  // offers it now, its dialogs answered with `answer` and a file dialog with
+  // the file of `file` (queue_file): a walk's road written out step by step.
+  Step menu(const char* command, walk::Answer answer, int file = 0) const {
+    auto roads = walk::menu_roads(window_.get());
+    std::erase_if(roads, [](const walk::MenuRoad& r) { return r.action->objectName() == "file_exit"; });
+    for (std::size_t i = 0; i < roads.size(); ++i)
+      if (roads[i].action->objectName() == command) return {Menu, int(i), int(answer), 0, file};
+    ADD_FAILURE() << command << " is not offered";
+    return {MenuOpenClose, 0, int(answer), 0, file};
+  }
+
   void start() override {
     make_sandbox();
     aq::CurrentModel = {};
@@ -642,8 +655,10 @@ class Aq5Walk : public Sandboxed {
         walk::type(&w, QString::fromStdString(value));
         walk::key(&w, Qt::Key_Return);
         std::string said = "layer box: a click in it, \"" + value + "\" typed, Enter" + answered;
-        const double v = std::atof(value.c_str());
-        if (v < 0.5 || v > nlay + 0.5 || value == "x") {
+        // aq5 takes the nearest layer, halves to the even one: "1.5" is
+        // layer 2, which a one-layer model refuses.
+        const double layer = std::nearbyint(std::atof(value.c_str()));
+        if (layer < 1 || layer > nlay || value == "x") {
           walk::key(&w, Qt::Key_A, Qt::ControlModifier);
           walk::type(&w, "1");
           walk::key(&w, Qt::Key_Return);
@@ -794,6 +809,31 @@ TEST_F(EventWalk, AqtrakStaysUsableThroughARandomWalkOfItsEvents) {
     AqtrakWalk subject(model);
     walk::walk(subject, walk::seed_or(kSuiteSeed), walk::steps_or(kSuiteSteps));
   }
+}
+
+// The road of seed 216, shortened: a new model (one layer), its mesh, the
+// activation taken away and given back, and "1.5" in the layer box. aq5 rounds halves to the even layer, 2, which the
+// model does not have: the box beeps and keeps the focus (the read-out then
+// rests), and the walk puts it right with "1" as for every refused number.
+TEST_F(EventWalk, Aq5LayerBoxRefusesAHalfThatRoundsBeyondTheLastLayer) {
+  Aq5Walk w(models().files[1]);
+  w.start();
+  auto step = [&](const Step& s) {
+    const std::string did = w.perform(s);
+    EXPECT_EQ(w.check(), "") << did;
+    return did;
+  };
+  step(w.menu("file_new_model", walk::Answer::Ok, 3));
+  step(w.menu("grid_mesh_size", walk::Answer::Ok));
+  ASSERT_EQ(aq::Model.Record.NLAY, 1);
+  ASSERT_EQ(aq::Editor.EditorMode, 0);
+  // The box's focus events come only to the active window.
+  step({Aq5Walk::Activate, 0, 0, 0, 0});
+  const std::string did = step({Aq5Walk::LayerBox, 5, int(walk::Answer::Esc), 0, 0});
+  EXPECT_NE(did.find("\"1.5\" typed, Enter"), std::string::npos) << did;
+  EXPECT_NE(did.find("refused, then \"1\" and Enter"), std::string::npos) << did;
+  EXPECT_EQ(aq::Editor.CurrentLayer, 1);
+  w.stop();
 }
 
 TEST_F(EventWalk, Aq5StaysUsableThroughARandomWalkOfItsEvents) {
