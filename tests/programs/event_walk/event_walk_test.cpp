@@ -166,6 +166,11 @@ class Sandboxed : public walk::Subject {
     work_ = root_->path() / "work";
     folder_ = work_ / "model";
     copy_folder(source_.parent_path(), folder_);
+    // The program's current folder lies in the sandbox too: a file written
+    // there (a path without its folder) is a change outside the model's.
+    fs::create_directories(work_ / "current");
+    previous_folder_ = fs::current_path();
+    fs::current_path(work_ / "current");
     model_ = folder_ / source_.filename();
     fs::copy_file(model_, folder_ / "copy.aq5");
     fs::create_directories(work_ / "neighbour");
@@ -180,6 +185,23 @@ class Sandboxed : public walk::Subject {
     closer_ = std::make_unique<walk::ModalCloser>();
   }
   void take_outside_snapshot() { outside_ = walk::snapshot(work_, {folder_}); }
+  void leave_sandbox() {
+    if (!previous_folder_.empty()) fs::current_path(previous_folder_);
+    root_.reset();
+  }
+  // The step of a subject's kind 0 (a menu command) that chooses the command
+  // named `command` as the window offers it now, its dialogs answered with
+  // `answer` and a file dialog with the file of `file` (queue_file); the
+  // walk's own steps leave out `left_out`. A walk's road written out step
+  // by step.
+  static Step menu_road(QMainWindow* w, const char* command, walk::Answer answer, int file, const char* left_out) {
+    auto roads = walk::menu_roads(w);
+    std::erase_if(roads, [&](const walk::MenuRoad& r) { return left_out && r.action->objectName() == left_out; });
+    for (std::size_t i = 0; i < roads.size(); ++i)
+      if (roads[i].action->objectName() == command) return {0, int(i), int(answer), 0, file};
+    ADD_FAILURE() << command << " is not offered";
+    return {1, 0, int(answer), 0, file};
+  }
   // The file a file dialog of a menu command is answered with, if any: a
   // copy of the model file or a new file, both in the model's folder (a
   // save dialog answered with the model file itself would, after Yes to
@@ -286,7 +308,7 @@ class Sandboxed : public walk::Subject {
     return out;
   }
 
-  fs::path source_, work_, folder_, model_, engine_;
+  fs::path source_, work_, folder_, model_, engine_, previous_folder_;
   std::unique_ptr<aq_test::TempDir> root_;
   std::unique_ptr<platform::ScriptedUi> ui_;
   std::unique_ptr<walk::ModalCloser> closer_;
@@ -321,6 +343,10 @@ class AqtrakWalk : public Sandboxed {
 
   enum Kind { Menu, MenuOpenClose, Toolbar, LayerBox, VerticalBox, Click, Drag, Key, Move, Activate, Kinds };
 
+  Step menu(const char* command, walk::Answer answer, int file = 0) const {
+    return menu_road(window_.get(), command, answer, file, nullptr);
+  }
+
   void start() override {
     make_sandbox();
     aqtrak::MainState = aqtrak::MainWindowState{};
@@ -338,7 +364,7 @@ class AqtrakWalk : public Sandboxed {
     closer_.reset();
     platform::set_ui(nullptr);
     ui_.reset();
-    root_.reset();
+    leave_sandbox();
   }
 
   Step draw(std::mt19937& rng) const override {
@@ -579,16 +605,8 @@ class Aq5Walk : public Sandboxed {
 
   enum Kind { Menu, MenuOpenClose, Toolbar, LayerBox, Click, Drag, Key, Move, Activate, Kinds };
 
-  // The step that chooses the menu command named `command` as the window
-  // offers it now, its dialogs answered with `answer` and a file dialog with
-  // the file of `file` (queue_file): a walk's road written out step by step.
   Step menu(const char* command, walk::Answer answer, int file = 0) const {
-    auto roads = walk::menu_roads(window_.get());
-    std::erase_if(roads, [](const walk::MenuRoad& r) { return r.action->objectName() == "file_exit"; });
-    for (std::size_t i = 0; i < roads.size(); ++i)
-      if (roads[i].action->objectName() == command) return {Menu, int(i), int(answer), 0, file};
-    ADD_FAILURE() << command << " is not offered";
-    return {MenuOpenClose, 0, int(answer), 0, file};
+    return menu_road(window_.get(), command, answer, file, "file_exit");
   }
 
   void start() override {
@@ -606,7 +624,7 @@ class Aq5Walk : public Sandboxed {
     platform::set_ui(nullptr);
     ui_.reset();
     aq::CurrentModel = {};
-    root_.reset();
+    leave_sandbox();
   }
 
   Step draw(std::mt19937& rng) const override {
@@ -809,6 +827,20 @@ TEST_F(EventWalk, AqtrakStaysUsableThroughARandomWalkOfItsEvents) {
     AqtrakWalk subject(model);
     walk::walk(subject, walk::seed_or(kSuiteSeed), walk::steps_or(kSuiteSteps));
   }
+}
+
+// The road of seed 204, shortened: File > Open Model and File > Import
+// Model, both answered with a copy of the model file, which is no name
+// file. The import fails, and nothing is written into the program's
+// current folder (the layer colours of no model went to ".lyp" there).
+TEST_F(EventWalk, AqtrakFailedImportWritesNothingIntoTheCurrentFolder) {
+  AqtrakWalk w(models().files[0]);
+  w.start();
+  for (const char* command : {"file_open_model", "file_import_model"}) {
+    const std::string did = w.perform(w.menu(command, walk::Answer::Cancel, 1));
+    EXPECT_EQ(w.check(), "") << did;
+  }
+  w.stop();
 }
 
 // The road of seed 216, shortened: a new model (one layer), its mesh, the
