@@ -149,10 +149,10 @@ ModpathVersion version_of(const FlowFileRow& row) {
 // A MODPATH file list goes with its main data file, whole or not at all:
 // beside a main file this run wrote, or one the user kept by unticking its
 // row, the list is written; where the run made no main file (the data it
-// needs are missing, MODPATH was declined, a MOC3D run) an earlier run's
-// list and main file go, so that MODPATH finds no grid of an earlier model
-// beside this run's results. After a failed write nothing is touched:
-// MODFLOW is not started and the earlier files stay as they were.
+// needs are missing, MODPATH was declined, a MOC3D run, a write that
+// failed part way) an earlier run's list and main file go, so that MODPATH
+// finds neither a list naming no main file nor the grid of an earlier
+// model beside this run's results.
 void Settle_Modpath_Files(const FlowInput& in, ModpathVersion v, MainFile main, AsciiFileFlags& flags,
                           const std::function<bool(const WriteResult&)>& failed) {
   const fs::path list = in.folder / Modpath_List_Name(v), data = in.folder / Modpath_Main_Name(v);
@@ -160,12 +160,12 @@ void Settle_Modpath_Files(const FlowInput& in, ModpathVersion v, MainFile main, 
   if (main == MainFile::Kept && !fs::is_regular_file(data, ec)) main = MainFile::Left;
   if (main == MainFile::Written || main == MainFile::Kept) {
     failed(Write_Text_File(list, Modpath_List_Text(in, v)));
-  } else if (main == MainFile::Left) {
-    fs::remove(list, ec);
-    fs::remove(data, ec);
-    // The next run offers the main file for generation again.
-    flags.*(v == ModpathVersion::V1 ? &AsciiFileFlags::MPATH1 : &AsciiFileFlags::MPATH3) = 0;
+    return;
   }
+  for (const fs::path& file : {list, data})
+    if (fs::is_regular_file(file, ec)) fs::remove(file, ec);
+  // The next run offers the main file for generation again.
+  flags.*(v == ModpathVersion::V1 ? &AsciiFileFlags::MPATH1 : &AsciiFileFlags::MPATH3) = 0;
 }
 
 MenuView menus_of(const FlowInput& in) {

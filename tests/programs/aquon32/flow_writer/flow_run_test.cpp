@@ -228,6 +228,14 @@ TEST_F(FlowRun, AModpathListIsWrittenOnlyBesideItsMainFile) {
   EXPECT_TRUE(exists("mpath30"));
   EXPECT_FALSE(exists("main.dat"));
   EXPECT_FALSE(exists("pathfile")) << "a list naming a main file that is not there";
+
+  // A main file that cannot be written takes the earlier list with it.
+  fs::remove(f.dir.path() / "main30.dat");
+  fs::create_directories(f.dir.path() / "main30.dat");  // a folder in the file's place
+  load_all();
+  EXPECT_EQ(generate().failures.size(), 1u);
+  EXPECT_FALSE(exists("mpath30"));
+  EXPECT_TRUE(exists("pathfile"));
 }
 
 TEST_F(FlowRun, FileThatCannotBeWrittenKeepsItsFlagAndStopsTheRun) {
