@@ -199,8 +199,19 @@ static bool Finish_Interrupted_Change(const std::filesystem::path& base) {
   return true;
 }
 
+// A model file that is not there is named, and nothing is opened: a model
+// made anew from defaults would be written into a folder whose data files
+// may be those of another grid. False when it is missing.
+static bool Model_File_There(const std::string& path) {
+  if (platform::file_exists(path)) return true;
+  platform::ui().beep();
+  platform::ui().message_box({"Could not find " + path, kProgramTitle, platform::Icon::Critical});
+  return false;
+}
+
 void Open_Model(const std::string& path, const std::string& title, std::int16_t& ok) {
   if (Trimmed(path).empty()) return;
+  if (!Model_File_There(path)) return;
   Set_Identity(path, title);
   const std::filesystem::path base = Model_Base();
   if (!Finish_Interrupted_Change(base)) {
@@ -395,12 +406,7 @@ void Open_Recent_Model(int k) {
   if (k < 0 || k > 3) return;
   const std::string path = MainWindowSettings.RecentUsed[k].Tag;
   std::int16_t ok = 0;
-  if (platform::file_exists(path)) {
-    Open_Model(path, File_Name_Of(path), ok);
-  } else {
-    platform::ui().beep();
-    platform::ui().message_box({"Could not find " + path, kProgramTitle, platform::Icon::Critical});
-  }
+  Open_Model(path, File_Name_Of(path), ok);
   if (ok == -1) return;
   Drop_Recent_Entry(MainWindowSettings.RecentUsed, k);
   Recent_Changed();

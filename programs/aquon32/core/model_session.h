@@ -79,7 +79,9 @@ void Drop_Recent_Entry(RecentList& list, int k);
 bool Recent_Separator_Visible(const RecentList& list);
 
 // Opens the model at path (title: its file name). ok becomes -1 when it was
-// opened and is left unchanged otherwise. A model file refused by its version
+// opened and is left unchanged otherwise. A model file that does not exist is
+// named in a message ("Could not find " + path) and nothing is opened, read
+// or written; the model open before stays open. A model file refused by its version
 // or whose layer options cannot be read leaves no model open; the model
 // record is put back from the copy File > Open Model... took, when it took one.
 void Open_Model(const std::string& path, const std::string& title, std::int16_t& ok);

@@ -150,6 +150,35 @@ Moc3dListOptions moc3d_options(const MenuView& menus, bool moc3dMode) {
   return o;
 }
 
+// What a flow run did with a MODPATH main data file.
+enum class MainFile { Left, Written, Kept, Failed };
+
+ModpathVersion version_of(const FlowFileRow& row) {
+  return row.flag == &AsciiFileFlags::MPATH1 ? ModpathVersion::V1 : ModpathVersion::V3;
+}
+
+// A MODPATH file list goes with its main data file, whole or not at all:
+// beside a main file this run wrote, or one the user kept by unticking its
+// row, the list is written; where the run made no main file (the data it
+// needs are missing, MODPATH was declined, a MOC3D run, a write that
+// failed part way) an earlier run's list and main file go, so that MODPATH
+// finds neither a list naming no main file nor the grid of an earlier
+// model beside this run's results.
+void Settle_Modpath_Files(const FlowInput& in, ModpathVersion v, MainFile main, AsciiFileFlags& flags,
+                          const std::function<bool(const WriteResult&)>& failed) {
+  const fs::path list = in.folder / Modpath_List_Name(v), data = in.folder / Modpath_Main_Name(v);
+  std::error_code ec;
+  if (main == MainFile::Kept && !fs::is_regular_file(data, ec)) main = MainFile::Left;
+  if (main == MainFile::Written || main == MainFile::Kept) {
+    failed(Write_Text_File(list, Modpath_List_Text(in, v)));
+    return;
+  }
+  for (const fs::path& file : {list, data})
+    if (fs::is_regular_file(file, ec)) fs::remove(file, ec);
+  // The next run offers the main file for generation again.
+  flags.*(v == ModpathVersion::V1 ? &AsciiFileFlags::MPATH1 : &AsciiFileFlags::MPATH3) = 0;
+}
+
 MenuView menus_of(const FlowInput& in) {
   return Menu_View(in.model.Record.MenuState, in.NLAY(), in.model.OPTIONS.SIMULATION_MODE);
 }
@@ -208,6 +237,7 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
   WriterCall call{run, flags, {moc3d_options(menus, run.Moc3dMode != 0), tablePeriod}};
   run.InputFileCount = 0;
   bool eer_copied = false;
+  MainFile modpath_main[2] = {MainFile::Left, MainFile::Left};
   for (const FlowFileRow& row : Generation_Rows(menu, in.model.OPTIONS.SIMULATION_MODE, run.Moc3dMode != 0)) {
     if (is_modpath(row)) {
       if (!eer_copied) Copy_EER_Files(modflowProgram, in.folder);
@@ -216,17 +246,24 @@ GenerationOutcome Generate_Modflow_Files(const FlowInput& in, FlowRunState& run,
     }
     ++run.InputFileCount;
     if (run.InputFileCount > FlowRunState::kRows) break;
+    MainFile* main = is_modpath(row) ? &modpath_main[int(version_of(row))] : nullptr;
     if (run.InputFileTable[static_cast<std::size_t>(run.InputFileCount)].Generate != -1 &&
-        !Written_By_Another_Run(row, in.folder, in.model.OPTIONS.HDRY))
+        !Written_By_Another_Run(row, in.folder, in.model.OPTIONS.HDRY)) {
+      if (main) *main = MainFile::Kept;
       continue;
+    }
     const FileWriter* w = writer_of(row);
     if (!w) continue;
     // The stream writer clears its flag itself when the stream data do not
     // hold together, so the flag is set before it runs.
     flags.*(row.flag) = -1;
-    if (failed(w->write(in, call))) flags.*(row.flag) = 0;
+    const bool refused = failed(w->write(in, call));
+    if (refused) flags.*(row.flag) = 0;
+    if (main) *main = refused ? MainFile::Failed : MainFile::Written;
   }
   if (!eer_copied) Copy_EER_Files(modflowProgram, in.folder);
+  for (ModpathVersion v : {ModpathVersion::V1, ModpathVersion::V3})
+    Settle_Modpath_Files(in, v, modpath_main[int(v)], flags, failed);
 
   if (!outcome.failures.empty()) run.StartModflow = 0;
   if (!unshown.empty()) {

@@ -4,6 +4,7 @@
 #include "aquon32/core/menu_cells.h"
 #include "aquon32/core/number_forms.h"
 #include "aquon32/flow_writer/package_writers.h"
+#include "aquon32/flow_writer/run_files.h"
 #include "aquon32/flow_writer/run_state.h"
 #include "aquon32/results/dry_cells.h"
 
@@ -75,7 +76,7 @@ WriteResult write_main(const FlowInput& in, int RunMode, Version v) {
     if (ncbl > 0 && in.layers.LAYCON[static_cast<std::size_t>(k)] > 3) ++state.ProgressTotal;
   }
 
-  EngineFile file(in.folder / (v == Version::V1 ? "main.dat" : "main30.dat"));
+  EngineFile file(in.folder / Modpath_Main_Name(v == Version::V1 ? ModpathVersion::V1 : ModpathVersion::V3));
   if (!file.is_open()) return {false, file.error()};
   std::string& out = file.text();
 

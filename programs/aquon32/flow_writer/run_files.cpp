@@ -145,25 +145,28 @@ WriteResult Write_Name_Files(const FlowInput& in, const std::string& modflowVers
   // startit names the name file without a folder: MODFLOW runs in the model folder.
   WriteResult r = Write_Text_File(in.folder / "startit", name_file.filename().string() + kLineEnd);
   if (!r.ok) return r;
-  r = Write_Text_File(name_file, Name_File_Text(in, Name_Dialect(modflowVersion), moc3dMode));
-  if (!r.ok) return r;
+  return Write_Text_File(name_file, Name_File_Text(in, Name_Dialect(modflowVersion), moc3dMode));
+}
 
-  std::string path_list = "100  'main.dat'";
-  path_list += kLineEnd;
-  for (const NamePackage* p : {&kWel, &kDrn, &kRiv, &kEvt, &kGhb, &kRch})
-    if (listed(in, *p)) path_list += right(std::to_string(unit_of(in, *p)), 3) + "  '" + p->file + "'" + kLineEnd;
-  path_list += "-50  'budget.dat'";
-  path_list += kLineEnd;
-  path_list += "-52  'heads.dat'";
-  path_list += kLineEnd;
-  r = Write_Text_File(in.folder / "pathfile", path_list);
-  if (!r.ok) return r;
+std::string Modpath_List_Name(ModpathVersion v) { return v == ModpathVersion::V1 ? "pathfile" : "mpath30"; }
+std::string Modpath_Main_Name(ModpathVersion v) { return v == ModpathVersion::V1 ? "main.dat" : "main30.dat"; }
 
+std::string Modpath_List_Text(const FlowInput& in, ModpathVersion v) {
+  if (v == ModpathVersion::V1) {
+    std::string path_list = "100  '" + Modpath_Main_Name(v) + "'" + kLineEnd;
+    for (const NamePackage* p : {&kWel, &kDrn, &kRiv, &kEvt, &kGhb, &kRch})
+      if (listed(in, *p)) path_list += right(std::to_string(unit_of(in, *p)), 3) + "  '" + p->file + "'" + kLineEnd;
+    path_list += "-50  'budget.dat'";
+    path_list += kLineEnd;
+    path_list += "-52  'heads.dat'";
+    path_list += kLineEnd;
+    return path_list;
+  }
   std::string mpath30;
   auto entry = [&](const std::string& keyword, int unit, const std::string& file) {
     mpath30 += right(keyword, 16) + right(std::to_string(unit), 5) + " " + file + kLineEnd;
   };
-  entry("MAIN", 300, "main30.dat");
+  entry("MAIN", 300, Modpath_Main_Name(v));
   entry("HEAD(BINARY)", 301, "heads.dat");
   entry("BUDGET", 302, "budget.dat");
   entry("ENDPOINT", 303, "endpoint");
@@ -175,7 +178,7 @@ WriteResult Write_Name_Files(const FlowInput& in, const std::string& modflowVers
     keyword.erase(keyword.find_last_not_of(' ') + 1);
     entry(keyword, unit_of(in, *p), p->file);
   }
-  return Write_Text_File(in.folder / "mpath30", mpath30);
+  return mpath30;
 }
 
 WriteResult Write_Text_File(const fs::path& path, const std::string& text) {

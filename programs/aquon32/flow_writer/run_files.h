@@ -17,10 +17,18 @@ namespace aq {
 enum class NameDialect { KeywordWithLink, Keyword, UnitAndFile, Density, FileList };
 NameDialect Name_Dialect(const std::string& modflowVersion);
 
-// Replaces "startit", <model base>.nam, "pathfile" and "mpath30" in the model
-// folder. Stops at the first file that cannot be written and says which.
+// Replaces "startit" and <model base>.nam in the model folder. Stops at the
+// first file that cannot be written and says which.
 WriteResult Write_Name_Files(const FlowInput& in, const std::string& modflowVersion,
                              bool moc3dMode);
+
+// The MODPATH file lists: "pathfile" of MODPATH 1.x, which names "main.dat",
+// and "mpath30" of MODPATH 3.x, which names "main30.dat". A list is written
+// only beside its main data file (Settle_Modpath_Files), never alone.
+enum class ModpathVersion { V1, V3 };
+std::string Modpath_List_Name(ModpathVersion v);
+std::string Modpath_Main_Name(ModpathVersion v);
+std::string Modpath_List_Text(const FlowInput& in, ModpathVersion v);
 
 // The name file alone, as text.
 std::string Name_File_Text(const FlowInput& in, NameDialect dialect, bool moc3dMode);

@@ -245,9 +245,11 @@ void run_water_budget() {
   // A flow run whose output control saves no cell-by-cell flows leaves the
   // budget file empty (a run still writing it holds the lock above): the
   // engine would find no record in it.
-  if (fs::file_size(Find_Result_File(folder, "budget.dat"), ec) == 0 && !ec) {
-    refuse("The file " + shown_folder +
-           "BUDGET.DAT holds no cell-by-cell flow terms: the flow simulation saved none. Prior to calculating "
+  const fs::path budget = Find_Result_File(folder, "budget.dat");
+  if (fs::file_size(budget, ec) == 0 && !ec) {
+    // Named as it is spelt in the folder.
+    refuse("The file " + shown_folder + budget.filename().string() +
+           " holds no cell-by-cell flow terms: the flow simulation saved none. Prior to calculating "
            "water budget, check the output term 'Cell-by-cell flow terms' in the Modflow Output Control dialog box "
            "(Models > MODFLOW > Output Control) and run the flow simulation with the Modflow program again.");
     return;

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 
@@ -165,6 +166,11 @@ class Sandboxed : public walk::Subject {
     work_ = root_->path() / "work";
     folder_ = work_ / "model";
     copy_folder(source_.parent_path(), folder_);
+    // The program's current folder lies in the sandbox too: a file written
+    // there (a path without its folder) is a change outside the model's.
+    fs::create_directories(work_ / "current");
+    previous_folder_ = fs::current_path();
+    fs::current_path(work_ / "current");
     model_ = folder_ / source_.filename();
     fs::copy_file(model_, folder_ / "copy.aq5");
     fs::create_directories(work_ / "neighbour");
@@ -179,6 +185,23 @@ class Sandboxed : public walk::Subject {
     closer_ = std::make_unique<walk::ModalCloser>();
   }
   void take_outside_snapshot() { outside_ = walk::snapshot(work_, {folder_}); }
+  void leave_sandbox() {
+    if (!previous_folder_.empty()) fs::current_path(previous_folder_);
+    root_.reset();
+  }
+  // The step of a subject's kind 0 (a menu command) that chooses the command
+  // named `command` as the window offers it now, its dialogs answered with
+  // `answer` and a file dialog with the file of `file` (queue_file); the
+  // walk's own steps leave out `left_out`. A walk's road written out step
+  // by step.
+  static Step menu_road(QMainWindow* w, const char* command, walk::Answer answer, int file, const char* left_out) {
+    auto roads = walk::menu_roads(w);
+    std::erase_if(roads, [&](const walk::MenuRoad& r) { return left_out && r.action->objectName() == left_out; });
+    for (std::size_t i = 0; i < roads.size(); ++i)
+      if (roads[i].action->objectName() == command) return {0, int(i), int(answer), 0, file};
+    ADD_FAILURE() << command << " is not offered";
+    return {1, 0, int(answer), 0, file};
+  }
   // The file a file dialog of a menu command is answered with, if any: a
   // copy of the model file or a new file, both in the model's folder (a
   // save dialog answered with the model file itself would, after Yes to
@@ -285,7 +308,7 @@ class Sandboxed : public walk::Subject {
     return out;
   }
 
-  fs::path source_, work_, folder_, model_, engine_;
+  fs::path source_, work_, folder_, model_, engine_, previous_folder_;
   std::unique_ptr<aq_test::TempDir> root_;
   std::unique_ptr<platform::ScriptedUi> ui_;
   std::unique_ptr<walk::ModalCloser> closer_;
@@ -320,6 +343,10 @@ class AqtrakWalk : public Sandboxed {
 
   enum Kind { Menu, MenuOpenClose, Toolbar, LayerBox, VerticalBox, Click, Drag, Key, Move, Activate, Kinds };
 
+  Step menu(const char* command, walk::Answer answer, int file = 0) const {
+    return menu_road(window_.get(), command, answer, file, nullptr);
+  }
+
   void start() override {
     make_sandbox();
     aqtrak::MainState = aqtrak::MainWindowState{};
@@ -337,7 +364,7 @@ class AqtrakWalk : public Sandboxed {
     closer_.reset();
     platform::set_ui(nullptr);
     ui_.reset();
-    root_.reset();
+    leave_sandbox();
   }
 
   Step draw(std::mt19937& rng) const override {
@@ -578,6 +605,10 @@ class Aq5Walk : public Sandboxed {
 
   enum Kind { Menu, MenuOpenClose, Toolbar, LayerBox, Click, Drag, Key, Move, Activate, Kinds };
 
+  Step menu(const char* command, walk::Answer answer, int file = 0) const {
+    return menu_road(window_.get(), command, answer, file, "file_exit");
+  }
+
   void start() override {
     make_sandbox();
     aq::CurrentModel = {};
@@ -593,7 +624,7 @@ class Aq5Walk : public Sandboxed {
     platform::set_ui(nullptr);
     ui_.reset();
     aq::CurrentModel = {};
-    root_.reset();
+    leave_sandbox();
   }
 
   Step draw(std::mt19937& rng) const override {
@@ -642,8 +673,10 @@ class Aq5Walk : public Sandboxed {
         walk::type(&w, QString::fromStdString(value));
         walk::key(&w, Qt::Key_Return);
         std::string said = "layer box: a click in it, \"" + value + "\" typed, Enter" + answered;
-        const double v = std::atof(value.c_str());
-        if (v < 0.5 || v > nlay + 0.5 || value == "x") {
+        // aq5 takes the nearest layer, halves to the even one: "1.5" is
+        // layer 2, which a one-layer model refuses.
+        const double layer = std::nearbyint(std::atof(value.c_str()));
+        if (layer < 1 || layer > nlay || value == "x") {
           walk::key(&w, Qt::Key_A, Qt::ControlModifier);
           walk::type(&w, "1");
           walk::key(&w, Qt::Key_Return);
@@ -794,6 +827,45 @@ TEST_F(EventWalk, AqtrakStaysUsableThroughARandomWalkOfItsEvents) {
     AqtrakWalk subject(model);
     walk::walk(subject, walk::seed_or(kSuiteSeed), walk::steps_or(kSuiteSteps));
   }
+}
+
+// The road of seed 204, shortened: File > Open Model and File > Import
+// Model, both answered with a copy of the model file, which is no name
+// file. The import fails, and nothing is written into the program's
+// current folder (the layer colours of no model went to ".lyp" there).
+TEST_F(EventWalk, AqtrakFailedImportWritesNothingIntoTheCurrentFolder) {
+  AqtrakWalk w(models().files[0]);
+  w.start();
+  for (const char* command : {"file_open_model", "file_import_model"}) {
+    const std::string did = w.perform(w.menu(command, walk::Answer::Cancel, 1));
+    EXPECT_EQ(w.check(), "") << did;
+  }
+  w.stop();
+}
+
+// The road of seed 216, shortened: a new model (one layer), its mesh, the
+// activation taken away and given back, and "1.5" in the layer box. aq5 rounds halves to the even layer, 2, which the
+// model does not have: the box beeps and keeps the focus (the read-out then
+// rests), and the walk puts it right with "1" as for every refused number.
+TEST_F(EventWalk, Aq5LayerBoxRefusesAHalfThatRoundsBeyondTheLastLayer) {
+  Aq5Walk w(models().files[1]);
+  w.start();
+  auto step = [&](const Step& s) {
+    const std::string did = w.perform(s);
+    EXPECT_EQ(w.check(), "") << did;
+    return did;
+  };
+  step(w.menu("file_new_model", walk::Answer::Ok, 3));
+  step(w.menu("grid_mesh_size", walk::Answer::Ok));
+  ASSERT_EQ(aq::Model.Record.NLAY, 1);
+  ASSERT_EQ(aq::Editor.EditorMode, 0);
+  // The box's focus events come only to the active window.
+  step({Aq5Walk::Activate, 0, 0, 0, 0});
+  const std::string did = step({Aq5Walk::LayerBox, 5, int(walk::Answer::Esc), 0, 0});
+  EXPECT_NE(did.find("\"1.5\" typed, Enter"), std::string::npos) << did;
+  EXPECT_NE(did.find("refused, then \"1\" and Enter"), std::string::npos) << did;
+  EXPECT_EQ(aq::Editor.CurrentLayer, 1);
+  w.stop();
 }
 
 TEST_F(EventWalk, Aq5StaysUsableThroughARandomWalkOfItsEvents) {

@@ -24,7 +24,11 @@ void Load_Layer_Colors(TrackModel& m) {
   const int nlay = m.NLAY();
   m.LayerColors.assign(std::size_t(nlay + 1), 0);
   m.LayerColorTails.assign(std::size_t(nlay + 1), {});
-  std::ifstream in(Layer_Color_Path(m), std::ios::binary);
+  // Without an open model (a failed import) there is no colour file: a
+  // base of nothing would name ".lyp" in the current folder.
+  const bool model_open = !m.OpenModelPath.empty();
+  std::ifstream in;
+  if (model_open) in.open(Layer_Color_Path(m), std::ios::binary);
   if (in) {
     // A file shorter than the table (the model gained layers) leaves the
     // layers past its end at zero.
@@ -42,10 +46,11 @@ void Load_Layer_Colors(TrackModel& m) {
   m.UseLayerColors = false;
   const int step = int(std::nearbyint(255.0 / nlay));
   for (int k = 1; k <= nlay; ++k) m.LayerColors[std::size_t(k)] = 65536 * std::min(255, k * step);
-  Save_Layer_Colors(m);
+  if (model_open) Save_Layer_Colors(m);
 }
 
 bool Save_Layer_Colors(const TrackModel& m) {
+  if (m.OpenModelPath.empty()) return false;
   std::ofstream out(Layer_Color_Path(m), std::ios::binary | std::ios::trunc);
   if (!out) return false;
   put16(out, m.UseLayerColors ? 1 : 0);

@@ -14,7 +14,7 @@ std::filesystem::path Layer_Color_Path(const TrackModel& model);
 // Reads the file of the open model; without one, layer colours are off and
 // the layers get a ramp of blues from the top down, which is written.
 void Load_Layer_Colors(TrackModel& model);
-// Writes the file; false when it cannot be written.
+// Writes the file; false when it cannot be written or no model is open.
 bool Save_Layer_Colors(const TrackModel& model);
 
 }  // namespace aqtrak

@@ -172,10 +172,13 @@ OneValue::OneValue(QWidget* parent, CheckFunction check) : QDialog(parent), chec
   layout->addWidget(command1_[0], 1, 0);
   layout->addWidget(command1_[1], 1, 1);
   connect(command1_[0], &QPushButton::clicked, this, [this] { ok(); });
-  connect(command1_[1], &QPushButton::clicked, this, [this] {
-    OneValueState.OneValueCancelled = -1;
-    reject();
-  });
+  connect(command1_[1], &QPushButton::clicked, this, &OneValue::reject);
+}
+
+void OneValue::reject() {
+  // Cancel, Esc and the window's close button end the box alike.
+  OneValueState.OneValueCancelled = -1;
+  QDialog::reject();
 }
 
 void OneValue::ok() {

@@ -75,6 +75,8 @@ class OneValue : public QDialog {
   QLabel* Label1() const { return label1_; }
   QLineEdit* Text1() const { return text1_; }
   QPushButton* Command1(int i) const { return command1_.at(i); }
+  // Cancel, Esc and the window's close button: cancelled.
+  void reject() override;
 
  private:
   void ok();

@@ -372,10 +372,13 @@ void Environment_options::ok() {
   accept();
 }
 
-void Environment_options::cancel() {
+void Environment_options::cancel() { reject(); }
+
+void Environment_options::reject() {
+  // Cancel, Esc and the window's close button end the dialog alike.
   Dialogs.DialogCancelled = -1;
   Sheet.ExtentChanged = 0;
-  reject();
+  QDialog::reject();
 }
 
 void Environment_options::showEvent(QShowEvent* event) {

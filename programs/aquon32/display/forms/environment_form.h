@@ -52,6 +52,8 @@ class Environment_options final : public QDialog {
 
   void ok();
   void cancel();
+  // Cancel, Esc and the window's close button: cancelled, the extent unchanged.
+  void reject() override;
   // Header actions of the contour-level grid, by column.
   void level_header(int column);
 

@@ -70,10 +70,7 @@ void FlowForm::add_buttons(QBoxLayout* parent, const char* help_name, const char
   row->addWidget(help);
   parent->addLayout(row);
   connect(ok_button_, &QPushButton::clicked, this, [this] { ok(); });
-  connect(cancel, &QPushButton::clicked, this, [this] {
-    if (flag_) *flag_ = -1;
-    reject();
-  });
+  connect(cancel, &QPushButton::clicked, this, &FlowForm::reject);
   connect(help, &QPushButton::clicked, this, [this] { Show_Dialog_Help(help_context_); });
 }
 
@@ -86,6 +83,12 @@ void FlowForm::showEvent(QShowEvent* event) {
   if (centred_) return;
   centred_ = true;
   platform::Center_Window(this);
+}
+
+void FlowForm::reject() {
+  // Cancel, Esc and the window's close button end the dialog alike.
+  if (flag_) *flag_ = -1;
+  QDialog::reject();
 }
 
 void FlowForm::confirm() {

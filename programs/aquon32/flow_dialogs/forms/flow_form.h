@@ -33,6 +33,10 @@ class FlowForm : public QDialog {
   // The texts of the dialog's numbered boxes.
   std::string text_of(int field) const;
 
+  // Cancel, Esc and the window's close button: the flag to -1 (when kept)
+  // and the dialog closed.
+  void reject() override;
+
  protected:
   // A box named `name` with its label in a form layout; registered as the
   // next numbered field.

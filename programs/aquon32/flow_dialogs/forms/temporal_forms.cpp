@@ -108,10 +108,7 @@ Transient_data::Transient_data(QWidget* parent) : QDialog(parent) {
     Temporal_Leave();
     accept();
   });
-  connect(cancel, &QPushButton::clicked, this, [this] {
-    Temporal_Cancel();
-    reject();
-  });
+  connect(cancel, &QPushButton::clicked, this, [this] { this->cancel(); });
   connect(help, &QPushButton::clicked, this, [] { Show_Dialog_Help(kTemporalDataHelp); });
 }
 
@@ -140,7 +137,19 @@ void Transient_data::fill_table() {
   }
 }
 
+void Transient_data::cancel() {
+  Temporal_Cancel();
+  reject();
+}
+
 void Transient_data::keyPressEvent(QKeyEvent* event) {
+  // Esc is Cancel: back to the editor with the marks as they were. The
+  // dialog's own Esc would only close it, leaving the choice at "not yet",
+  // which Leave Editor takes for going on to save.
+  if (event->matches(QKeySequence::Cancel)) {
+    cancel();
+    return;
+  }
   // In the Use column the space bar switches the mark; other keys beep
   // (navigation keys move the current row as the table does).
   if (table_->hasFocus() && table_->currentColumn() == 2 && event->key() != Qt::Key_Up &&

@@ -44,6 +44,8 @@ class Transient_data : public QDialog {
 
  private:
   void fill_table();
+  // Cancel, by its button or Esc: the choice 3, the period maps not written.
+  void cancel();
   QTableWidget* table_ = nullptr;
   bool centred_ = false;
 };

@@ -720,21 +720,25 @@ TEST_F(RunRoads, AWaterBudgetWithoutCellByCellFlowsIsRefusedBeforeTheEngine) {
         started.push_back(batch.filename().string());
         return true;
       });
-  std::ofstream(folder / "budget.dat", std::ios::binary).close();
-  const Outcome empty = run("run_water_budget");
-  EXPECT_TRUE(empty.dialogs.empty()) << empty.said();
-  EXPECT_TRUE(empty.started.empty());
   std::string shown = folder.string();
   if (shown.back() != '/') shown += '/';
-  EXPECT_EQ(empty.messages,
-            std::vector<std::string>{
-                "The file " + shown +
-                "BUDGET.DAT holds no cell-by-cell flow terms: the flow simulation saved none. Prior to calculating "
-                "water budget, check the output term 'Cell-by-cell flow terms' in the Modflow Output Control dialog "
-                "box (Models > MODFLOW > Output Control) and run the flow simulation with the Modflow program "
-                "again."});
-  for (const char* file : {"WBLZONE.DAT", "WBLFILE", "AQUBL.BAT", "WATERBDG.DAT"})
-    EXPECT_FALSE(fs::exists(folder / file)) << file;
+  // The message names the file as it is spelt in the folder.
+  for (const char* spelt : {"budget.dat", "Budget.Dat"}) {
+    std::ofstream(folder / spelt, std::ios::binary).close();
+    const Outcome empty = run("run_water_budget");
+    EXPECT_TRUE(empty.dialogs.empty()) << empty.said();
+    EXPECT_TRUE(empty.started.empty());
+    EXPECT_EQ(empty.messages,
+              std::vector<std::string>{
+                  "The file " + shown + spelt +
+                  " holds no cell-by-cell flow terms: the flow simulation saved none. Prior to calculating "
+                  "water budget, check the output term 'Cell-by-cell flow terms' in the Modflow Output Control "
+                  "dialog box (Models > MODFLOW > Output Control) and run the flow simulation with the Modflow "
+                  "program again."});
+    for (const char* file : {"WBLZONE.DAT", "WBLFILE", "AQUBL.BAT", "WATERBDG.DAT"})
+      EXPECT_FALSE(fs::exists(folder / file)) << file;
+    fs::remove(folder / spelt);
+  }
 
   // MODFLOW-96 writes its budget records between record markers.
   aqtest::Write_Budget_File(folder / "budget.dat", 1, {3, 2, 1}, {{1, 1}}, {"FLOW RIGHT FACE "},

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "aquon32/app/startup.h"
 #include "aquon32/core/edit_session.h"
@@ -71,6 +72,64 @@ TEST_F(StartupTest, OtherCommandLinesOpenNothing) {
   auto quiet = aq::Main("", options_);
   EXPECT_EQ(ui_.beeps(), 1);
   EXPECT_TRUE(ui_.logged(platform::UiRecord::Kind::Message).empty());
+}
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::string> folder_bytes(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  return out;
+}
+
+// A model file that was removed while its data files stayed, picked from
+// the recent files or named on the command line: it is named, nothing is
+// opened, and nothing is written into its folder, also when the program
+// ends (a model made anew from defaults would sit beside data files of
+// another grid).
+TEST_F(StartupTest, AMissingModelFileIsNamedAndItsFolderLeftAsItIs) {
+  const std::filesystem::path model = dir_.path() / "demo" / "DEMO.aq5";
+  // The program ends by its window's close, which saves what File > Exit
+  // saves (File > Exit would end the running event loops of later tests).
+  auto end_program = [](std::unique_ptr<aq::aquon>& window) {
+    window->close();
+    window.reset();
+    aq::CurrentModel = {};  // the next start is a program started afresh
+  };
+  auto window = aq::Main(model.string(), options_);  // into the recent files
+  end_program(window);
+
+  // File > the recent entry, its model file removed while the program runs.
+  window = aq::Main("", options_);
+  QAction* recent = window->command("RecentUsed_0");
+  ASSERT_TRUE(recent && recent->isVisible());
+  EXPECT_NE(recent->text().toStdString().find("DEMO.aq5"), std::string::npos);
+  std::filesystem::remove(model);
+  const auto before = folder_bytes(dir_.path() / "demo");
+  ui_.clear_log();
+  recent->trigger();
+  auto shown = ui_.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Could not find " + model.string());
+  EXPECT_FALSE(aq::CurrentModel.open());
+  EXPECT_FALSE(window->command("RecentUsed_0")->isVisible());
+  end_program(window);
+  EXPECT_EQ(folder_bytes(dir_.path() / "demo"), before);
+
+  // The command line.
+  ui_.clear_log();
+  window = aq::Main(model.string(), options_);
+  shown = ui_.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Could not find " + model.string());
+  EXPECT_EQ(ui_.beeps(), 1);
+  EXPECT_FALSE(aq::CurrentModel.open());
+  EXPECT_EQ(window->windowTitle(), "Aquiverse");
+  end_program(window);
+  EXPECT_EQ(folder_bytes(dir_.path() / "demo"), before);
 }
 
 TEST_F(StartupTest, RunCommandsAreReachedFromTheMenus) {

@@ -179,25 +179,63 @@ TEST_F(FlowRun, SteadyModelSkipsInterbedAndSpecifiedHeadWithoutARow) {
   EXPECT_EQ(flags.MPATH1, -1);
 }
 
+// Without the MODPATH files a run writes neither list nor main file, and the
+// pair an earlier run left goes too: MODPATH would otherwise read an earlier
+// model's grid beside this run's heads, or a list naming no main file.
 TEST_F(FlowRun, ModpathFilesOnlyWithTheirDataAndWithoutNoModpath) {
   struct Case {
     const char* name;
-    bool noModpath, porosity;
-  } cases[] = {{"NO_MODPATH_ANYWAY", true, true}, {"porosity missing", false, false}};
+    bool noModpath, porosity, top;
+  } cases[] = {{"NO_MODPATH_ANYWAY", true, true, true},
+               {"porosity missing", false, false, true},
+               {"tops missing", false, true, false}};
   for (const auto& c : cases) {
     f.model.OPTIONS.NO_MODPATH_ANYWAY = c.noModpath ? -1 : 0;
     f.model.Record.MenuState(cells::Porosity.i, cells::Porosity.j) = c.porosity ? 2 : 0;
-    fs::remove(f.dir.path() / "main.dat");
-    fs::remove(f.dir.path() / "main30.dat");
+    f.model.Record.MenuState(cells::Top.i, cells::Top.j) = c.top ? 2 : 0;
+    for (const char* earlier : {"main.dat", "main30.dat", "pathfile", "mpath30"})
+      std::ofstream(f.dir.path() / earlier) << "an earlier run's\r\n";
     flags = aq::AsciiFileFlags{};
+    flags.MPATH1 = flags.MPATH3 = -1;
     load_all();
     generate();
-    EXPECT_FALSE(exists("main.dat")) << c.name;
-    EXPECT_FALSE(exists("main30.dat")) << c.name;
+    for (const char* gone : {"main.dat", "main30.dat", "pathfile", "mpath30"})
+      EXPECT_FALSE(exists(gone)) << c.name << ": " << gone;
     EXPECT_EQ(flags.MPATH1, 0) << c.name;
+    EXPECT_EQ(flags.MPATH3, 0) << c.name;
     EXPECT_EQ(flags.PCG2, -1) << c.name;
     EXPECT_EQ(run.InputFileCount, 5) << c.name;
   }
+}
+
+// Each MODPATH list is written beside its main file: one this run wrote, or
+// one the user kept by leaving its row unticked; a kept main file that is
+// not there takes its list with it.
+TEST_F(FlowRun, AModpathListIsWrittenOnlyBesideItsMainFile) {
+  load_all();
+  generate();
+  for (const char* file : {"main.dat", "main30.dat", "pathfile", "mpath30"}) EXPECT_TRUE(exists(file)) << file;
+  EXPECT_EQ(read(f.dir.path() / "mpath30").substr(0, 34), "            MAIN  300 main30.dat\r\n");
+
+  std::ofstream(f.dir.path() / "main30.dat") << "kept\r\n";
+  fs::remove(f.dir.path() / "main.dat");
+  fs::remove(f.dir.path() / "mpath30");
+  load_all();
+  run.InputFileTable[6].Generate = 0;  // MAIN.DAT
+  run.InputFileTable[7].Generate = 0;  // MAIN30.DAT
+  generate();
+  EXPECT_EQ(read(f.dir.path() / "main30.dat"), "kept\r\n");
+  EXPECT_TRUE(exists("mpath30"));
+  EXPECT_FALSE(exists("main.dat"));
+  EXPECT_FALSE(exists("pathfile")) << "a list naming a main file that is not there";
+
+  // A main file that cannot be written takes the earlier list with it.
+  fs::remove(f.dir.path() / "main30.dat");
+  fs::create_directories(f.dir.path() / "main30.dat");  // a folder in the file's place
+  load_all();
+  EXPECT_EQ(generate().failures.size(), 1u);
+  EXPECT_FALSE(exists("mpath30"));
+  EXPECT_TRUE(exists("pathfile"));
 }
 
 TEST_F(FlowRun, FileThatCannotBeWrittenKeepsItsFlagAndStopsTheRun) {

@@ -109,8 +109,12 @@ TEST(NameFiles, ResponseFileAndModpathLists) {
   ASSERT_TRUE(aq::Write_Name_Files(f.input(), "MODFLOW96", false).ok);
   EXPECT_EQ(f.file("startit"), "model.nam\r\n");
   EXPECT_TRUE(std::filesystem::exists(f.dir.path() / "model.nam"));
-  EXPECT_EQ(f.file("pathfile"), "100  'main.dat'\r\n 12  'wel.dat'\r\n-50  'budget.dat'\r\n-52  'heads.dat'\r\n");
-  EXPECT_EQ(f.file("mpath30"),
+  // The MODPATH lists are written with their main files, not here.
+  EXPECT_FALSE(std::filesystem::exists(f.dir.path() / "pathfile"));
+  EXPECT_FALSE(std::filesystem::exists(f.dir.path() / "mpath30"));
+  EXPECT_EQ(aq::Modpath_List_Text(f.input(), aq::ModpathVersion::V1),
+            "100  'main.dat'\r\n 12  'wel.dat'\r\n-50  'budget.dat'\r\n-52  'heads.dat'\r\n");
+  EXPECT_EQ(aq::Modpath_List_Text(f.input(), aq::ModpathVersion::V3),
             "            MAIN  300 main30.dat\r\n"
             "    HEAD(BINARY)  301 heads.dat\r\n"
             "          BUDGET  302 budget.dat\r\n"
