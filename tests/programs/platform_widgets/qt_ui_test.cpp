@@ -103,13 +103,9 @@ TEST(QtFileDialog, IsSetUpFromTheRequest) {
   EXPECT_EQ(save.fileMode(), QFileDialog::AnyFile);
   EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
   EXPECT_EQ(chosen_filter_index(save), 1);
-  // A save dialog asks before it replaces a file, unless its caller asks
-  // in its own words.
-  EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
-  r.overwritePrompt = false;
-  QFileDialog silent;
-  configure_file_dialog(silent, r, true);
-  EXPECT_TRUE(silent.testOption(QFileDialog::DontConfirmOverwrite));
+  // Qt's dialog never asks about an existing file itself: the question
+  // comes after the caller's check of the name, or from the caller.
+  EXPECT_TRUE(save.testOption(QFileDialog::DontConfirmOverwrite));
 }
 
 TEST(QtFileDialog, TheSizeTypeAndDateColumnsAreSeenWhole) {

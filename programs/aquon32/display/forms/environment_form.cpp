@@ -30,6 +30,7 @@
 #include "aquon32/flow_dialogs/forms/grid_table.h"
 #include "aquon32/worksheet/editor_session.h"
 #include "aquon32/worksheet/worksheet_state.h"
+#include "aquon32/core/model_session.h"
 #include "platform/help.h"
 #include "platform/ui.h"
 #include "platform_widgets/center_window.h"
@@ -254,6 +255,7 @@ void Environment_options::save_levels() {
   r.filter = kContourFilter;
   r.folder = CurrentModel.ModelFolder;
   r.pathMustExist = true;
+  r.refuse = Model_File_Guard(CurrentModel.ModelIniPath, r.title);
   const auto chosen = platform::ui().save_file_dialog(r);
   if (!chosen) return;
   const std::string problem = Write_Contour_File(chosen->path, Contours.ContourLevelTable);

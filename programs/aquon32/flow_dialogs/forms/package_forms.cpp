@@ -21,6 +21,7 @@
 #include "aquon32/core/model_settings.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_dialogs/forms/grid_table.h"
+#include "aquon32/core/model_session.h"
 #include "platform/events.h"
 
 namespace aq::forms {
@@ -557,6 +558,7 @@ void ReservoirStageTimeTable::save_file() {
   request.filter = "Stage-Time Files (*.RES)|*.RES";
   request.defaultExt = "RES";
   request.overwritePrompt = true;
+  request.refuse = Model_File_Guard(CurrentModel.ModelIniPath, request.title);
   const auto choice = platform::ui().save_file_dialog(request);
   if (!choice) return;
   std::string error;

@@ -14,6 +14,7 @@
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_dialogs/layer_type_dialog.h"
+#include "aquon32/core/model_session.h"
 #include "platform/events.h"
 #include "platform_widgets/fit_to_text.h"
 
@@ -219,6 +220,7 @@ void Temporal_Discretization::save_table() {
   request.filter = "Time Parameter Files (*.TPR)|*.TPR";
   request.defaultExt = "TPR";
   request.overwritePrompt = true;
+  request.refuse = Model_File_Guard(CurrentModel.ModelIniPath, request.title);
   const auto choice = platform::ui().save_file_dialog(request);
   if (!choice) return;
   std::string problem;
