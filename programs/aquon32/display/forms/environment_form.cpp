@@ -1,3 +1,4 @@
+#include "aquon32/core/model_session.h"
 #include "aquon32/display/forms/environment_form.h"
 
 #include <QCheckBox>
@@ -30,7 +31,6 @@
 #include "aquon32/flow_dialogs/forms/grid_table.h"
 #include "aquon32/worksheet/editor_session.h"
 #include "aquon32/worksheet/worksheet_state.h"
-#include "aquon32/core/model_session.h"
 #include "platform/help.h"
 #include "platform/ui.h"
 #include "platform_widgets/center_window.h"

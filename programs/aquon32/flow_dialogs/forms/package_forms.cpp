@@ -1,3 +1,4 @@
+#include "aquon32/core/model_session.h"
 #include "aquon32/flow_dialogs/forms/package_forms.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include "aquon32/core/model_settings.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_dialogs/forms/grid_table.h"
-#include "aquon32/core/model_session.h"
 #include "platform/events.h"
 
 namespace aq::forms {

@@ -1,3 +1,4 @@
+#include "aquon32/core/model_session.h"
 #include "aquon32/flow_dialogs/forms/table_forms.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include "aquon32/core/model_identity.h"
 #include "aquon32/core/program_identity.h"
 #include "aquon32/flow_dialogs/layer_type_dialog.h"
-#include "aquon32/core/model_session.h"
 #include "platform/events.h"
 #include "platform_widgets/fit_to_text.h"
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "aquon32/core/model_identity.h"
-#include "aquon32/core/program_identity.h"
 #include "aquon32/core/model_session.h"
+#include "aquon32/core/program_identity.h"
 
 namespace aq::forms {
 
