@@ -270,9 +270,11 @@ InterruptedReplacement finish(const Record& r, const fs::path& staging, const fs
       happened + (r.note.empty() ? "; it has now been completed." : "It has now been completed.");
   if (err == 0) return {completed};
   remember_report(identity);
-  return {completed + " Its records " + staging.filename().string() + " and " + commit.filename().string() +
-          " could not be removed (" + reason_of(err) +
-          "); they go at the first opening where the model's folder can be written, and until then this is not "
+  std::error_code ec;
+  const bool both = fs::exists(fs::symlink_status(staging, ec));
+  return {completed + (both ? " Its records " + staging.filename().string() + " and " : " Its record ") +
+          commit.filename().string() + " could not be removed (" + reason_of(err) + (both ? "); they go" : "); it goes") +
+          " at the first opening where the model's folder can be written, and until then this is not "
           "said again."};
 }
 

@@ -261,6 +261,16 @@ TEST_F(InterruptedRecord, RecordsThatCannotBeRemovedAreReportedOnce) {
   EXPECT_TRUE(done.openable);
   EXPECT_EQ(done.message, "");
   EXPECT_EQ(test::folder_files(own).size(), 2u);
+
+  // Cut after the staging record went: the record that stays is named.
+  write_text(Commit_Record_Path(folder_.base()), header + "Model1.xy\nModel1.aq5\nEND\n");
+  test::set_folder_writable(own, false);
+  const std::string seen = open_read_only();
+  test::set_folder_writable(own, true);
+  EXPECT_NE(seen.find("; it has now been completed. Its record Model1.commit~ could not be removed (Permission "
+                      "denied); it goes at the first opening"),
+            std::string::npos)
+      << seen;
 }
 
 // What a replacement is given to write is a plain file of the model's own
