@@ -88,6 +88,7 @@ std::optional<FileChoice> ScriptedUi::file_dialog(const FileDialogRequest& reque
       }
       continue;
     }
+    if (check == FileCheck::Refused) continue;  // the caller said why
     UiRecord refused;
     refused.kind = UiRecord::Kind::Refused;
     refused.title = request.title;

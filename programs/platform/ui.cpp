@@ -111,6 +111,7 @@ FileCheck check_file_choice(const FileDialogRequest& request, const fs::path& ch
       !fs::is_directory(folder, ec))
     return FileCheck::FolderMissing;
   if (request.fileMustExist && !file_exists(chosen)) return FileCheck::FileMissing;
+  if (saving && request.refuse && request.refuse(chosen)) return FileCheck::Refused;
   if (saving && request.overwritePrompt && fs::exists(chosen, ec)) return FileCheck::AskOverwrite;
   return FileCheck::Accept;
 }

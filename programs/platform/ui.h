@@ -6,6 +6,7 @@
 // Texts are Windows-1252 bytes; paths are file system paths.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ struct FileDialogRequest {
   // whose caller asks in its own words, or that names no file to replace,
   // turns the question off.
   bool overwritePrompt = true;
+  // A save dialog's check of the name chosen, before any question: true
+  // when the caller refuses it (and has said why); the dialog then stays
+  // open for another name.
+  std::function<bool(const std::filesystem::path&)> refuse;
 };
 
 // The path is returned as the user chose it, in its own letter case: on this
@@ -117,7 +122,8 @@ bool matches_file_filter(const FileFilter& filter, const std::string& fileName);
 bool confirm_replace(const std::string& path, const std::string& title);
 
 // What a file dialog does with a chosen path under the request's flags.
-enum class FileCheck { Accept, FileMissing, FolderMissing, AskOverwrite };
+// Refused: the request's own check refused it.
+enum class FileCheck { Accept, FileMissing, FolderMissing, AskOverwrite, Refused };
 FileCheck check_file_choice(const FileDialogRequest& request, const std::filesystem::path& chosen,
                             bool saving);
 // The chosen path with the default extension added when its name has none.

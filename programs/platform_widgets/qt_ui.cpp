@@ -102,7 +102,9 @@ void configure_file_dialog(QFileDialog& dialog, const FileDialogRequest& request
   dialog.setWindowTitle(text(request.title));
   dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(saving && request.overwritePrompt));
+  // The question about an existing file comes after the caller's check of
+  // the name (file_dialog), never before it.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setDefaultSuffix(text(request.defaultExt));
   const QStringList filters = qt_name_filters(request.filter);
   if (!filters.isEmpty()) {
@@ -178,7 +180,13 @@ std::optional<FileChoice> QtUi::file_dialog(const FileDialogRequest& request, bo
     const auto chosen =
         with_default_extension(path_of(dialog.selectedFiles().front()), request.defaultExt);
     const FileCheck check = check_file_choice(request, chosen, saving);
-    if (check == FileCheck::Accept || check == FileCheck::AskOverwrite)  // Qt asked already
+    if (check == FileCheck::Refused) continue;  // the caller said why
+    if (check == FileCheck::AskOverwrite &&
+        QMessageBox::warning(&dialog, dialog.windowTitle(),
+                             native(chosen.filename()) + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      continue;
+    if (check == FileCheck::Accept || check == FileCheck::AskOverwrite)
       return FileChoice{chosen, chosen_filter_index(dialog)};
     QMessageBox::warning(&dialog, dialog.windowTitle(),
                          native(chosen) + "\n" +

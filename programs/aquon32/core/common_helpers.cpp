@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -79,6 +80,7 @@ FileDialogOutcome Show_Save_Dialog(const std::string& defaultExt, const std::str
   r.filterIndex = 1;
   r.pathMustExist = true;
   r.overwritePrompt = true;
+  r.refuse = Model_File_Guard(CurrentModel.ModelIniPath, dialogTitle);
   return Outcome(Run_Dialog(r, true));
 }
 

@@ -4,13 +4,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "aquon32/core/data_type_codes.h"
 #include "aquon32/core/side_file_io.h"
+#include "aquon32/core/user_settings.h"
 #include "platform/files.h"
+#include "platform/settings_store.h"
 #include "platform/text_case.h"
 
 namespace aq {
@@ -50,6 +55,17 @@ fs::path file_of(const fs::path& folder, std::string_view name) {
   return ec ? path : target;
 }
 
+// Whether a file lies in folder or below it, where its links lead.
+bool lies_in(const fs::path& file, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(file, ec);
+  if (ec) return false;
+  const fs::path root = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const fs::path inside = real.lexically_relative(root);
+  return !inside.empty() && *inside.begin() != ".." && inside != ".";
+}
+
 // Whether a full path names one of the model's own files (its base name and
 // an extension, in any letter case).
 bool named_after(const fs::path& file, const fs::path& model_base) {
@@ -64,14 +80,17 @@ struct Record {
   // Why the program that wrote the record could not put them all in place.
   std::string note;
   bool whole = false;
-  // A line names a file that is not the opened model's own.
+  // A line names a file outside the folder opened (or leads there through
+  // a link): such a file is never touched by an opening.
   bool foreign = false;
 };
 
 // The record of the model with this base. Full paths of an earlier release
 // are read by their place in the folder of the model files they name, so a
-// copy of the folder acts on its own files; a full path outside it (a
-// link's target) only when that folder is the model's.
+// copy of the folder acts on its own files; a full path outside that folder
+// is foreign, whatever folder it is, as is a name whose file lies outside
+// the folder opened (a link the user made to data kept elsewhere stays the
+// user's file).
 Record parse_record(std::string_view text, const fs::path& model_base) {
   Record r;
   std::vector<std::string_view> lines;
@@ -91,8 +110,6 @@ Record parse_record(std::string_view text, const fs::path& model_base) {
     if (full.is_absolute() && !lines[i].starts_with(kNoteMark) && named_after(full, model_base))
       own = full.parent_path();
   }
-  std::error_code ec;
-  const bool own_is_here = own && fs::equivalent(*own, folder, ec);
   for (std::size_t i = 2; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line == kLastLine) {
@@ -104,16 +121,16 @@ Record parse_record(std::string_view text, const fs::path& model_base) {
       r.note = std::string(line.substr(kNoteMark.size()));
       continue;
     }
+    fs::path target;
     if (is_name(line)) {
-      r.targets.push_back(file_of(folder, line));
-      continue;
+      target = file_of(folder, line);
+    } else {
+      const fs::path full = fs::path(std::string(line)).lexically_normal();
+      const fs::path inside = own && full.is_absolute() ? full.lexically_relative(*own) : fs::path();
+      if (!inside.empty() && *inside.begin() != ".." && inside != ".") target = folder / inside;
     }
-    const fs::path full = fs::path(std::string(line)).lexically_normal();
-    const fs::path inside = own && full.is_absolute() ? full.lexically_relative(*own) : fs::path();
-    if (!inside.empty() && *inside.begin() != "..")
-      r.targets.push_back(folder / inside);
-    else if (own_is_here && full.is_absolute())
-      r.targets.push_back(full);
+    if (!target.empty() && lies_in(target, folder))
+      r.targets.push_back(target);
     else
       r.foreign = true;
   }
@@ -181,6 +198,39 @@ std::string put_in_place(const std::vector<fs::path>& targets) {
   return {};
 }
 
+// Which commit record, and which writing of it, an opening has reported
+// as completed while the record could not be removed: kept in the user's
+// settings, as the model's folder cannot be written.
+constexpr const char* kReportedSection = "Completed Replacements";
+
+std::string record_identity(const fs::path& commit) {
+  struct stat st {};
+  if (::stat(commit.c_str(), &st) != 0) return {};
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::string report_key(const std::string& identity) {
+  return "Record" + std::to_string(std::hash<std::string>{}(identity));
+}
+
+bool reported(const std::string& identity) {
+  if (identity.empty()) return false;
+  const platform::SettingsStore store(kUserSettingsApplication);
+  return store.get(kReportedSection, report_key(identity), "") == identity;
+}
+
+void remember_report(const std::string& identity) {
+  if (identity.empty()) return;
+  platform::SettingsStore store(kUserSettingsApplication);
+  store.save(kReportedSection, report_key(identity), identity);
+}
+
+void forget_report(const std::string& identity) {
+  platform::SettingsStore store(kUserSettingsApplication);
+  store.save(kReportedSection, report_key(identity), "");
+}
+
 // A whole set whose files are not all in place: they are put in place, and
 // then the records go, the staging record first, so that an end of the
 // program between the two leaves a commit record, which tells the truth.
@@ -191,9 +241,10 @@ InterruptedReplacement finish(const Record& r, const fs::path& staging, const fs
                      : what + " could not be finished when it was carried out:\n" + r.note + "\n";
   if (r.foreign)
     return {happened + (r.note.empty() ? ". " : "") + "Its record " + commit.string() +
-                " names files that are not in the model's folder, so it cannot be completed here; nothing was "
-                "changed.\nThe model is not opened, because its files may not all be those of one model. Open it "
-                "in the folder where the " +
+                " names files that are not in the model's folder (or links that lead out of it), which an "
+                "opening does not change, so it cannot be completed here; nothing was changed.\nThe model is "
+                "not opened, because its files may not all be those of one model. Open it in the folder where "
+                "the " +
                 r.what + " was carried out.",
             false};
   if (std::string problem = put_in_place(r.targets); !problem.empty())
@@ -203,8 +254,40 @@ InterruptedReplacement finish(const Record& r, const fs::path& staging, const fs
                 "place where you may write), and the " +
                 r.what + " is completed.",
             false};
-  if (remove_record(staging) == 0) remove_record(commit);
-  return {happened + (r.note.empty() ? "; it has now been completed." : "It has now been completed.")};
+  // The records stay where they cannot be removed (a folder that cannot be
+  // written), and every opening finds them with the files all in place: that
+  // is said once, with why, and the opening that can remove them at last
+  // does so without a word.
+  const std::string identity = record_identity(commit);
+  const bool said = reported(identity);
+  int err = remove_record(staging);
+  if (err == 0) err = remove_record(commit);
+  if (said) {
+    if (err == 0) forget_report(identity);
+    return {};
+  }
+  const std::string completed =
+      happened + (r.note.empty() ? "; it has now been completed." : "It has now been completed.");
+  if (err == 0) return {completed};
+  remember_report(identity);
+  std::error_code ec;
+  const bool both = fs::exists(fs::symlink_status(staging, ec));
+  return {completed + (both ? " Its records " + staging.filename().string() + " and " : " Its record ") +
+          commit.filename().string() + " could not be removed (" + reason_of(err) + (both ? "); they go" : "); it goes") +
+          " at the first opening where the model's folder can be written, and until then this is not "
+          "said again."};
+}
+
+// A record the program cannot act on: it is named and kept, and the model
+// is not opened, as its files may be those of a change cut short.
+InterruptedReplacement unreadable(const fs::path& record) {
+  return {"The record " + record.string() +
+              " of a change of the model's files that was not finished is not one this program can read (it "
+              "was not written by it, or has been changed since), so the change can be neither completed nor "
+              "taken back; the record was left as it is.\nThe model is not opened, because its files may not "
+              "all be those of one model. Where you know them to be whole, remove the record and open the model "
+              "again.",
+          false};
 }
 
 }  // namespace
@@ -221,8 +304,14 @@ FileSetReplacement::FileSetReplacement(const std::filesystem::path& model_base, 
     : base_(std::filesystem::absolute(model_base)), what_(std::move(what)) {
   const std::filesystem::path path = Staging_Record_Path(base_);
   std::error_code ec;
-  if (std::filesystem::exists(Commit_Record_Path(base_), ec)) {
+  if (std::filesystem::exists(std::filesystem::symlink_status(Commit_Record_Path(base_), ec))) {
     problem_ = "The files of an earlier change of the model are not all in place yet: open the model again first.";
+    return;
+  }
+  // The record is written where its name is, never through a link.
+  if (const auto status = std::filesystem::symlink_status(path, ec);
+      std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    problem_ = "The record " + path.string() + " could not be made (a link or another kind of file has its name).";
     return;
   }
   if (!record_.open_update(path, true)) {
@@ -322,6 +411,13 @@ InterruptedReplacement Finish_Interrupted_Replacement(const std::filesystem::pat
   const fs::path base = fs::absolute(model_base);
   const fs::path staging = Staging_Record_Path(base);
   const fs::path commit = Commit_Record_Path(base);
+  // The program writes its records as files of the model's folder: one of
+  // another kind (a link to a record elsewhere, a folder) is not acted on.
+  for (const fs::path& record : {staging, commit}) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(record, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return unreadable(record);
+  }
   BinaryFile staged;
   if (staged.open_read(staging) && !staged.lock(false)) return {};  // still going on
   remove_temporaries_of(commit);
@@ -330,8 +426,10 @@ InterruptedReplacement Finish_Interrupted_Replacement(const std::filesystem::pat
     const Record r = parse_record(read_all(whole), base);
     whole.close();
     if (r.whole) return finish(r, staging, commit);
-    // Not written by the program: the staging record says what to take back.
-    remove_record(commit);
+    // The program writes its commit record whole or not at all: one it
+    // cannot read may stand for files already put in place, and taking the
+    // set back by the staging record would leave a model of both grids.
+    return unreadable(commit);
   }
   if (!staged.is_open()) return {};
   const Record r = parse_record(read_all(staged), base);

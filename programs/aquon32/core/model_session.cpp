@@ -324,23 +324,61 @@ void Delete_Model_Files() {
   for (const auto& file : doomed) std::filesystem::remove(file, error);
 }
 
+namespace {
+
+// The file a name stands for: its links followed (also one whose target is
+// not there yet), "." and ".." taken where the folders they pass through
+// are, so that two names of one file give one path.
+std::filesystem::path Resolved(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  if (ec) return path.lexically_normal();
+  for (int hops = 0; hops < 40; ++hops) {
+    const fs::path canonical = fs::weakly_canonical(p, ec);
+    if (ec) return p.lexically_normal();
+    p = canonical;
+    if (!fs::is_symlink(p, ec)) return p;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return p;
+}
+
+}  // namespace
+
 bool Is_Model_Own_File(const std::filesystem::path& model_file, const std::filesystem::path& path,
                        const std::vector<std::filesystem::path>& read_too) {
+  namespace fs = std::filesystem;
   if (model_file.empty() || path.empty()) return false;
-  std::error_code ec;
-  // The same file under another name (a link, another spelling of the folder).
-  if (std::filesystem::equivalent(model_file, path, ec)) return true;
-  for (const std::filesystem::path& file : read_too)
-    if (!file.empty() && std::filesystem::equivalent(file, path, ec)) return true;
   const std::string& s = model_file.native();
-  const std::filesystem::path base(s.size() >= 4 ? s.substr(0, s.size() - 4) : s);
-  if (!std::filesystem::equivalent(Folder_Of(path), Folder_Of(base), ec)) return false;
+  const fs::path base(s.size() >= 4 ? s.substr(0, s.size() - 4) : s);
   std::set<std::string> names = Model_File_Names(base);
+  names.insert(platform::fold_case(model_file.filename().string()));
   // The side files read with the model that a new model does not delete:
   // grid coordinates, UCODE list and the pathline program's own.
   for (const char* ext : {".xy", ".upl", ".lyp", ".layer_type", ".time_parameters"})
     names.insert(platform::fold_case(base.filename().string() + ext));
-  return names.count(platform::fold_case(path.filename().string())) != 0;
+  const fs::path file = Resolved(path);
+  const fs::path folder = Resolved(Folder_Of(base));
+  std::error_code ec;
+  // A name of the model in the model's folder, in any letter case, whether
+  // or not the file is there yet.
+  if (names.count(platform::fold_case(file.filename().string())) &&
+      (file.parent_path() == folder || fs::equivalent(file.parent_path(), folder, ec)))
+    return true;
+  if (!fs::exists(file, ec)) return false;
+  // The same file under another name: a link, a hard link, the model's file
+  // reached through a link of its own.
+  const auto same = [&](const fs::path& f) {
+    std::error_code e;
+    return !f.empty() && fs::equivalent(f, file, e);
+  };
+  if (same(model_file) || std::any_of(read_too.begin(), read_too.end(), same)) return true;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (names.count(platform::fold_case(it->path().filename().string())) && same(it->path())) return true;
+  return false;
 }
 
 bool Refuse_Model_Own_File(const std::filesystem::path& model_file, const std::filesystem::path& path,
@@ -352,6 +390,12 @@ bool Refuse_Model_Own_File(const std::filesystem::path& model_file, const std::f
                                   "Choose another file name.",
                               title, platform::Icon::Exclamation});
   return true;
+}
+
+std::function<bool(const std::filesystem::path&)> Model_File_Guard(
+    const std::filesystem::path& model_file, const std::string& title,
+    const std::vector<std::filesystem::path>& read_too) {
+  return [=](const std::filesystem::path& path) { return Refuse_Model_Own_File(model_file, path, title, read_too); };
 }
 
 std::int16_t Check_Any_Model_Open() {

@@ -109,6 +109,12 @@ bool Is_Model_Own_File(const std::filesystem::path& model_file, const std::files
 bool Refuse_Model_Own_File(const std::filesystem::path& model_file, const std::filesystem::path& path,
                            const std::string& title, const std::vector<std::filesystem::path>& read_too = {});
 
+// The same refusal as the check of a save dialog's name, made before any
+// question about an existing file (platform::FileDialogRequest::refuse).
+std::function<bool(const std::filesystem::path&)> Model_File_Guard(
+    const std::filesystem::path& model_file, const std::string& title,
+    const std::vector<std::filesystem::path>& read_too = {});
+
 // The check of every command that needs a model with a mesh: -1 when a model
 // is open and its mesh defined; otherwise 0 after a beep and a message.
 std::int16_t Check_Model_Open();

@@ -63,7 +63,13 @@ std::string Write_Grid_Summary_File(const std::filesystem::path& model_base, con
   spec.SHEET_X2 = model.Record.SHEET_X2;
   spec.SHEET_Y2 = model.Record.SHEET_Y2;
   spec.NLAY = model.Record.NLAY;
-  return Replace_File(With_Suffix(model_base, ".grd"), Grid_Summary_Text(grid, spec));
+  const std::filesystem::path path = With_Suffix(model_base, ".grd");
+  const std::string text = Grid_Summary_Text(grid, spec);
+  // Derived from the model at every opening: a file that holds it already
+  // is left alone (so a model in a folder that cannot be written opens
+  // without a word about it).
+  if (Read_Whole_Text(path) == text) return {};
+  return Replace_File(path, text);
 }
 
 FileResult Write_Grid_File(const std::filesystem::path& model_base, const ModelSettings& model,

@@ -68,6 +68,9 @@ TEST(FileChoiceCheck, AppliesTheDialogFlags) {
   overwrite.pathMustExist = true;
   FileDialogRequest silent;
   silent.overwritePrompt = false;
+  // The caller's check of a name to save comes before the question.
+  FileDialogRequest guarded = overwrite;
+  guarded.refuse = [&](const fs::path& p) { return p.filename() != "new.aq5"; };
   struct Case {
     const FileDialogRequest* request;
     fs::path chosen;
@@ -85,6 +88,9 @@ TEST(FileChoiceCheck, AppliesTheDialogFlags) {
       {&overwrite, dir / "there.aq5", false, FileCheck::Accept},
       {&pathMustExist, dir / "there.aq5", true, FileCheck::AskOverwrite},
       {&silent, dir / "there.aq5", true, FileCheck::Accept},
+      {&guarded, dir / "there.aq5", true, FileCheck::Refused},
+      {&guarded, dir / "new.aq5", true, FileCheck::Accept},
+      {&guarded, dir / "there.aq5", false, FileCheck::Accept},
   };
   for (const Case& c : cases)
     EXPECT_EQ(check_file_choice(*c.request, c.chosen, c.saving), c.expected) << c.chosen;

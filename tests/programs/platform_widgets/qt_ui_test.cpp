@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPainter>
@@ -103,13 +107,9 @@ TEST(QtFileDialog, IsSetUpFromTheRequest) {
   EXPECT_EQ(save.fileMode(), QFileDialog::AnyFile);
   EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
   EXPECT_EQ(chosen_filter_index(save), 1);
-  // A save dialog asks before it replaces a file, unless its caller asks
-  // in its own words.
-  EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
-  r.overwritePrompt = false;
-  QFileDialog silent;
-  configure_file_dialog(silent, r, true);
-  EXPECT_TRUE(silent.testOption(QFileDialog::DontConfirmOverwrite));
+  // Qt's dialog never asks about an existing file itself: the question
+  // comes after the caller's check of the name, or from the caller.
+  EXPECT_TRUE(save.testOption(QFileDialog::DontConfirmOverwrite));
 }
 
 TEST(QtFileDialog, TheSizeTypeAndDateColumnsAreSeenWhole) {
@@ -165,6 +165,52 @@ TEST(QtFileDialog, ReturnsTheChosenPathInItsOwnCase) {
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->path, dir / "MyModel.AQ5");
   EXPECT_EQ(chosen->filterIndex, 2);
+}
+
+// A save dialog checks the name chosen before anything is asked: a name
+// the caller refuses is never the subject of the question about an
+// existing file, and the dialog stays for another name, which is asked
+// about and returned.
+TEST(QtFileDialog, ASaveDialogChecksTheNameBeforeItAsksAboutAnExistingFile) {
+  app();
+  TempFolder dir;
+  write_bytes(dir / "model.aq5", "m");
+  write_bytes(dir / "plot.bmp", "p");
+  std::vector<std::string> seen;  // the names checked and the questions asked, in their order
+  FileDialogRequest r;
+  r.filter = "All files (*.*)|*.*";
+  r.folder = dir.path();
+  r.refuse = [&](const fs::path& p) {
+    seen.push_back("check " + p.filename().string());
+    return p.filename() == "model.aq5";
+  };
+  std::vector<std::string> names = {"model.aq5", "plot.bmp"};
+  std::function<void(QWidget*)> answer = [&](QWidget* w) {
+    if (!w->isVisible()) return when_modal(answer);  // closed, not yet shown again
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      seen.push_back("ask " + box->text().toStdString());
+      box->button(QMessageBox::Yes)->click();
+      return;
+    }
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(names.empty());
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(names.front()));
+    names.erase(names.begin());
+    // The next window once this one is closed: the dialog again, or the
+    // question.
+    QObject::connect(dialog, &QDialog::finished, dialog, [&] { when_modal(answer); }, Qt::SingleShotConnection);
+    QMetaObject::invokeMethod(dialog, "accept");
+  };
+  when_modal(answer);
+  QtUi ui;
+  const auto chosen = ui.save_file_dialog(r);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->path, dir / "plot.bmp");
+  EXPECT_EQ(seen, (std::vector<std::string>{"check model.aq5", "check plot.bmp",
+                                            "ask plot.bmp already exists.\nDo you want to replace it?"}));
 }
 
 // Where the system has no printer, the program's printer is a PDF file from

@@ -216,6 +216,7 @@ void Environment_options::save_levels() {
   r.title = "Save File";
   r.filter = kLevelFileFilter;
   r.folder = model_.OpenModelPath.parent_path();
+  r.refuse = [this](const std::filesystem::path& file) { return Refuse_Model_File(model_, file, "Save File"); };
   const auto chosen = platform::ui().save_file_dialog(r);
   if (chosen) Save_Contour_Level_File(model_, chosen->path);
 }

@@ -878,11 +878,11 @@ std::string aqtrak::ask_save_path(const std::string& title, const std::string& f
   r.filter = filter;
   r.folder = Track.OpenModelPath.parent_path();
   r.overwritePrompt = false;  // asked below, in the program's words
+  r.refuse = [&title](const std::filesystem::path& file) { return Refuse_Model_File(Track, file, title); };
   const auto choice = platform::ui().save_file_dialog(r);
   if (!choice) return {};
   if (kind) *kind = choice->filterIndex;
   const std::string path = choice->path.string();
-  if (Refuse_Model_File(Track, path, title)) return {};
   if (platform::file_exists(path) && !platform::confirm_replace(path, title)) return {};
   return path;
 }

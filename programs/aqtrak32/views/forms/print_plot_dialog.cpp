@@ -23,6 +23,7 @@ aq::forms::PrintPlotSetup setup_of(std::vector<QImage> captures, bool sections_v
   s.printed = "picture";
   s.title = "AQTRAK";
   if (!model.OpenModelPath.empty()) s.pdf_file = std::filesystem::path(model.OpenModelPath).replace_extension(".pdf");
+  s.refuse_pdf = [&model](const std::filesystem::path& file) { return Refuse_Model_File(model, file, "Print to PDF File"); };
   return s;
 }
 

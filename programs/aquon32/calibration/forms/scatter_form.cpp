@@ -254,7 +254,7 @@ void Scatter::close_form() {
 
 void Scatter::save_plot() {
   const FileDialogOutcome file = Show_Save_Dialog("BMP", "Save Plot As", "Windows Bitmap (*.bmp)|*.bmp");
-  if (!file.ok || Refuse_Model_Own_File(CurrentModel.ModelIniPath, file.path, "Save Plot As")) return;
+  if (!file.ok) return;
   // The figure with its frame, as the window shows it.
   const QImage figure = Capture_Window(figure_, false, QRect(QPoint(0, 0), figure_->size()));
   if (platform::save_bitmap_file(figure, file.path) != 0)

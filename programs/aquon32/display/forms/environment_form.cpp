@@ -1,3 +1,4 @@
+#include "aquon32/core/model_session.h"
 #include "aquon32/display/forms/environment_form.h"
 
 #include <QCheckBox>
@@ -254,6 +255,7 @@ void Environment_options::save_levels() {
   r.filter = kContourFilter;
   r.folder = CurrentModel.ModelFolder;
   r.pathMustExist = true;
+  r.refuse = Model_File_Guard(CurrentModel.ModelIniPath, r.title);
   const auto chosen = platform::ui().save_file_dialog(r);
   if (!chosen) return;
   const std::string problem = Write_Contour_File(chosen->path, Contours.ContourLevelTable);

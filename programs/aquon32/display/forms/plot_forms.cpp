@@ -102,6 +102,7 @@ void Save_Worksheet_Plot::browse() {
   r.defaultExt = c.default_ext;
   r.overwritePrompt = false;  // asked at OK, also for a typed name
   r.pathMustExist = true;
+  r.refuse = Model_File_Guard(CurrentModel.ModelIniPath, r.title);
   // The path keeps its letter case: on this file system another case names
   // another file.
   if (const auto choice = platform::ui().save_file_dialog(r)) {
@@ -154,6 +155,8 @@ PrintPlot::PrintPlot(PrintPlotSetup setup, QPrinter& printer, QWidget* parent)
       printed_(setup.printed),
       title_(setup.title),
       pdf_file_(std::move(setup.pdf_file)),
+      refuse_(setup.refuse_pdf ? std::move(setup.refuse_pdf)
+                               : Model_File_Guard(CurrentModel.ModelIniPath, "Print to PDF File")),
       printer_(printer) {
   setObjectName("PrintPlot");
   auto* layout = new QHBoxLayout(this);
@@ -308,6 +311,7 @@ bool PrintPlot::name_pdf_file() {
   r.fileName = pdf_file_.filename().string();
   r.overwritePrompt = true;
   r.pathMustExist = true;
+  r.refuse = refuse_;
   const auto chosen = platform::ui().save_file_dialog(r);
   if (!chosen) return false;
   printer_.setOutputFileName(to_q(chosen->path.string()));

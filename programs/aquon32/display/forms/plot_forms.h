@@ -60,6 +60,9 @@ struct PrintPlotSetup {
   // Where the page goes by default when it is printed to a PDF file and no
   // file is named yet (the model's name with ".pdf").
   std::filesystem::path pdf_file;
+  // The check of a PDF file's name (a file of the open model is refused);
+  // empty: the main program's open model.
+  std::function<bool(const std::filesystem::path&)> refuse_pdf;
 };
 
 class PrintPlot : public FlowForm {
@@ -119,6 +122,7 @@ class PrintPlot : public FlowForm {
   PrintSettings& layout_;
   std::string printed_, title_;
   std::filesystem::path pdf_file_;
+  std::function<bool(const std::filesystem::path&)> refuse_;
   int choice_ = 0;
   QPrinter& printer_;
   std::array<QCheckBox*, 2> check1_{};

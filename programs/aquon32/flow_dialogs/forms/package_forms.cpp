@@ -1,3 +1,4 @@
+#include "aquon32/core/model_session.h"
 #include "aquon32/flow_dialogs/forms/package_forms.h"
 
 #include <QApplication>
@@ -557,6 +558,7 @@ void ReservoirStageTimeTable::save_file() {
   request.filter = "Stage-Time Files (*.RES)|*.RES";
   request.defaultExt = "RES";
   request.overwritePrompt = true;
+  request.refuse = Model_File_Guard(CurrentModel.ModelIniPath, request.title);
   const auto choice = platform::ui().save_file_dialog(request);
   if (!choice) return;
   std::string error;

@@ -1,3 +1,4 @@
+#include "aquon32/core/model_session.h"
 #include "aquon32/flow_dialogs/forms/table_forms.h"
 
 #include <QCheckBox>
@@ -219,6 +220,7 @@ void Temporal_Discretization::save_table() {
   request.filter = "Time Parameter Files (*.TPR)|*.TPR";
   request.defaultExt = "TPR";
   request.overwritePrompt = true;
+  request.refuse = Model_File_Guard(CurrentModel.ModelIniPath, request.title);
   const auto choice = platform::ui().save_file_dialog(request);
   if (!choice) return;
   std::string problem;

@@ -282,7 +282,7 @@ bool Curve_Form::eventFilter(QObject* watched, QEvent* event) {
 
 void Curve_Form::save_plot() {
   const FileDialogOutcome file = Show_Save_Dialog("BMP", "Save Plot As", "Windows Bitmap (*.bmp)|*.bmp");
-  if (!file.ok || Refuse_Model_Own_File(CurrentModel.ModelIniPath, file.path, "Save Plot As")) return;
+  if (!file.ok) return;
   redraw();
   if (platform::save_bitmap_file(image_, file.path) != 0)
     platform::ui().message_box({"The plot could not be saved as " + file.path.string() + ".", kProgramTitle,

@@ -50,6 +50,7 @@
 #include "platform_widgets/qt_ui.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
 #include "programs/aquon32/worksheet/dxf_read_back.h"
+#include "programs/aquon32/core/temp_dir.h"
 #include "programs/platform/modal_presses.h"
 #include "support/demo_run/demo_run.h"
 
@@ -651,10 +652,12 @@ TEST_F(SavePlotAs, SaveHeadsAsKeepsAnExistingFileUnlessTheAnswerIsYes) {
 }
 
 // An export named as a file the open model is read from (the model file,
-// given in another case too, a layer file beside it, a data file and the
-// engine's head file that this program reads) is refused with a message
-// that names it, before the replace question, and the file is kept: the
-// model still opens. Each of the four exports that ask for a name.
+// given in another case too or through "..", a layer file beside it, a data
+// file, also through a link to it inside or outside the model's folder or a
+// hard link, and the engine's head file that this program reads) is refused
+// with a message that names it, before the replace question, and the file
+// is kept: the model still opens. Each of the exports that ask for a name:
+// the three matrices, the plot as DXF and as a bitmap, the contour levels.
 TEST_F(SavePlotAs, AnExportNamedAsAFileOfTheOpenModelIsRefusedAndTheFileKept) {
   uniform_model();
   heads("ddown.dat", 1, {{1, 1}}, [](int j, int, int, int, int) { return 0.1f * float(j); }, "        DRAWDOWN");
@@ -663,8 +666,20 @@ TEST_F(SavePlotAs, AnExportNamedAsAFileOfTheOpenModelIsRefusedAndTheFileKept) {
     ASSERT_TRUE(window_->command(command)->isEnabled()) << command;
   std::string upper = model_path().filename().string();
   for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-  const std::filesystem::path files[] = {model_path(), dir() / upper, dir() / "Model1.l",
-                                         Data_Type_Path(model_path(), 5), dir() / "heads.dat"};
+  aq_test::TempDir elsewhere;
+  std::filesystem::create_directories(dir() / "sub");
+  std::filesystem::create_symlink(Data_Type_Path(model_path(), 5), elsewhere / "plot.bmp");
+  std::filesystem::create_symlink(Data_Type_Path(model_path(), 5).filename(), dir() / "inside.bmp");
+  std::filesystem::create_hard_link(Data_Type_Path(model_path(), 5), elsewhere / "hard.dxf");
+  const std::filesystem::path files[] = {model_path(),
+                                         dir() / upper,
+                                         dir() / "sub" / ".." / model_path().filename(),
+                                         dir() / "Model1.l",
+                                         Data_Type_Path(model_path(), 5),
+                                         elsewhere / "plot.bmp",
+                                         dir() / "inside.bmp",
+                                         elsewhere / "hard.dxf",
+                                         dir() / "heads.dat"};
   const std::function<void(const std::filesystem::path&)> exports[] = {
       [this](const std::filesystem::path& f) {
         ui_.queue_file(platform::FileChoice{f, 1});
@@ -679,6 +694,12 @@ TEST_F(SavePlotAs, AnExportNamedAsAFileOfTheOpenModelIsRefusedAndTheFileKept) {
         window_->command("file_save_velocity_as")->trigger();
       },
       [this](const std::filesystem::path& f) { save_through_dialog(*window_, "DXF", f); },
+      [this](const std::filesystem::path& f) { save_through_dialog(*window_, "Windows bitmap (BMP)", f); },
+      [this](const std::filesystem::path& f) {
+        ui_.queue_file(platform::FileChoice{f, 1});
+        aq_test::Press_In_Next_Window({"Command1_0"});
+        window_->command("options_environment")->trigger();
+      },
   };
   for (const std::filesystem::path& file : files) {
     const std::filesystem::path stored =

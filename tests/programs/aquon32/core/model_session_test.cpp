@@ -411,24 +411,78 @@ TEST_F(ModelSessionTest, ReadOnlyModelFolderOpensAndSaysWhatCouldNotBeWritten) {
   fs::permissions(folder_.path() / "config", fs::perms::all);
   for (const auto& entry : fs::directory_iterator(dir)) fs::permissions(entry.path(), readable);
   fs::permissions(dir, traversable);
-
-  const std::string seen = aq::test::run_unprivileged([this] {
-    std::int16_t ok = 0;
-    aq::Open_Model(demo(), "DEMO.aq5", ok);
-    std::string text = ok == -1 && aq::CurrentModel.open() ? "opened" : "not opened";
-    for (const std::string& m : messages()) text += "\n--\n" + m;
-    return text;
-  });
-  fs::permissions(dir, fs::perms::owner_all);
-  for (const auto& entry : fs::directory_iterator(dir)) fs::permissions(entry.path(), fs::perms::owner_all);
-
+  const auto open_read_only = [&] {
+    return aq::test::run_unprivileged([this] {
+      std::int16_t ok = 0;
+      aq::Open_Model(demo(), "DEMO.aq5", ok);
+      std::string text = ok == -1 && aq::CurrentModel.open() ? "opened" : "not opened";
+      for (const std::string& m : messages()) text += "\n--\n" + m;
+      return text;
+    });
+  };
+  const std::string grd_message =
+      "The file " + (dir / "DEMO.grd").string() + " could not be written (Permission denied).";
+  std::string seen = open_read_only();
   EXPECT_EQ(seen.rfind("opened", 0), 0u) << seen;
   EXPECT_EQ(seen.find("Could not read"), std::string::npos) << seen;
   EXPECT_NE(seen.find("Could not write the data file " + top.string()), std::string::npos) << seen;
-  // The grid summary file is rewritten at every open.
-  EXPECT_NE(seen.find("The file " + (dir / "DEMO.grd").string() + " could not be written (Permission denied)."), std::string::npos)
-      << seen;
+  // The grid summary file, derived from the model at every opening, holds
+  // what the opening would write: nothing to write, nothing to say.
+  EXPECT_EQ(seen.find(grd_message), std::string::npos) << seen;
+
+  // One that does not is named.
+  fs::permissions(dir, fs::perms::owner_all);
+  fs::permissions(dir / "DEMO.grd", fs::perms::owner_all);
+  std::ofstream(dir / "DEMO.grd", std::ios::app) << " ";
+  fs::permissions(dir / "DEMO.grd", readable);
+  fs::permissions(dir, traversable);
+  seen = open_read_only();
+  EXPECT_NE(seen.find(grd_message), std::string::npos) << seen;
+
+  fs::permissions(dir, fs::perms::owner_all);
+  for (const auto& entry : fs::directory_iterator(dir)) fs::permissions(entry.path(), fs::perms::owner_all);
   EXPECT_EQ(Bytes_Of(top), topBefore);
+}
+
+// A name stands for a file of the model when it is one under another name:
+// a link to it inside or outside the model's folder (also one whose target
+// is not there yet), a hard link, the model's folder through a link or
+// "..", a model file's name in another letter case. Names beside the model
+// that are not its own, and its own names elsewhere, are not.
+TEST_F(ModelSessionTest, AFileOfTheModelIsKnownUnderEveryNameThatStandsForIt) {
+  namespace fs = std::filesystem;
+  const fs::path dir = folder_.path() / "demo", out = folder_.path() / "out";
+  fs::create_directories(out);
+  fs::create_directories(dir / "sub");
+  fs::create_symlink(dir / "DEMO.top", out / "plot.bmp");
+  fs::create_symlink("DEMO.top", dir / "inside.bmp");
+  fs::create_symlink(dir / "DEMO.time_parameters", out / "later.bmp");
+  fs::create_symlink(out / "later.bmp", out / "chain.bmp");
+  fs::create_hard_link(dir / "DEMO.ibd", out / "hard.dat");
+  fs::create_directory_symlink(dir, out / "model");
+  aq::test::write_bytes(out / "DEMO.top", {1});
+  aq::test::write_bytes(out / "other.dat", {1});
+  const struct {
+    fs::path name;
+    bool own;
+  } cases[] = {
+      {out / "plot.bmp", true},
+      {dir / "inside.bmp", true},
+      {out / "later.bmp", true},
+      {out / "chain.bmp", true},
+      {out / "hard.dat", true},
+      {out / "model" / "DEMO.wel", true},
+      {dir / "demo.AQ5", true},
+      {dir / "sub" / ".." / "DEMO.aq5", true},
+      {dir / "DEMO.TIME_PARAMETERS", true},
+      {dir / "DEMO.lyp", true},
+      {dir / "DEMO.bmp", false},
+      {dir / "sub" / "DEMO.top", false},
+      {out / "DEMO.top", false},
+      {out / "other.dat", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(aq::Is_Model_Own_File(demo(), c.name), c.own) << c.name;
 }
 
 }  // namespace

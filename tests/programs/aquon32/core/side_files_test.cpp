@@ -1,10 +1,19 @@
 #include "aquon32/core/side_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <thread>
 
+#include "aquon32/core/binary_file.h"
 #include "aquon32/core/borehole_file.h"
 #include "aquon32/core/digitized_points.h"
 #include "aquon32/core/grid_file.h"
@@ -192,3 +201,51 @@ TEST_F(SideFilesTest, UnreadableSideFilesAreReportedAndKept) {
   EXPECT_EQ(Boreholes.Boreholes[7].name, "7       ");
   EXPECT_EQ(PestList.Control.RLAMBDA1, 10);
 }
+
+namespace {
+
+// The message of a file that could not be written gives the reason in
+// brackets when there is one, and no empty brackets when there is none.
+TEST(WriteFailedMessage, GivesTheReasonWhereThereIsOne) {
+  const std::filesystem::path file = "/m/DEMO.grd";
+  EXPECT_EQ(Write_Failed_Message(file, "Permission denied"),
+            "The file /m/DEMO.grd could not be written (Permission denied).");
+  EXPECT_EQ(Write_Failed_Message(file, ""), "The file /m/DEMO.grd could not be written.");
+  EXPECT_EQ(Write_Failed_Message(file), "The file /m/DEMO.grd could not be written.");
+}
+
+// A read that a signal interrupts before any data came is made again: the
+// copy is whole, and no "Interrupted system call" is reported. The source
+// is a named pipe, whose read waits for its writer.
+TEST(WholeFileCopy, AReadInterruptedByASignalIsMadeAgain) {
+  using namespace std::chrono_literals;
+  aq_test::TempDir dir;
+  const std::filesystem::path pipe = dir / "data.pipe", copy = dir / "copy.dat";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct sigaction action {}, old {};
+  action.sa_handler = [](int) {};
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: the waiting read returns EINTR
+  ASSERT_EQ(::sigaction(SIGUSR1, &action, &old), 0);
+  // A copy that gave up would leave the writer without a reader.
+  const auto old_pipe = std::signal(SIGPIPE, SIG_IGN);
+  const pthread_t reader = ::pthread_self();
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    std::this_thread::sleep_for(200ms);
+    ::pthread_kill(reader, SIGUSR1);
+    std::this_thread::sleep_for(50ms);
+    const ssize_t written = ::write(fd, "whole", 5);
+    (void)written;
+    ::close(fd);
+  });
+  const std::string reason = Copy_Whole_File(pipe, copy);
+  writer.join();
+  ::sigaction(SIGUSR1, &old, nullptr);
+  std::signal(SIGPIPE, old_pipe);
+  EXPECT_EQ(reason, "");
+  std::ifstream in(copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "whole");
+}
+
+}  // namespace

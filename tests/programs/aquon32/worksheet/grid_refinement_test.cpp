@@ -461,6 +461,28 @@ TEST_F(Refine, ZoneFilesOfBothMagicsAreCarriedToTheSubLayers) {
   }
 }
 
+// The new zone file's period table that cannot be written is named as the
+// zone file the user knows, not as the copy beside it, and the model stays
+// on the old grid.
+TEST_F(Refine, AZoneFileWhoseNewPeriodTableCannotBeWrittenIsNamedByItsOwnName) {
+  make_model(1, 1, 2);
+  write_layers(8, 1, {1, 2});
+  write_zone_file(ctx(), 8, kZoneFileMagic);
+  RefinementSteps.Layers[1] = 2;
+  const auto before = test::folder_files(folder_.dir());
+  BinaryFile::set_write_fault(
+      [](std::int64_t, std::size_t n) { return n == std::size_t(kZoneHeaderBytes) ? ENOSPC : 0; });
+  EXPECT_EQ(refine(), RefinementOutcome::Failed);
+  BinaryFile::set_write_fault({});
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("The file " + Zone_File_Path(base(), 8).string() +
+                               " could not be written (No space left on device)."),
+            std::string::npos)
+      << messages()[0];
+  EXPECT_EQ(messages()[0].find("staged~"), std::string::npos) << messages()[0];
+  EXPECT_EQ(test::folder_files(folder_.dir()), before);
+}
+
 TEST_F(Refine, AZoneFileOfTheHeaderlessLayoutIsLeftAsItIs) {
   make_model(1, 1, 2);
   write_layers(8, 1, {1, 2});

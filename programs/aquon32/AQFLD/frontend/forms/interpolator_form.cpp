@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "aquon32/AQFLD/frontend/forms/variogram_form.h"
+#include "aquon32/core/model_session.h"
 #include "aquon32/core/number_forms.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
@@ -244,6 +245,7 @@ void InterpolatorForm::open_file(int index) {
     request.filter = "Output Data Files (*.dat)|*.dat|All Files (*.*)|*.*";
     request.pathMustExist = true;
     request.overwritePrompt = true;
+    request.refuse = aq::Model_File_Guard(Interpolation.model_path, request.title);
     choice = platform::ui().save_file_dialog(request);
   }
   if (!choice) return;
@@ -291,6 +293,10 @@ int InterpolatorForm::Validate_Input_Settings() {
   }
   if (to_text(file_text_[2]).empty()) {
     warn("Please specify the name of the output data file", kProgramTitle, true);
+    return 0;
+  }
+  if (aq::Refuse_Model_Own_File(Interpolation.model_path, to_text(file_text_[2]), kProgramTitle)) {
+    file_text_[2]->setFocus();
     return 0;
   }
   float values[5];

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "aquon32/core/model_identity.h"
+#include "aquon32/core/model_session.h"
 #include "aquon32/core/program_identity.h"
 
 namespace aq::forms {
@@ -53,6 +54,7 @@ std::optional<platform::FileChoice> Choose_List_File(bool save, const std::strin
   r.defaultExt = ext;
   r.overwritePrompt = save;
   r.folder = CurrentModel.ModelFolder;  // the lists belong to the model
+  if (save) r.refuse = Model_File_Guard(CurrentModel.ModelIniPath, r.title);
   return save ? platform::ui().save_file_dialog(r) : platform::ui().open_file_dialog(r);
 }
 

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "aqrun/batch_runner.h"
@@ -282,14 +283,20 @@ TEST_F(Interpolator, GoRefusesWhatWouldSpoilARunAndWritesNothing) {
   // A grid refinement of the main program cut short: the grid file and the
   // model file may be of different grids until the main program's opening
   // finishes it.
-  ui_.clear_log();
+  // Its record of the whole set, or the record of the files it staged
+  // before it was cut.
   write_points(3);
-  std::ofstream(folder_ / "DEMO.commit~") << "AQ5 FILE SET REPLACEMENT\ngrid refinement\nDEMO.xy\nEND\n";
-  press(*form, "AQFLD_BUTTON_0");
-  EXPECT_EQ(warnings(), "Error: The grid refinement of the model " + model() +
-                            " was cut short, and its files are not all those of one grid. Open the model in "
-                            "Aquiverse, which finishes the grid refinement or takes it back, and press GO again.\n");
-  fs::remove(folder_ / "DEMO.commit~");
+  for (const char* record : {"DEMO.commit~", "DEMO.staged~"}) {
+    SCOPED_TRACE(record);
+    ui_.clear_log();
+    std::ofstream(folder_ / record) << "AQ5 FILE SET REPLACEMENT\ngrid refinement\nDEMO.xy\n"
+                                    << (record == std::string("DEMO.commit~") ? "END\n" : "");
+    press(*form, "AQFLD_BUTTON_0");
+    EXPECT_EQ(warnings(), "Error: The grid refinement of the model " + model() +
+                              " was cut short, and its files are not all those of one grid. Open the model in "
+                              "Aquiverse, which finishes the grid refinement or takes it back, and press GO again.\n");
+    fs::remove(folder_ / record);
+  }
 
   // No grid file.
   ui_.clear_log();
@@ -299,6 +306,43 @@ TEST_F(Interpolator, GoRefusesWhatWouldSpoilARunAndWritesNothing) {
   EXPECT_FALSE(fs::exists(folder_ / "aqfld_in.{1}"));
   EXPECT_FALSE(fs::exists(folder_ / "aqfld_in.{2}"));
   EXPECT_FALSE(fs::exists(folder_ / "inter.dat"));
+  EXPECT_EQ(started, 0);
+}
+
+// The output file is never a file of the model: a name that stands for
+// one (a link to a data file, a hard link, the model file in another letter
+// case), chosen in the dialog or typed in the box, is refused before any
+// question and nothing is written or started.
+TEST_F(Interpolator, AnOutputNameThatStandsForAFileOfTheModelIsRefused) {
+  write_points(3);
+  int started = 0;
+  platform::set_batch_runner([&](const fs::path&, const fs::path&, std::string*) { return ++started, true; });
+  const fs::path outside = dir_.path() / "outside";
+  fs::create_directories(outside);
+  fs::create_symlink(folder_ / "DEMO.top", outside / "gridded.dat");
+  fs::create_hard_link(folder_ / "DEMO.xy", outside / "hard.dat");
+  std::map<fs::path, std::string> before;
+  for (const auto& entry : fs::directory_iterator(folder_)) before[entry.path()] = text_of(entry.path());
+  auto form = open(model());
+  for (const fs::path& name : {outside / "gridded.dat", outside / "hard.dat", folder_ / "demo.AQ5"}) {
+    SCOPED_TRACE(name.string());
+    const std::string refused = "The file " + name.string() +
+                                " is a file of the open model and cannot be replaced by an export. Choose another "
+                                "file name.";
+    ui_.clear_log();
+    ui_.queue_file(platform::FileChoice{name, 1});
+    ui_.queue_answer(platform::Answer::Yes);
+    press(*form, "Open_button_2");
+    EXPECT_EQ(warnings(), "Output Data Files: " + refused + "\n");
+    EXPECT_NE(box(*form, "FileText_2")->text().toStdString(), name.string());
+
+    ui_.clear_log();
+    box(*form, "FileText_2")->setText(QString::fromStdString(name.string()));
+    press(*form, "AQFLD_BUTTON_0");
+    ASSERT_EQ(ui_.logged(Kind::Message).size(), 1u);
+    EXPECT_EQ(ui_.logged(Kind::Message)[0].text, refused);
+  }
+  for (const auto& [file, text] : before) EXPECT_EQ(text_of(file), text) << file;
   EXPECT_EQ(started, 0);
 }
 
