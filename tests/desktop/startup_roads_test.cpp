@@ -9,14 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "aqrun/run_window.h"
 #include "aqtrak32/app/startup.h"
 #include "aqtrak32/tracking/particles.h"
 #include "aqtrak32/tracking/track_model.h"
@@ -29,6 +33,7 @@
 #include "aquon32/core/model_identity.h"
 #include "aquon32/worksheet/forms/main_window.h"
 #include "platform/scripted_ui.h"
+#include "platform_widgets/center_window.h"
 #include "platform_widgets/qt_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/event_walk/walk.h"
@@ -202,6 +207,39 @@ TEST_F(Desktop, AqfldNamesTheMissingInputOnceThenEndsOnClose) {
   }
   EXPECT_TRUE(aq_desktop::Ends_On([&] { click("AQFLD_BUTTON_2"); })) << "Close did not end it";
   EXPECT_FALSE(form.isVisible());
+}
+
+// The viewer that a run opens on its report (Tools > Water Budget's
+// WATERBDG.DAT), and the run's window, over a main window that fills the
+// screen: the program puts each in the middle of the screen, frame and all,
+// where the window manager might let its bottom edge run off a small one.
+TEST_F(Desktop, ARunsWindowAndItsReportViewerSitInTheMiddleOfTheScreen) {
+  QMainWindow main;
+  main.setWindowTitle("main");
+  platform::Place_Frame(&main, QGuiApplication::primaryScreen()->availableGeometry());
+  main.show();
+  ASSERT_EQ(aq_desktop::Frame_Off_Screen(&main), "");
+  const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+  const auto centred = [middle](QWidget* w) {
+    const QPoint off = w->frameGeometry().center() - middle;
+    return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+  };
+  const fs::path report = dir_.path() / "WATERBDG.DAT";
+  std::ofstream(report, std::ios::binary) << "WATER BUDGET OF THE WHOLE MODEL DOMAIN\r\n";
+  const fs::path batch = dir_.path() / "AQUBL.BAT";
+  std::ofstream(batch, std::ios::binary) << "@echo off\r\necho done\r\n";
+  platform::BatchRunOptions options;
+  options.folder = dir_.path();
+  platform::BatchRunWindow run(batch, options, {});
+  run.show();
+  EXPECT_EQ(aq_desktop::Frame_Off_Screen(&run), "");
+  EXPECT_TRUE(centred(&run)) << run.frameGeometry().x() << ", " << run.frameGeometry().y();
+  auto* viewer = new platform::TextViewer(report);
+  viewer->show();
+  EXPECT_EQ(aq_desktop::Frame_Off_Screen(viewer), "");
+  EXPECT_TRUE(centred(viewer)) << viewer->frameGeometry().x() << ", " << viewer->frameGeometry().y();
+  viewer->close();
+  QTest::qWaitFor([&run] { return run.findChild<QPushButton*>("Close")->isEnabled(); }, 5000);
 }
 
 }  // namespace

@@ -826,7 +826,9 @@ class EventWalk : public ::testing::Test {
  protected:
   void SetUp() override {
     qt_app<QApplication>();
-    if (kDesktop) ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through scripts/desktop";
+    if (kDesktop) {
+      ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through scripts/desktop";
+    }
     ASSERT_EQ(models().problem, "");
   }
 };

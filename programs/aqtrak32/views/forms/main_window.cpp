@@ -88,20 +88,6 @@ std::string reason_text(const std::string& reason) { return reason.empty() ? "."
 
 bool busy() { return Is_Busy(MainState, Track, Tracked); }
 
-// A focus event of the user moving the focus (a click, the program's own
-// move), rather than of a menu, a closed dialog or the window's activation
-// handing it back to where it was.
-bool user_moved_focus(const QEvent* event) {
-  switch (static_cast<const QFocusEvent*>(event)->reason()) {
-    case Qt::PopupFocusReason:
-    case Qt::ActiveWindowFocusReason:
-    case Qt::MenuBarFocusReason:
-      return false;
-    default:
-      return true;
-  }
-}
-
 // A model command while busy (or without a model) beeps and does nothing.
 bool refused() {
   if (!busy()) return false;
@@ -1354,7 +1340,7 @@ bool aqtrak::eventFilter(QObject* watched, QEvent* event) {
     // Only the user entering the box starts an edit: the focus that a
     // closed menu or dialog or the window's activation gives back would
     // leave every command refused until Enter was pressed in the box.
-    if (type == QEvent::FocusIn && user_moved_focus(event)) {
+    if (type == QEvent::FocusIn && platform::User_Moved_Focus(event)) {
       if (tools_["stop"]->isEnabled()) beep();
       else editing = true;
     } else if (type == QEvent::MouseButtonPress) {
@@ -1376,7 +1362,7 @@ bool aqtrak::eventFilter(QObject* watched, QEvent* event) {
         views_[0]->setFocus();
         return true;
       }
-    } else if (type == QEvent::FocusOut && user_moved_focus(event)) {
+    } else if (type == QEvent::FocusOut && platform::User_Moved_Focus(event)) {
       if (layer && MainState.LayerEditing) {
         // A typed layer is taken by Enter or a page key only.
         beep();
