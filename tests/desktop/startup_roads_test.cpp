@@ -87,6 +87,24 @@ class Desktop : public ::testing::Test {
     return road.action && walk::choose(window, road);
   }
 
+  // Where the frame of the dialog that the command opens lies, once framed
+  // (empty: on the screen); the dialog is then closed by Esc.
+  static std::string Dialog_Frame_Off_Screen(QMainWindow* window, const char* command) {
+    std::string where = "no dialog opened";
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (!d || qobject_cast<QMessageBox*>(d)) return;
+      look.stop();
+      where = aq_desktop::Frame_Off_Screen(d);
+      QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
+      if (d->isVisible()) d->close();
+    });
+    look.start(20);
+    if (!choose(window, command)) return std::string("no command ") + command;
+    return where;
+  }
+
   aq_test::TempDir dir_;
   platform::QtUi boxes_;
   platform::ScriptedUi ui_;
@@ -95,7 +113,8 @@ class Desktop : public ::testing::Test {
 // The pathline program on the example model as the main program's Models >
 // AQTRAK starts it: on a fresh copy (no results, no porosity), with
 // porosity and no heads, with heads and no porosity. Before the fix every
-// answered box brought the opening back.
+// answered box brought the opening back. Its main window's frame, and that
+// of its tallest dialog, lie on the screen.
 TEST_F(Desktop, AqtrakOpensItsModelOnceWithEveryMessageAnsweredOnceThenEndsOnFileExit) {
   const struct Case {
     const char* what;
@@ -115,7 +134,9 @@ TEST_F(Desktop, AqtrakOpensItsModelOnceWithEveryMessageAnsweredOnceThenEndsOnFil
       for (int k = 1; k <= s.Record.NLAY; ++k)
         ASSERT_TRUE(aq::Write_Layer_Data(context, 6, 1, k, porosity, aq::Report::Quiet).ok);
     }
-    if (c.heads) ASSERT_EQ(aqtest::Write_Demo_Run(model), "");
+    if (c.heads) {
+      ASSERT_EQ(aqtest::Write_Demo_Run(model), "");
+    }
     aqtrak::MainState = aqtrak::MainWindowState{};
     aqtrak::Tracked = aqtrak::ParticleSet{};
     aqtrak::Track = aqtrak::TrackModel{};
@@ -138,6 +159,10 @@ TEST_F(Desktop, AqtrakOpensItsModelOnceWithEveryMessageAnsweredOnceThenEndsOnFil
     EXPECT_EQ(answerer.answered().size(), said.size());
     EXPECT_EQ(window->windowTitle(), "AQTRAK - [DEMO.aq5]");
     EXPECT_EQ(aq_desktop::Frame_Off_Screen(window.get()), "");
+    // The tallest of its dialogs.
+    if (n == 1) {
+      EXPECT_EQ(Dialog_Frame_Off_Screen(window.get(), "options_particle_tracking"), "");
+    }
     EXPECT_TRUE(aq_desktop::Ends_On([&] { choose(window.get(), "file_exit"); })) << "File > Exit did not end it";
     EXPECT_FALSE(window->isVisible());
   }
@@ -165,20 +190,7 @@ TEST_F(Desktop, Aq5OpensADamagedModelWithEveryMessageAnsweredOnceThenEndsOnFileE
   EXPECT_TRUE(aq::CurrentModel.open());
   EXPECT_EQ(aq_desktop::Frame_Off_Screen(window.get()), "");
 
-  // Models > MODFLOW > Output Control, looked at, then closed by Esc.
-  std::string dialog = "no dialog opened";
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    QWidget* d = QApplication::activeModalWidget();
-    if (!d || qobject_cast<QMessageBox*>(d)) return;
-    look.stop();
-    dialog = aq_desktop::Frame_Off_Screen(d);
-    QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
-    if (d->isVisible()) d->close();
-  });
-  look.start(20);
-  EXPECT_TRUE(choose(window.get(), "packages_oc_modflow"));
-  EXPECT_EQ(dialog, "");
+  EXPECT_EQ(Dialog_Frame_Off_Screen(window.get(), "packages_oc_modflow"), "");
 
   EXPECT_TRUE(aq_desktop::Ends_On([&] { choose(window.get(), "file_exit"); })) << "File > Exit did not end it";
   window.reset();
@@ -239,7 +251,7 @@ TEST_F(Desktop, ARunsWindowAndItsReportViewerSitInTheMiddleOfTheScreen) {
   EXPECT_EQ(aq_desktop::Frame_Off_Screen(viewer), "");
   EXPECT_TRUE(centred(viewer)) << viewer->frameGeometry().x() << ", " << viewer->frameGeometry().y();
   viewer->close();
-  QTest::qWaitFor([&run] { return run.findChild<QPushButton*>("Close")->isEnabled(); }, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&run] { return run.findChild<QPushButton*>("Close")->isEnabled(); }, 5000));
 }
 
 }  // namespace
