@@ -243,16 +243,13 @@ class ModalCloser {
         QObject::connect(dialog, &QDialog::finished, &timer_, [this, d] { tries_.erase(d); });
     }
     int& tries = tries_[d];
-    // A window manager frames a window after it is shown, and the program
-    // may place it once more then: the frame is looked at a tick after it
-    // is there (a window never framed, after a fifth of a second).
+    // A window manager frames and places a window after it is shown, and
+    // the program may place it once more then: the frame is looked at once
+    // it is there and on the screen, or a fifth of a second on.
     if (int& waited = unframed_[d]; tries == 0 && waited < 25) {
-      if (d->frameGeometry() == d->geometry()) {
+      const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+      if (d->frameGeometry() == d->geometry() || !screen.contains(d->frameGeometry())) {
         ++waited;
-        return;
-      }
-      if (waited >= 0) {
-        waited = -1;
         return;
       }
     }
