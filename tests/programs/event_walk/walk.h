@@ -245,8 +245,8 @@ class ModalCloser {
     int& tries = tries_[d];
     // A window manager frames and places a window after it is shown, and
     // the program may place it once more then: the frame is looked at once
-    // it is there and on the screen, or a fifth of a second on.
-    if (int& waited = unframed_[d]; tries == 0 && waited < 25) {
+    // it is there and on the screen, or a second on.
+    if (int& waited = unframed_[d]; tries == 0 && waited < 125) {
       const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
       if (d->frameGeometry() == d->geometry() || !screen.contains(d->frameGeometry())) {
         ++waited;
@@ -303,7 +303,7 @@ class ModalCloser {
   QTimer timer_;
   Answer answer_ = Answer::Esc;
   std::map<QWidget*, int> tries_;
-  std::map<QWidget*, int> unframed_;  // ticks a new window waited for its frame
+  std::map<QWidget*, int> unframed_;  // ticks a new window waited to be framed and placed
   std::vector<std::string> problems_;
   int seen_ = 0;
 };
