@@ -21,6 +21,7 @@
 
 #include "aqrun/run_verdict.h"
 #include "platform/cp1252.h"
+#include "platform_widgets/center_window.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,9 @@ TextViewer::TextViewer(const fs::path& file, QWidget* parent) : QWidget(parent, 
   row->addWidget(close);
   layout->addLayout(row);
   resize(720, 520);
+  // In the middle of the screen, frame and all: the window manager would
+  // put it where its bottom edge can run off a small screen.
+  Center_Window(this);
 }
 
 BatchRunWindow::BatchRunWindow(const fs::path& batchFile, BatchRunOptions options, RunCheck check, QWidget* parent)
@@ -76,6 +80,7 @@ BatchRunWindow::BatchRunWindow(const fs::path& batchFile, BatchRunOptions option
   row->addWidget(close_);
   layout->addLayout(row);
   resize(760, 480);
+  Center_Window(this);
 
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {

@@ -20,6 +20,13 @@ namespace platform {
 
 enum class PendingInput { None, EscapeKey, OtherKey, OtherInput };
 
+// Whether a focus event comes of the user moving the focus (a click, Tab,
+// the program's own move) rather than of a menu, a modal box or the
+// window's activation taking the focus away or handing it back: a window
+// manager does that whenever a box opens or closes or another window is
+// activated.
+bool User_Moved_Focus(const QEvent* event);
+
 // Holds back the main window's input events during polls. One per program.
 class InputPoll : public QObject {
  public:

@@ -35,8 +35,12 @@ std::optional<int> ScriptedUi::choice_box(const ChoiceRequest& request) {
   r.text = request.text;
   r.title = request.title;
   r.choices = request.buttons;
-  auto queued = take(choices_);
-  r.choice = queued ? *queued : std::optional<int>(request.defaultButton);
+  if (boxes_) {
+    r.choice = boxes_->choice_box(request);
+  } else {
+    auto queued = take(choices_);
+    r.choice = queued ? *queued : std::optional<int>(request.defaultButton);
+  }
   log_.push_back(r);
   return r.choice;
 }
@@ -49,7 +53,7 @@ Answer ScriptedUi::message_box(const Message& message) {
   r.icon = message.icon;
   r.buttons = message.buttons;
   r.defaultButton = message.defaultButton;
-  r.answer = take(answers_).value_or(default_answer(message));
+  r.answer = boxes_ ? boxes_->message_box(message) : take(answers_).value_or(default_answer(message));
   log_.push_back(r);
   return r.answer;
 }

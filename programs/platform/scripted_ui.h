@@ -38,6 +38,10 @@ class ScriptedUi : public Ui {
   void queue_print(std::optional<PrintChoice> choice) { prints_.push_back(std::move(choice)); }
   // A button index, or empty for closing the box by its window's button.
   void queue_choice(std::optional<int> choice) { choices_.push_back(choice); }
+  // Message and choice boxes shown by another Ui (the Qt one, for tests on
+  // a desktop) and answered there, no longer from the queues; they are
+  // logged all the same. nullptr returns to the queues.
+  void show_boxes_with(Ui* ui) { boxes_ = ui; }
 
   const std::vector<UiRecord>& log() const { return log_; }
   // The logged records of one kind.
@@ -63,6 +67,7 @@ class ScriptedUi : public Ui {
   std::deque<std::optional<Colour>> colours_;
   std::deque<std::optional<PrintChoice>> prints_;
   std::deque<std::optional<int>> choices_;
+  Ui* boxes_ = nullptr;
   std::vector<UiRecord> log_;
 };
 

@@ -1,9 +1,13 @@
 #include "platform_widgets/center_window.h"
 
 #include <algorithm>
+#include <functional>
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform_widgets/fit_to_text.h"
@@ -17,6 +21,15 @@ QPoint centered_position(const QRect& parent, const QSize& window) {
 
 namespace {
 
+// Whether the window manager has put a frame around the window.
+bool Framed(const QWidget* window) { return window->frameGeometry() != window->geometry(); }
+
+QMargins Own_Margins(const QWidget* window) {
+  const QRect frame = window->frameGeometry(), inside = window->geometry();
+  return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+          frame.bottom() - inside.bottom()};
+}
+
 // The parent's rectangle on the screen, its frame included for a window.
 QRect Parent_Rect(const QWidget* window) {
   if (const QWidget* parent = window->parentWidget()) {
@@ -27,20 +40,82 @@ QRect Parent_Rect(const QWidget* window) {
   return screen ? screen->geometry() : QRect();
 }
 
-// Whether the window's parent lies on the free area of the screen; a parent
-// whose inside fills that area counts, though its frame reaches past it.
 bool Parent_On(const QWidget* window, const QRect& free) {
   const QWidget* parent = window->parentWidget();
   if (!parent) return true;
   parent = parent->window();
-  const QRect frame = parent->frameGeometry(), inside = parent->geometry();
-  return free
+  return Parent_On_Area(parent->frameGeometry(), parent->geometry(), free);
+}
+
+// Puts the frame's top left corner at `at`. A window not yet made, or one
+// already framed, is moved by its frame; one made but not framed yet is
+// moved by its inside, which goes where the frame it will likely get
+// leaves it.
+void Move_Frame(QWidget* window, QPoint at, const QMargins& margins) {
+  if (window->testAttribute(Qt::WA_WState_Created) && !Framed(window)) at += QPoint(margins.left(), margins.top());
+  window->move(at);
+}
+
+// Runs `place` once, as soon as the window manager has framed the window
+// (the window is then moved or resized, so not inside the event that showed
+// the frame). A window that is never framed keeps its place.
+class WhenFramed : public QObject {
+ public:
+  WhenFramed(QWidget* window, std::function<void()> place) : QObject(window), window_(window), place_(std::move(place)) {
+    setObjectName(kName);
+    window->installEventFilter(this);
+  }
+  static constexpr const char* kName = "when_framed";
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Paint:
+      case QEvent::WindowActivate:
+        break;
+      default:
+        return false;
+    }
+    if (!Framed(window_)) return false;
+    window_->removeEventFilter(this);
+    setObjectName(QString());
+    QTimer::singleShot(0, window_, [window = window_, place = std::move(place_)] {
+      constexpr auto kept = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+      if (window->isVisible() && !(window->windowState() & kept)) place();
+    });
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void()> place_;
+};
+
+// Places the window once more when it is framed, if it is not yet.
+void Again_When_Framed(QWidget* window, std::function<void()> place) {
+  delete window->findChild<QObject*>(WhenFramed::kName, Qt::FindDirectChildrenOnly);
+  if (!Framed(window)) new WhenFramed(window, std::move(place));
+}
+
+}  // namespace
+
+bool Parent_On_Area(const QRect& frame, const QRect& inside, const QRect& area) {
+  return area
       .adjusted(frame.left() - inside.left(), frame.top() - inside.top(), frame.right() - inside.right(),
                 frame.bottom() - inside.bottom())
       .contains(inside);
 }
 
-}  // namespace
+QMargins Frame_Margins(const QWidget* window) {
+  if (Framed(window)) return Own_Margins(window);
+  for (const QWidget* other : QApplication::topLevelWidgets())
+    if (other != window && other->isVisible() && Framed(other)) return Own_Margins(other);
+  return {};
+}
 
 void Center_Window(QWidget* window) {
   if (!window) return;
@@ -50,11 +125,12 @@ void Center_Window(QWidget* window) {
     window->update();
     return;
   }
-  // A window larger than the free area of its screen is made smaller, as far
-  // as its layout lets it.
+  // A window whose frame is larger than the free area of its screen is made
+  // smaller, as far as its layout lets it.
   const QSize fits = Size_On_Screen(*window, window->size()).expandedTo(window->minimumSize());
   if (fits != window->size()) window->resize(fits);
-  const QSize size = window->frameGeometry().size();
+  const QMargins margins = Frame_Margins(window);
+  const QSize size = window->size().grownBy(margins);
   const QRect parent = Parent_Rect(window);
   QPoint at = centered_position(parent, size);
   // A window larger than its parent, or a parent near the screen's edge,
@@ -67,8 +143,26 @@ void Center_Window(QWidget* window) {
     at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - size.width())));
     at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - size.height())));
   }
-  window->move(at);
+  Move_Frame(window, at, margins);
   window->update();
+  Again_When_Framed(window, [window] { Center_Window(window); });
+}
+
+QRect Normal_Frame(const QWidget& window) {
+  if (!window.isMaximized() && !window.isMinimized() && !window.isFullScreen()) return window.frameGeometry();
+  const QRect inside = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
+  return inside.marginsAdded(Frame_Margins(&window));
+}
+
+void Place_Frame(QWidget* window, const QRect& frame) {
+  const QMargins margins = Frame_Margins(window);
+  window->resize(frame.size().shrunkBy(margins));
+  Move_Frame(window, frame.topLeft(), margins);
+  // Once framed, placed again with its own frame, unless it was given
+  // another size in between.
+  Again_When_Framed(window, [window, frame, placed = window->size()] {
+    if (window->size() == placed) Place_Frame(window, frame);
+  });
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform_widgets/fit_to_text.h"
 
+#include "platform_widgets/center_window.h"
+
 #include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
@@ -24,8 +26,10 @@ QSize Whole_Table_Size(const QTableView& table, int rows) {
 }
 
 QSize Size_On_Screen(const QWidget& window, QSize wanted) {
-  // The frame, once the window has one, takes its part of the screen.
-  const QSize frame = window.frameGeometry().size() - window.size();
+  // The frame, the one the window will likely get until it has its own,
+  // takes its part of the screen.
+  const QMargins margins = Frame_Margins(&window);
+  const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
   if (const QScreen* screen = window.screen()) wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
   return wanted;
 }

@@ -52,8 +52,7 @@ std::unique_ptr<forms::aqtrak> Run_Pathline_Program(const std::string& commandLi
   QApplication::processEvents();
   // A window that was not activated (no window manager, offscreen) opens the
   // model here; the activation took the path when it came.
-  if (!MainState.CommandLinePath.empty()) window->file_open_model();
-  MainState.CommandLinePath.clear();
+  window->open_command_line_model();
   return window;
 }
 

@@ -4,7 +4,10 @@
 // step the window must still act on File > Exit and on a right-click (or,
 // in aq5's editors, follow the pointer), no dialog may lie outside the
 // screen, no file outside the model's folder may change; at the end the
-// model must open as it did at the start; nothing may crash.
+// model must open as it did at the start and File > Exit must end the
+// program; nothing may crash. Built a second time as
+// event_walk_desktop_tests, the walk runs on a virtual desktop with a
+// window manager, with real message boxes.
 //
 // The suite walks a short fixed walk. A longer walk with any seed:
 //   AQ_WALK_SEED=7 AQ_WALK_STEPS=300 QT_QPA_PLATFORM=offscreen build/tests/event_walk_tests
@@ -42,6 +45,7 @@
 #include "aquon32/worksheet/worksheet_state.h"
 #include "platform/scripted_ui.h"
 #include "platform/shell.h"
+#include "platform_widgets/qt_ui.h"
 #include "programs/aquon32/core/temp_dir.h"
 #include "programs/platform/qt_app.h"
 #include "support/demo_run/demo_run.h"
@@ -52,9 +56,21 @@ namespace {
 namespace fs = std::filesystem;
 using walk::Step;
 
+#ifdef AQ_DESKTOP_WALK
+// On a virtual desktop with a window manager (scripts/desktop), built from
+// this same file: a shorter walk on the example model only, with real
+// message boxes that the walk answers as it answers every modal window.
+constexpr bool kDesktop = true;
+constexpr unsigned kSuiteSeed = 7;
+constexpr int kSuiteSteps = 12;
+#else
 // The suite's walk: short enough for the suite on two cores.
+constexpr bool kDesktop = false;
 constexpr unsigned kSuiteSeed = 5;
 constexpr int kSuiteSteps = 20;
+#endif
+// More modal windows than this in one step: a box that comes back.
+constexpr int kMostWindowsInAStep = 20;
 
 void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -183,6 +199,7 @@ class Sandboxed : public walk::Subject {
     setenv("XDG_CONFIG_HOME", (root_->path() / "config").c_str(), 1);
     new_ui(0);
     closer_ = std::make_unique<walk::ModalCloser>();
+    windows_before_ = 0;
   }
   void take_outside_snapshot() { outside_ = walk::snapshot(work_, {folder_}); }
   void leave_sandbox() {
@@ -217,7 +234,8 @@ class Sandboxed : public walk::Subject {
   }
   void new_ui(int answers) {
     auto next = std::make_unique<platform::ScriptedUi>();
-    queue_answers(*next, answers);
+    if (kDesktop) next->show_boxes_with(&boxes_);
+    else queue_answers(*next, answers);
     platform::set_ui(next.get());
     ui_ = std::move(next);
   }
@@ -303,12 +321,18 @@ class Sandboxed : public walk::Subject {
           !screen.contains(w->frameGeometry()))
         out += "the window \"" + w->windowTitle().toStdString() + "\" lies outside the screen; ";
     for (const std::string& p : closer_->take_problems()) out += p + "; ";
+    const int windows = closer_->dialogs_seen() - windows_before_;
+    windows_before_ = closer_->dialogs_seen();
+    if (windows > kMostWindowsInAStep)
+      out += std::to_string(windows) + " modal windows opened in one step: one keeps coming back; ";
     const std::string changed = walk::changes(outside_, walk::snapshot(work_, {folder_}));
     if (!changed.empty()) out += "outside the model's folder: " + changed;
     return out;
   }
 
   fs::path source_, work_, folder_, model_, engine_, previous_folder_;
+  platform::QtUi boxes_;  // the real message boxes on a desktop
+  int windows_before_ = 0;
   std::unique_ptr<aq_test::TempDir> root_;
   std::unique_ptr<platform::ScriptedUi> ui_;
   std::unique_ptr<walk::ModalCloser> closer_;
@@ -482,6 +506,13 @@ class AqtrakWalk : public Sandboxed {
   }
 
   std::string final_check() override {
+    // The walk ends as a user ends the program: File > Exit closes it.
+    new_ui(0);
+    closer_->set_answer(walk::Answer::Esc);
+    window_->removeEventFilter(&catcher_);
+    walk::choose(window_.get(), walk::road_to(window_.get(), "file_exit"));
+    walk::settle();
+    if (window_->isVisible()) return "File > Exit does not end the program";
     window_.reset();
     new_ui(0);
     window_ = open_window();
@@ -760,6 +791,16 @@ class Aq5Walk : public Sandboxed {
   }
 
   std::string final_check() override {
+    // The walk ends as a user ends the program: an editor is left (its
+    // questions answered with their default buttons), then File > Exit
+    // ends it.
+    new_ui(0);
+    closer_->set_answer(walk::Answer::Enter);
+    if (aq::Editor.EditorMode >= 0) walk::choose(window_.get(), walk::road_to(window_.get(), "File_Leave_Editor"));
+    walk::settle();
+    if (aq::Editor.EditorMode >= 0) return "File > Leave Editor does not leave the editor";
+    const walk::MenuRoad exit = walk::road_to(window_.get(), "file_exit");
+    if (!exit.action || !exit_ends_loop(exit)) return "File > Exit does not end the program";
     window_.reset();
     new_ui(0);
     aq::CurrentModel = {};
@@ -818,12 +859,21 @@ class EventWalk : public ::testing::Test {
  protected:
   void SetUp() override {
     qt_app<QApplication>();
+    if (kDesktop) {
+      ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through scripts/desktop";
+    }
     ASSERT_EQ(models().problem, "");
   }
 };
 
+// The models walked: all three offscreen, the example model on a desktop.
+std::vector<fs::path> walked() {
+  const std::vector<fs::path>& all = models().files;
+  return kDesktop ? std::vector<fs::path>(all.begin(), all.begin() + 1) : all;
+}
+
 TEST_F(EventWalk, AqtrakStaysUsableThroughARandomWalkOfItsEvents) {
-  for (const fs::path& model : models().files) {
+  for (const fs::path& model : walked()) {
     AqtrakWalk subject(model);
     walk::walk(subject, walk::seed_or(kSuiteSeed), walk::steps_or(kSuiteSteps));
   }
@@ -869,7 +919,7 @@ TEST_F(EventWalk, Aq5LayerBoxRefusesAHalfThatRoundsBeyondTheLastLayer) {
 }
 
 TEST_F(EventWalk, Aq5StaysUsableThroughARandomWalkOfItsEvents) {
-  for (const fs::path& model : models().files) {
+  for (const fs::path& model : walked()) {
     Aq5Walk subject(model);
     walk::walk(subject, walk::seed_or(kSuiteSeed), walk::steps_or(kSuiteSteps));
   }

@@ -235,12 +235,26 @@ class ModalCloser {
     if (!tries_.count(d)) {
       // A window opened again, or a new one at the address of a closed
       // one, is a new window.
-      QObject::connect(d, &QObject::destroyed, &timer_, [this, d] { tries_.erase(d); });
+      QObject::connect(d, &QObject::destroyed, &timer_, [this, d] {
+        tries_.erase(d);
+        unframed_.erase(d);
+      });
       if (auto* dialog = qobject_cast<QDialog*>(d))
         QObject::connect(dialog, &QDialog::finished, &timer_, [this, d] { tries_.erase(d); });
     }
     int& tries = tries_[d];
+    // A window manager frames and places a window after it is shown, and
+    // the program may place it once more then: the frame is looked at once
+    // it is there and on the screen, or a second on.
+    if (int& waited = unframed_[d]; tries == 0 && waited < 125) {
+      const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+      if (d->frameGeometry() == d->geometry() || !screen.contains(d->frameGeometry())) {
+        ++waited;
+        return;
+      }
+    }
     if (tries == 0) {
+      unframed_.erase(d);
       ++seen_;
       const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
       if (!screen.contains(d->frameGeometry())) {
@@ -289,6 +303,7 @@ class ModalCloser {
   QTimer timer_;
   Answer answer_ = Answer::Esc;
   std::map<QWidget*, int> tries_;
+  std::map<QWidget*, int> unframed_;  // ticks a new window waited to be framed and placed
   std::vector<std::string> problems_;
   int seen_ = 0;
 };

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <utility>
+
 #include "programs/platform/qt_app.h"
 
 namespace {
@@ -27,6 +29,39 @@ TEST(CenteredPosition, HalfTheDifferenceFromTheParentsCorner) {
                         Case{{100, 100, 200, 100}, {401, 301}, {0, 0}}}) {
     EXPECT_EQ(platform::centered_position(c.parent, c.window), c.expected);
   }
+}
+
+// Whether a parent lies on the free area, so that its dialog is kept on
+// the area too: its inside must lie on the area, or reach past an edge by
+// no more than the frame's border on that side (a window that fills the
+// screen under a window manager that puts its borders beyond the edges).
+TEST(ParentOnArea, TheInsideMayReachPastAnEdgeByNoMoreThanTheBorderThere) {
+  const QRect area(0, 0, 1024, 768);
+  // Borders of 1 px, a title bar of 20 px and a bottom border of 5 px.
+  const auto framed = [](int x, int y) {
+    return std::pair{QRect(x - 1, y - 20, 402, 325), QRect(x, y, 400, 300)};
+  };
+  const struct Case {
+    const char* what;
+    std::pair<QRect, QRect> parent;  // frame, inside
+    bool on;
+  } cases[] = {
+      {"no frame, inside the area", {{100, 100, 400, 300}, {100, 100, 400, 300}}, true},
+      {"framed, inside the area", framed(101, 120), true},
+      {"the inside at the left edge, the border beyond it", framed(0, 120), true},
+      {"the inside 1 px past the left edge, as wide as the border", framed(-1, 120), true},
+      {"the inside 2 px past the left edge", framed(-2, 120), false},
+      {"the inside at the top edge, the title bar above it", framed(101, 0), true},
+      {"the inside 20 px past the top edge, as high as the title bar", framed(101, -20), true},
+      {"the inside 21 px past the top edge", framed(101, -21), false},
+      {"the inside 1 px past the right edge", framed(625, 120), true},
+      {"the inside 2 px past the right edge", framed(626, 120), false},
+      {"the inside 5 px past the bottom edge", framed(101, 473), true},
+      {"the inside 6 px past the bottom edge", framed(101, 474), false},
+      {"on another screen", framed(1100, 120), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::Parent_On_Area(c.parent.first, c.parent.second, area), c.on) << c.what;
 }
 
 TEST(CenterWindow, PutsADialogInTheMiddleOfItsParentWindow) {

@@ -92,7 +92,16 @@ TimePropertiesDialog::TimePropertiesDialog(TrackModel& model, QWidget* parent,
     stop_layout->addWidget(stop_[std::size_t(i)]);
     connect(mode_[std::size_t(i)], &QRadioButton::toggled, this, [this] { mode_changed(); });
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{current, step, mark, mode, stop}) time_layout->addWidget(w);
+  // In two columns: one above the other the boxes are taller than a
+  // 1024 x 768 screen.
+  auto* columns = new QHBoxLayout;
+  for (const auto& column : {std::initializer_list<QWidget*>{current, step, mark}, {mode, stop}}) {
+    auto* boxes = new QVBoxLayout;
+    for (QWidget* w : column) boxes->addWidget(w);
+    boxes->addStretch();
+    columns->addLayout(boxes);
+  }
+  time_layout->addLayout(columns);
   tabs_->addTab(time_tab, "Simulation Mode/Time");
 
   auto* colour_tab = new QWidget;

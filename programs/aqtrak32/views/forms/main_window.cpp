@@ -63,6 +63,7 @@
 #include "platform/pictures.h"
 #include "platform/text_case.h"
 #include "platform/ui.h"
+#include "platform_widgets/center_window.h"
 #include "platform_widgets/qt_ui.h"
 
 namespace aqtrak {
@@ -86,20 +87,6 @@ void beep() { platform::ui().beep(); }
 std::string reason_text(const std::string& reason) { return reason.empty() ? "." : " (" + reason + ")."; }
 
 bool busy() { return Is_Busy(MainState, Track, Tracked); }
-
-// A focus event of the user moving the focus (a click, the program's own
-// move), rather than of a menu, a closed dialog or the window's activation
-// handing it back to where it was.
-bool user_moved_focus(const QEvent* event) {
-  switch (static_cast<const QFocusEvent*>(event)->reason()) {
-    case Qt::PopupFocusReason:
-    case Qt::ActiveWindowFocusReason:
-    case Qt::MenuBarFocusReason:
-      return false;
-    default:
-      return true;
-  }
-}
 
 // A model command while busy (or without a model) beeps and does nothing.
 bool refused() {
@@ -556,11 +543,19 @@ bool aqtrak::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && !MainState.CommandLinePath.empty()) {
     // The model of the command line opens with the first activation only.
     const bool result = QMainWindow::event(event);
-    file_open_model();
-    MainState.CommandLinePath.clear();
+    open_command_line_model();
     return result;
   }
   return QMainWindow::event(event);
+}
+
+void aqtrak::open_command_line_model() {
+  // The path is taken before the opening starts: every message box of the
+  // opening, when closed, has the window manager activate this window
+  // again, and an activation must not start the opening inside itself.
+  if (MainState.CommandLinePath.empty()) return;
+  const std::filesystem::path path = std::exchange(MainState.CommandLinePath, {});
+  open_model(path);
 }
 
 void aqtrak::closeEvent(QCloseEvent* event) {
@@ -582,10 +577,11 @@ void aqtrak::Restore_Window_Placement() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   setWindowState(Qt::WindowNoState);
+  // The placement is the frame's, so that the title bar is on the screen.
   if (p.Width > 0 && p.Height > 0)
-    setGeometry(aq::Placement_On_Screen(QRect(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel,
-                                              p.Width / kTwipsPerPixel, p.Height / kTwipsPerPixel),
-                                        available));
+    platform::Place_Frame(this, aq::Placement_On_Screen(QRect(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel,
+                                                              p.Width / kTwipsPerPixel, p.Height / kTwipsPerPixel),
+                                                        available));
   if (p.WindowState == 2) setWindowState(Qt::WindowMaximized);
 }
 
@@ -593,7 +589,7 @@ void aqtrak::Save_Window_Placement() {
   aq::WindowPlacement& p = AqtrakWindowSettings.Placement;
   p.WindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
   MainState.LastWindowState = p.WindowState;
-  const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+  const QRect g = platform::Normal_Frame(*this);
   p.Left = g.x() * kTwipsPerPixel;
   p.Top = g.y() * kTwipsPerPixel;
   p.Width = g.width() * kTwipsPerPixel;
@@ -635,9 +631,7 @@ void aqtrak::open_recent(int k) {
     // The tool group shows the tool in use, also when the opening fails.
     MainState.ZoomMode = MainState.DeleteMode = false;
     tools_["set particle"]->setChecked(true);
-    MainState.CommandLinePath = path;
-    file_open_model();
-    MainState.CommandLinePath.clear();
+    open_model(path);
   } else {
     beep();
     platform::ui().message_box({"Could not find " + path, kTitle, platform::Icon::Critical});
@@ -674,24 +668,24 @@ void aqtrak::after_open(bool reset_view) {
 void aqtrak::file_open_model() {
   if (Tracked.TrackingRunning || MainState.DrawingRunning) return;
   MainState.ModelOpenResult = false;
-  std::filesystem::path path;
-  if (!MainState.CommandLinePath.empty()) {
-    path = MainState.CommandLinePath;
-  } else {
-    platform::FileDialogRequest r;
-    r.title = "Open model";
-    r.filter = "AQ models (*.aq5)|*.aq5";
-    r.fileMustExist = true;
-    const auto choice = platform::ui().open_file_dialog(r);
-    if (!choice) {
-      if (!Track.OpenModelPath.empty()) {
-        Layout_Main_Window();
-        restart_particles();
-      }
-      return;
+  platform::FileDialogRequest r;
+  r.title = "Open model";
+  r.filter = "AQ models (*.aq5)|*.aq5";
+  r.fileMustExist = true;
+  const auto choice = platform::ui().open_file_dialog(r);
+  if (!choice) {
+    if (!Track.OpenModelPath.empty()) {
+      Layout_Main_Window();
+      restart_particles();
     }
-    path = choice->path;
+    return;
   }
+  open_model(choice->path);
+}
+
+void aqtrak::open_model(const std::filesystem::path& path) {
+  if (Tracked.TrackingRunning || MainState.DrawingRunning) return;
+  MainState.ModelOpenResult = false;
   bool other_model = false;
   OpenView view;
   view.progress = [this](int step) { show_progress(step, 12); };
@@ -1236,7 +1230,6 @@ void aqtrak::toolbar_click(const QString& key) {
     // cancelled.
     MainState.ZoomMode = MainState.DeleteMode = false;
     tools_["set particle"]->setChecked(true);
-    MainState.CommandLinePath.clear();
     file_open_model();
   } else if (key == "set particle") {
     MainState.ZoomMode = MainState.DeleteMode = false;
@@ -1347,7 +1340,7 @@ bool aqtrak::eventFilter(QObject* watched, QEvent* event) {
     // Only the user entering the box starts an edit: the focus that a
     // closed menu or dialog or the window's activation gives back would
     // leave every command refused until Enter was pressed in the box.
-    if (type == QEvent::FocusIn && user_moved_focus(event)) {
+    if (type == QEvent::FocusIn && platform::User_Moved_Focus(event)) {
       if (tools_["stop"]->isEnabled()) beep();
       else editing = true;
     } else if (type == QEvent::MouseButtonPress) {
@@ -1369,7 +1362,7 @@ bool aqtrak::eventFilter(QObject* watched, QEvent* event) {
         views_[0]->setFocus();
         return true;
       }
-    } else if (type == QEvent::FocusOut && user_moved_focus(event)) {
+    } else if (type == QEvent::FocusOut && platform::User_Moved_Focus(event)) {
       if (layer && MainState.LayerEditing) {
         // A typed layer is taken by Enter or a page key only.
         beep();

@@ -100,6 +100,10 @@ class aqtrak : public QMainWindow {
 
   // The commands.
   void file_open_model();
+  // Opens the model of the file.
+  void open_model(const std::filesystem::path& path);
+  // The model named on the command line, if it has not been opened yet.
+  void open_command_line_model();
   void file_import_model();
   void open_recent(int k);
   void file_save_heads_as();

@@ -17,6 +17,7 @@
 #include "aquon32/core/program_identity.h"
 #include "aquon32/core/time_table.h"
 #include "aquon32/flow_writer/writer_helpers.h"
+#include "platform/events.h"
 
 namespace aq::forms {
 
@@ -271,9 +272,11 @@ bool MT3D_OC::take_field(int field) {
 }
 
 bool MT3D_OC::eventFilter(QObject* watched, QEvent* event) {
-  // A field takes effect when it loses the focus, but not while the dialog
-  // itself goes away.
-  if (event->type() == QEvent::FocusOut && isVisible())
+  // A field takes effect when the user leaves it, but not while the dialog
+  // itself goes away, nor when a refusal's box or another window takes the
+  // focus: a field is never refused while a refusal is shown, and OK takes
+  // every field in any case.
+  if (event->type() == QEvent::FocusOut && isVisible() && platform::User_Moved_Focus(event))
     for (int i = 0; i < static_cast<int>(fields_.size()); ++i)
       if (watched == fields_[static_cast<std::size_t>(i)]) take_field(i);
   return FlowForm::eventFilter(watched, event);

@@ -37,6 +37,7 @@
 #include "aquon32/worksheet/status_display.h"
 #include "platform/cp1252.h"
 #include "platform/ui.h"
+#include "platform_widgets/center_window.h"
 
 namespace aq {
 
@@ -647,23 +648,23 @@ QRect Placement_On_Screen(const QRect& wanted, const QRect& screen) {
 
 void aquon::apply_placement() {
   const WindowPlacement& p = MainWindowSettings.Placement;
-  // A placement saved on a larger screen, or on one that is gone, is
-  // brought onto the screen that is there now.
+  // The placement is the frame's, so that the title bar is on the screen. A
+  // placement saved on a larger screen, or on one that is gone, is brought
+  // onto the screen that is there now.
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect();
-  if (p.ApplyGeometry && p.Width > 0 && p.Height > 0)
-    setGeometry(Placement_On_Screen(QRect(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel,
-                                          p.Width / kTwipsPerPixel, p.Height / kTwipsPerPixel),
-                                    available));
-  else
-    setGeometry(Placement_On_Screen(QRect(geometry().topLeft(), QSize(1024, 720)), available));
+  const QRect wanted = p.ApplyGeometry && p.Width > 0 && p.Height > 0
+                           ? QRect(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel, p.Width / kTwipsPerPixel,
+                                   p.Height / kTwipsPerPixel)
+                           : QRect(frameGeometry().topLeft(), QSize(1024, 720));
+  platform::Place_Frame(this, Placement_On_Screen(wanted, available));
   if (p.ApplyGeometry && p.WindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void aquon::remember_placement() {
   WindowPlacement& p = MainWindowSettings.Placement;
   p.WindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-  const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+  const QRect g = platform::Normal_Frame(*this);
   p.Left = g.x() * kTwipsPerPixel;
   p.Top = g.y() * kTwipsPerPixel;
   p.Width = g.width() * kTwipsPerPixel;

@@ -206,6 +206,51 @@ TEST_F(AqtrakStart, WithAModelPathTheModelOpensOnceWithoutASplashWait) {
   EXPECT_EQ(stored("Recent Used Files", "File#1"), model_path().string());
 }
 
+// Answers as the scripted Ui does, then activates the pathline window
+// again, as a window manager does when a modal box closes. A box that comes
+// back without end is answered twenty times, not for ever.
+class ReactivatingUi : public platform::ScriptedUi {
+ public:
+  platform::Answer message_box(const platform::Message& message) override {
+    const platform::Answer answer = ScriptedUi::message_box(message);
+    if (++shown_ < 20)
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<forms::aqtrak*>(w)) {
+          QEvent activate(QEvent::WindowActivate);
+          QApplication::sendEvent(window, &activate);
+        }
+    return answer;
+  }
+
+ private:
+  int shown_ = 0;
+};
+
+TEST_F(AqtrakStart, TheCommandLineModelOpensOnceThoughEveryClosedBoxActivatesTheWindowAgain) {
+  // Without porosity, without heads, without either: every message of the
+  // opening is shown once and the model opens.
+  for (const auto& [porosity, heads] : {std::pair{false, true}, std::pair{false, false}, std::pair{true, false}}) {
+    uniform_model(porosity);
+    if (!heads) std::filesystem::remove(dir() / "heads.dat");
+    ReactivatingUi ui;
+    platform::set_ui(&ui);
+    MainState = MainWindowState{};
+    start(model_path().string());
+    let_events_run(50);
+    std::vector<std::string> shown;
+    for (const auto& r : ui.logged(platform::UiRecord::Kind::Message)) shown.push_back(r.text);
+    const std::string named = std::string(porosity ? "porosity" : "no porosity") + (heads ? ", heads" : ", no heads");
+    ASSERT_EQ(shown.size(), std::size_t(!porosity) + std::size_t(!heads)) << named << ": " << ::testing::PrintToString(shown);
+    if (!porosity)
+      EXPECT_EQ(shown[0], "Effective porosity has not been specified and has been set to 0.1 for the entire model.");
+    if (!heads) EXPECT_EQ(shown.back().rfind("Could not find the head file", 0), 0u) << shown.back();
+    EXPECT_EQ(window_->windowTitle(), "AQTRAK - [Model1.aq5]") << named;
+    EXPECT_TRUE(MainState.CommandLinePath.empty());
+    window_.reset();
+    platform::set_ui(&ui_);
+  }
+}
+
 TEST_F(AqtrakStart, RecentFilesMoveToTheTopDropTheFifthAndLoseMissingFiles) {
   start("");
   const std::string a = "/m/A.aq5", b = "/m/B.aq5", c = "/m/Mixed/C.aq5", d = "/m/D.aq5", e = "/m/E.aq5";

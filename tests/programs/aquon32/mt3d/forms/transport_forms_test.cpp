@@ -4,9 +4,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 
 #include <fstream>
+#include <utility>
 
 #include "aquon32/core/model_file.h"
 #include "platform/profile.h"
@@ -91,6 +94,45 @@ TEST_F(TransportForms, OutputControlCountKeepsTimesAndOkWritesTheFile) {
   aq::forms::MT3D_OC second;
   EXPECT_FALSE(second.table()->commit_text(0, 1, "0"));
   EXPECT_EQ(last_message().rfind("Valid range is 1 to", 0), 0u);
+}
+
+// On a desktop a refusal's box takes the focus from the field the user
+// went on to, and another window's activation takes it from the dialog:
+// neither refuses a field. The field the user left is refused once.
+class FocusTakingUi : public platform::ScriptedUi {
+ public:
+  QWidget* takes_from = nullptr;
+  platform::Answer message_box(const platform::Message& message) override {
+    if (QWidget* field = std::exchange(takes_from, nullptr)) {
+      QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(field, &out);
+    }
+    return ScriptedUi::message_box(message);
+  }
+};
+
+TEST_F(TransportForms, OutputControlRefusesTheFieldTheUserLeftNotOneWhoseFocusABoxTook) {
+  aq::forms::MT3D_OC form;
+  form.show();
+  FocusTakingUi boxes;
+  platform::set_ui(&boxes);
+  set(form, "valueEdit_2", "5");  // THKMIN: 0 to 1
+  set(form, "valueEdit_3", "0");  // NPRMAS: 1 or more
+  QWidget* thkmin = form.findChild<QWidget*>("valueEdit_2");
+  QWidget* nprmas = form.findChild<QWidget*>("valueEdit_3");
+  // The window loses the activation with a wrong value in a field.
+  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(thkmin, &away);
+  EXPECT_TRUE(boxes.logged(platform::UiRecord::Kind::Message).empty());
+  // Tab from THKMIN to NPRMAS: THKMIN is refused, and the box takes the
+  // focus from NPRMAS.
+  boxes.takes_from = nprmas;
+  QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(thkmin, &tab);
+  const auto shown = boxes.logged(platform::UiRecord::Kind::Message);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Valid range is 0 to 1");
+  platform::set_ui(&ui);
 }
 
 TEST_F(TransportForms, DispersionCancelLeavesTheFileAndOkWritesIt) {
