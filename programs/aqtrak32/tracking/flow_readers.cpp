@@ -66,17 +66,22 @@ bool Read_Result_Layer(int kstp, int kper, int layer, const std::filesystem::pat
 
 bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
                                 int ncol, int nrow, int nlay, bool show_messages,
-                                const std::function<void(int k, std::span<const float> values)>& take) {
+                                const std::function<void(int k, std::span<const float> values)>& take,
+                                aq::ResultFile* open_file) {
   const std::string p = path.string();
-  aq::ResultFile file;
-  switch (file.open(path, aq::ResultKind::Budget, ncol, nrow, nlay, !show_messages)) {
-    case aq::ResultFile::OpenStatus::Missing:
-      return budget_failure(show_messages, "Could not find the budget file " + p);
-    case aq::ResultFile::OpenStatus::Unsupported:
-      return budget_failure(show_messages,
-                            "The cell-by-cell flow term file " + p + " is saved in an unsupported binary format.",
-                            false);
-    case aq::ResultFile::OpenStatus::Opened: break;
+  const std::string unsupported = "The cell-by-cell flow term file " + p + " is saved in an unsupported binary format.";
+  aq::ResultFile local;
+  aq::ResultFile& file = open_file != nullptr ? *open_file : local;
+  if (!file.is_open_for(path, aq::ResultKind::Budget, ncol, nrow, nlay)) {
+    switch (file.open(path, aq::ResultKind::Budget, ncol, nrow, nlay, !show_messages)) {
+      case aq::ResultFile::OpenStatus::Missing:
+        return budget_failure(show_messages, "Could not find the budget file " + p);
+      case aq::ResultFile::OpenStatus::Unsupported: return budget_failure(show_messages, unsupported, false);
+      case aq::ResultFile::OpenStatus::Opened: break;
+    }
+  } else if (show_messages && file.read_as_plain()) {
+    // Opened quietly as unframed; an opening that reports refuses it.
+    return budget_failure(show_messages, unsupported, false);
   }
   aq::RecordQuery query;
   query.KSTP = kstp;
@@ -99,15 +104,18 @@ bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, co
 }
 
 bool Read_Cell_Flow_Term(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
-                         int ncol, int nrow, int nlay, CellArray<float>& values, bool show_messages) {
+                         int ncol, int nrow, int nlay, CellArray<float>& values, bool show_messages,
+                         aq::ResultFile* open_file) {
   bool complete = false;
   const bool ok = Read_Cell_Flow_Term_Layers(
-      kstp, kper, label, path, ncol, nrow, nlay, show_messages, [&](int k, std::span<const float> layer) {
+      kstp, kper, label, path, ncol, nrow, nlay, show_messages,
+      [&](int k, std::span<const float> layer) {
         if (k == 1) values.resize(ncol, nrow, nlay);
         for (int i = 1; i <= nrow; ++i)
           std::copy_n(layer.begin() + std::ptrdiff_t(i - 1) * ncol, ncol, &values(1, i, k));
         complete = k == nlay;
-      });
+      },
+      open_file);
   // A term that cannot be read leaves every cell 0; one whose header
   // trailer is wrong keeps what was read.
   if (!complete) values.resize(ncol, nrow, nlay);
@@ -206,8 +214,10 @@ bool Load_Cell_Flows(TrackModel& m, bool show) {
   platform::WaitCursor wait;
   if (!result_file_present(m.BudgetFilePath, "budget", show, run_modflow_first(m))) return false;
   const int nc = m.NCOL(), nr = m.NROW(), nl = m.NLAY();
+  // One opening and one index of the budget file for all its terms.
+  aq::ResultFile budget;
   auto read = [&](const char* label, CellArray<float>& a) {
-    return Read_Cell_Flow_Term(m.KSTP, m.KPER, label, m.BudgetFilePath, nc, nr, nl, a, show);
+    return Read_Cell_Flow_Term(m.KSTP, m.KPER, label, m.BudgetFilePath, nc, nr, nl, a, show, &budget);
   };
   if (nc > 1 && !read("FLOW RIGHT FACE", m.FLOW_RIGHT_FACE)) return false;
   if (nr > 1 && !read("FLOW FRONT FACE", m.FLOW_FRONT_FACE)) return false;
@@ -218,7 +228,7 @@ bool Load_Cell_Flows(TrackModel& m, bool show) {
     return false;
   }
   if (m.ImportHasEVT || m.Record.MenuState(4, 6) == 2) read("ET", m.ET_FLOW);
-  Keep_Discharging_Sinks(m, show);
+  Keep_Discharging_Sinks(m, show, &budget);
   m.FlowsLoaded = true;
   return true;
 }
