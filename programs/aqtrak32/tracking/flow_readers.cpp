@@ -64,10 +64,15 @@ bool Read_Result_Layer(int kstp, int kper, int layer, const std::filesystem::pat
       .success;
 }
 
-bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
-                                int ncol, int nrow, int nlay, bool show_messages,
-                                const std::function<void(int k, std::span<const float> values)>& take,
-                                aq::ResultFile* open_file) {
+namespace {
+
+// Read_Cell_Flow_Term_Layers with the place of each layer chosen by the
+// caller: place(k) is where layer k is read to (NCOL x NROW values), then
+// take(k, those values).
+bool read_term_layers(int kstp, int kper, const std::string& label, const std::filesystem::path& path, int ncol,
+                      int nrow, int nlay, bool show_messages, const std::function<std::span<float>(int k)>& place,
+                      const std::function<void(int k, std::span<const float> values)>& take,
+                      aq::ResultFile* open_file) {
   const std::string p = path.string();
   const std::string unsupported = "The cell-by-cell flow term file " + p + " is saved in an unsupported binary format.";
   aq::ResultFile local;
@@ -94,8 +99,8 @@ bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, co
       "Could not find the budget data of time step" + n_of(kstp) + ", stress period" + n_of(kper);
   if (found.outcome == aq::SearchOutcome::NotFound) return budget_failure(show_messages, not_found);
   const aq::ResultRecord& record = file.records()[found.record];
-  std::vector<float> layer(std::size_t(ncol) * std::size_t(nrow));
   for (int k = 1; k <= nlay; ++k) {
+    const std::span<float> layer = place(k);
     if (!file.read_layer(record, k, layer, false).copied) return budget_failure(show_messages, not_found);
     take(k, layer);
   }
@@ -103,16 +108,47 @@ bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, co
   return record.header_trailer_ok;
 }
 
+// A layer read as one block into the end of its place in a cell array
+// (column 0 and row 0 included) is moved row by row to its cells, from the
+// first row on: each row lands before the rows not yet moved. Column 0
+// becomes 0 again; row 0 is never written.
+void spread_rows(float* layer, int ncol, int nrow) {
+  const std::size_t row = std::size_t(ncol) + 1;
+  const float* block = layer + row * (std::size_t(nrow) + 1) - std::size_t(ncol) * std::size_t(nrow);
+  for (std::size_t i = 1; i <= std::size_t(nrow); ++i) {
+    std::memmove(layer + i * row + 1, block + (i - 1) * std::size_t(ncol), std::size_t(ncol) * sizeof(float));
+    layer[i * row] = 0;
+  }
+}
+
+}  // namespace
+
+bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
+                                int ncol, int nrow, int nlay, bool show_messages,
+                                const std::function<void(int k, std::span<const float> values)>& take,
+                                aq::ResultFile* open_file) {
+  std::vector<float> layer(std::size_t(ncol) * std::size_t(nrow));
+  return read_term_layers(
+      kstp, kper, label, path, ncol, nrow, nlay, show_messages, [&](int) { return std::span<float>(layer); }, take,
+      open_file);
+}
+
 bool Read_Cell_Flow_Term(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
                          int ncol, int nrow, int nlay, CellArray<float>& values, bool show_messages,
                          aq::ResultFile* open_file) {
   bool complete = false;
-  const bool ok = Read_Cell_Flow_Term_Layers(
+  // Each layer is read straight into the array, at the end of the layer's
+  // place, and spread over its rows there: no copy through a buffer.
+  const std::size_t cells = std::size_t(ncol) * std::size_t(nrow);
+  const bool ok = read_term_layers(
       kstp, kper, label, path, ncol, nrow, nlay, show_messages,
-      [&](int k, std::span<const float> layer) {
+      [&](int k) {
         if (k == 1) values.resize(ncol, nrow, nlay);
-        for (int i = 1; i <= nrow; ++i)
-          std::copy_n(layer.begin() + std::ptrdiff_t(i - 1) * ncol, ncol, &values(1, i, k));
+        const std::size_t place = (std::size_t(ncol) + 1) * (std::size_t(nrow) + 1);
+        return std::span<float>(&values(0, 0, k) + place - cells, cells);
+      },
+      [&](int k, std::span<const float>) {
+        spread_rows(&values(0, 0, k), ncol, nrow);
         complete = k == nlay;
       },
       open_file);
