@@ -186,17 +186,21 @@ void Load_Heads(TrackModel& m, bool show) {
   // A failed layer ends the load; the layers read before it stay, and the
   // heads do not count as loaded.
   m.HeadsLoaded = read_layers(m, m.HeadFilePath, 1, show, [&](int k, const std::vector<float>& layer) {
-    for (int i = 1; i <= nr; ++i)
-      for (int j = 1; j <= nc; ++j) {
-        const float h = layer[std::size_t(i - 1) * nc + (j - 1)];
-        m.HEAD(j, i, k) = h;
-        std::int16_t& ib = m.IBOUND(j, i, k);
+    for (int i = 1; i <= nr; ++i) {
+      const float* __restrict from = layer.data() + std::size_t(i - 1) * std::size_t(nc);
+      float* __restrict head = &m.HEAD(1, i, k);
+      std::int16_t* __restrict ibound = &m.IBOUND(1, i, k);
+      for (int j = 0; j < nc; ++j) {
+        const float h = from[j];
+        head[j] = h;
+        std::int16_t& ib = ibound[j];
         if (!(h > 1e25f) && h != hnoflo && h != hdry) {
           if (ib == 0) ib = 1;
         } else {
           ib = 0;
         }
       }
+    }
   });
 }
 
