@@ -64,19 +64,29 @@ bool Read_Result_Layer(int kstp, int kper, int layer, const std::filesystem::pat
       .success;
 }
 
-bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
-                                int ncol, int nrow, int nlay, bool show_messages,
-                                const std::function<void(int k, std::span<const float> values)>& take) {
+namespace {
+
+// Read_Cell_Flow_Term_Layers with the place of each layer chosen by the
+// caller: place(k) is where layer k is read to (NCOL x NROW values), then
+// take(k, those values).
+bool read_term_layers(int kstp, int kper, const std::string& label, const std::filesystem::path& path, int ncol,
+                      int nrow, int nlay, bool show_messages, const std::function<std::span<float>(int k)>& place,
+                      const std::function<void(int k, std::span<const float> values)>& take,
+                      aq::ResultFile* open_file) {
   const std::string p = path.string();
-  aq::ResultFile file;
-  switch (file.open(path, aq::ResultKind::Budget, ncol, nrow, nlay, !show_messages)) {
-    case aq::ResultFile::OpenStatus::Missing:
-      return budget_failure(show_messages, "Could not find the budget file " + p);
-    case aq::ResultFile::OpenStatus::Unsupported:
-      return budget_failure(show_messages,
-                            "The cell-by-cell flow term file " + p + " is saved in an unsupported binary format.",
-                            false);
-    case aq::ResultFile::OpenStatus::Opened: break;
+  const std::string unsupported = "The cell-by-cell flow term file " + p + " is saved in an unsupported binary format.";
+  aq::ResultFile local;
+  aq::ResultFile& file = open_file != nullptr ? *open_file : local;
+  if (!file.is_open_for(path, aq::ResultKind::Budget, ncol, nrow, nlay)) {
+    switch (file.open(path, aq::ResultKind::Budget, ncol, nrow, nlay, !show_messages)) {
+      case aq::ResultFile::OpenStatus::Missing:
+        return budget_failure(show_messages, "Could not find the budget file " + p);
+      case aq::ResultFile::OpenStatus::Unsupported: return budget_failure(show_messages, unsupported, false);
+      case aq::ResultFile::OpenStatus::Opened: break;
+    }
+  } else if (show_messages && file.read_as_plain()) {
+    // Opened quietly as unframed; an opening that reports refuses it.
+    return budget_failure(show_messages, unsupported, false);
   }
   aq::RecordQuery query;
   query.KSTP = kstp;
@@ -89,8 +99,8 @@ bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, co
       "Could not find the budget data of time step" + n_of(kstp) + ", stress period" + n_of(kper);
   if (found.outcome == aq::SearchOutcome::NotFound) return budget_failure(show_messages, not_found);
   const aq::ResultRecord& record = file.records()[found.record];
-  std::vector<float> layer(std::size_t(ncol) * std::size_t(nrow));
   for (int k = 1; k <= nlay; ++k) {
+    const std::span<float> layer = place(k);
     if (!file.read_layer(record, k, layer, false).copied) return budget_failure(show_messages, not_found);
     take(k, layer);
   }
@@ -98,16 +108,50 @@ bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, co
   return record.header_trailer_ok;
 }
 
+// A layer read as one block into the end of its place in a cell array
+// (column 0 and row 0 included) is moved row by row to its cells, from the
+// first row on: each row lands before the rows not yet moved. Column 0
+// becomes 0 again; row 0 is never written.
+void spread_rows(float* layer, int ncol, int nrow) {
+  const std::size_t row = std::size_t(ncol) + 1;
+  const float* block = layer + row * (std::size_t(nrow) + 1) - std::size_t(ncol) * std::size_t(nrow);
+  for (std::size_t i = 1; i <= std::size_t(nrow); ++i) {
+    std::memmove(layer + i * row + 1, block + (i - 1) * std::size_t(ncol), std::size_t(ncol) * sizeof(float));
+    layer[i * row] = 0;
+  }
+}
+
+}  // namespace
+
+bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
+                                int ncol, int nrow, int nlay, bool show_messages,
+                                const std::function<void(int k, std::span<const float> values)>& take,
+                                aq::ResultFile* open_file) {
+  std::vector<float> layer(std::size_t(ncol) * std::size_t(nrow));
+  return read_term_layers(
+      kstp, kper, label, path, ncol, nrow, nlay, show_messages, [&](int) { return std::span<float>(layer); }, take,
+      open_file);
+}
+
 bool Read_Cell_Flow_Term(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
-                         int ncol, int nrow, int nlay, CellArray<float>& values, bool show_messages) {
+                         int ncol, int nrow, int nlay, CellArray<float>& values, bool show_messages,
+                         aq::ResultFile* open_file) {
   bool complete = false;
-  const bool ok = Read_Cell_Flow_Term_Layers(
-      kstp, kper, label, path, ncol, nrow, nlay, show_messages, [&](int k, std::span<const float> layer) {
+  // Each layer is read straight into the array, at the end of the layer's
+  // place, and spread over its rows there: no copy through a buffer.
+  const std::size_t cells = std::size_t(ncol) * std::size_t(nrow);
+  const bool ok = read_term_layers(
+      kstp, kper, label, path, ncol, nrow, nlay, show_messages,
+      [&](int k) {
         if (k == 1) values.resize(ncol, nrow, nlay);
-        for (int i = 1; i <= nrow; ++i)
-          std::copy_n(layer.begin() + std::ptrdiff_t(i - 1) * ncol, ncol, &values(1, i, k));
+        const std::size_t place = (std::size_t(ncol) + 1) * (std::size_t(nrow) + 1);
+        return std::span<float>(&values(0, 0, k) + place - cells, cells);
+      },
+      [&](int k, std::span<const float>) {
+        spread_rows(&values(0, 0, k), ncol, nrow);
         complete = k == nlay;
-      });
+      },
+      open_file);
   // A term that cannot be read leaves every cell 0; one whose header
   // trailer is wrong keeps what was read.
   if (!complete) values.resize(ncol, nrow, nlay);
@@ -142,17 +186,21 @@ void Load_Heads(TrackModel& m, bool show) {
   // A failed layer ends the load; the layers read before it stay, and the
   // heads do not count as loaded.
   m.HeadsLoaded = read_layers(m, m.HeadFilePath, 1, show, [&](int k, const std::vector<float>& layer) {
-    for (int i = 1; i <= nr; ++i)
-      for (int j = 1; j <= nc; ++j) {
-        const float h = layer[std::size_t(i - 1) * nc + (j - 1)];
-        m.HEAD(j, i, k) = h;
-        std::int16_t& ib = m.IBOUND(j, i, k);
+    for (int i = 1; i <= nr; ++i) {
+      const float* __restrict from = layer.data() + std::size_t(i - 1) * std::size_t(nc);
+      float* __restrict head = &m.HEAD(1, i, k);
+      std::int16_t* __restrict ibound = &m.IBOUND(1, i, k);
+      for (int j = 0; j < nc; ++j) {
+        const float h = from[j];
+        head[j] = h;
+        std::int16_t& ib = ibound[j];
         if (!(h > 1e25f) && h != hnoflo && h != hdry) {
           if (ib == 0) ib = 1;
         } else {
           ib = 0;
         }
       }
+    }
   });
 }
 
@@ -206,8 +254,10 @@ bool Load_Cell_Flows(TrackModel& m, bool show) {
   platform::WaitCursor wait;
   if (!result_file_present(m.BudgetFilePath, "budget", show, run_modflow_first(m))) return false;
   const int nc = m.NCOL(), nr = m.NROW(), nl = m.NLAY();
+  // One opening and one index of the budget file for all its terms.
+  aq::ResultFile budget;
   auto read = [&](const char* label, CellArray<float>& a) {
-    return Read_Cell_Flow_Term(m.KSTP, m.KPER, label, m.BudgetFilePath, nc, nr, nl, a, show);
+    return Read_Cell_Flow_Term(m.KSTP, m.KPER, label, m.BudgetFilePath, nc, nr, nl, a, show, &budget);
   };
   if (nc > 1 && !read("FLOW RIGHT FACE", m.FLOW_RIGHT_FACE)) return false;
   if (nr > 1 && !read("FLOW FRONT FACE", m.FLOW_FRONT_FACE)) return false;
@@ -218,7 +268,7 @@ bool Load_Cell_Flows(TrackModel& m, bool show) {
     return false;
   }
   if (m.ImportHasEVT || m.Record.MenuState(4, 6) == 2) read("ET", m.ET_FLOW);
-  Keep_Discharging_Sinks(m, show);
+  Keep_Discharging_Sinks(m, show, &budget);
   m.FlowsLoaded = true;
   return true;
 }

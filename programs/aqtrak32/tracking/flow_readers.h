@@ -11,6 +11,10 @@
 
 #include "aqtrak32/tracking/track_model.h"
 
+namespace aq {
+class ResultFile;
+}
+
 namespace aqtrak {
 
 // The record layout of a result file: 0 plain, 1 with 4-byte markers,
@@ -24,9 +28,12 @@ bool Read_Result_Layer(int kstp, int kper, int layer, const std::filesystem::pat
                        std::span<float> values, bool show_messages, int kind);
 
 // The first term of the time step whose TEXT contains label, into values
-// (sized 1..NCOL x 1..NROW x 1..NLAY and cleared first).
+// (sized 1..NCOL x 1..NROW x 1..NLAY and cleared first). With open_file,
+// the budget file is opened and indexed there once for all the terms read
+// through it; the messages and answers are those of a fresh opening.
 bool Read_Cell_Flow_Term(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
-                         int ncol, int nrow, int nlay, CellArray<float>& values, bool show_messages);
+                         int ncol, int nrow, int nlay, CellArray<float>& values, bool show_messages,
+                         aq::ResultFile* open_file = nullptr);
 // The same term handed over layer by layer, for a caller that needs no
 // array of all layers: take(k, values) for k = 1..NLAY, the layer's NCOL x
 // NROW values row by row. The messages and the answer are those of
@@ -34,7 +41,8 @@ bool Read_Cell_Flow_Term(int kstp, int kper, const std::string& label, const std
 // handed over.
 bool Read_Cell_Flow_Term_Layers(int kstp, int kper, const std::string& label, const std::filesystem::path& path,
                                 int ncol, int nrow, int nlay, bool show_messages,
-                                const std::function<void(int k, std::span<const float> values)>& take);
+                                const std::function<void(int k, std::span<const float> values)>& take,
+                                aq::ResultFile* open_file = nullptr);
 
 // HEAD of every layer; a valid head switches an inactive cell active, an
 // HNOFLO, HDRY or above-1e25 head switches the cell inactive.

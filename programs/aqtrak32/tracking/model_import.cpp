@@ -1,6 +1,7 @@
 #include "aqtrak32/tracking/model_import.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "aqtrak32/tracking/flow_readers.h"
@@ -304,9 +305,9 @@ std::string Read_Main_Data_File(TrackModel& m) {
     m.Settings.COS_ANGLE = std::cos(g.RAD);
     m.Settings.SIN_ANGLE = std::sin(g.RAD);
 
+    // Row by row: a row of the plane and of the layer are both contiguous.
     auto copy_layer = [&](const PlaneArray& from, CellArray<float>& to, int k) {
-      for (int i = 1; i <= nr; ++i)
-        for (int j = 1; j <= nc; ++j) to(j, i, k) = from(j, i);
+      for (int i = 1; i <= nr; ++i) std::copy_n(&from.values[std::size_t(i) * std::size_t(nc + 1) + 1], nc, &to(1, i, k));
     };
     if (elevation_form == 1) {
       PlaneArray thickness;
@@ -337,9 +338,20 @@ std::string Read_Main_Data_File(TrackModel& m) {
           for (int j = 1; j <= nc; ++j) m.TOP(j, i, 1) = m.BOT(j, i, 1) + unconfined_thickness;
     }
 
-    auto ibound_of = [](float v) {
-      const std::optional<std::int16_t> n = aq::to_int16(v);
-      return n ? *n : std::int16_t(0);
+    // Most cells repeat the code of the cell before: its value is converted
+    // again only when its bits differ.
+    std::uint32_t last_bits = 0;
+    std::int16_t last_code = 0;
+    bool converted = false;
+    auto ibound_of = [&](float v) {
+      const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+      if (!converted || bits != last_bits) {
+        const std::optional<std::int16_t> n = aq::to_int16(v);
+        last_code = n ? *n : std::int16_t(0);
+        last_bits = bits;
+        converted = true;
+      }
+      return last_code;
     };
     if (nr == 1) {
       Read_Model_Array(in, folder, a, nc, nl);

@@ -162,7 +162,7 @@ void Show_Sink_Problems(const std::vector<std::string>& problems) {
     platform::ui().message_box({problem, "AQTRAK", platform::Icon::Exclamation});
 }
 
-void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
+void Keep_Discharging_Sinks(TrackModel& model, bool show_messages, aq::ResultFile* open_file) {
   const int nc = model.NCOL(), nr = model.NROW(), nl = model.NLAY();
   // Per cell: whether some package takes water out of it, whether some
   // package gives water to it; the package being read marks its own bits
@@ -191,7 +191,8 @@ void Keep_Discharging_Sinks(TrackModel& model, bool show_messages) {
             for (int j = 0; j < nc; ++j)
               mark[j] |= std::uint8_t((v[j] < 0 ? kThisLeaving : 0) | (v[j] > 0 ? kThisGiving : 0));
           }
-        });
+        },
+        open_file);
     if (read && !fits) return;
     for (std::uint8_t& mark : seen) {
       if (read) mark |= std::uint8_t(mark >> 2);

@@ -8,6 +8,10 @@
 
 #include "aqtrak32/tracking/track_model.h"
 
+namespace aq {
+class ResultFile;
+}
+
 namespace aqtrak {
 
 // Reads <model>.time_parameters, or else <model>.TRN, keeping the active
@@ -49,7 +53,8 @@ void Show_Sink_Problems(const std::vector<std::string>& problems);
 // water out. Only when the budget file holds the term of none of the
 // packages in use do the marks stay as the package data set them; with
 // show_messages a box then says so. A cell into which the budget shows a
-// package only giving water becomes a source (1).
-void Keep_Discharging_Sinks(TrackModel& model, bool show_messages);
+// package only giving water becomes a source (1). open_file: see
+// Read_Cell_Flow_Term.
+void Keep_Discharging_Sinks(TrackModel& model, bool show_messages, aq::ResultFile* open_file = nullptr);
 
 }  // namespace aqtrak

@@ -134,10 +134,16 @@ void Compute_Cell_Velocities(TrackModel& m, int mode) {
   // ask, with a border of cells that do not.
   const std::size_t row = std::size_t(nc) + 2, plane = row * (std::size_t(nr) + 2);
   std::vector<std::uint8_t, platform::ZeroedAllocator<std::uint8_t>> part(plane * (std::size_t(nl) + 2));
+  // usable(), a row at a time.
+  const float hnoflo = m.Settings.HNOFLO, hdry = m.Settings.HDRY;
   for (int k = 1; k <= nl; ++k)
-    for (int i = 1; i <= nr; ++i)
+    for (int i = 1; i <= nr; ++i) {
+      const std::int16_t* __restrict ibound = &m.IBOUND(0, i, k);
+      const float* __restrict head = &m.HEAD(0, i, k);
+      std::uint8_t* __restrict takes_part = &part[std::size_t(k) * plane + std::size_t(i) * row];
       for (int j = 1; j <= nc; ++j)
-        part[std::size_t(k) * plane + std::size_t(i) * row + std::size_t(j)] = usable(m, j, i, k);
+        takes_part[j] = (ibound[j] != 0) & (head[j] != hnoflo) & (head[j] != hdry) & (head[j] < 1e25f);
+    }
   std::vector<float> squares(std::size_t(nc) + 1);
   std::vector<std::uint8_t> active(std::size_t(nc) + 1);
   // Row by row, in the order the cells lie in memory.

@@ -23,13 +23,18 @@ bool ResultByteFile::open(const std::filesystem::path& path) {
 }
 
 bool ResultByteFile::read(int64_t offset, std::span<uint8_t> out) {
-  std::fill(out.begin(), out.end(), uint8_t{0});
-  if (offset < 0 || offset >= size_ || out.empty()) return true;
+  if (offset < 0 || offset >= size_ || out.empty()) {
+    std::fill(out.begin(), out.end(), uint8_t{0});
+    return true;
+  }
   const int64_t available = std::min<int64_t>(static_cast<int64_t>(out.size()), size_ - offset);
   stream_.clear();
   stream_.seekg(offset);
   stream_.read(reinterpret_cast<char*>(out.data()), available);
-  return stream_.gcount() == available;
+  // Whatever was not read is zero; a large read is not written twice.
+  const int64_t got = std::max<int64_t>(stream_.gcount(), 0);
+  std::fill(out.begin() + got, out.end(), uint8_t{0});
+  return got == available;
 }
 
 uint8_t ResultByteFile::byte_at(int64_t offset) {

@@ -227,14 +227,20 @@ LayerRead ResultFile::read_layer(const ResultRecord& record, int layer, std::spa
     if (layer < 1 || layer > nlay_) return result;
     offset += layer_bytes * (layer - 1);
   }
-  buffer_.resize(static_cast<size_t>(layer_bytes));
-  if (!file_.read(offset, buffer_)) return result;
-
-  const uint8_t* p = buffer_.data();
-  if (text_conversion) {
-    for (size_t i = 0; i < cells; ++i) layer_array[i] = Through_Text(float_at(p + 4 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    // The file's values are little-endian floats, as this machine's: the
+    // layer goes straight into the array.
+    const std::span<float> out = layer_array.first(cells);
+    if (!file_.read(offset, std::span<uint8_t>(reinterpret_cast<uint8_t*>(out.data()), out.size_bytes())))
+      return result;
+    if (text_conversion)
+      for (float& v : out) v = Through_Text(v);
   } else {
-    for (size_t i = 0; i < cells; ++i) layer_array[i] = float_at(p + 4 * i);
+    buffer_.resize(static_cast<size_t>(layer_bytes));
+    if (!file_.read(offset, buffer_)) return result;
+    const uint8_t* p = buffer_.data();
+    for (size_t i = 0; i < cells; ++i)
+      layer_array[i] = text_conversion ? Through_Text(float_at(p + 4 * i)) : float_at(p + 4 * i);
   }
   result.copied = true;
   result.ok = true;

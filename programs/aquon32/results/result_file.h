@@ -112,7 +112,9 @@ class ResultFile {
   // within the record; for the other kinds the record is one layer and
   // layer is not used. The array is left untouched unless the whole data
   // record lies inside the file, the layer lies inside the record and the
-  // array holds NCOL x NROW values. With text_conversion, every value is
+  // array holds NCOL x NROW values (a read error inside the file, which only
+  // a file cut short since its opening gives, may leave it partly written:
+  // the layer is read straight into it). With text_conversion, every value is
   // passed through its 7-digit decimal text first.
   // ok: head, drawdown, interbed and concentration give the check of the
   // data record's trailer, mass that of the header record's trailer, budget

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "aquon32/results/result_file.h"
 #include "programs/aqtrak32/tracking/track_fixture.h"
 
 namespace aqtrak::test {
@@ -89,6 +90,46 @@ TEST_F(FlowReadersTest, FailedReadsSayWhyInTheProgramsWords) {
   EXPECT_FALSE(Read_Cell_Flow_Term(1, 1, "FLOW LOWER FACE", b, 3, 2, 2, flow, false));
   EXPECT_TRUE(shown_.texts().empty());
   for (float v : flow.values) EXPECT_EQ(v, 0.0f);
+}
+
+TEST_F(FlowReadersTest, TermsReadThroughOneOpenFileAnswerAsFreshOpenings) {
+  size_track(4, 5, 3);
+  for (int layout : {0, 1, 2}) {
+    const std::string tag = std::to_string(layout);
+    const auto b = budget("b" + tag, layout, {{1, 1}, {2, 1}}, {"FLOW RIGHT FACE", "FLOW FRONT FACE"}, cell_value);
+    aq::ResultFile open;
+    for (const char* label : {"FLOW FRONT FACE", "FLOW RIGHT FACE", "FLOW LOWER FACE"})
+      for (int kstp : {2, 1}) {
+        CellArray<float> fresh, shared;
+        shown_.clear();
+        const bool fresh_ok = Read_Cell_Flow_Term(kstp, 1, label, b, 4, 5, 3, fresh, true);
+        const std::vector<std::string> fresh_texts = shown_.texts();
+        shown_.clear();
+        EXPECT_EQ(Read_Cell_Flow_Term(kstp, 1, label, b, 4, 5, 3, shared, true, &open), fresh_ok) << layout << label;
+        EXPECT_EQ(shown_.texts(), fresh_texts) << layout << label << kstp;
+        EXPECT_EQ(shared.values, fresh.values) << layout << label << kstp;
+        // The file holds the lower face in no step; the others in both.
+        EXPECT_EQ(fresh_ok, std::string(label) != "FLOW LOWER FACE") << layout << label << kstp;
+        // Every cell has its own value; row 0 and column 0 stay 0.
+        for (int k = 0; k <= 3; ++k)
+          for (int i = 0; i <= 5; ++i)
+            for (int j = 0; j <= 4; ++j) {
+              const float want = fresh_ok && i > 0 && j > 0 && k > 0 ? cell_value(j, i, k, kstp, 1) : 0.0f;
+              ASSERT_EQ(shared(j, i, k), want) << layout << label << kstp << " " << j << i << k;
+            }
+      }
+  }
+  shown_.clear();
+  // A file of no known layout, opened quietly as unframed, is still refused
+  // with its message by a read that reports.
+  const auto h = heads("heads.dat", 1, {{1, 1}}, cell_value);
+  aq::ResultFile open;
+  CellArray<float> flow;
+  Read_Cell_Flow_Term(1, 1, "FLOW RIGHT FACE", h, 4, 5, 3, flow, false, &open);
+  EXPECT_TRUE(shown_.texts().empty());
+  EXPECT_FALSE(Read_Cell_Flow_Term(1, 1, "FLOW RIGHT FACE", h, 4, 5, 3, flow, true, &open));
+  EXPECT_EQ(shown_.texts(), std::vector<std::string>{"The cell-by-cell flow term file " + h.string() +
+                                                     " is saved in an unsupported binary format."});
 }
 
 TEST_F(FlowReadersTest, HeadsSwitchCellsOnAndOff) {
