@@ -885,22 +885,28 @@ class ModpathStepsTest : public TrackFixture {
     std::array<int, 3> cell;
     double time;
   };
-  struct Case {
+  // A particle's start and its ends in MODPATH's runs, one row of a table.
+  template <std::size_t Runs>
+  struct Ends {
     ParticleRecord start;
-    std::array<End, 4> ends;  // forward passing, forward stopping, backward passing, backward stopping
+    std::array<End, Runs> ends;
   };
-  std::vector<Case> open() {
-    std::vector<std::istringstream> rows = Modpath_Rows(dir(), "transient_steps", "ends.txt");
-    EXPECT_TRUE(Import_Pathline_Model(Track, dir() / "model.nam"));
-    std::vector<Case> cases;
+  template <std::size_t Runs>
+  std::vector<Ends<Runs>> open(const std::string& folder, const std::string& name_file) {
+    std::vector<std::istringstream> rows = Modpath_Rows(dir(), folder, "ends.txt");
+    EXPECT_TRUE(Import_Pathline_Model(Track, dir() / name_file));
+    std::vector<Ends<Runs>> cases;
     for (std::istringstream& f : rows) {
-      Case c;
+      Ends<Runs> c;
       f >> c.start.J >> c.start.I >> c.start.K >> c.start.X >> c.start.Y >> c.start.Z;
       for (End& e : c.ends) f >> e.cell[0] >> e.cell[1] >> e.cell[2] >> e.time;
       cases.push_back(c);
     }
     return cases;
   }
+  // Forward passing, forward stopping, backward passing, backward stopping.
+  using Case = Ends<4>;
+  std::vector<Case> open() { return open<4>("transient_steps", "model.nam"); }
 };
 
 TEST_F(ModpathStepsTest, ParticlesEndInModpathsCellsWhateverTheTrackingStepLength) {
@@ -965,20 +971,10 @@ TEST_F(ModpathStepsTest, ParticlesEndInModpathsCellsWhateverTheTrackingStepLengt
 // its well holds it like any other, as MODPATH 3.2 (whose ends the table
 // keeps) holds it.
 TEST_F(ModpathStepsTest, ABackwardParticleBackInItsWellCellStopsThereAsInModpath) {
-  std::vector<std::istringstream> rows = Modpath_Rows(dir(), "returning_well", "ends.txt");
-  ASSERT_TRUE(Import_Pathline_Model(Track, dir() / "well.nam"));
+  using Case = Ends<2>;  // passing, stopping
+  const std::vector<Case> cases = open<2>("returning_well", "well.nam");
+  ASSERT_FALSE(HasFailure());
   ASSERT_EQ(Track.Time.NPER, 4);
-  struct Case {
-    ParticleRecord start;
-    std::array<End, 2> ends;  // passing, stopping
-  };
-  std::vector<Case> cases;
-  for (std::istringstream& f : rows) {
-    Case c;
-    f >> c.start.J >> c.start.I >> c.start.K >> c.start.X >> c.start.Y >> c.start.Z;
-    for (End& e : c.ends) f >> e.cell[0] >> e.cell[1] >> e.cell[2] >> e.time;
-    cases.push_back(c);
-  }
   ASSERT_EQ(cases.size(), 30u);
   Track.Settings.TrackingMode = 2;
   Track.StopAtTimeLimit = true;
